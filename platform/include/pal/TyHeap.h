@@ -1,0 +1,37 @@
+#pragma once
+// The platform heap: every string and array of the host and its modules lives on it.
+#include "TyHostExport.h"
+
+#include <cstddef>
+#include <new>
+
+TYHOST_EXPORT void* tyHeapAlloc(size_t nBytes);
+TYHOST_EXPORT void tyHeapFree(void* p);
+
+namespace Korvella::Quillon::PAL::Malloc {
+// While on, an allocation the heap cannot satisfy calls the installed new-handler (as
+// operator new does) instead of answering null. Answers the previous setting.
+TYHOST_EXPORT bool tyUseNewHandler(bool use);
+// Test hook: the next n allocations of the platform heap fail as if memory were exhausted.
+TYHOST_EXPORT void tySimulateAllocationFailures(int n);
+}
+
+// Standard-library allocator over the platform heap, so that TyString and TyArray keep their
+// memory where the host expects it.
+template <class T>
+struct TyPalAllocator {
+    using value_type = T;
+    TyPalAllocator() noexcept = default;
+    template <class U> TyPalAllocator(const TyPalAllocator<U>&) noexcept {}
+    T* allocate(size_t n)
+    {
+        if (n > size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        void* p = tyHeapAlloc(n * sizeof(T));
+        if (!p)
+            throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t) noexcept { tyHeapFree(p); }
+    template <class U> bool operator==(const TyPalAllocator<U>&) const noexcept { return true; }
+};
