@@ -12,8 +12,12 @@ namespace Korvella::Quillon::PAL::Malloc {
 // While on, an allocation the heap cannot satisfy calls the installed new-handler (as
 // operator new does) instead of answering null. Answers the previous setting.
 TYHOST_EXPORT bool tyUseNewHandler(bool use);
-// Test hook: the next n allocations of the platform heap fail as if memory were exhausted.
+// Test hook: the next n allocation attempts of the platform heap fail as if memory were
+// exhausted. While the new-handler switch is on, every retry after the handler returns is an
+// attempt of its own.
 TYHOST_EXPORT void tySimulateAllocationFailures(int n);
+// Test reset: new-handler switch off, no simulated failures pending.
+TYHOST_EXPORT void tyResetHeap();
 }
 
 // Standard-library allocator over the platform heap, so that TyString and TyArray keep their

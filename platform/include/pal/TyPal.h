@@ -5,7 +5,9 @@
 #include "pal/TyString.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace Korvella::Quillon::PAL::Settings {
 // The process environment as the host's settings container.
@@ -35,8 +37,10 @@ class TYHOST_EXPORT TyRxResourceInstance {
 public:
     explicit TyRxResourceInstance(TyResourceHandle handle);
     TyResourceHandle handle() const { return mHandle; }
-    // The text of string `id`, or null when the library has none.
+    // The text of string `id`, or null when the library has none (or exports no table).
     const char16_t* findString(uint32_t id) const;
+    // Loads string `id` into `text`; false (and `text` empty) when the library has none.
+    bool tryLoadString(uint32_t id, TyString& text) const;
 
 private:
     TyResourceHandle mHandle;
@@ -52,27 +56,39 @@ struct TyResourceStringRow {
 #define TY_RESOURCE_TABLE_SYMBOL "tyResourceStringTable"
 using TyResourceTableFn = const TyResourceStringRow* (*)();
 
-// The host's module search path: the host program's folder, then the folders of modules it
-// has loaded, then the folders of the TYHOST_MODULE_PATH setting (separated by ':').
+// The host's module search path: the host program's folder (from /proc/self/exe), then the
+// folders added (the folders of modules the host has loaded), in the order added, then the
+// folders of the TYHOST_MODULE_PATH setting (separated by ':'), read at each search.
 namespace TyModuleSearchPath {
+// Adds a folder after those already added; a folder already there keeps its place.
 TYHOST_EXPORT void addFolder(const std::string& posixFolder);
-// Full POSIX path of the first file of that name along the path, or empty.
+TYHOST_EXPORT std::vector<std::string> folders();
+// Full POSIX path of the first regular file of that bare name along the path, or empty.
 TYHOST_EXPORT std::string find(const std::string& fileName);
+// Test reset: forgets the added folders.
 TYHOST_EXPORT void reset();
 }
 
-// Windows-style path (backslashes, optional drive letter) to the POSIX file system and back.
+// Windows-style path to the POSIX file system: backslashes become slashes and a leading drive
+// letter ("C:") is dropped; the result is UTF-8.
 TYHOST_EXPORT std::string tyToPosixPath(const TyString& windowsPath);
+// POSIX path (UTF-8) to the Windows style: slashes become backslashes, no drive is added.
 TYHOST_EXPORT TyString tyFromPosixPath(const std::string& posixPath);
 
 // Whether the current document is a cloud-design document; the host program and tests set it.
 TYHOST_EXPORT bool tyIsLumbraDoc();
 TYHOST_EXPORT void tySetIsLumbraDoc(bool isLumbraDoc);
 
-// The host's memory exception: a standard bad-allocation exception.
+// The host's memory exception: a standard bad-allocation exception whose narrow and wide
+// messages are both "bad allocation".
 class TYHOST_EXPORT CTyrnMemoryException : public std::bad_alloc {
 public:
+    CTyrnMemoryException() = default;
     ~CTyrnMemoryException() override;
     const char* what() const noexcept override;
     virtual const char16_t* wideWhat() const noexcept;
 };
+
+// Test reset of the platform layer's process state: heap switch and simulated failures, added
+// search-path folders, the cloud-document flag.
+TYHOST_EXPORT void tyResetPal();

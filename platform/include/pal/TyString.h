@@ -4,6 +4,7 @@
 #include "TyHostExport.h"
 #include "pal/TyHeap.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,10 +24,15 @@ public:
     static TyString fromUtf8(std::string_view utf8);  // invalid sequences become U+FFFD
     std::string utf8() const;
 
-    // printf-style formatting with the host's conventions: %s takes a const char16_t*,
-    // %S a const char* (UTF-8), %d %i %u %x %X %ld %lld %llu %f %g %c and widths work as
-    // in printf.
+    // printf-style formatting with the host's conventions: %s (and %ls) takes a
+    // const char16_t*, %S (and %hs) a const char* in UTF-8, %c a char16_t; a null string
+    // argument prints "(null)". The numeric conversions d i u o x X e E f F g G a A p, the
+    // length modifiers hh h l ll z j t L and I64, the flags - + space # 0, widths and
+    // precisions (also given as *) work as in printf; widths and precisions of strings count
+    // UTF-16 code units. "%%" prints one percent sign; an unknown conversion is copied as it
+    // stands and consumes no argument.
     static TyString format(const char16_t* fmt, ...);
+    static TyString formatV(const char16_t* fmt, va_list args);
     TyString& formatInPlace(const char16_t* fmt, ...);
 
     // Loads string resource `id` of a resource library; false (and an empty string) when
@@ -43,15 +49,20 @@ public:
     char16_t getAt(int i) const { return mText[size_t(i)]; }
     void setAt(int i, char16_t ch) { mText[size_t(i)] = ch; }
 
-    int find(char16_t ch, int start = 0) const;             // -1 when absent
-    int find(const TyString& text, int start = 0) const;    // -1 when absent
+    // Searches answer the index of the first code unit of the match, or -1. A negative start
+    // counts as 0; a start past the end finds nothing. The empty text is found at the start
+    // (find) or at the end (findLast).
+    int find(char16_t ch, int start = 0) const;
+    int find(const TyString& text, int start = 0) const;
     int findLast(char16_t ch) const;
     int findLast(const TyString& text) const;
-    TyString mid(int start, int count = -1) const;          // count -1: to the end
+    // Extracts clamp to the string: a negative start counts as 0, a negative count of mid
+    // means "to the end", a negative count of left or right gives the empty string.
+    TyString mid(int start, int count = -1) const;
     TyString left(int count) const;
     TyString right(int count) const;
-    TyString& truncate(int length);
-    TyString& trim();
+    TyString& truncate(int length);                          // no-op when already shorter
+    TyString& trim();                                        // ASCII white space, both ends
     TyString& makeUpper();                                   // ASCII letters only
     TyString& makeLower();
     TyString& replace(char16_t from, char16_t to);

@@ -14,12 +14,18 @@ public:
     static TyRxObject* cast(const TyRxObject* pObject) { return const_cast<TyRxObject*>(pObject); }
     static const char16_t* className() { return u"TyRxObject"; }
     virtual TyRxClass* isA() const;
+    // Registers the root class; the run-time start does it before any other class.
+    static void rxInit();
 
     bool isKindOf(const TyRxClass* pClass) const;
     // The protocol extension of `pProtocolClass` attached to this object's class or the
-    // nearest of its parents; null when none.
+    // nearest of its parents; null when none. While overruling is on, the query overrules
+    // (TyRxQueryXOverrule) attached to the object's class chain answer first.
     TyRxObject* queryX(const TyRxClass* pProtocolClass) const;
     TyRxObject* x(const TyRxClass* pProtocolClass) const { return queryX(pProtocolClass); }
+
+private:
+    static TyRxClass* gpDesc;
 };
 
 // Declares the class members of the run-time class pattern inside a class body.

@@ -1,0 +1,17 @@
+#pragma once
+// The per-database manager of model-space views, which writes the body and occurrence files the
+// projection engine reads.
+#include "TyHvExport.h"
+#include "db/TyrnErrorStatus.h"
+
+class TYHV_EXPORT TyDbViewRepModelSpaceViewMgr {
+public:
+    // Deletes from the temporary folder the occurrence-information file and every body file the
+    // managers wrote there; failures are ignored and the answer is always 0. Files in other
+    // working folders stay.
+    static Tyrn::ErrorStatus deleteDumpedFiles();
+    // deleteDumpedFiles for the module's unload: nothing that goes wrong leaves it.
+    static Tyrn::ErrorStatus clear();
+
+    // Not built yet: the manager itself (its working folder, snapshot, reactor and dumps).
+};

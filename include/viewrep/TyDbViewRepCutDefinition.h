@@ -1,0 +1,17 @@
+#pragma once
+// The cut settings of a section or detail view: the base of the cut definitions a view
+// hard-owns. It carries no data of its own; its subclasses do.
+#include "TyHvExport.h"
+#include "db/TyDbObject.h"
+
+class TYHV_EXPORT TyDbViewRepCutDefinition : public TyDbObject {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbViewRepCutDefinition);
+    TyDbViewRepCutDefinition();
+    ~TyDbViewRepCutDefinition() override;
+
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+};

@@ -1,0 +1,133 @@
+// The registration and removal passes as tables, in the order the host needs: a protocol
+// extension or overrule is attached only after its class is registered and the class tree is
+// rebuilt, and is removed before the class it belongs to is deleted.
+#include "module/TyDezirOzoObjRegistration.h"
+
+#include "pal/TyPal.h"
+#include "rx/TyRxClass.h"
+#include "rx/TyRxDictionary.h"
+#include "rx/TyRxModuleLoader.h"
+#include "rx/TyRxOverrule.h"
+#include "rx/TyRxRegistry.h"
+#include "rx/TyRxService.h"
+#include "viewrep/TyDbViewRepCutDefinition.h"
+#include "viewrep/TyDbViewRepDetailDefinition.h"
+#include "viewrep/TyDbViewRepModelPlaneDef.h"
+#include "viewrep/TyDbViewRepOrientation.h"
+#include "viewrep/TyDbViewRepOrientationDef.h"
+#include "viewrep/TyDbViewRepProjectionDef.h"
+#include "viewrep/TyDbViewRepSectionDefinition.h"
+
+#include <span>
+
+namespace {
+
+constexpr const char16_t* kGeometryObjectsModule = u"TyGeomentObj.omod";
+constexpr const char16_t* kHalvornObjService = u"TYHALVORNOBJ";
+
+// Some rows apply only to cloud-design documents. The document kind may change between load and
+// unload, so the pass decides once and the removal pass follows that decision, never the
+// document kind it finds at unload.
+enum class RowCondition { kAlways, kCloudDocument };
+
+struct PassRow {
+    RowCondition condition;
+    void (*run)();
+};
+
+struct PassMemory {
+    bool registered = false;
+    bool cloudRowsApply = false;
+};
+PassMemory msPassMemory;
+
+void loadGeometryObjectsModule()
+{
+    tyrxLoadModule(kGeometryObjectsModule, false, false);
+}
+
+void registerHalvornObjService()
+{
+    tyrxRegisterService(kHalvornObjService);
+}
+
+void buildClassTree()
+{
+    tyrxBuildClassHierarchy();
+}
+
+void switchOverrulingOn()
+{
+    TyRxOverrule::setIsOverruling(true);
+}
+
+void removeHalvornObjService()
+{
+    TyRxDictionary* pServices = tyrxServiceDictionary();
+    if (!pServices)
+        return;
+    delete pServices->remove(kHalvornObjService);
+}
+
+template <class Class>
+void deleteClass()
+{
+    deleteTyRxClass(Class::desc());
+}
+
+// The geometry-objects module stays loaded at unload: other modules may be using it by then.
+const PassRow kRegistrationRows[] = {
+    {RowCondition::kAlways, loadGeometryObjectsModule},
+    {RowCondition::kAlways, registerHalvornObjService},
+    {RowCondition::kAlways, TyDbViewRepOrientation::rxInit},
+    {RowCondition::kAlways, TyDbViewRepOrientationDef::rxInit},
+    {RowCondition::kAlways, TyDbViewRepProjectionDef::rxInit},
+    {RowCondition::kAlways, TyDbViewRepModelPlaneDef::rxInit},
+    {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
+    {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
+    {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
+    {RowCondition::kAlways, buildClassTree},
+    {RowCondition::kAlways, switchOverrulingOn},
+    {RowCondition::kCloudDocument, buildClassTree},
+};
+
+const PassRow kUnregistrationRows[] = {
+    {RowCondition::kAlways, deleteClass<TyDbViewRepOrientation>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepProjectionDef>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepModelPlaneDef>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepOrientationDef>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepCutDefinition>},
+    {RowCondition::kAlways, removeHalvornObjService},
+};
+
+bool rowApplies(const PassRow& row)
+{
+    return row.condition == RowCondition::kAlways || msPassMemory.cloudRowsApply;
+}
+
+void runRows(std::span<const PassRow> rows)
+{
+    for (const PassRow& row : rows) {
+        if (rowApplies(row))
+            row.run();
+    }
+}
+
+}
+
+void registerDezirOzoObjClasses()
+{
+    msPassMemory.cloudRowsApply = tyIsLumbraDoc();
+    msPassMemory.registered = true;
+    runRows(kRegistrationRows);
+}
+
+void unregisterDezirOzoObjClasses()
+{
+    if (!msPassMemory.registered)
+        return;
+    runRows(kUnregistrationRows);
+    msPassMemory = PassMemory();
+}

@@ -1,0 +1,9 @@
+// The host's API-version query.
+#include "module/TyDezirOzoObjEntry.h"
+#include "module/TyHvApiHandshake.h"
+
+uint32_t tyrxGetApiVersion(uint32_t hostHandshakeValue)
+{
+    TyHvApiHandshake::step(hostHandshakeValue);
+    return kTyHvApiVersion;
+}

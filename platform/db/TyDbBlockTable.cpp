@@ -1,0 +1,291 @@
+#include "db/TyDbBlockTable.h"
+
+#include "db/TyDbDatabase.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "db/TyDbEntity.h"
+#include "db/TyDbObjectPointer.h"
+#include "rx/TyRxClass.h"
+
+#include <memory>
+#include <vector>
+
+TYRX_DXF_DEFINE_MEMBERS(TyDbBlockTable, TyDbSymbolTable, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
+                        u"BLOCKTABLE", u"TyDb");
+TYRX_DXF_DEFINE_MEMBERS(TyDbBlockTableRecord, TyDbSymbolTableRecord, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
+                        u"BLOCKRECORD", u"TyDb");
+
+namespace {
+
+bool isLayoutName(const TyString& name)
+{
+    return name.compareNoCase(TyString(kTyDbModelSpace)) == 0
+        || name.left(int(TyString(kTyDbPaperSpace).length())).compareNoCase(TyString(kTyDbPaperSpace)) == 0;
+}
+
+// "*" and one letter: a name the table numbers.
+bool isBareAnonymousName(const TyString& name)
+{
+    if (name.length() != 2 || name.getAt(0) != u'*')
+        return false;
+    const char16_t letter = name.getAt(1);
+    return (letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z');
+}
+
+}
+
+// ----- TyDbBlockTable
+
+TyDbBlockTable::TyDbBlockTable() = default;
+
+TyDbBlockTable::~TyDbBlockTable() = default;
+
+TyRxClass* TyDbBlockTable::recordClass() const
+{
+    return TyDbBlockTableRecord::desc();
+}
+
+TyString TyDbBlockTable::nameForNewRecord(const TyString& requestedName) const
+{
+    if (!isBareAnonymousName(requestedName))
+        return requestedName;
+    for (int number = 1;; ++number) {
+        const TyString candidate = requestedName + TyString::format(u"%d", number);
+        if (!has(candidate))
+            return candidate;
+    }
+}
+
+// ----- TyDbBlockTableRecord
+
+struct TyDbBlockTableRecord::Imp {
+    TyDbObjectIdArray mEntities;
+    TyGePoint3d mOrigin;
+};
+
+struct TyDbBlockTableRecordIterator::Imp {
+    TyDbObjectIdArray mIds;
+    int mIndex = 0;
+
+    bool skips(bool skipDeleted) const
+    {
+        return skipDeleted && mIndex >= 0 && mIndex < mIds.length() && mIds[mIndex].isErased();
+    }
+};
+
+TyDbBlockTableRecord::TyDbBlockTableRecord() : mpImp(new Imp) {}
+
+TyDbBlockTableRecord::~TyDbBlockTableRecord()
+{
+    delete mpImp;
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::appendTyDbEntity(TyDbEntity* pEntity)
+{
+    TyDbObjectId entityId;
+    return appendTyDbEntity(entityId, pEntity);
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::appendTyDbEntity(TyDbObjectId& entityId, TyDbEntity* pEntity)
+{
+    if (!pEntity)
+        return Tyrn::eNullEntityPointer;
+    if (!database())
+        return Tyrn::eNotInDatabase;
+    if (pEntity->database() && pEntity->database() != database())
+        return Tyrn::eWrongDatabase;
+    if (!pEntity->ownerId().isNull())
+        return Tyrn::eAlreadyInDb;
+    assertWriteEnabled();
+    if (pEntity->layerId().isNull())
+        pEntity->setDatabaseDefaults(database());
+    if (pEntity->objectId().isNull()) {
+        if (const Tyrn::ErrorStatus es = database()->addTyDbObject(entityId, pEntity); es != Tyrn::eOk)
+            return es;
+    }
+    entityId = pEntity->objectId();
+    pEntity->setOwnerId(objectId());
+    mpImp->mEntities.append(entityId);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::newIterator(TyDbBlockTableRecordIterator*& pIterator, bool atBeginning,
+                                                    bool skipDeleted) const
+{
+    assertReadEnabled();
+    TyDbBlockTableRecordIterator::Imp* pImp = new TyDbBlockTableRecordIterator::Imp;
+    pImp->mIds = mpImp->mEntities;
+    pIterator = new TyDbBlockTableRecordIterator(pImp);
+    pIterator->start(atBeginning, skipDeleted);
+    return Tyrn::eOk;
+}
+
+TyDbObjectIdArray TyDbBlockTableRecord::entityIds() const
+{
+    assertReadEnabled();
+    return mpImp->mEntities;
+}
+
+bool TyDbBlockTableRecord::isLayout() const
+{
+    return isLayoutName(name());
+}
+
+bool TyDbBlockTableRecord::isAnonymous() const
+{
+    const TyString blockName = name();
+    return blockName.length() > 1 && blockName.getAt(0) == u'*' && !isLayoutName(blockName);
+}
+
+TyGePoint3d TyDbBlockTableRecord::origin() const
+{
+    assertReadEnabled();
+    return mpImp->mOrigin;
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::setOrigin(const TyGePoint3d& origin)
+{
+    assertWriteEnabled();
+    mpImp->mOrigin = origin;
+    return Tyrn::eOk;
+}
+
+// The block owns its entities: they are erased and unerased with it. All are opened first, so
+// that one that cannot be reached stops the erase before anything changed.
+Tyrn::ErrorStatus TyDbBlockTableRecord::subErase(bool erasing)
+{
+    std::vector<std::unique_ptr<TyDbObjectPointer<TyDbEntity>>> owned;
+    for (const TyDbObjectId& id : mpImp->mEntities) {
+        if (id.isErased() == erasing || !id.isValid())
+            continue;
+        auto pEntity = std::make_unique<TyDbObjectPointer<TyDbEntity>>(id, TyDb::kForWrite, true);
+        if (pEntity->openStatus() != Tyrn::eOk)
+            return pEntity->openStatus();
+        owned.push_back(std::move(pEntity));
+    }
+    for (auto& pEntity : owned)
+        (*pEntity)->erase(erasing);
+    return TyDbSymbolTableRecord::subErase(erasing);
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writePoint3d(mpImp->mOrigin);
+    pFiler->writeUInt32(uint32_t(mpImp->mEntities.length()));
+    for (const TyDbObjectId& id : mpImp->mEntities)
+        pFiler->writeHardOwnershipId(id);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    TyGePoint3d origin;
+    uint32_t count = 0;
+    pFiler->readPoint3d(&origin);
+    pFiler->readUInt32(&count);
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (count > pFiler->bytesLeft()) {
+        pFiler->setFilerStatus(Tyrn::eEndOfFile);
+        return pFiler->filerStatus();
+    }
+    TyDbObjectIdArray entities;
+    for (uint32_t i = 0; i < count && pFiler->filerStatus() == Tyrn::eOk; ++i) {
+        TyDbHardOwnershipId id;
+        pFiler->readHardOwnershipId(&id);
+        entities.append(id);
+    }
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    mpImp->mOrigin = origin;
+    mpImp->mEntities = entities;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeSubclassData(u"TyDbBlockTableRecord");
+    pFiler->writePoint3d(TyDb::kDxfXCoord, mpImp->mOrigin);
+    pFiler->writeInt32(TyDb::kDxfInt32, mpImp->mEntities.length());
+    for (const TyDbObjectId& id : mpImp->mEntities)
+        pFiler->writeObjectId(TyDb::kDxfHardOwnershipId, id);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (!pFiler->atSubclassData(u"TyDbBlockTableRecord"))
+        return Tyrn::eMissingDxfField;
+    resbuf item{};
+    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfXCoord)
+        return Tyrn::eBadDxfSequence;
+    const TyGePoint3d origin(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfInt32 || item.resval.rlong < 0)
+        return Tyrn::eBadDxfSequence;
+    const int32_t count = item.resval.rlong;
+    TyDbObjectIdArray entities;
+    for (int32_t i = 0; i < count; ++i) {
+        if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfHardOwnershipId)
+            return Tyrn::eBadDxfSequence;
+        TyDbObjectId id;
+        tydbGetObjectId(id, item.resval.rlname);
+        entities.append(id);
+    }
+    mpImp->mOrigin = origin;
+    mpImp->mEntities = entities;
+    return Tyrn::eOk;
+}
+
+// ----- TyDbBlockTableRecordIterator
+
+TyDbBlockTableRecordIterator::TyDbBlockTableRecordIterator(Imp* pImp) : mpImp(pImp) {}
+
+TyDbBlockTableRecordIterator::~TyDbBlockTableRecordIterator()
+{
+    delete mpImp;
+}
+
+void TyDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted)
+{
+    mpImp->mIndex = atBeginning ? 0 : mpImp->mIds.length() - 1;
+    while (mpImp->skips(skipDeleted))
+        mpImp->mIndex += atBeginning ? 1 : -1;
+}
+
+bool TyDbBlockTableRecordIterator::done() const
+{
+    return mpImp->mIndex < 0 || mpImp->mIndex >= mpImp->mIds.length();
+}
+
+void TyDbBlockTableRecordIterator::step(bool forward, bool skipDeleted)
+{
+    do {
+        mpImp->mIndex += forward ? 1 : -1;
+    } while (mpImp->skips(skipDeleted));
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecordIterator::getEntityId(TyDbObjectId& id) const
+{
+    if (done())
+        return Tyrn::eInvalidIndex;
+    id = mpImp->mIds[mpImp->mIndex];
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecordIterator::getEntity(TyDbEntity*& pEntity, TyDb::OpenMode mode,
+                                                          bool openErasedEntity) const
+{
+    pEntity = nullptr;
+    TyDbObjectId id;
+    if (const Tyrn::ErrorStatus es = getEntityId(id); es != Tyrn::eOk)
+        return es;
+    return tydbOpenObject(pEntity, id, mode, openErasedEntity);
+}

@@ -1,0 +1,289 @@
+#include "db/TyDbDatabase.h"
+
+#include "TyDbDatabaseImp.h"
+#include "TyDbObjectImp.h"
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbDictionary.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbLayerTable.h"
+#include "db/TyDbLinetypeTable.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbRegAppTable.h"
+#include "rx/TyRxClass.h"
+#include "rx/TyRxEvent.h"
+
+TYRX_NO_CONS_DEFINE_MEMBERS(TyDbDatabase, TyRxObject);
+
+// ----- Handle table
+
+TyDbStub* TyDbDatabase::Imp::stubOf(TyDbHandle handle) const
+{
+    const auto found = mStubsByHandle.find(handle.value());
+    return found == mStubsByHandle.end() ? nullptr : found->second;
+}
+
+TyDbStub* TyDbDatabase::Imp::newStub(TyDbHandle handle)
+{
+    TyDbStub* pStub = &mStubs.emplace_back(mpSelf, handle);
+    mStubsByHandle.emplace(handle.value(), pStub);
+    if (handle >= mHandseed)
+        mHandseed = TyDbHandle(handle.value() + 1);
+    return pStub;
+}
+
+bool TyDbDatabase::Imp::holdsObjects() const
+{
+    return !mStubs.empty();
+}
+
+void TyDbDatabase::Imp::clear()
+{
+    for (TyDbStub& stub : mStubs)
+        delete stub.mpObject;
+    mStubs.clear();
+    mStubsByHandle.clear();
+    mHandseed = TyDbHandle(1);
+    for (TyDbObjectId* pId : {&mNamedObjectsDictionary, &mBlockTable, &mLayerTable, &mLinetypeTable, &mRegAppTable,
+                              &mModelSpace, &mPaperSpace, &mClayer, &mByLayer, &mByBlock, &mContinuous})
+        pId->setNull();
+}
+
+void TyDbDatabase::Imp::findFixedIds()
+{
+    TyDbObjectPointer<TyDbBlockTable> pBlocks(mBlockTable, TyDb::kForRead);
+    if (pBlocks.object()) {
+        pBlocks->getAt(kTyDbModelSpace, mModelSpace);
+        pBlocks->getAt(kTyDbPaperSpace, mPaperSpace);
+    }
+    TyDbObjectPointer<TyDbLinetypeTable> pLinetypes(mLinetypeTable, TyDb::kForRead);
+    if (pLinetypes.object()) {
+        pLinetypes->getAt(kTyDbByLayer, mByLayer);
+        pLinetypes->getAt(kTyDbByBlock, mByBlock);
+        pLinetypes->getAt(kTyDbContinuous, mContinuous);
+    }
+}
+
+namespace {
+
+// Adds an object of the default drawing that nothing owns and closes it.
+TyDbObjectId addRoot(TyDbDatabase* pDatabase, TyDbObject* pObject)
+{
+    TyDbObjectId id;
+    pDatabase->addTyDbObject(id, pObject);
+    pObject->close();
+    return id;
+}
+
+template <class Table, class Record>
+TyDbObjectId addRecord(TyDbObjectId tableId, Record* pRecord, const char16_t* name)
+{
+    pRecord->setName(name);
+    TyDbObjectId id;
+    TyDbObjectPointer<Table> pTable(tableId, TyDb::kForWrite);
+    pTable->add(id, pRecord);
+    pRecord->close();
+    return id;
+}
+
+}
+
+void TyDbDatabase::Imp::buildDefaultDrawing()
+{
+    mBlockTable = addRoot(mpSelf, new TyDbBlockTable);
+    mLayerTable = addRoot(mpSelf, new TyDbLayerTable);
+    mLinetypeTable = addRoot(mpSelf, new TyDbLinetypeTable);
+    mRegAppTable = addRoot(mpSelf, new TyDbRegAppTable);
+    mNamedObjectsDictionary = addRoot(mpSelf, new TyDbDictionary);
+
+    mByBlock = addRecord<TyDbLinetypeTable>(mLinetypeTable, new TyDbLinetypeTableRecord, kTyDbByBlock);
+    mByLayer = addRecord<TyDbLinetypeTable>(mLinetypeTable, new TyDbLinetypeTableRecord, kTyDbByLayer);
+    TyDbLinetypeTableRecord* pContinuous = new TyDbLinetypeTableRecord;
+    pContinuous->setComments(u"Solid line");
+    mContinuous = addRecord<TyDbLinetypeTable>(mLinetypeTable, pContinuous, kTyDbContinuous);
+
+    TyDbLayerTableRecord* pLayer0 = new TyDbLayerTableRecord;
+    pLayer0->setLinetypeObjectId(mContinuous);
+    mClayer = addRecord<TyDbLayerTable>(mLayerTable, pLayer0, u"0");
+    addRecord<TyDbRegAppTable>(mRegAppTable, new TyDbRegAppTableRecord, kTyDbHostRegApp);
+    mModelSpace = addRecord<TyDbBlockTable>(mBlockTable, new TyDbBlockTableRecord, kTyDbModelSpace);
+    mPaperSpace = addRecord<TyDbBlockTable>(mBlockTable, new TyDbBlockTableRecord, kTyDbPaperSpace);
+    mModified = false;
+}
+
+// ----- TyDbDatabase
+
+TyDbDatabase::TyDbDatabase(bool buildDefaultDrawing, bool) : mpImp(new Imp(this))
+{
+    if (buildDefaultDrawing)
+        mpImp->buildDefaultDrawing();
+    if (TyRxEvent* pEvents = tyrxEvent())
+        pEvents->fireDatabaseConstructed(this);
+}
+
+TyDbDatabase::~TyDbDatabase()
+{
+    if (TyRxEvent* pEvents = tyrxEvent())
+        pEvents->fireDatabaseToBeDestroyed(this);
+    if (tydbHostApplicationServices()->workingDatabase() == this)
+        tydbHostApplicationServices()->setWorkingDatabase(nullptr);
+    mpImp->clear();
+    delete mpImp;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::addTyDbObject(TyDbObjectId& id, TyDbObject* pObject)
+{
+    if (!pObject)
+        return Tyrn::eNullObjectPointer;
+    if (pObject->imp()->isResident())
+        return Tyrn::eAlreadyInDb;
+    TyDbStub* pStub = mpImp->newStub(mpImp->mHandseed);
+    pObject->imp()->attach(pStub);
+    mpImp->mModified = true;
+    id = TyDbObjectId(pStub);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::getTyDbObjectId(TyDbObjectId& id, bool createIfNotFound, const TyDbHandle& handle,
+                                                uint32_t)
+{
+    id.setNull();
+    if (handle.isNull())
+        return Tyrn::eNullHandle;
+    TyDbStub* pStub = mpImp->stubOf(handle);
+    if (!pStub && !createIfNotFound)
+        return Tyrn::eUnknownHandle;
+    if (!pStub)
+        pStub = mpImp->newStub(handle);
+    id = TyDbObjectId(pStub);
+    return Tyrn::eOk;
+}
+
+TyDbHandle TyDbDatabase::handseed() const
+{
+    return mpImp->mHandseed;
+}
+
+TyDbObjectId TyDbDatabase::blockTableId() const
+{
+    return mpImp->mBlockTable;
+}
+
+TyDbObjectId TyDbDatabase::layerTableId() const
+{
+    return mpImp->mLayerTable;
+}
+
+TyDbObjectId TyDbDatabase::linetypeTableId() const
+{
+    return mpImp->mLinetypeTable;
+}
+
+TyDbObjectId TyDbDatabase::regAppTableId() const
+{
+    return mpImp->mRegAppTable;
+}
+
+TyDbObjectId TyDbDatabase::namedObjectsDictionaryId() const
+{
+    return mpImp->mNamedObjectsDictionary;
+}
+
+TyDbObjectId TyDbDatabase::modelSpaceId() const
+{
+    return mpImp->mModelSpace;
+}
+
+TyDbObjectId TyDbDatabase::paperSpaceId() const
+{
+    return mpImp->mPaperSpace;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::getNamedObjectsDictionary(TyDbDictionary*& pDictionary, TyDb::OpenMode mode) const
+{
+    return tydbOpenObject(pDictionary, mpImp->mNamedObjectsDictionary, mode);
+}
+
+Tyrn::ErrorStatus TyDbDatabase::getBlockTable(TyDbBlockTable*& pTable, TyDb::OpenMode mode) const
+{
+    return tydbOpenObject(pTable, mpImp->mBlockTable, mode);
+}
+
+Tyrn::ErrorStatus TyDbDatabase::getLayerTable(TyDbLayerTable*& pTable, TyDb::OpenMode mode) const
+{
+    return tydbOpenObject(pTable, mpImp->mLayerTable, mode);
+}
+
+Tyrn::ErrorStatus TyDbDatabase::getLinetypeTable(TyDbLinetypeTable*& pTable, TyDb::OpenMode mode) const
+{
+    return tydbOpenObject(pTable, mpImp->mLinetypeTable, mode);
+}
+
+Tyrn::ErrorStatus TyDbDatabase::getRegAppTable(TyDbRegAppTable*& pTable, TyDb::OpenMode mode) const
+{
+    return tydbOpenObject(pTable, mpImp->mRegAppTable, mode);
+}
+
+TyDbObjectId TyDbDatabase::clayer() const
+{
+    return mpImp->mClayer;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::setClayer(TyDbObjectId layerId)
+{
+    if (layerId.database() != this || !layerId.isValid() || !layerId.objectClass()
+        || !layerId.objectClass()->isDerivedFrom(TyDbLayerTableRecord::desc()))
+        return Tyrn::eInvalidInput;
+    mpImp->mClayer = layerId;
+    mpImp->mModified = true;
+    return Tyrn::eOk;
+}
+
+TyDb::MeasurementValue TyDbDatabase::measurement() const
+{
+    return mpImp->mMeasurement;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::setMeasurement(TyDb::MeasurementValue value)
+{
+    if (value != TyDb::kEnglish && value != TyDb::kMetric)
+        return Tyrn::eInvalidInput;
+    mpImp->mMeasurement = value;
+    mpImp->mModified = true;
+    return Tyrn::eOk;
+}
+
+TyDbObjectId TyDbDatabase::byLayerLinetype() const
+{
+    return mpImp->mByLayer;
+}
+
+TyDbObjectId TyDbDatabase::byBlockLinetype() const
+{
+    return mpImp->mByBlock;
+}
+
+TyDbObjectId TyDbDatabase::continuousLinetype() const
+{
+    return mpImp->mContinuous;
+}
+
+bool TyDbDatabase::isModified() const
+{
+    return mpImp->mModified;
+}
+
+void TyDbDatabase::setModified(bool modified)
+{
+    mpImp->mModified = modified;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::getFilename(const char16_t*& pFileName) const
+{
+    pFileName = mpImp->mFileName.constPtr();
+    return Tyrn::eOk;
+}
+
+TyDb::TyDbDwgVersion TyDbDatabase::originalFileVersion() const
+{
+    return mpImp->mOriginalVersion;
+}

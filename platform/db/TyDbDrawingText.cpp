@@ -1,0 +1,283 @@
+// Writing and reading drawings in the group-code text form:
+//   0 SECTION, 2 HEADER; 9 $VERSION, 90 version; 9 $HANDSEED, 105 seed; 9 $MEASUREMENT, 70 value;
+//   9 $ROOTS, five 360 groups (named-objects dictionary, block, layer, linetype and application
+//   tables); 9 $CLAYER, 340 layer; 0 ENDSEC
+//   0 SECTION, 2 CLASSES; per class 0 CLASS, 1 DXF name, 2 class name, 3 application; 0 ENDSEC
+//   0 SECTION, 2 OBJECTS; per object in handle order 0 DXF name, 290 1 when erased, then the
+//   object's own groups (its handle, group 5, first); 0 ENDSEC
+//   0 EOF
+#include "db/TyDbDatabase.h"
+
+#include "TyDbDatabaseImp.h"
+#include "TyDbDrawingSupport.h"
+#include "TyDbObjectImp.h"
+#include "db/TyDbTextDxfFiler.h"
+#include "rx/TyRxEvent.h"
+
+namespace {
+
+constexpr int kNameGroup = 0;
+constexpr int kSectionNameGroup = 2;
+constexpr int kVariableGroup = 9;
+constexpr int kErasedGroup = 290;
+
+// Reads the groups of the text form in the order they must come; the first group out of order
+// or of another value ends the reading with eBadDxfSequence.
+class TextReader {
+public:
+    explicit TextReader(TyDbTextDxfFiler& filer) : mFiler(filer) {}
+
+    bool next(resbuf& item) { return mFiler.readItem(&item) == Tyrn::eOk; }
+    bool expect(int code, resbuf& item) { return next(item) && item.restype == code; }
+    bool expectText(int code, const char16_t* text)
+    {
+        resbuf item{};
+        return expect(code, item) && TyString(item.resval.rstring) == text;
+    }
+    bool peekIs(int code) const { return mFiler.groupCodeAt(mFiler.position()) == code; }
+    bool peekIsText(int code, const char16_t* text)
+    {
+        if (!peekIs(code))
+            return false;
+        resbuf item{};
+        next(item);
+        mFiler.pushBackItem();
+        return TyString(item.resval.rstring) == text;
+    }
+    TyDbTextDxfFiler& filer() { return mFiler; }
+
+private:
+    TyDbTextDxfFiler& mFiler;
+};
+
+void writeHeader(TyDbTextDxfFiler& filer, const TyDbDatabase::Imp& imp, int version)
+{
+    filer.writeString(kNameGroup, u"SECTION");
+    filer.writeString(kSectionNameGroup, u"HEADER");
+    filer.writeString(kVariableGroup, u"$VERSION");
+    filer.writeInt32(TyDb::kDxfInt32, version);
+    filer.writeString(kVariableGroup, u"$HANDSEED");
+    filer.writeHandle(105, imp.mHandseed);
+    filer.writeString(kVariableGroup, u"$MEASUREMENT");
+    filer.writeInt16(TyDb::kDxfInt16, int16_t(imp.mMeasurement));
+    filer.writeString(kVariableGroup, u"$ROOTS");
+    for (const TyDbObjectId& root : {imp.mNamedObjectsDictionary, imp.mBlockTable, imp.mLayerTable, imp.mLinetypeTable,
+                                     imp.mRegAppTable})
+        filer.writeObjectId(TyDb::kDxfHardOwnershipId, root);
+    filer.writeString(kVariableGroup, u"$CLAYER");
+    filer.writeObjectId(TyDb::kDxfHardPointerId, imp.mClayer);
+    filer.writeString(kNameGroup, u"ENDSEC");
+}
+
+void writeClasses(TyDbTextDxfFiler& filer, const std::vector<TyDbFiledClass>& classes)
+{
+    filer.writeString(kNameGroup, u"SECTION");
+    filer.writeString(kSectionNameGroup, u"CLASSES");
+    for (const TyDbFiledClass& filed : classes) {
+        filer.writeString(kNameGroup, u"CLASS");
+        filer.writeString(1, filed.mDxfName);
+        filer.writeString(2, filed.mName);
+        filer.writeString(3, filed.mAppName);
+    }
+    filer.writeString(kNameGroup, u"ENDSEC");
+}
+
+Tyrn::ErrorStatus writeObjects(TyDbTextDxfFiler& filer, const std::vector<TyDbStub*>& stubs)
+{
+    filer.writeString(kNameGroup, u"SECTION");
+    filer.writeString(kSectionNameGroup, u"OBJECTS");
+    for (TyDbStub* pStub : stubs) {
+        filer.writeString(kNameGroup, tydbFiledClassOf(pStub->mpObject).mDxfName);
+        if (pStub->mErased)
+            filer.writeBool(kErasedGroup, true);
+        pStub->mpObject->imp()->beginFiling();
+        const Tyrn::ErrorStatus es = pStub->mpObject->dxfOutFields(&filer);
+        pStub->mpObject->imp()->endFiling();
+        if (es != Tyrn::eOk)
+            return es;
+    }
+    filer.writeString(kNameGroup, u"ENDSEC");
+    return filer.filerStatus();
+}
+
+bool readVariable(TextReader& reader, const char16_t* name, int code, resbuf& item)
+{
+    return reader.expectText(kVariableGroup, name) && reader.expect(code, item);
+}
+
+bool readHeader(TextReader& reader, TyDbDatabase::Imp& imp, int& version)
+{
+    resbuf item{};
+    if (!reader.expectText(kNameGroup, u"SECTION") || !reader.expectText(kSectionNameGroup, u"HEADER"))
+        return false;
+    if (!readVariable(reader, u"$VERSION", TyDb::kDxfInt32, item))
+        return false;
+    version = item.resval.rlong;
+    if (!readVariable(reader, u"$HANDSEED", 105, item))
+        return false;
+    TyDbHandle handseed;
+    TyDbHandle::parse(item.resval.rstring, handseed);
+    if (!readVariable(reader, u"$MEASUREMENT", TyDb::kDxfInt16, item))
+        return false;
+    const int16_t measurement = item.resval.rint;
+    if (!reader.expectText(kVariableGroup, u"$ROOTS"))
+        return false;
+    TyDbObjectId roots[5];
+    for (TyDbObjectId& root : roots) {
+        if (!reader.expect(TyDb::kDxfHardOwnershipId, item))
+            return false;
+        tydbGetObjectId(root, item.resval.rlname);
+    }
+    if (!readVariable(reader, u"$CLAYER", TyDb::kDxfHardPointerId, item))
+        return false;
+    tydbGetObjectId(imp.mClayer, item.resval.rlname);
+    if (!reader.expectText(kNameGroup, u"ENDSEC"))
+        return false;
+    if (measurement != TyDb::kEnglish && measurement != TyDb::kMetric)
+        return false;
+    imp.mMeasurement = TyDb::MeasurementValue(measurement);
+    imp.mNamedObjectsDictionary = roots[0];
+    imp.mBlockTable = roots[1];
+    imp.mLayerTable = roots[2];
+    imp.mLinetypeTable = roots[3];
+    imp.mRegAppTable = roots[4];
+    if (handseed > imp.mHandseed)
+        imp.mHandseed = handseed;
+    return true;
+}
+
+bool readClasses(TextReader& reader, std::vector<TyDbFiledClass>& classes)
+{
+    if (!reader.expectText(kNameGroup, u"SECTION") || !reader.expectText(kSectionNameGroup, u"CLASSES"))
+        return false;
+    while (reader.peekIsText(kNameGroup, u"CLASS")) {
+        resbuf item{};
+        reader.next(item);
+        TyDbFiledClass filed;
+        TyString* const texts[] = {&filed.mDxfName, &filed.mName, &filed.mAppName};
+        for (int i = 0; i < 3; ++i) {
+            if (!reader.expect(i + 1, item))
+                return false;
+            *texts[i] = TyString(item.resval.rstring);
+        }
+        classes.push_back(std::move(filed));
+    }
+    return reader.expectText(kNameGroup, u"ENDSEC");
+}
+
+// Copies the groups of one object (up to the next group 0) into a filer of its own, so that
+// the object reads exactly its own groups.
+bool takeObjectGroups(TextReader& reader, TyDbMemoryDxfFiler& groups)
+{
+    while (!reader.filer().atEOF() && !reader.peekIs(kNameGroup)) {
+        resbuf item{};
+        if (!reader.next(item) || groups.writeItem(item) != Tyrn::eOk)
+            return false;
+    }
+    return true;
+}
+
+Tyrn::ErrorStatus readObject(TextReader& reader, TyDbDatabase* pDatabase, const std::vector<TyDbFiledClass>& classes,
+                             int version)
+{
+    resbuf item{};
+    reader.next(item);
+    const TyDbFiledClass* pClass = tydbFindByDxfName(classes, TyString(item.resval.rstring));
+    if (!pClass)
+        return Tyrn::eBadDxfSequence;
+    const bool erased = reader.peekIs(kErasedGroup);
+    if (erased)
+        reader.next(item);
+    if (!reader.peekIs(TyDb::kDxfHandle) || !reader.next(item))
+        return Tyrn::eBadDxfSequence;
+    TyDbHandle handle;
+    TyDbHandle::parse(item.resval.rstring, handle);
+    reader.filer().pushBackItem();
+
+    TyDbMemoryDxfFiler groups(pDatabase, TyDb::kFileFiler);
+    groups.setDwgVersion(TyDb::TyDbDwgVersion(version));
+    if (!takeObjectGroups(reader, groups))
+        return Tyrn::eBadDxfSequence;
+    TyDbObject* pObject = tydbNewFiledObject(*pClass, false);
+    if (const Tyrn::ErrorStatus es = tydbPlaceFiledObject(pDatabase, handle, pObject, erased); es != Tyrn::eOk) {
+        delete pObject;
+        return es;
+    }
+    pObject->imp()->beginFiling();
+    Tyrn::ErrorStatus es = pObject->dxfInFields(&groups);
+    pObject->imp()->endFiling();
+    if (es == Tyrn::eOk)
+        es = groups.filerStatus();
+    if (es == Tyrn::eOk && !groups.atEOF())
+        es = Tyrn::eBadDxfSequence;
+    return es;
+}
+
+Tyrn::ErrorStatus readObjects(TextReader& reader, TyDbDatabase* pDatabase, const std::vector<TyDbFiledClass>& classes,
+                              int version)
+{
+    if (!reader.expectText(kNameGroup, u"SECTION") || !reader.expectText(kSectionNameGroup, u"OBJECTS"))
+        return Tyrn::eBadDxfSequence;
+    while (reader.peekIs(kNameGroup) && !reader.peekIsText(kNameGroup, u"ENDSEC")) {
+        if (const Tyrn::ErrorStatus es = readObject(reader, pDatabase, classes, version); es != Tyrn::eOk)
+            return es;
+    }
+    if (!reader.expectText(kNameGroup, u"ENDSEC") || !reader.expectText(kNameGroup, u"EOF") || !reader.filer().atEOF())
+        return Tyrn::eBadDxfSequence;
+    return Tyrn::eOk;
+}
+
+}
+
+Tyrn::ErrorStatus TyDbDatabase::dxfOut(const char16_t* windowsPath, int version)
+{
+    if (!windowsPath || !windowsPath[0] || version < TyDb::kDHL_Oldest || version > TyDb::kDHL_Newest)
+        return Tyrn::eInvalidInput;
+    if (TyRxEvent* pEvents = tyrxEvent())
+        pEvents->fireBeginSave(this, windowsPath);
+    const std::vector<TyDbStub*> stubs = tydbStubsInHandleOrder(*mpImp);
+    TyDbTextDxfFiler filer(this, TyDb::kFileFiler);
+    filer.setDwgVersion(TyDb::TyDbDwgVersion(version));
+    writeHeader(filer, *mpImp, version);
+    writeClasses(filer, tydbClassTableOf(stubs));
+    if (const Tyrn::ErrorStatus es = writeObjects(filer, stubs); es != Tyrn::eOk)
+        return es;
+    filer.writeString(kNameGroup, u"EOF");
+    if (filer.filerStatus() != Tyrn::eOk)
+        return filer.filerStatus();
+    return filer.writeToFile(windowsPath);
+}
+
+Tyrn::ErrorStatus TyDbDatabase::dxfIn(const char16_t* windowsPath)
+{
+    if (mpImp->holdsObjects())
+        return Tyrn::eNotApplicable;
+    TyDbTextDxfFiler filer(this, TyDb::kFileFiler);
+    if (const Tyrn::ErrorStatus es = filer.openForRead(windowsPath); es != Tyrn::eOk)
+        return es;
+    const TyDb::MeasurementValue measurement = mpImp->mMeasurement;
+    TextReader reader(filer);
+    int version = 0;
+    std::vector<TyDbFiledClass> classes;
+    Tyrn::ErrorStatus es = Tyrn::eOk;
+    if (!readHeader(reader, *mpImp, version) || !readClasses(reader, classes))
+        es = Tyrn::eBadDxfSequence;
+    if (es == Tyrn::eOk && (version < TyDb::kDHL_Oldest || version > TyDb::kDHL_Newest))
+        es = version > TyDb::kDHL_Newest ? Tyrn::eVersionTooNew : Tyrn::eBadDxfSequence;
+    if (es == Tyrn::eOk)
+        es = readObjects(reader, this, classes, version);
+    if (es == Tyrn::eOk)
+        es = tydbCheckFixedObjects(*mpImp);
+    if (es != Tyrn::eOk) {
+        mpImp->clear();
+        mpImp->mMeasurement = measurement;
+        return es;
+    }
+    mpImp->findFixedIds();
+    mpImp->mFileName = TyString(windowsPath);
+    mpImp->mOriginalVersion = TyDb::TyDbDwgVersion(version);
+    mpImp->mModified = false;
+    if (TyRxEvent* pEvents = tyrxEvent())
+        pEvents->fireDxfInComplete(this);
+    return Tyrn::eOk;
+}

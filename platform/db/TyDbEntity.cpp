@@ -1,0 +1,283 @@
+#include "db/TyDbEntity.h"
+
+#include "db/TyDbDatabase.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbLayerTable.h"
+#include "db/TyDbLinetypeTable.h"
+#include "db/TyDbObjectPointer.h"
+#include "rx/TyRxClass.h"
+
+TYRX_NO_CONS_DEFINE_MEMBERS(TyDbEntity, TyDbObject);
+
+namespace {
+
+constexpr int kLayerGroup = 348;
+constexpr int kLinetypeGroup = 347;
+
+bool holdsClass(TyDbObjectId id, const TyRxClass* pClass)
+{
+    return id.isValid() && id.objectClass()->isDerivedFrom(pClass);
+}
+
+bool isValidLineWeight(int value)
+{
+    return (value >= TyDb::kLnWtByLwDefault && value <= -1) || (value >= 0 && value <= 211);
+}
+
+bool isValidColorIndex(int value)
+{
+    return value >= TyDb::kColorByBlock && value <= TyDb::kColorByLayer;
+}
+
+}
+
+struct TyDbEntity::Properties {
+    TyDbObjectId mLayerId;
+    TyDbObjectId mLinetypeId;
+    int16_t mColorIndex = TyDb::kColorByLayer;
+    double mLinetypeScale = 1.0;
+    TyDb::LineWeight mLineWeight = TyDb::kLnWtByLayer;
+    TyDb::Visibility mVisibility = TyDb::kVisible;
+};
+
+TyDbEntity::TyDbEntity() : mpProperties(new Properties) {}
+
+TyDbEntity::~TyDbEntity()
+{
+    delete mpProperties;
+}
+
+TyDbObjectId TyDbEntity::blockId() const
+{
+    return ownerId();
+}
+
+Tyrn::ErrorStatus TyDbEntity::setLayer(const char16_t* layerName, bool doSubents, bool allowHiddenLayer)
+{
+    TyDbDatabase* pDatabase = database() ? database() : tydbHostApplicationServices()->workingDatabase();
+    if (!pDatabase)
+        return Tyrn::eNoDatabase;
+    TyDbObjectPointer<TyDbLayerTable> pLayers(pDatabase->layerTableId(), TyDb::kForRead);
+    if (pLayers.openStatus() != Tyrn::eOk)
+        return pLayers.openStatus();
+    TyDbObjectId layerId;
+    if (const Tyrn::ErrorStatus es = pLayers->getAt(layerName, layerId); es != Tyrn::eOk)
+        return es;
+    return setLayer(layerId, doSubents, allowHiddenLayer);
+}
+
+Tyrn::ErrorStatus TyDbEntity::setLayer(TyDbObjectId layerId, bool, bool)
+{
+    if (layerId.isNull())
+        return Tyrn::eNullObjectId;
+    if (!holdsClass(layerId, TyDbLayerTableRecord::desc()))
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mpProperties->mLayerId = layerId;
+    return Tyrn::eOk;
+}
+
+TyString TyDbEntity::layer() const
+{
+    assertReadEnabled();
+    accessTyDbObjectForRead<TyDbLayerTableRecord> pLayer(mpProperties->mLayerId);
+    TyString name;
+    if (pLayer.statusCode() == Tyrn::eOk)
+        pLayer->getName(name);
+    return name;
+}
+
+TyDbObjectId TyDbEntity::layerId() const
+{
+    assertReadEnabled();
+    return mpProperties->mLayerId;
+}
+
+int16_t TyDbEntity::colorIndex() const
+{
+    assertReadEnabled();
+    return mpProperties->mColorIndex;
+}
+
+Tyrn::ErrorStatus TyDbEntity::setColorIndex(int16_t colorIndex, bool)
+{
+    if (!isValidColorIndex(colorIndex))
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mpProperties->mColorIndex = colorIndex;
+    return Tyrn::eOk;
+}
+
+TyDbObjectId TyDbEntity::linetypeId() const
+{
+    assertReadEnabled();
+    return mpProperties->mLinetypeId;
+}
+
+Tyrn::ErrorStatus TyDbEntity::setLinetype(TyDbObjectId linetypeId, bool)
+{
+    if (!holdsClass(linetypeId, TyDbLinetypeTableRecord::desc()))
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mpProperties->mLinetypeId = linetypeId;
+    return Tyrn::eOk;
+}
+
+double TyDbEntity::linetypeScale() const
+{
+    assertReadEnabled();
+    return mpProperties->mLinetypeScale;
+}
+
+Tyrn::ErrorStatus TyDbEntity::setLinetypeScale(double scale, bool)
+{
+    if (!(scale > 0.0))
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mpProperties->mLinetypeScale = scale;
+    return Tyrn::eOk;
+}
+
+TyDb::LineWeight TyDbEntity::lineWeight() const
+{
+    assertReadEnabled();
+    return mpProperties->mLineWeight;
+}
+
+Tyrn::ErrorStatus TyDbEntity::setLineWeight(TyDb::LineWeight lineWeight, bool)
+{
+    if (!isValidLineWeight(lineWeight))
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mpProperties->mLineWeight = lineWeight;
+    return Tyrn::eOk;
+}
+
+TyDb::Visibility TyDbEntity::visibility() const
+{
+    assertReadEnabled();
+    return mpProperties->mVisibility;
+}
+
+Tyrn::ErrorStatus TyDbEntity::setVisibility(TyDb::Visibility visibility, bool)
+{
+    if (visibility != TyDb::kVisible && visibility != TyDb::kInvisible)
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mpProperties->mVisibility = visibility;
+    return Tyrn::eOk;
+}
+
+void TyDbEntity::setDatabaseDefaults(TyDbDatabase* pDatabase)
+{
+    if (!pDatabase)
+        pDatabase = database() ? database() : tydbHostApplicationServices()->workingDatabase();
+    if (!pDatabase)
+        return;
+    assertWriteEnabled();
+    mpProperties->mLayerId = pDatabase->clayer();
+    mpProperties->mLinetypeId = pDatabase->byLayerLinetype();
+    mpProperties->mColorIndex = TyDb::kColorByLayer;
+    mpProperties->mLinetypeScale = 1.0;
+    mpProperties->mLineWeight = TyDb::kLnWtByLayer;
+}
+
+Tyrn::ErrorStatus TyDbEntity::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeHardPointerId(mpProperties->mLayerId);
+    pFiler->writeHardPointerId(mpProperties->mLinetypeId);
+    pFiler->writeInt16(mpProperties->mColorIndex);
+    pFiler->writeDouble(mpProperties->mLinetypeScale);
+    pFiler->writeInt16(int16_t(mpProperties->mLineWeight));
+    pFiler->writeInt16(int16_t(mpProperties->mVisibility));
+    return pFiler->filerStatus();
+}
+
+namespace {
+
+// A read entity's properties must be ones the setters would accept.
+bool isValid(const TyDbEntity::Properties& properties)
+{
+    return isValidColorIndex(properties.mColorIndex) && properties.mLinetypeScale > 0.0
+        && isValidLineWeight(properties.mLineWeight)
+        && (properties.mVisibility == TyDb::kVisible || properties.mVisibility == TyDb::kInvisible);
+}
+
+}
+
+Tyrn::ErrorStatus TyDbEntity::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    TyDbHardPointerId layerId;
+    TyDbHardPointerId linetypeId;
+    int16_t colorIndex = 0;
+    double linetypeScale = 0.0;
+    int16_t lineWeight = 0;
+    int16_t visibility = 0;
+    pFiler->readHardPointerId(&layerId);
+    pFiler->readHardPointerId(&linetypeId);
+    pFiler->readInt16(&colorIndex);
+    pFiler->readDouble(&linetypeScale);
+    pFiler->readInt16(&lineWeight);
+    pFiler->readInt16(&visibility);
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    Properties read;
+    read.mLayerId = layerId;
+    read.mLinetypeId = linetypeId;
+    read.mColorIndex = colorIndex;
+    read.mLinetypeScale = linetypeScale;
+    read.mLineWeight = TyDb::LineWeight(lineWeight);
+    read.mVisibility = TyDb::Visibility(visibility);
+    if (!isValid(read)) {
+        pFiler->setFilerStatus(Tyrn::eInvalidInput);
+        return pFiler->filerStatus();
+    }
+    *mpProperties = read;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbEntity::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeSubclassData(u"TyDbEntity");
+    pFiler->writeObjectId(kLayerGroup, mpProperties->mLayerId);
+    pFiler->writeObjectId(kLinetypeGroup, mpProperties->mLinetypeId);
+    pFiler->writeInt16(TyDb::kDxfColor, mpProperties->mColorIndex);
+    pFiler->writeDouble(TyDb::kDxfLinetypeScale, mpProperties->mLinetypeScale);
+    pFiler->writeInt16(TyDb::kDxfLineWeight, int16_t(mpProperties->mLineWeight));
+    pFiler->writeInt16(TyDb::kDxfVisibility, int16_t(mpProperties->mVisibility));
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbEntity::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (!pFiler->atSubclassData(u"TyDbEntity"))
+        return Tyrn::eMissingDxfField;
+    const int codes[6] = {kLayerGroup, kLinetypeGroup, TyDb::kDxfColor, TyDb::kDxfLinetypeScale, TyDb::kDxfLineWeight,
+                          TyDb::kDxfVisibility};
+    resbuf items[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        if (pFiler->readItem(&items[i]) != Tyrn::eOk || items[i].restype != codes[i])
+            return Tyrn::eBadDxfSequence;
+    }
+    Properties read;
+    tydbGetObjectId(read.mLayerId, items[0].resval.rlname);
+    tydbGetObjectId(read.mLinetypeId, items[1].resval.rlname);
+    read.mColorIndex = items[2].resval.rint;
+    read.mLinetypeScale = items[3].resval.rreal;
+    read.mLineWeight = TyDb::LineWeight(items[4].resval.rint);
+    read.mVisibility = TyDb::Visibility(items[5].resval.rint);
+    if (!isValid(read))
+        return Tyrn::eInvalidInput;
+    *mpProperties = read;
+    return Tyrn::eOk;
+}

@@ -1,0 +1,78 @@
+#include "db/TyDbHostApplicationServices.h"
+
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbDatabase.h"
+#include "db/TyDbDictionary.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "db/TyDbEntity.h"
+#include "db/TyDbFileDwgFiler.h"
+#include "db/TyDbLayerTable.h"
+#include "db/TyDbLinetypeTable.h"
+#include "db/TyDbMemoryDwgFiler.h"
+#include "db/TyDbMemoryDxfFiler.h"
+#include "db/TyDbObject.h"
+#include "db/TyDbObjectReactor.h"
+#include "db/TyDbProxyObject.h"
+#include "db/TyDbRegAppTable.h"
+#include "db/TyDbTextDxfFiler.h"
+#include "db/TyDbXrecord.h"
+#include "rx/TyRxClass.h"
+#include "rx/TyRxRegistry.h"
+
+TyDbInternalApplicationInterface::~TyDbInternalApplicationInterface() = default;
+
+void TyDbHostApplicationServices::reset()
+{
+    mpWorkingDatabase = nullptr;
+    mpInternalApplication = nullptr;
+    mResourceFolder = u"en-US\\";
+}
+
+TyDbHostApplicationServices* tydbHostApplicationServices()
+{
+    static TyDbHostApplicationServices services;
+    return &services;
+}
+
+void tydbGetResourceFolder(TyString& folder)
+{
+    const TyString& hostFolder = tydbHostApplicationServices()->resourceFolder();
+    if (!hostFolder.isEmpty())
+        folder = hostFolder;
+}
+
+// Parents before children, so that each class finds its parent when the hierarchy is built.
+void tydbInitHost()
+{
+    tyrxInitRuntime();
+    TyDbObject::rxInit();
+    TyDbDictionary::rxInit();
+    TyDbXrecord::rxInit();
+    TyDbSymbolTable::rxInit();
+    TyDbSymbolTableRecord::rxInit();
+    TyDbBlockTable::rxInit();
+    TyDbBlockTableRecord::rxInit();
+    TyDbLayerTable::rxInit();
+    TyDbLayerTableRecord::rxInit();
+    TyDbLinetypeTable::rxInit();
+    TyDbLinetypeTableRecord::rxInit();
+    TyDbRegAppTable::rxInit();
+    TyDbRegAppTableRecord::rxInit();
+    TyDbEntity::rxInit();
+    TyDbProxyObject::rxInit();
+    TyDbObjectReactor::rxInit();
+    TyDbDatabase::rxInit();
+    TyDbDwgFiler::rxInit();
+    TyDbMemoryDwgFiler::rxInit();
+    TyDbFileDwgFiler::rxInit();
+    TyDbDxfFiler::rxInit();
+    TyDbMemoryDxfFiler::rxInit();
+    TyDbTextDxfFiler::rxInit();
+    tyrxBuildClassHierarchy();
+}
+
+void tydbResetHostForTests()
+{
+    tydbHostApplicationServices()->reset();
+}

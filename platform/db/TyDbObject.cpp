@@ -1,0 +1,573 @@
+#include "db/TyDbObject.h"
+
+#include "TyDbDatabaseImp.h"
+#include "TyDbObjectImp.h"
+#include "db/TyDbDictionary.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbObjectReactor.h"
+#include "db/TyDbRegAppTable.h"
+#include "rx/TyRxClass.h"
+
+#include <algorithm>
+
+TYRX_NO_CONS_DEFINE_MEMBERS(TyDbObject, TyRxObject);
+
+namespace {
+
+constexpr const char16_t* kReactorsGroup = u"{TYRN_REACTORS";
+constexpr const char16_t* kXDictionaryGroup = u"{TYRN_XDICTIONARY";
+constexpr const char16_t* kGroupEnd = u"}";
+
+[[noreturn]] void stopOnOpenMode(const TyDbObject* pObject, const char16_t* what)
+{
+    char16_t handleText[20];
+    pObject->handle().getIntoAsciiBuffer(handleText, 20);
+    const TyString message = TyString::format(u"Open mode violated: %s (handle %s) is not %s",
+                                              pObject->isA() ? pObject->isA()->name() : u"object", handleText, what);
+    tyrx_abort(message.constPtr());
+}
+
+// Whether every application a chain names is registered in the database.
+bool allRegistered(TyDbDatabase* pDatabase, const std::vector<TyString>& names)
+{
+    if (!pDatabase)
+        return false;
+    accessTyDbObjectForRead<TyDbRegAppTable> pTable(pDatabase->regAppTableId());
+    if (pTable.statusCode() != Tyrn::eOk)
+        return false;
+    return std::all_of(names.begin(), names.end(), [&pTable](const TyString& name) { return pTable->has(name); });
+}
+
+}
+
+// ----- Opening and notification steps
+
+void TyDbObject::Imp::attach(TyDbStub* pStub)
+{
+    mpStub = pStub;
+    pStub->mpObject = mpSelf;
+    mOpenings.push_back(TyDb::kForWrite);
+    mWriter = true;
+    mNew = true;
+    mModified = true;
+    mWriteAnnounced = true;
+}
+
+Tyrn::ErrorStatus TyDbObject::Imp::open(TyDb::OpenMode mode)
+{
+    if (mode == TyDb::kForRead && mWriter)
+        return Tyrn::eWasOpenForWrite;
+    if (mode == TyDb::kForWrite) {
+        if (mWriter)
+            return Tyrn::eWasOpenForWrite;
+        if (mReaders > 0)
+            return Tyrn::eWasOpenForRead;
+        if (mNotifiers > 0)
+            return Tyrn::eWasOpenForNotify;
+    }
+    if (const Tyrn::ErrorStatus es = mpSelf->subOpen(mode); es != Tyrn::eOk)
+        return es;
+    mOpenings.push_back(mode);
+    if (mode == TyDb::kForRead)
+        ++mReaders;
+    else if (mode == TyDb::kForNotify)
+        ++mNotifiers;
+    else {
+        mWriter = true;
+        mModified = false;
+        mWriteAnnounced = false;
+    }
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbObject::Imp::close()
+{
+    if (!isResident())
+        return Tyrn::eNotInDatabase;
+    if (mOpenings.empty())
+        return Tyrn::eInvalidOpenState;
+    const Tyrn::ErrorStatus es = mpSelf->subClose();
+    const TyDb::OpenMode mode = mOpenings.back();
+    if (mode == TyDb::kForWrite)
+        endWriteOpening();
+    mOpenings.pop_back();
+    if (mode == TyDb::kForRead)
+        --mReaders;
+    else if (mode == TyDb::kForNotify)
+        --mNotifiers;
+    else
+        mWriter = false;
+    return es;
+}
+
+// The object is still write-open while its reactors hear of the change, so that they can read
+// it through the pointer they are given.
+void TyDbObject::Imp::endWriteOpening()
+{
+    if (mModified)
+        notifyModified();
+    mModified = false;
+    mWriteAnnounced = false;
+    mNew = false;
+}
+
+Tyrn::ErrorStatus TyDbObject::Imp::upgrade()
+{
+    if (!isResident())
+        return Tyrn::eNotInDatabase;
+    if (mWriter)
+        return Tyrn::eWasOpenForWrite;
+    if (mNotifiers > 0)
+        return Tyrn::eWasOpenForNotify;
+    if (mReaders == 0)
+        return Tyrn::eInvalidOpenState;
+    if (mReaders > 1)
+        return Tyrn::eHadMultipleReaders;
+    *std::find(mOpenings.rbegin(), mOpenings.rend(), TyDb::kForRead) = TyDb::kForWrite;
+    mReaders = 0;
+    mWriter = true;
+    mModified = false;
+    mWriteAnnounced = false;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbObject::Imp::downgrade()
+{
+    if (!isResident())
+        return Tyrn::eNotInDatabase;
+    if (!mWriter)
+        return Tyrn::eWasNotOpenForWrite;
+    endWriteOpening();
+    *std::find(mOpenings.rbegin(), mOpenings.rend(), TyDb::kForWrite) = TyDb::kForRead;
+    mWriter = false;
+    mReaders = 1;
+    return Tyrn::eOk;
+}
+
+// Transient reactors first, then the persistent ones, each opened for notify for the call. The
+// lists are copied first: a reactor may add or remove reactors while it is called.
+template <class Notify>
+void TyDbObject::Imp::notify(Notify notification)
+{
+    const std::vector<TyDbObjectReactor*> transient = mReactors;
+    for (TyDbObjectReactor* pReactor : transient) {
+        if (std::find(mReactors.begin(), mReactors.end(), pReactor) != mReactors.end())
+            notification(static_cast<TyDbObjectReactor*>(pReactor), static_cast<TyDbObject*>(nullptr));
+    }
+    const TyDbObjectIdArray persistent = mPersistentReactors;
+    for (const TyDbObjectId& reactorId : persistent) {
+        TyDbObject* pReactorObject = nullptr;
+        if (tydbOpenTyDbObject(pReactorObject, reactorId, TyDb::kForNotify, false, nullptr) != Tyrn::eOk)
+            continue;
+        notification(static_cast<TyDbObjectReactor*>(nullptr), pReactorObject);
+        pReactorObject->close();
+    }
+}
+
+void TyDbObject::Imp::notifyOpenedForModify()
+{
+    const TyDbObject* pSelf = mpSelf;
+    notify([pSelf](TyDbObjectReactor* pReactor, TyDbObject* pObject) {
+        if (pReactor)
+            pReactor->openedForModify(pSelf);
+        else
+            pObject->openedForModify(pSelf);
+    });
+}
+
+void TyDbObject::Imp::notifyModified()
+{
+    const TyDbObject* pSelf = mpSelf;
+    notify([pSelf](TyDbObjectReactor* pReactor, TyDbObject* pObject) {
+        if (pReactor)
+            pReactor->modified(pSelf);
+        else
+            pObject->modified(pSelf);
+    });
+}
+
+void TyDbObject::Imp::notifyErased(bool erasing)
+{
+    const TyDbObject* pSelf = mpSelf;
+    notify([pSelf, erasing](TyDbObjectReactor* pReactor, TyDbObject* pObject) {
+        if (pReactor)
+            pReactor->erased(pSelf, erasing);
+        else
+            pObject->erased(pSelf, erasing);
+    });
+}
+
+// ----- TyDbObject
+
+TyDbObject::TyDbObject() : mpImp(new Imp(this)) {}
+
+TyDbObject::~TyDbObject()
+{
+    const std::vector<TyDbObjectReactor*> transient = mpImp->mReactors;
+    for (TyDbObjectReactor* pReactor : transient)
+        pReactor->goodbye(this);
+    if (mpImp->mpStub && mpImp->mpStub->mpObject == this)
+        mpImp->mpStub->mpObject = nullptr;
+    delete mpImp;
+}
+
+TyDbObjectId TyDbObject::objectId() const
+{
+    return mpImp->id();
+}
+
+TyDbObjectId TyDbObject::ownerId() const
+{
+    return mpImp->mOwnerId;
+}
+
+Tyrn::ErrorStatus TyDbObject::setOwnerId(TyDbObjectId ownerId)
+{
+    assertWriteEnabled();
+    mpImp->mOwnerId = ownerId;
+    return Tyrn::eOk;
+}
+
+TyDbDatabase* TyDbObject::database() const
+{
+    return mpImp->mpStub ? mpImp->mpStub->mpDatabase : nullptr;
+}
+
+TyDbHandle TyDbObject::handle() const
+{
+    return mpImp->mpStub ? mpImp->mpStub->mHandle : TyDbHandle();
+}
+
+Tyrn::ErrorStatus TyDbObject::close()
+{
+    return mpImp->close();
+}
+
+Tyrn::ErrorStatus TyDbObject::upgradeOpen()
+{
+    return mpImp->upgrade();
+}
+
+Tyrn::ErrorStatus TyDbObject::downgradeOpen()
+{
+    return mpImp->downgrade();
+}
+
+bool TyDbObject::isReadEnabled() const
+{
+    return !mpImp->isResident() || mpImp->mFiling || !mpImp->mOpenings.empty();
+}
+
+bool TyDbObject::isWriteEnabled() const
+{
+    return !mpImp->isResident() || mpImp->mFiling || mpImp->mWriter;
+}
+
+bool TyDbObject::isNotifyEnabled() const
+{
+    return mpImp->mNotifiers > 0;
+}
+
+void TyDbObject::assertReadEnabled() const
+{
+    if (!isReadEnabled())
+        stopOnOpenMode(this, u"open for read");
+}
+
+void TyDbObject::assertWriteEnabled([[maybe_unused]] bool autoUndo, bool recordModified)
+{
+    if (!isWriteEnabled())
+        stopOnOpenMode(this, u"open for write");
+    if (!mpImp->isResident() || mpImp->mFiling)
+        return;
+    if (!mpImp->mWriteAnnounced) {
+        // Here, at the first write-enable of a write opening, the undo recorder will take the
+        // object's state when autoUndo is on.
+        mpImp->mWriteAnnounced = true;
+        mpImp->notifyOpenedForModify();
+    }
+    if (!recordModified)
+        return;
+    mpImp->mModified = true;
+    database()->setModified(true);
+}
+
+void TyDbObject::assertNotifyEnabled() const
+{
+    if (!isNotifyEnabled())
+        stopOnOpenMode(this, u"open for notify");
+}
+
+bool TyDbObject::isModified() const
+{
+    return mpImp->mModified;
+}
+
+bool TyDbObject::isNewObject() const
+{
+    return mpImp->mNew;
+}
+
+bool TyDbObject::isErased() const
+{
+    return mpImp->mpStub && mpImp->mpStub->mErased;
+}
+
+Tyrn::ErrorStatus TyDbObject::erase(bool erasing)
+{
+    if (!mpImp->isResident())
+        return Tyrn::eNotInDatabase;
+    if (!isWriteEnabled())
+        return Tyrn::eWasNotOpenForWrite;
+    if (erasing == isErased())
+        return erasing ? Tyrn::eWasErased : Tyrn::eWasNotErased;
+    // The extension dictionary goes with its object: take it first, so that an erase that cannot
+    // reach it changes nothing.
+    TyDbObjectPointer<TyDbDictionary> pExtension;
+    if (!mpImp->mExtensionDictionary.isNull() && mpImp->mExtensionDictionary.isErased() != erasing) {
+        if (pExtension.open(mpImp->mExtensionDictionary, TyDb::kForWrite, true) != Tyrn::eOk)
+            return pExtension.openStatus();
+    }
+    if (const Tyrn::ErrorStatus es = subErase(erasing); es != Tyrn::eOk)
+        return es;
+    if (pExtension.object())
+        pExtension->erase(erasing);
+    assertWriteEnabled();
+    mpImp->mpStub->mErased = erasing;
+    mpImp->notifyErased(erasing);
+    return Tyrn::eOk;
+}
+
+void TyDbObject::addReactor(TyDbObjectReactor* pReactor) const
+{
+    if (!pReactor || std::find(mpImp->mReactors.begin(), mpImp->mReactors.end(), pReactor) != mpImp->mReactors.end())
+        return;
+    mpImp->mReactors.push_back(pReactor);
+}
+
+void TyDbObject::removeReactor(TyDbObjectReactor* pReactor) const
+{
+    auto& reactors = mpImp->mReactors;
+    reactors.erase(std::remove(reactors.begin(), reactors.end(), pReactor), reactors.end());
+}
+
+void TyDbObject::addPersistentReactor(TyDbObjectId reactorId)
+{
+    assertWriteEnabled();
+    if (reactorId.isNull() || mpImp->mPersistentReactors.contains(reactorId))
+        return;
+    mpImp->mPersistentReactors.append(reactorId);
+}
+
+Tyrn::ErrorStatus TyDbObject::removePersistentReactor(TyDbObjectId reactorId)
+{
+    assertWriteEnabled();
+    return mpImp->mPersistentReactors.remove(reactorId) ? Tyrn::eOk : Tyrn::eNotInList;
+}
+
+bool TyDbObject::hasPersistentReactor(TyDbObjectId reactorId) const
+{
+    return mpImp->mPersistentReactors.contains(reactorId);
+}
+
+TyDbObjectIdArray TyDbObject::getPersistentReactors() const
+{
+    return mpImp->mPersistentReactors;
+}
+
+Tyrn::ErrorStatus TyDbObject::createExtensionDictionary()
+{
+    if (!mpImp->isResident())
+        return Tyrn::eNotInDatabase;
+    const TyDbObjectId existing = mpImp->mExtensionDictionary;
+    if (existing.isValid() && !existing.isErased())
+        return Tyrn::eAlreadyInDb;
+    assertWriteEnabled();
+    TyDbDictionary* pDictionary = new TyDbDictionary;
+    TyDbObjectId dictionaryId;
+    if (const Tyrn::ErrorStatus es = database()->addTyDbObject(dictionaryId, pDictionary); es != Tyrn::eOk) {
+        delete pDictionary;
+        return es;
+    }
+    pDictionary->setOwnerId(objectId());
+    pDictionary->close();
+    mpImp->mExtensionDictionary = dictionaryId;
+    return Tyrn::eOk;
+}
+
+TyDbObjectId TyDbObject::extensionDictionary() const
+{
+    return mpImp->mExtensionDictionary;
+}
+
+resbuf* TyDbObject::xData(const char16_t* appName) const
+{
+    assertReadEnabled();
+    return mpImp->mXData.chain(appName);
+}
+
+Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
+{
+    std::vector<TyString> names;
+    if (const Tyrn::ErrorStatus es = TyDbXData::namesIn(pXData, names); es != Tyrn::eOk)
+        return es;
+    TyDbDatabase* pDatabase = database() ? database() : tydbHostApplicationServices()->workingDatabase();
+    if (!allRegistered(pDatabase, names))
+        return Tyrn::eRegappNotFound;
+    assertWriteEnabled();
+    return mpImp->mXData.replace(pXData);
+}
+
+// ----- Filing of the base data
+
+Tyrn::ErrorStatus TyDbObject::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    assertReadEnabled();
+    pFiler->writeHandle(handle());
+    pFiler->writeSoftPointerId(mpImp->mOwnerId);
+    pFiler->writeUInt32(uint32_t(mpImp->mPersistentReactors.length()));
+    for (const TyDbObjectId& reactorId : mpImp->mPersistentReactors)
+        pFiler->writeSoftPointerId(reactorId);
+    pFiler->writeHardOwnershipId(mpImp->mExtensionDictionary);
+    return mpImp->mXData.dwgOut(pFiler);
+}
+
+Tyrn::ErrorStatus TyDbObject::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    assertWriteEnabled(false, false);
+    TyDbHandle filedHandle;
+    TyDbSoftPointerId ownerId;
+    uint32_t reactorCount = 0;
+    pFiler->readHandle(&filedHandle);
+    pFiler->readSoftPointerId(&ownerId);
+    pFiler->readUInt32(&reactorCount);
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (reactorCount > pFiler->bytesLeft()) {
+        pFiler->setFilerStatus(Tyrn::eEndOfFile);
+        return pFiler->filerStatus();
+    }
+    TyDbObjectIdArray reactors;
+    for (uint32_t i = 0; i < reactorCount; ++i) {
+        TyDbSoftPointerId reactorId;
+        pFiler->readSoftPointerId(&reactorId);
+        reactors.append(reactorId);
+    }
+    TyDbHardOwnershipId extensionId;
+    pFiler->readHardOwnershipId(&extensionId);
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (const Tyrn::ErrorStatus es = mpImp->mXData.dwgIn(pFiler); es != Tyrn::eOk)
+        return es;
+    mpImp->mOwnerId = ownerId;
+    mpImp->mPersistentReactors = reactors;
+    mpImp->mExtensionDictionary = extensionId;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbObject::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    assertReadEnabled();
+    pFiler->writeHandle(TyDb::kDxfHandle, handle());
+    if (!mpImp->mPersistentReactors.isEmpty()) {
+        pFiler->writeString(TyDb::kDxfControlString, kReactorsGroup);
+        for (const TyDbObjectId& reactorId : mpImp->mPersistentReactors)
+            pFiler->writeObjectId(TyDb::kDxfSoftPointerId, reactorId);
+        pFiler->writeString(TyDb::kDxfControlString, kGroupEnd);
+    }
+    if (!mpImp->mExtensionDictionary.isNull()) {
+        pFiler->writeString(TyDb::kDxfControlString, kXDictionaryGroup);
+        pFiler->writeObjectId(TyDb::kDxfHardOwnershipId, mpImp->mExtensionDictionary);
+        pFiler->writeString(TyDb::kDxfControlString, kGroupEnd);
+    }
+    pFiler->writeObjectId(TyDb::kDxfSoftPointerId, mpImp->mOwnerId);
+    return mpImp->mXData.dxfOut(pFiler);
+}
+
+namespace {
+
+// Reads the ids of a 102 group up to its closing "}"; each must carry `code`.
+Tyrn::ErrorStatus readControlGroup(TyDbDxfFiler* pFiler, int code, TyDbObjectIdArray& ids)
+{
+    resbuf item{};
+    for (;;) {
+        if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+            return es;
+        if (item.restype == TyDb::kDxfControlString && TyString(item.resval.rstring) == kGroupEnd)
+            return Tyrn::eOk;
+        if (item.restype != code) {
+            pFiler->pushBackItem();
+            return Tyrn::eBadDxfSequence;
+        }
+        TyDbObjectId id;
+        tydbGetObjectId(id, item.resval.rlname);
+        ids.append(id);
+    }
+}
+
+}
+
+Tyrn::ErrorStatus TyDbObject::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    assertWriteEnabled(false, false);
+    resbuf item{};
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype != TyDb::kDxfHandle) {
+        pFiler->pushBackItem();
+        return Tyrn::eBadDxfSequence;
+    }
+    TyDbObjectIdArray reactors;
+    TyDbObjectIdArray extension;
+    for (;;) {
+        if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+            return es;
+        if (item.restype != TyDb::kDxfControlString)
+            break;
+        const TyString group(item.resval.rstring);
+        Tyrn::ErrorStatus es = Tyrn::eBadDxfSequence;
+        if (group == kReactorsGroup)
+            es = readControlGroup(pFiler, TyDb::kDxfSoftPointerId, reactors);
+        else if (group == kXDictionaryGroup)
+            es = readControlGroup(pFiler, TyDb::kDxfHardOwnershipId, extension);
+        if (es != Tyrn::eOk)
+            return es;
+    }
+    if (item.restype != TyDb::kDxfSoftPointerId || extension.length() > 1) {
+        pFiler->pushBackItem();
+        return Tyrn::eBadDxfSequence;
+    }
+    TyDbObjectId ownerId;
+    tydbGetObjectId(ownerId, item.resval.rlname);
+    if (const Tyrn::ErrorStatus es = mpImp->mXData.dxfIn(pFiler); es != Tyrn::eOk)
+        return es;
+    mpImp->mOwnerId = ownerId;
+    mpImp->mPersistentReactors = reactors;
+    mpImp->mExtensionDictionary = extension.isEmpty() ? TyDbObjectId() : extension.first();
+    return Tyrn::eOk;
+}
+
+// ----- Notifications received as a persistent reactor, and the class hooks
+
+void TyDbObject::openedForModify(const TyDbObject*) {}
+void TyDbObject::modified(const TyDbObject*) {}
+void TyDbObject::erased(const TyDbObject*, bool) {}
+void TyDbObject::copied(const TyDbObject*, const TyDbObject*) {}
+
+Tyrn::ErrorStatus TyDbObject::subErase(bool)
+{
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbObject::subOpen(TyDb::OpenMode)
+{
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbObject::subClose()
+{
+    return Tyrn::eOk;
+}

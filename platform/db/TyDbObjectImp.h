@@ -1,0 +1,55 @@
+#pragma once
+// The state behind TyDbObject: where the object lives, how it is open, its reactors, extension
+// dictionary and extended data; and the open, close and notification steps the database and
+// the opening functions drive.
+#include "TyDbStub.h"
+#include "TyDbXData.h"
+#include "db/TyDbObject.h"
+#include "db/TyDbObjectId.h"
+
+#include <vector>
+
+struct TyDbObject::Imp {
+    explicit Imp(TyDbObject* pSelf) : mpSelf(pSelf) {}
+
+    bool isResident() const { return mpStub != nullptr; }
+    TyDbObjectId id() const { return TyDbObjectId(mpStub); }
+
+    // Applies the open-mode rules and the object's subOpen; the erased and class rules are the
+    // caller's.
+    Tyrn::ErrorStatus open(TyDb::OpenMode mode);
+    Tyrn::ErrorStatus close();
+    Tyrn::ErrorStatus upgrade();
+    Tyrn::ErrorStatus downgrade();
+
+    // A new object entering its database, open for write and marked new.
+    void attach(TyDbStub* pStub);
+    // While its database reads or writes it as part of a whole drawing, an object is read- and
+    // write-enabled without being opened and without notifications.
+    void beginFiling() { mFiling = true; }
+    void endFiling() { mFiling = false; }
+
+    void notifyOpenedForModify();
+    void notifyModified();
+    void notifyErased(bool erasing);
+
+    TyDbObject* mpSelf;
+    TyDbStub* mpStub = nullptr;
+    TyDbObjectId mOwnerId;
+    std::vector<TyDb::OpenMode> mOpenings;
+    int mReaders = 0;
+    int mNotifiers = 0;
+    bool mWriter = false;
+    bool mFiling = false;
+    bool mModified = false;
+    bool mWriteAnnounced = false;
+    bool mNew = false;
+    std::vector<TyDbObjectReactor*> mReactors;
+    TyDbObjectIdArray mPersistentReactors;
+    TyDbObjectId mExtensionDictionary;
+    TyDbXData mXData;
+
+private:
+    void endWriteOpening();
+    template <class Notify> void notify(Notify notification);
+};

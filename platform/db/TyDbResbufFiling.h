@@ -1,0 +1,17 @@
+#pragma once
+// The filing of value chains (extended data, xrecords) through both filers: in binary, a 32-bit
+// count and then each item as its 16-bit group code and its value in the code's kind; in
+// group-code text, the items themselves.
+#include "db/TyResbuf.h"
+#include "db/TyrnErrorStatus.h"
+
+class TyDbDwgFiler;
+class TyDbDxfFiler;
+
+Tyrn::ErrorStatus tydbDwgOutChain(TyDbDwgFiler* pFiler, const resbuf* pChain);
+// On failure the chain is null and nothing is left allocated.
+Tyrn::ErrorStatus tydbDwgInChain(TyDbDwgFiler* pFiler, resbuf*& pChain);
+Tyrn::ErrorStatus tydbDxfOutChain(TyDbDxfFiler* pFiler, const resbuf* pChain);
+// Reads the next item into a node of its own (strings and chunks copied off the filer).
+Tyrn::ErrorStatus tydbDxfInNode(TyDbDxfFiler* pFiler, resbuf*& pNode);
+int tydbChainLength(const resbuf* pChain);

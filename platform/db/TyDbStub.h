@@ -1,0 +1,17 @@
+#pragma once
+// One row of a database's handle table: what an object id points to. The object is null while
+// the row was only made for a handle that a reader met before the object itself.
+#include "db/TyDbHandle.h"
+
+class TyDbDatabase;
+class TyDbObject;
+
+class TyDbStub {
+public:
+    TyDbStub(TyDbDatabase* pDatabase, TyDbHandle handle) : mpDatabase(pDatabase), mHandle(handle) {}
+
+    TyDbDatabase* mpDatabase;
+    TyDbHandle mHandle;
+    TyDbObject* mpObject = nullptr;
+    bool mErased = false;
+};

@@ -1,0 +1,341 @@
+#include "db/TyDbSymbolTable.h"
+
+#include "TyDbStub.h"
+#include "db/TyDbDatabase.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "db/TyDbObjectPointer.h"
+#include "rx/TyRxClass.h"
+
+#include <vector>
+
+TYRX_NO_CONS_DEFINE_MEMBERS(TyDbSymbolTable, TyDbObject);
+TYRX_NO_CONS_DEFINE_MEMBERS(TyDbSymbolTableRecord, TyDbObject);
+
+namespace {
+
+// The record behind an id, read without opening it: the table's own lookups must work while a
+// record is open for write.
+const TyDbSymbolTableRecord* recordOf(TyDbObjectId id)
+{
+    return id.isNull() ? nullptr : TyDbSymbolTableRecord::cast(id.stub()->mpObject);
+}
+
+bool isValidName(const TyString& name)
+{
+    if (name.isEmpty())
+        return false;
+    const TyString forbidden(u"<>/\\\":;?,|=`");
+    for (int i = 0; i < name.length(); ++i) {
+        const char16_t ch = name.getAt(i);
+        if (ch < 0x20 || forbidden.find(ch) >= 0)
+            return false;
+    }
+    return true;
+}
+
+}
+
+struct TyDbSymbolTable::Records {
+    std::vector<TyDbObjectId> mIds;
+
+    TyDbObjectId find(const TyString& name, bool includeErased, TyDbObjectId except = TyDbObjectId()) const
+    {
+        for (const TyDbObjectId& id : mIds) {
+            const TyDbSymbolTableRecord* pRecord = recordOf(id);
+            if (id == except || !pRecord || (!includeErased && id.isErased()))
+                continue;
+            if (pRecord->mName.compareNoCase(name) == 0)
+                return id;
+        }
+        return TyDbObjectId();
+    }
+};
+
+struct TyDbSymbolTableIterator::Imp {
+    std::vector<TyDbObjectId> mIds;
+    int mIndex = 0;
+
+    bool skips(bool skipDeleted) const
+    {
+        return skipDeleted && mIndex >= 0 && mIndex < int(mIds.size()) && mIds[size_t(mIndex)].isErased();
+    }
+};
+
+// ----- TyDbSymbolTable
+
+TyDbSymbolTable::TyDbSymbolTable() : mpRecords(new Records) {}
+
+TyDbSymbolTable::~TyDbSymbolTable()
+{
+    delete mpRecords;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTable::getAt(const char16_t* name, TyDbObjectId& id, bool getErasedRecord) const
+{
+    assertReadEnabled();
+    const TyDbObjectId found = mpRecords->find(TyString(name), getErasedRecord);
+    if (found.isNull())
+        return Tyrn::eKeyNotFound;
+    id = found;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTable::getAt(const char16_t* name, TyDbSymbolTableRecord*& pRecord, TyDb::OpenMode mode,
+                                         bool openErasedRecord) const
+{
+    pRecord = nullptr;
+    TyDbObjectId id;
+    if (const Tyrn::ErrorStatus es = getAt(name, id, openErasedRecord); es != Tyrn::eOk)
+        return es;
+    return tydbOpenObject(pRecord, id, mode, openErasedRecord);
+}
+
+bool TyDbSymbolTable::has(const char16_t* name) const
+{
+    assertReadEnabled();
+    return !mpRecords->find(TyString(name), false).isNull();
+}
+
+bool TyDbSymbolTable::has(TyDbObjectId id) const
+{
+    assertReadEnabled();
+    for (const TyDbObjectId& recordId : mpRecords->mIds) {
+        if (recordId == id)
+            return !id.isErased();
+    }
+    return false;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTable::add(TyDbSymbolTableRecord* pRecord)
+{
+    TyDbObjectId recordId;
+    return add(recordId, pRecord);
+}
+
+Tyrn::ErrorStatus TyDbSymbolTable::add(TyDbObjectId& recordId, TyDbSymbolTableRecord* pRecord)
+{
+    if (!pRecord)
+        return Tyrn::eNullObjectPointer;
+    if (!database())
+        return Tyrn::eNotInDatabase;
+    if (!pRecord->isKindOf(recordClass()))
+        return Tyrn::eWrongObjectType;
+    if (!pRecord->ownerId().isNull() || (pRecord->database() && pRecord->database() != database()))
+        return Tyrn::eAlreadyInDb;
+    if (pRecord->mName.isEmpty())
+        return Tyrn::eInvalidSymbolTableName;
+    const TyString name = nameForNewRecord(pRecord->mName);
+    if (!mpRecords->find(name, false).isNull())
+        return Tyrn::eDuplicateRecordName;
+    assertWriteEnabled();
+    if (pRecord->objectId().isNull()) {
+        if (const Tyrn::ErrorStatus es = database()->addTyDbObject(recordId, pRecord); es != Tyrn::eOk)
+            return es;
+    }
+    recordId = pRecord->objectId();
+    pRecord->mName = name;
+    pRecord->setOwnerId(objectId());
+    mpRecords->mIds.push_back(recordId);
+    return Tyrn::eOk;
+}
+
+TyString TyDbSymbolTable::nameForNewRecord(const TyString& requestedName) const
+{
+    return requestedName;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTable::newIterator(TyDbSymbolTableIterator*& pIterator, bool atBeginning,
+                                               bool skipDeleted) const
+{
+    assertReadEnabled();
+    TyDbSymbolTableIterator::Imp* pImp = new TyDbSymbolTableIterator::Imp;
+    pImp->mIds = mpRecords->mIds;
+    pIterator = new TyDbSymbolTableIterator(pImp);
+    pIterator->start(atBeginning, skipDeleted);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTable::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeUInt32(uint32_t(mpRecords->mIds.size()));
+    for (const TyDbObjectId& id : mpRecords->mIds)
+        pFiler->writeHardOwnershipId(id);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbSymbolTable::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    uint32_t count = 0;
+    if (pFiler->readUInt32(&count) != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (count > pFiler->bytesLeft()) {
+        pFiler->setFilerStatus(Tyrn::eEndOfFile);
+        return pFiler->filerStatus();
+    }
+    std::vector<TyDbObjectId> ids;
+    for (uint32_t i = 0; i < count && pFiler->filerStatus() == Tyrn::eOk; ++i) {
+        TyDbHardOwnershipId id;
+        pFiler->readHardOwnershipId(&id);
+        ids.push_back(id);
+    }
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    mpRecords->mIds.swap(ids);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTable::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeSubclassData(u"TyDbSymbolTable");
+    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(mpRecords->mIds.size()));
+    for (const TyDbObjectId& id : mpRecords->mIds)
+        pFiler->writeObjectId(TyDb::kDxfHardOwnershipId, id);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbSymbolTable::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (!pFiler->atSubclassData(u"TyDbSymbolTable"))
+        return Tyrn::eMissingDxfField;
+    resbuf item{};
+    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfInt32 || item.resval.rlong < 0)
+        return Tyrn::eBadDxfSequence;
+    const int32_t count = item.resval.rlong;
+    std::vector<TyDbObjectId> ids;
+    for (int32_t i = 0; i < count; ++i) {
+        if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfHardOwnershipId)
+            return Tyrn::eBadDxfSequence;
+        TyDbObjectId id;
+        tydbGetObjectId(id, item.resval.rlname);
+        ids.push_back(id);
+    }
+    mpRecords->mIds.swap(ids);
+    return Tyrn::eOk;
+}
+
+// ----- TyDbSymbolTableRecord
+
+TyDbSymbolTableRecord::TyDbSymbolTableRecord() = default;
+
+TyDbSymbolTableRecord::~TyDbSymbolTableRecord() = default;
+
+Tyrn::ErrorStatus TyDbSymbolTableRecord::getName(TyString& name) const
+{
+    assertReadEnabled();
+    name = mName;
+    return Tyrn::eOk;
+}
+
+TyString TyDbSymbolTableRecord::name() const
+{
+    assertReadEnabled();
+    return mName;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTableRecord::setName(const char16_t* name)
+{
+    const TyString newName(name);
+    if (!isValidName(newName))
+        return Tyrn::eInvalidSymbolTableName;
+    const TyDbObjectId tableId = ownerId();
+    const TyDbSymbolTable* pTable = tableId.isNull() ? nullptr : TyDbSymbolTable::cast(tableId.stub()->mpObject);
+    if (pTable && !pTable->mpRecords->find(newName, false, objectId()).isNull())
+        return Tyrn::eDuplicateRecordName;
+    assertWriteEnabled();
+    mName = newName;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    return pFiler->writeString(mName);
+}
+
+Tyrn::ErrorStatus TyDbSymbolTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    TyString name;
+    if (pFiler->readString(name) != Tyrn::eOk)
+        return pFiler->filerStatus();
+    mName = name;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTableRecord::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeSubclassData(u"TyDbSymbolTableRecord");
+    return pFiler->writeString(TyDb::kDxfSymbolTableName, mName);
+}
+
+Tyrn::ErrorStatus TyDbSymbolTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (!pFiler->atSubclassData(u"TyDbSymbolTableRecord"))
+        return Tyrn::eMissingDxfField;
+    resbuf item{};
+    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfSymbolTableName)
+        return Tyrn::eBadDxfSequence;
+    mName = TyString(item.resval.rstring);
+    return Tyrn::eOk;
+}
+
+// ----- TyDbSymbolTableIterator
+
+TyDbSymbolTableIterator::TyDbSymbolTableIterator(Imp* pImp) : mpImp(pImp) {}
+
+TyDbSymbolTableIterator::~TyDbSymbolTableIterator()
+{
+    delete mpImp;
+}
+
+void TyDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted)
+{
+    mpImp->mIndex = atBeginning ? 0 : int(mpImp->mIds.size()) - 1;
+    while (mpImp->skips(skipDeleted))
+        mpImp->mIndex += atBeginning ? 1 : -1;
+}
+
+bool TyDbSymbolTableIterator::done() const
+{
+    return mpImp->mIndex < 0 || mpImp->mIndex >= int(mpImp->mIds.size());
+}
+
+void TyDbSymbolTableIterator::step(bool forward, bool skipDeleted)
+{
+    do {
+        mpImp->mIndex += forward ? 1 : -1;
+    } while (mpImp->skips(skipDeleted));
+}
+
+Tyrn::ErrorStatus TyDbSymbolTableIterator::getRecordId(TyDbObjectId& id) const
+{
+    if (done())
+        return Tyrn::eInvalidIndex;
+    id = mpImp->mIds[size_t(mpImp->mIndex)];
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTableIterator::getRecord(TyDbSymbolTableRecord*& pRecord, TyDb::OpenMode mode,
+                                                     bool openErasedRecord) const
+{
+    pRecord = nullptr;
+    TyDbObjectId id;
+    if (const Tyrn::ErrorStatus es = getRecordId(id); es != Tyrn::eOk)
+        return es;
+    return tydbOpenObject(pRecord, id, mode, openErasedRecord);
+}

@@ -1,0 +1,9 @@
+// The geometry library's global tolerance.
+#include "ge/TyGeContext.h"
+
+TyGeTol TyGeContext::gTol;
+
+void TyGeContext::resetTolerance()
+{
+    gTol = TyGeTol();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The named scenarios of the host program. Each starts the host, drives the module through it,
+// prints one line per step and answers whether every step succeeded; the table grows with the
+// module's capabilities.
+#include <ostream>
+#include <span>
+#include <string_view>
+
+struct TyHostScenario {
+    const char* name;
+    const char* description;
+    bool (*run)(std::ostream& out);
+};
+
+std::span<const TyHostScenario> tyHostScenarios();
+// Null for a name the table does not hold.
+const TyHostScenario* tyHostFindScenario(std::string_view name);

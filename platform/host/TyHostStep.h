@@ -1,0 +1,20 @@
+#pragma once
+// The outcome of one step of a scenario and the line the host program prints for it:
+// "<step>: ok" or "<step>: failed (<why>)".
+#include "db/TyrnErrorStatus.h"
+
+#include <ostream>
+#include <string>
+
+struct TyHostStep {
+    bool ok = true;
+    std::string why;
+
+    static TyHostStep succeeded() { return {}; }
+    static TyHostStep failed(std::string why) { return {false, std::move(why)}; }
+    // A host status: 0 succeeds, anything else fails with its number.
+    static TyHostStep fromStatus(Tyrn::ErrorStatus es, const std::string& what = "status");
+};
+
+// Prints the step's line and answers whether it succeeded.
+bool tyHostReport(std::ostream& out, const std::string& step, const TyHostStep& outcome);

@@ -1,0 +1,80 @@
+#pragma once
+// The block table and its records: named blocks that own entities in order. "*Model_Space" and
+// the "*Paper_Space" blocks are the layout blocks; a block added under a bare anonymous name
+// ("*" and one letter, such as "*S" or "*U") is given the next free numbered name ("*S1", ...).
+#include "TyHostExport.h"
+#include "db/TyDbSymbolTable.h"
+#include "ge/TyGePoint3d.h"
+
+class TyDbBlockTableRecordIterator;
+class TyDbEntity;
+
+inline constexpr const char16_t* kTyDbModelSpace = u"*Model_Space";
+inline constexpr const char16_t* kTyDbPaperSpace = u"*Paper_Space";
+
+class TYHOST_EXPORT TyDbBlockTable : public TyDbSymbolTable {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbBlockTable);
+    TyDbBlockTable();
+    ~TyDbBlockTable() override;
+
+protected:
+    TyRxClass* recordClass() const override;
+    TyString nameForNewRecord(const TyString& requestedName) const override;
+};
+
+class TYHOST_EXPORT TyDbBlockTableRecord : public TyDbSymbolTableRecord {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbBlockTableRecord);
+    TyDbBlockTableRecord();
+    ~TyDbBlockTableRecord() override;
+
+    // Adds the entity to the block's database (when it is not in one) and to the end of the
+    // block, the block becoming its owner; an entity without a layer gets the database's
+    // defaults. Needs write-enabled and the block in a database. eNullEntityPointer, or
+    // eAlreadyInDb for an entity another block owns.
+    Tyrn::ErrorStatus appendTyDbEntity(TyDbEntity* pEntity);
+    Tyrn::ErrorStatus appendTyDbEntity(TyDbObjectId& entityId, TyDbEntity* pEntity);
+    // The entities in block order; the caller deletes the iterator.
+    Tyrn::ErrorStatus newIterator(TyDbBlockTableRecordIterator*& pIterator, bool atBeginning = true,
+                                  bool skipDeleted = true) const;
+    TyDbObjectIdArray entityIds() const;
+
+    bool isLayout() const;
+    bool isAnonymous() const;
+    TyGePoint3d origin() const;
+    Tyrn::ErrorStatus setOrigin(const TyGePoint3d& origin);
+
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+
+    struct Imp;
+
+protected:
+    Tyrn::ErrorStatus subErase(bool erasing) override;
+
+private:
+    Imp* mpImp;
+};
+
+// Walks a block's entities in order, over a snapshot taken when it was made.
+class TYHOST_EXPORT TyDbBlockTableRecordIterator {
+public:
+    ~TyDbBlockTableRecordIterator();
+    TyDbBlockTableRecordIterator(const TyDbBlockTableRecordIterator&) = delete;
+    TyDbBlockTableRecordIterator& operator=(const TyDbBlockTableRecordIterator&) = delete;
+
+    void start(bool atBeginning = true, bool skipDeleted = true);
+    bool done() const;
+    void step(bool forward = true, bool skipDeleted = true);
+    Tyrn::ErrorStatus getEntityId(TyDbObjectId& id) const;
+    Tyrn::ErrorStatus getEntity(TyDbEntity*& pEntity, TyDb::OpenMode mode, bool openErasedEntity = false) const;
+
+private:
+    friend class TyDbBlockTableRecord;
+    struct Imp;
+    explicit TyDbBlockTableRecordIterator(Imp* pImp);
+    Imp* mpImp;
+};

@@ -1,0 +1,97 @@
+#pragma once
+// A drawing: the owner of every database object through its handle table, with the named-objects
+// dictionary, the symbol tables, model and paper space, the drawing settings the module reads,
+// and the saving and opening of the stand-in's own binary drawing format and its group-code
+// text form.
+#include "TyHostExport.h"
+#include "db/TyDb.h"
+#include "db/TyDbHandle.h"
+#include "db/TyDbObjectId.h"
+#include "db/TyrnErrorStatus.h"
+#include "rx/TyRxObject.h"
+
+class TyDbBlockTable;
+class TyDbDictionary;
+class TyDbLayerTable;
+class TyDbLinetypeTable;
+class TyDbObject;
+class TyDbRegAppTable;
+
+class TYHOST_EXPORT TyDbDatabase : public TyRxObject {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbDatabase);
+    // buildDefaultDrawing: the default drawing (named-objects dictionary; block table with
+    // "*Model_Space" and "*Paper_Space"; layer "0"; linetypes "ByBlock", "ByLayer",
+    // "Continuous"; application "TYRN"); false gives an empty database to read a file into.
+    // The stand-in has no documents, so noDocument changes nothing.
+    explicit TyDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
+    // Deletes every object of the database.
+    ~TyDbDatabase() override;
+    TyDbDatabase(const TyDbDatabase&) = delete;
+    TyDbDatabase& operator=(const TyDbDatabase&) = delete;
+
+    // Gives the object an id and the next handle and leaves it open for write (close it when
+    // done); its owner is not set. eNullObjectPointer, or eAlreadyInDb for an object that is in
+    // a database already; the object is then not added and stays the caller's.
+    Tyrn::ErrorStatus addTyDbObject(TyDbObjectId& id, TyDbObject* pObject);
+    // The id of a handle. eUnknownHandle when the database has none and createIfNotFound is off;
+    // with it on, an id for an object still to come is made. eNullHandle for the null handle.
+    // The stand-in has no external references: xRefId is not used.
+    Tyrn::ErrorStatus getTyDbObjectId(TyDbObjectId& id, bool createIfNotFound, const TyDbHandle& handle,
+                                      uint32_t xRefId = 0);
+    // The next handle to be given.
+    TyDbHandle handseed() const;
+
+    TyDbObjectId blockTableId() const;
+    TyDbObjectId layerTableId() const;
+    TyDbObjectId linetypeTableId() const;
+    TyDbObjectId regAppTableId() const;
+    TyDbObjectId namedObjectsDictionaryId() const;
+    TyDbObjectId modelSpaceId() const;
+    TyDbObjectId paperSpaceId() const;
+    Tyrn::ErrorStatus getNamedObjectsDictionary(TyDbDictionary*& pDictionary, TyDb::OpenMode mode) const;
+    Tyrn::ErrorStatus getBlockTable(TyDbBlockTable*& pTable, TyDb::OpenMode mode) const;
+    Tyrn::ErrorStatus getLayerTable(TyDbLayerTable*& pTable, TyDb::OpenMode mode) const;
+    Tyrn::ErrorStatus getLinetypeTable(TyDbLinetypeTable*& pTable, TyDb::OpenMode mode) const;
+    Tyrn::ErrorStatus getRegAppTable(TyDbRegAppTable*& pTable, TyDb::OpenMode mode) const;
+
+    // The current layer.
+    TyDbObjectId clayer() const;
+    // eInvalidInput for an id that is not a layer of this database.
+    Tyrn::ErrorStatus setClayer(TyDbObjectId layerId);
+    TyDb::MeasurementValue measurement() const;
+    Tyrn::ErrorStatus setMeasurement(TyDb::MeasurementValue value);
+    TyDbObjectId byLayerLinetype() const;
+    TyDbObjectId byBlockLinetype() const;
+    TyDbObjectId continuousLinetype() const;
+
+    // Whether the drawing changed since it was made, opened or saved.
+    bool isModified() const;
+    void setModified(bool modified);
+
+    // The file the database was read from or last saved to; empty when none.
+    Tyrn::ErrorStatus getFilename(const char16_t*& pFileName) const;
+    // The format version value of the file the database was read from (the current one for a
+    // new database).
+    TyDb::TyDbDwgVersion originalFileVersion() const;
+
+    // Saves the drawing in the stand-in's binary format at that format version (objects branch
+    // on it). eInvalidInput for a version above the current one, eFileAccessErr when the file
+    // cannot be written (an existing file is then left as it was).
+    Tyrn::ErrorStatus saveAs(const char16_t* windowsPath, int version = TyDb::kDHL_CURRENT);
+    // Reads a drawing into an empty database (eNotApplicable otherwise). A file that cannot be
+    // read or is damaged answers its status (eFileNotFound, eFileAccessErr, eBadDwgHeader,
+    // eFilerError, eEndOfFile, ...) and leaves the database empty. Objects of classes that are
+    // not registered are kept as proxies that write their bytes back unchanged.
+    Tyrn::ErrorStatus readDwgFile(const char16_t* windowsPath);
+    // The same drawing in the group-code text form.
+    Tyrn::ErrorStatus dxfOut(const char16_t* windowsPath, int version = TyDb::kDHL_CURRENT);
+    Tyrn::ErrorStatus dxfIn(const char16_t* windowsPath);
+
+    // The state behind the database, defined inside the database library only.
+    struct Imp;
+    Imp* imp() const { return mpImp; }
+
+private:
+    Imp* mpImp;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The base of every entity: a database object that a block owns and that carries the common
+// properties: layer, colour index, linetype and its scale, lineweight and visibility.
+#include "TyHostExport.h"
+#include "db/TyDbObject.h"
+#include "pal/TyString.h"
+
+class TYHOST_EXPORT TyDbEntity : public TyDbObject {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbEntity);
+    ~TyDbEntity() override;
+
+    // The block that owns the entity.
+    TyDbObjectId blockId() const;
+
+    // Layer by name, looked up in the entity's database (the working database while the entity
+    // is in none): eKeyNotFound for a layer it does not have. Needs write-enabled.
+    Tyrn::ErrorStatus setLayer(const char16_t* layerName, bool doSubents = true, bool allowHiddenLayer = false);
+    // eInvalidInput for an id that is not a layer; eNullObjectId for the null id.
+    Tyrn::ErrorStatus setLayer(TyDbObjectId layerId, bool doSubents = true, bool allowHiddenLayer = false);
+    // The layer's name; empty when it has none or the layer cannot be read.
+    TyString layer() const;
+    TyDbObjectId layerId() const;
+
+    // 0 by block, 1-255, 256 by layer.
+    int16_t colorIndex() const;
+    Tyrn::ErrorStatus setColorIndex(int16_t colorIndex, bool doSubents = true);
+
+    TyDbObjectId linetypeId() const;
+    // eInvalidInput for an id that is not a linetype.
+    Tyrn::ErrorStatus setLinetype(TyDbObjectId linetypeId, bool doSubents = true);
+    double linetypeScale() const;
+    // eInvalidInput for a scale that is not above 0.
+    Tyrn::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
+
+    TyDb::LineWeight lineWeight() const;
+    Tyrn::ErrorStatus setLineWeight(TyDb::LineWeight lineWeight, bool doSubents = true);
+
+    TyDb::Visibility visibility() const;
+    Tyrn::ErrorStatus setVisibility(TyDb::Visibility visibility, bool doSubents = true);
+
+    // The database's current layer, the by-layer linetype and colour, scale 1 and the by-layer
+    // lineweight; the working database's for an entity in no database.
+    void setDatabaseDefaults(TyDbDatabase* pDatabase = nullptr);
+
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+
+    struct Properties;
+
+protected:
+    TyDbEntity();
+
+private:
+    Properties* mpProperties;
+};

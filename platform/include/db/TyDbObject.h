@@ -1,0 +1,120 @@
+#pragma once
+// The base of every database object: its id, handle, owner and database, its open state, its
+// erase state, its reactors, its extension dictionary and extended data, and the filing of that
+// base data that every derived class calls before filing its own.
+#include "TyHostExport.h"
+#include "db/TyDb.h"
+#include "db/TyDbHandle.h"
+#include "db/TyDbObjectId.h"
+#include "db/TyResbuf.h"
+#include "db/TyrnErrorStatus.h"
+#include "rx/TyRxObject.h"
+
+class TyDbDatabase;
+class TyDbDwgFiler;
+class TyDbDxfFiler;
+class TyDbObjectReactor;
+
+class TYHOST_EXPORT TyDbObject : public TyRxObject {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbObject);
+    ~TyDbObject() override;
+    TyDbObject(const TyDbObject&) = delete;
+    TyDbObject& operator=(const TyDbObject&) = delete;
+
+    TyDbObjectId objectId() const;
+    TyDbObjectId ownerId() const;
+    // Needs the object write-enabled when it is in a database.
+    virtual Tyrn::ErrorStatus setOwnerId(TyDbObjectId ownerId);
+    TyDbDatabase* database() const;
+    TyDbHandle handle() const;
+    void getTyDbHandle(TyDbHandle& handle) const { handle = this->handle(); }
+
+    // Ends one opening. The last close of a write opening that changed the object notifies its
+    // reactors (transient first, then persistent ones opened for notify).
+    Tyrn::ErrorStatus close();
+    // Read to write in place: eWasOpenForWrite when already so, eHadMultipleReaders while
+    // another reader holds it, eWasOpenForNotify while it is being notified.
+    Tyrn::ErrorStatus upgradeOpen();
+    // Write to read in place; closing a write opening that changed the object notifies as
+    // close does. eWasNotOpenForWrite when not open for write.
+    Tyrn::ErrorStatus downgradeOpen();
+
+    // An object outside a database counts as open for write.
+    bool isReadEnabled() const;
+    bool isWriteEnabled() const;
+    bool isNotifyEnabled() const;
+    // A violated open mode is a programming error: it prints what was asked and stops the
+    // process.
+    void assertReadEnabled() const;
+    // The first call of a write opening is where the object's state will be recorded for undo
+    // (when autoUndo is on); it tells the reactors the object is about to change and, when
+    // recordModified is on, marks it and its database modified.
+    void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+    void assertNotifyEnabled() const;
+
+    // Whether the current write opening changed the object.
+    bool isModified() const;
+    // Whether the object was added to its database during its current opening.
+    bool isNewObject() const;
+    bool isErased() const;
+
+    // Erases (or unerases) through subErase; needs write-enabled. eWasErased when already
+    // erased, eWasNotErased when unerasing an object that is not erased. The object keeps its
+    // id; its extension dictionary follows it.
+    Tyrn::ErrorStatus erase(bool erasing = true);
+
+    // Transient reactors: any open state; not filed.
+    void addReactor(TyDbObjectReactor* pReactor) const;
+    void removeReactor(TyDbObjectReactor* pReactor) const;
+    // Persistent reactors: ids of database objects that are opened for notify and called on
+    // events; filed with the object; need write-enabled.
+    void addPersistentReactor(TyDbObjectId reactorId);
+    Tyrn::ErrorStatus removePersistentReactor(TyDbObjectId reactorId);
+    bool hasPersistentReactor(TyDbObjectId reactorId) const;
+    TyDbObjectIdArray getPersistentReactors() const;
+
+    // Creates the object's extension dictionary (hard-owned by it) when it has none; needs the
+    // object write-enabled and in a database. eAlreadyInDb when it has one.
+    Tyrn::ErrorStatus createExtensionDictionary();
+    TyDbObjectId extensionDictionary() const;
+
+    // The extended data of one registered application (its 1001 group first), or of all of them
+    // for a null or empty name; null when there is none. The caller frees it with tyutRelRb.
+    resbuf* xData(const char16_t* appName = nullptr) const;
+    // Replaces the data of every application named (1001) in the chain; an application whose
+    // part holds only its 1001 group is removed. Needs write-enabled. eRegappNotFound when a
+    // name is not registered in the object's database, eInvalidInput for a chain that does not
+    // start with 1001 or holds codes outside 1000-1071; the stored data is then unchanged.
+    Tyrn::ErrorStatus setXData(const resbuf* pXData);
+
+    // The filing of the base data: handle, owner, persistent reactors, extension dictionary and
+    // extended data. Derived classes call these first and file their own data after.
+    virtual Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler);
+    virtual Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const;
+    virtual Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler);
+    virtual Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const;
+
+    // Notifications this object receives as a persistent reactor of another object.
+    virtual void openedForModify(const TyDbObject* pObject);
+    virtual void modified(const TyDbObject* pObject);
+    virtual void erased(const TyDbObject* pObject, bool erasing);
+    virtual void copied(const TyDbObject* pObject, const TyDbObject* pCopy);
+
+    // The state behind the object, defined inside the database library only.
+    struct Imp;
+    Imp* imp() const { return mpImp; }
+
+protected:
+    TyDbObject();
+
+    // What the derived class does when erased or unerased; a failure stops the erase.
+    virtual Tyrn::ErrorStatus subErase(bool erasing);
+    // Called before an opening takes effect; a failure refuses the opening.
+    virtual Tyrn::ErrorStatus subOpen(TyDb::OpenMode mode);
+    // Called when an opening ends, before its notifications.
+    virtual Tyrn::ErrorStatus subClose();
+
+private:
+    Imp* mpImp;
+};

@@ -1,0 +1,10 @@
+// Puts the Windows stand-in's process state back to its start-up value.
+#include "win/TyWindows.h"
+
+#include "TyWinSearches.h"
+
+void tyResetWin()
+{
+    tyCloseAllSearches();
+    SetLastError(ERROR_SUCCESS);
+}

@@ -1,0 +1,114 @@
+#include "ModuleLoadingFixture.h"
+
+#include "TyHvLoadedModule.h"
+#include "pal/TyPal.h"
+#include "rx/TyRxModuleLoader.h"
+#include "rx/TyRxOverrule.h"
+
+namespace {
+
+using Entry = TyRxTrace::Entry;
+
+// The rows of the registration pass that exist so far, in the pass's order.
+std::vector<Entry> expectedRegistration(bool cloudDocument)
+{
+    std::vector<Entry> rows = {
+        {TyRxTrace::kModuleLoaded, u"TyGeomentObj.omod", u""},
+        {TyRxTrace::kServiceRegistered, u"TYHALVORNOBJ", u""},
+        {TyRxTrace::kHierarchyBuilt, u"", u""},
+        {TyRxTrace::kOverrulingSet, u"true", u""},
+    };
+    if (cloudDocument)
+        rows.push_back({TyRxTrace::kHierarchyBuilt, u"", u""});
+    return rows;
+}
+
+// The rows of the removal pass that exist so far, in the pass's order; none depends on the
+// document kind yet.
+std::vector<Entry> expectedUnregistration()
+{
+    return {
+        {TyRxTrace::kServiceRemoved, u"TYHALVORNOBJ", u""},
+    };
+}
+
+class Registration : public ModuleLoadingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Registration, FollowsTheTablesRowForRow)
+{
+    const bool cloudDocument = GetParam();
+    tySetIsLumbraDoc(cloudDocument);
+    layOutModule();
+
+    TyRxTrace::start();
+    ASSERT_TRUE(loadModule());
+    EXPECT_EQ(withoutModuleItself(TyRxTrace::stop()), expectedRegistration(cloudDocument));
+
+    TyRxTrace::start();
+    ASSERT_TRUE(unloadModule());
+    EXPECT_EQ(withoutModuleItself(TyRxTrace::stop()), expectedUnregistration());
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentKinds, Registration, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Cloud" : "NotCloud"); });
+
+struct DocumentKinds {
+    const char* what;
+    bool cloudAtLoad;
+    bool cloudAtUnload;
+};
+
+void PrintTo(const DocumentKinds& value, std::ostream* pOut)
+{
+    *pOut << value.what;
+}
+
+class UnloadRemovesWhatLoadAdded : public ModuleLoadingTest, public ::testing::WithParamInterface<DocumentKinds> {};
+
+// The geometry-objects module stays loaded after the unload, as the host expects; it is loaded
+// first so that what it may register is part of the registries before and after.
+TEST_P(UnloadRemovesWhatLoadAdded, NothingAddedAtLoadIsLeftWhateverTheDocumentKindBecame)
+{
+    const DocumentKinds& kinds = GetParam();
+    layOutModule();
+    ASSERT_TRUE(tyrxLoadModule(u"TyGeomentObj.omod", false));
+    const std::vector<TyString> before = registries();
+
+    tySetIsLumbraDoc(kinds.cloudAtLoad);
+    ASSERT_TRUE(loadModule());
+    EXPECT_NE(registries(), before);
+    tySetIsLumbraDoc(kinds.cloudAtUnload);
+    ASSERT_TRUE(unloadModule());
+
+    EXPECT_EQ(registries(), before);
+    EXPECT_TRUE(TyRxOverrule::isOverruling()) << "the pass turns overruling on and does not turn it off";
+}
+
+const DocumentKinds kDocumentKinds[] = {
+    {"NotCloud", false, false},
+    {"Cloud", true, true},
+    {"CloudAtLoadOnly", true, false},
+    {"CloudAtUnloadOnly", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(DocumentKinds, UnloadRemovesWhatLoadAdded, ::testing::ValuesIn(kDocumentKinds),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ModuleLoadingTest, LoadingAgainAfterUnloadRegistersTheSame)
+{
+    layOutModule();
+    ASSERT_TRUE(loadModule());
+    const std::vector<TyString> firstLoad = registries();
+    ASSERT_TRUE(unloadModule());
+
+    TyRxTrace::start();
+    ASSERT_TRUE(loadModule());
+    std::vector<Entry> secondTrace = withoutModuleItself(TyRxTrace::stop());
+
+    EXPECT_EQ(registries(), firstLoad);
+    std::vector<Entry> expected = expectedRegistration(false);
+    std::erase_if(expected, [](const Entry& entry) { return entry.kind == TyRxTrace::kModuleLoaded; });
+    EXPECT_EQ(secondTrace, expected) << "the geometry-objects module is already loaded and not loaded twice";
+}
+
+}

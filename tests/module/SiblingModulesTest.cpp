@@ -1,0 +1,79 @@
+#include "ModuleLoadingFixture.h"
+
+#include "TyHvLoadedModule.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "rx/TyRxModuleLoader.h"
+#include "rx/TyRxService.h"
+
+namespace {
+
+constexpr const char16_t* kUserInterfaceModule = u"TyDezirOzo.pmod";
+constexpr const char16_t* kOtherSibling = u"TyDezirOzoOE.emod";
+
+// What the host program offers of itself; only its presence matters to the module.
+class HostProgramInterface : public TyDbInternalApplicationInterface {};
+
+struct SiblingCase {
+    const char* what;
+    bool siblingsPresent;
+    bool userInterfaceServiceRegistered;
+    bool internalInterface;
+    bool userInterfaceModuleLoaded;
+    bool otherSiblingLoaded;
+};
+
+void PrintTo(const SiblingCase& value, std::ostream* pOut)
+{
+    *pOut << value.what;
+}
+
+class SiblingModules : public ModuleLoadingTest, public ::testing::WithParamInterface<SiblingCase> {
+protected:
+    HostProgramInterface mHostProgram;
+};
+
+TEST_P(SiblingModules, AreLoadedOnlyWhenTheirConditionsHold)
+{
+    const SiblingCase& c = GetParam();
+    layOutModule();
+    if (c.siblingsPresent) {
+        mFolder.copySibling("TyDezirOzo.pmod");
+        mFolder.copySibling("TyDezirOzoOE.emod");
+    }
+    if (c.userInterfaceServiceRegistered) {
+        ASSERT_NE(tyrxRegisterService(u"TYHALVORNUI"), nullptr);
+    }
+    if (c.internalInterface)
+        tydbHostApplicationServices()->setInternalApplicationInterface(&mHostProgram);
+
+    ASSERT_TRUE(loadModule()) << "a missing or skipped sibling never fails the load";
+    EXPECT_EQ(tyrxAppIsLoaded(kUserInterfaceModule), c.userInterfaceModuleLoaded);
+    EXPECT_EQ(tyrxAppIsLoaded(kOtherSibling), c.otherSiblingLoaded);
+}
+
+const SiblingCase kSiblingCases[] = {
+    {"BothLoadedWhenPresentAndWanted", true, false, true, true, true},
+    {"UserInterfaceModuleNotLoadedWhileItsServiceIsRegistered", true, true, true, false, true},
+    {"OtherSiblingNotLoadedWithoutInternalInterface", true, false, false, true, false},
+    {"MissingSiblingsLeaveTheModuleLoaded", false, false, true, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Conditions, SiblingModules, ::testing::ValuesIn(kSiblingCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The module asks the host whether the other sibling is loaded; when it is, the module adds no
+// reference of its own, so one unload by its first loader takes it out.
+TEST_F(ModuleLoadingTest, AnAlreadyLoadedOtherSiblingIsNotLoadedAgain)
+{
+    layOutModule();
+    mFolder.copySibling("TyDezirOzoOE.emod");
+    class : public TyDbInternalApplicationInterface {} hostProgram;
+    tydbHostApplicationServices()->setInternalApplicationInterface(&hostProgram);
+    ASSERT_TRUE(tyrxLoadModule(kOtherSibling, false));
+
+    ASSERT_TRUE(loadModule());
+    ASSERT_TRUE(tyrxUnloadModule(kOtherSibling));
+    EXPECT_FALSE(tyrxAppIsLoaded(kOtherSibling));
+}
+
+}

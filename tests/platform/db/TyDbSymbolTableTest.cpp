@@ -1,0 +1,265 @@
+// The default drawing, the symbol tables and their records, blocks with their entities, and
+// the common entity properties.
+#include "TyDbTestFixture.h"
+
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbLayerTable.h"
+#include "db/TyDbLinetypeTable.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbRegAppTable.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+template <class Table>
+std::vector<TyString> namesIn(TyDbObjectId tableId, bool skipDeleted = true)
+{
+    TyDbObjectPointer<Table> pTable(tableId, TyDb::kForRead);
+    TyDbSymbolTableIterator* pRaw = nullptr;
+    pTable->newIterator(pRaw, true, skipDeleted);
+    std::unique_ptr<TyDbSymbolTableIterator> pIterator(pRaw);
+    std::vector<TyString> names;
+    for (; !pIterator->done(); pIterator->step(true, skipDeleted)) {
+        TyDbSymbolTableRecord* pRecord = nullptr;
+        pIterator->getRecord(pRecord, TyDb::kForRead, true);
+        names.push_back(pRecord->name());
+        pRecord->close();
+    }
+    return names;
+}
+
+TyDbObjectId addLayer(TyDbDatabase* pDatabase, const char16_t* name, Tyrn::ErrorStatus expected = Tyrn::eOk)
+{
+    TyDbObjectPointer<TyDbLayerTable> pLayers(pDatabase->layerTableId(), TyDb::kForWrite);
+    TyDbLayerTableRecord* pLayer = new TyDbLayerTableRecord;
+    pLayer->setName(name);
+    TyDbObjectId id;
+    EXPECT_EQ(pLayers->add(id, pLayer), expected);
+    if (expected != Tyrn::eOk) {
+        delete pLayer;
+        return TyDbObjectId();
+    }
+    pLayer->close();
+    return id;
+}
+
+}
+
+class SymbolTableTest : public DbTest {};
+
+TEST_F(SymbolTableTest, ADefaultDrawingHoldsTheStandardRecords)
+{
+    EXPECT_EQ(namesIn<TyDbBlockTable>(db()->blockTableId()), (std::vector<TyString>{u"*Model_Space", u"*Paper_Space"}));
+    EXPECT_EQ(namesIn<TyDbLayerTable>(db()->layerTableId()), (std::vector<TyString>{u"0"}));
+    EXPECT_EQ(namesIn<TyDbLinetypeTable>(db()->linetypeTableId()),
+              (std::vector<TyString>{u"ByBlock", u"ByLayer", u"Continuous"}));
+    EXPECT_EQ(namesIn<TyDbRegAppTable>(db()->regAppTableId()), (std::vector<TyString>{u"TYRN"}));
+    EXPECT_TRUE(db()->namedObjectsDictionaryId().isValid());
+    EXPECT_FALSE(db()->isModified());
+
+    TyDbObjectPointer<TyDbLayerTableRecord> pLayer0(db()->clayer(), TyDb::kForRead);
+    EXPECT_EQ(pLayer0->name(), u"0");
+    EXPECT_EQ(pLayer0->linetypeObjectId(), db()->continuousLinetype());
+    EXPECT_EQ(pLayer0->colorIndex(), 7);
+    TyDbObjectPointer<TyDbBlockTableRecord> pModel(db()->modelSpaceId(), TyDb::kForRead);
+    EXPECT_TRUE(pModel->isLayout());
+    EXPECT_FALSE(pModel->isAnonymous());
+}
+
+TEST_F(SymbolTableTest, AnEmptyDatabaseHoldsNothing)
+{
+    TyDbDatabase empty(false);
+    EXPECT_TRUE(empty.blockTableId().isNull());
+    EXPECT_TRUE(empty.clayer().isNull());
+    EXPECT_EQ(empty.handseed().value(), 1u);
+}
+
+TEST_F(SymbolTableTest, AddRefusesANameInUseAndKeepsTableOrder)
+{
+    addLayer(db(), u"Walls");
+    addLayer(db(), u"doors");
+    addLayer(db(), u"WALLS", Tyrn::eDuplicateRecordName);
+    EXPECT_EQ(namesIn<TyDbLayerTable>(db()->layerTableId()), (std::vector<TyString>{u"0", u"Walls", u"doors"}));
+    TyDbObjectPointer<TyDbLayerTable> pLayers(db()->layerTableId(), TyDb::kForRead);
+    EXPECT_TRUE(pLayers->has(u"DOORS"));
+    TyDbObjectId id;
+    EXPECT_EQ(pLayers->getAt(u"walls", id), Tyrn::eOk);
+    EXPECT_EQ(pLayers->getAt(u"windows", id), Tyrn::eKeyNotFound);
+}
+
+TEST_F(SymbolTableTest, AddRefusesRecordsItCannotHold)
+{
+    TyDbObjectPointer<TyDbLayerTable> pLayers(db()->layerTableId(), TyDb::kForWrite);
+    TyDbLayerTableRecord unnamed;
+    EXPECT_EQ(pLayers->add(&unnamed), Tyrn::eInvalidSymbolTableName);
+    TyDbLinetypeTableRecord linetype;
+    linetype.setName(u"Dashed");
+    EXPECT_EQ(pLayers->add(&linetype), Tyrn::eWrongObjectType);
+    EXPECT_TRUE(linetype.objectId().isNull());
+    EXPECT_EQ(pLayers->add(nullptr), Tyrn::eNullObjectPointer);
+}
+
+TEST_F(SymbolTableTest, RecordNamesAreChecked)
+{
+    TyDbLayerTableRecord layer;
+    for (const char16_t* bad : {u"", u"a<b", u"a/b", u"a\\b", u"a:b", u"a|b", u"tab\there"})
+        EXPECT_EQ(layer.setName(bad), Tyrn::eInvalidSymbolTableName) << TyString(bad).utf8();
+    const TyDbObjectId walls = addLayer(db(), u"Walls");
+    addLayer(db(), u"Doors");
+    TyDbObjectPointer<TyDbLayerTableRecord> pWalls(walls, TyDb::kForWrite);
+    EXPECT_EQ(pWalls->setName(u"DOORS"), Tyrn::eDuplicateRecordName);
+    EXPECT_EQ(pWalls->setName(u"WALLS"), Tyrn::eOk);
+    EXPECT_EQ(pWalls->name(), u"WALLS");
+}
+
+TEST_F(SymbolTableTest, ErasedRecordsAreLeftOutUnlessAskedFor)
+{
+    const TyDbObjectId walls = addLayer(db(), u"Walls");
+    {
+        TyDbObjectPointer<TyDbLayerTableRecord> pWalls(walls, TyDb::kForWrite);
+        ASSERT_EQ(pWalls->erase(), Tyrn::eOk);
+    }
+    TyDbObjectId found;
+    {
+        TyDbObjectPointer<TyDbLayerTable> pLayers(db()->layerTableId(), TyDb::kForRead);
+        EXPECT_FALSE(pLayers->has(u"Walls"));
+        EXPECT_EQ(pLayers->getAt(u"Walls", found), Tyrn::eKeyNotFound);
+        ASSERT_EQ(pLayers->getAt(u"Walls", found, true), Tyrn::eOk);
+        EXPECT_EQ(found, walls);
+    }
+    EXPECT_EQ(namesIn<TyDbLayerTable>(db()->layerTableId()), (std::vector<TyString>{u"0"}));
+    EXPECT_EQ(namesIn<TyDbLayerTable>(db()->layerTableId(), false), (std::vector<TyString>{u"0", u"Walls"}));
+    const TyDbObjectId again = addLayer(db(), u"Walls");
+    EXPECT_NE(again, walls);
+}
+
+TEST_F(SymbolTableTest, BareAnonymousBlockNamesAreNumbered)
+{
+    TyDbObjectPointer<TyDbBlockTable> pBlocks(db()->blockTableId(), TyDb::kForWrite);
+    std::vector<TyString> names;
+    for (int i = 0; i < 2; ++i) {
+        TyDbBlockTableRecord* pBlock = new TyDbBlockTableRecord;
+        pBlock->setName(u"*S");
+        ASSERT_EQ(pBlocks->add(pBlock), Tyrn::eOk);
+        names.push_back(pBlock->name());
+        EXPECT_TRUE(pBlock->isAnonymous());
+        EXPECT_FALSE(pBlock->isLayout());
+        pBlock->close();
+    }
+    EXPECT_EQ(names, (std::vector<TyString>{u"*S1", u"*S2"}));
+}
+
+TEST_F(SymbolTableTest, ABlockKeepsItsEntitiesInOrderAndGivesThemDefaults)
+{
+    const TyDbObjectId first = addToModelSpace(db(), new TyDbTestCircle(TyGePoint3d(1, 0, 0), 1, u"first"));
+    const TyDbObjectId second = addToModelSpace(db(), new TyDbTestCircle(TyGePoint3d(2, 0, 0), 2, u"second"));
+    TyDbObjectPointer<TyDbBlockTableRecord> pModel(db()->modelSpaceId(), TyDb::kForRead);
+    TyDbBlockTableRecordIterator* pRaw = nullptr;
+    ASSERT_EQ(pModel->newIterator(pRaw), Tyrn::eOk);
+    std::unique_ptr<TyDbBlockTableRecordIterator> pIterator(pRaw);
+    std::vector<TyDbObjectId> ids;
+    for (; !pIterator->done(); pIterator->step()) {
+        TyDbObjectId id;
+        pIterator->getEntityId(id);
+        ids.push_back(id);
+    }
+    EXPECT_EQ(ids, (std::vector<TyDbObjectId>{first, second}));
+
+    TyDbObjectPointer<TyDbTestCircle> pCircle(second, TyDb::kForRead);
+    EXPECT_EQ(pCircle->blockId(), db()->modelSpaceId());
+    EXPECT_EQ(pCircle->layerId(), db()->clayer());
+    EXPECT_EQ(pCircle->layer(), u"0");
+    EXPECT_EQ(pCircle->linetypeId(), db()->byLayerLinetype());
+    EXPECT_EQ(pCircle->colorIndex(), TyDb::kColorByLayer);
+    EXPECT_EQ(pCircle->lineWeight(), TyDb::kLnWtByLayer);
+    EXPECT_EQ(pCircle->visibility(), TyDb::kVisible);
+}
+
+TEST_F(SymbolTableTest, AnEntityOfAnotherBlockIsNotAppendedTwice)
+{
+    const TyDbObjectId id = addToModelSpace(db(), new TyDbTestCircle);
+    TyDbObjectPointer<TyDbTestCircle> pCircle(id, TyDb::kForWrite);
+    TyDbObjectPointer<TyDbBlockTableRecord> pPaper(db()->paperSpaceId(), TyDb::kForWrite);
+    EXPECT_EQ(pPaper->appendTyDbEntity(pCircle.object()), Tyrn::eAlreadyInDb);
+    EXPECT_EQ(pPaper->appendTyDbEntity(nullptr), Tyrn::eNullEntityPointer);
+    EXPECT_TRUE(pPaper->entityIds().isEmpty());
+}
+
+TEST_F(SymbolTableTest, EntityPropertiesAreCheckedAndKept)
+{
+    const TyDbObjectId walls = addLayer(db(), u"Walls");
+    const TyDbObjectId id = addToModelSpace(db(), new TyDbTestCircle);
+    TyDbObjectPointer<TyDbTestCircle> pCircle(id, TyDb::kForWrite);
+    EXPECT_EQ(pCircle->setLayer(u"walls"), Tyrn::eOk);
+    EXPECT_EQ(pCircle->layerId(), walls);
+    EXPECT_EQ(pCircle->layer(), u"Walls");
+    EXPECT_EQ(pCircle->setLayer(u"missing"), Tyrn::eKeyNotFound);
+    EXPECT_EQ(pCircle->setLayer(db()->continuousLinetype()), Tyrn::eInvalidInput);
+    EXPECT_EQ(pCircle->setLayer(TyDbObjectId::kNull), Tyrn::eNullObjectId);
+    EXPECT_EQ(pCircle->layerId(), walls);
+
+    EXPECT_EQ(pCircle->setColorIndex(1), Tyrn::eOk);
+    EXPECT_EQ(pCircle->setColorIndex(257), Tyrn::eInvalidInput);
+    EXPECT_EQ(pCircle->colorIndex(), 1);
+    EXPECT_EQ(pCircle->setLinetype(db()->continuousLinetype()), Tyrn::eOk);
+    EXPECT_EQ(pCircle->setLinetype(walls), Tyrn::eInvalidInput);
+    EXPECT_EQ(pCircle->linetypeId(), db()->continuousLinetype());
+    EXPECT_EQ(pCircle->setLinetypeScale(0.0), Tyrn::eInvalidInput);
+    EXPECT_EQ(pCircle->setLinetypeScale(2.5), Tyrn::eOk);
+    EXPECT_EQ(pCircle->linetypeScale(), 2.5);
+    EXPECT_EQ(pCircle->setLineWeight(TyDb::kLnWt035), Tyrn::eOk);
+    EXPECT_EQ(pCircle->setLineWeight(TyDb::LineWeight(500)), Tyrn::eInvalidInput);
+    EXPECT_EQ(pCircle->lineWeight(), TyDb::kLnWt035);
+    EXPECT_EQ(pCircle->setVisibility(TyDb::kInvisible), Tyrn::eOk);
+    EXPECT_EQ(pCircle->visibility(), TyDb::kInvisible);
+}
+
+TEST_F(SymbolTableTest, AnEntityOutsideADatabaseFindsLayersInTheWorkingDatabase)
+{
+    addLayer(db(), u"Walls");
+    TyDbTestCircle circle;
+    EXPECT_EQ(circle.setLayer(u"Walls"), Tyrn::eNoDatabase);
+    tydbHostApplicationServices()->setWorkingDatabase(db());
+    EXPECT_EQ(circle.setLayer(u"Walls"), Tyrn::eOk);
+    EXPECT_EQ(circle.layer(), u"Walls");
+}
+
+TEST_F(SymbolTableTest, LayerStatesAndTheCurrentLayer)
+{
+    const TyDbObjectId walls = addLayer(db(), u"Walls");
+    {
+        TyDbObjectPointer<TyDbLayerTableRecord> pWalls(walls, TyDb::kForWrite);
+        pWalls->setIsLocked(true);
+        pWalls->setIsOff(true);
+        pWalls->setIsFrozen(true);
+        EXPECT_EQ(pWalls->setColorIndex(0), Tyrn::eInvalidInput);
+        EXPECT_EQ(pWalls->setLineWeight(TyDb::kLnWt050), Tyrn::eOk);
+    }
+    TyDbObjectPointer<TyDbLayerTableRecord> pWalls(walls, TyDb::kForRead);
+    EXPECT_TRUE(pWalls->isLocked());
+    EXPECT_TRUE(pWalls->isOff());
+    EXPECT_TRUE(pWalls->isFrozen());
+    EXPECT_FALSE(pWalls->isHidden());
+    EXPECT_EQ(pWalls->lineWeight(), TyDb::kLnWt050);
+    EXPECT_EQ(db()->setClayer(walls), Tyrn::eOk);
+    EXPECT_EQ(db()->clayer(), walls);
+    EXPECT_EQ(db()->setClayer(db()->continuousLinetype()), Tyrn::eInvalidInput);
+    EXPECT_EQ(db()->clayer(), walls);
+}
+
+TEST_F(SymbolTableTest, DrawingSettings)
+{
+    EXPECT_EQ(db()->measurement(), TyDb::kEnglish);
+    EXPECT_EQ(db()->setMeasurement(TyDb::kMetric), Tyrn::eOk);
+    EXPECT_EQ(db()->measurement(), TyDb::kMetric);
+    EXPECT_EQ(db()->setMeasurement(TyDb::MeasurementValue(2)), Tyrn::eInvalidInput);
+    EXPECT_TRUE(db()->isModified());
+    db()->setModified(false);
+    EXPECT_FALSE(db()->isModified());
+    const char16_t* pName = nullptr;
+    ASSERT_EQ(db()->getFilename(pName), Tyrn::eOk);
+    EXPECT_EQ(TyString(pName), u"");
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Test access to the process-wide switches of TyDbViewRepUtil.
+namespace TyDbViewRepUtil {
+// Every switch back to its value at load: no current entity, borders drawn, the dirty check of
+// cloud-design views on.
+void resetSwitchesForTests();
+}
