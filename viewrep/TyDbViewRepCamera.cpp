@@ -6,9 +6,9 @@
 
 namespace {
 
-// The turns of a projected view, in units of the direction. They are the values the module has
-// always used, a little short of a quarter and an eighth turn; cameras of existing drawings
-// depend on them, so they are kept as they are.
+// The turns of a projected view, per unit of direction. They fall a little short of a quarter
+// and an eighth turn and are kept exactly so: every module that derives a projected view from the
+// same parent must arrive at the same camera.
 constexpr double kQuarterTurn = 1.5707963267946;
 constexpr double kEighthTurn = 0.7853981633973;
 constexpr double kDiagonalTilt = 0.6136577650010904;

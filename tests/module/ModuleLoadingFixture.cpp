@@ -23,6 +23,11 @@ void unloadEveryModule()
 
 }
 
+void PrintTo(const TyRxTrace::Entry& entry, std::ostream* pOut)
+{
+    *pOut << "{" << int(entry.kind) << " " << entry.subject.utf8() << " " << entry.target.utf8() << "}";
+}
+
 void ModuleLoadingTest::SetUp()
 {
     tydbInitHost();

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Failure messages show trace entries as "kind subject target".
+void PrintTo(const TyRxTrace::Entry& entry, std::ostream* pOut);
 
 class ModuleLoadingTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "TyHvLoadedModule.h"
 #include "pal/TyPal.h"
+#include "rx/TyRxClass.h"
 #include "rx/TyRxModuleLoader.h"
 #include "rx/TyRxOverrule.h"
 
@@ -9,12 +10,29 @@ namespace {
 
 using Entry = TyRxTrace::Entry;
 
+Entry classCreated(const char16_t* className)
+{
+    return {TyRxTrace::kClassCreated, className, u""};
+}
+
+Entry classDeleted(const char16_t* className)
+{
+    return {TyRxTrace::kClassDeleted, className, u""};
+}
+
 // The rows of the registration pass that exist so far, in the pass's order.
 std::vector<Entry> expectedRegistration(bool cloudDocument)
 {
     std::vector<Entry> rows = {
         {TyRxTrace::kModuleLoaded, u"TyGeomentObj.omod", u""},
         {TyRxTrace::kServiceRegistered, u"TYHALVORNOBJ", u""},
+        classCreated(u"TyDbViewRepOrientation"),
+        classCreated(u"TyDbViewRepOrientationDef"),
+        classCreated(u"TyDbViewRepProjectionDef"),
+        classCreated(u"TyDbViewRepModelPlaneDef"),
+        classCreated(u"TyDbViewRepCutDefinition"),
+        classCreated(u"TyDbViewRepSectionDefinition"),
+        classCreated(u"TyDbViewRepDetailDefinition"),
         {TyRxTrace::kHierarchyBuilt, u"", u""},
         {TyRxTrace::kOverrulingSet, u"true", u""},
     };
@@ -28,6 +46,13 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
 std::vector<Entry> expectedUnregistration()
 {
     return {
+        classDeleted(u"TyDbViewRepOrientation"),
+        classDeleted(u"TyDbViewRepProjectionDef"),
+        classDeleted(u"TyDbViewRepModelPlaneDef"),
+        classDeleted(u"TyDbViewRepOrientationDef"),
+        classDeleted(u"TyDbViewRepSectionDefinition"),
+        classDeleted(u"TyDbViewRepDetailDefinition"),
+        classDeleted(u"TyDbViewRepCutDefinition"),
         {TyRxTrace::kServiceRemoved, u"TYHALVORNOBJ", u""},
     };
 }
@@ -109,6 +134,15 @@ TEST_F(ModuleLoadingTest, LoadingAgainAfterUnloadRegistersTheSame)
     std::vector<Entry> expected = expectedRegistration(false);
     std::erase_if(expected, [](const Entry& entry) { return entry.kind == TyRxTrace::kModuleLoaded; });
     EXPECT_EQ(secondTrace, expected) << "the geometry-objects module is already loaded and not loaded twice";
+}
+
+TEST_F(ModuleLoadingTest, ADifferentClassUnderANameTheModuleTookStopsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    layOutModule();
+    ASSERT_TRUE(loadModule());
+    ASSERT_NE(tyrxFindTyRxClass(u"TyDbViewRepOrientation"), nullptr);
+    EXPECT_DEATH(newTyRxClass(u"TyDbViewRepOrientation", u"TyRxObject"), "Class mismatch");
 }
 
 }
