@@ -10,6 +10,7 @@
 #include "rx/TyRxOverrule.h"
 #include "rx/TyRxRegistry.h"
 #include "rx/TyRxService.h"
+#include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepCutDefinition.h"
 #include "viewrep/TyDbViewRepDetailDefinition.h"
 #include "viewrep/TyDbViewRepModelPlaneDef.h"
@@ -79,6 +80,7 @@ void deleteClass()
 const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, loadGeometryObjectsModule},
     {RowCondition::kAlways, registerHalvornObjService},
+    {RowCondition::kAlways, TyDbViewRep::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientation::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientationDef::rxInit},
     {RowCondition::kAlways, TyDbViewRepProjectionDef::rxInit},
@@ -92,6 +94,7 @@ const PassRow kRegistrationRows[] = {
 };
 
 const PassRow kUnregistrationRows[] = {
+    {RowCondition::kAlways, deleteClass<TyDbViewRep>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientation>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepProjectionDef>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepModelPlaneDef>},

@@ -48,3 +48,8 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceViewMgr::clear()
     }
     return Tyrn::eOk;
 }
+
+// Not built yet: the working folder the manager keeps; no manager exists to hold one.
+void TyDbViewRepModelSpaceViewMgr::setDirectory(TyString)
+{
+}

@@ -3,6 +3,7 @@
 // projection engine reads.
 #include "TyHvExport.h"
 #include "db/TyrnErrorStatus.h"
+#include "pal/TyString.h"
 
 class TYHV_EXPORT TyDbViewRepModelSpaceViewMgr {
 public:
@@ -12,6 +13,10 @@ public:
     static Tyrn::ErrorStatus deleteDumpedFiles();
     // deleteDumpedFiles for the module's unload: nothing that goes wrong leaves it.
     static Tyrn::ErrorStatus clear();
+
+    // Replaces the working folder in which the manager writes the exchange files.
+    // Not built yet: the working folder the manager keeps.
+    void setDirectory(TyString folder);
 
     // Not built yet: the manager itself (its working folder, snapshot, reactor and dumps).
 };

@@ -2,6 +2,7 @@
 
 #include "TyDbDatabaseImp.h"
 #include "TyDbObjectImp.h"
+#include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbHostApplicationServices.h"
@@ -38,6 +39,8 @@ bool TyDbDatabase::Imp::holdsObjects() const
 
 void TyDbDatabase::Imp::clear()
 {
+    mPendingReads.clear();
+    mPendingStatus = Tyrn::eOk;
     for (TyDbStub& stub : mStubs)
         delete stub.mpObject;
     mStubs.clear();
@@ -107,7 +110,63 @@ void TyDbDatabase::Imp::buildDefaultDrawing()
     addRecord<TyDbRegAppTable>(mRegAppTable, new TyDbRegAppTableRecord, kTyDbHostRegApp);
     mModelSpace = addRecord<TyDbBlockTable>(mBlockTable, new TyDbBlockTableRecord, kTyDbModelSpace);
     mPaperSpace = addRecord<TyDbBlockTable>(mBlockTable, new TyDbBlockTableRecord, kTyDbPaperSpace);
+    addStandardScales();
     mModified = false;
+}
+
+void TyDbDatabase::Imp::addStandardScales()
+{
+    struct StandardScale {
+        const char16_t* mName;
+        double mPaperUnits;
+        double mDrawingUnits;
+    };
+    const StandardScale scales[] = {
+        {u"1:1", 1, 1},          {u"1:2", 1, 2},           {u"1:4", 1, 4},          {u"1:5", 1, 5},
+        {u"1:8", 1, 8},          {u"1:10", 1, 10},         {u"1:16", 1, 16},        {u"1:20", 1, 20},
+        {u"1:30", 1, 30},        {u"1:40", 1, 40},         {u"1:50", 1, 50},        {u"1:100", 1, 100},
+        {u"2:1", 2, 1},          {u"4:1", 4, 1},           {u"8:1", 8, 1},          {u"10:1", 10, 1},
+        {u"100:1", 100, 1},      {u"1/4\" = 1'-0\"", 0.25, 12}, {u"1/2\" = 1'-0\"", 0.5, 12},
+        {u"1\" = 1'-0\"", 1, 12}, {u"3\" = 1'-0\"", 3, 12},  {u"1'-0\" = 1'-0\"", 12, 12},
+    };
+    TyDbObjectContextCollection* pScales = mContextManager.contextCollection(kTyDbAnnotationScalesCollection);
+    for (const StandardScale& standard : scales) {
+        TyDbAnnotationScale* pScale = new TyDbAnnotationScale;
+        pScale->setScaleName(standard.mName);
+        pScale->setPaperUnits(standard.mPaperUnits);
+        pScale->setDrawingUnits(standard.mDrawingUnits);
+        pScales->addContext(pScale);
+        pScale->close();
+    }
+}
+
+// ----- Objects waiting for their fields
+
+void TyDbDatabase::Imp::setPendingRead(const TyDbStub* pStub, PendingRead read)
+{
+    mPendingReads[pStub] = std::move(read);
+}
+
+Tyrn::ErrorStatus TyDbDatabase::Imp::readPending(const TyDbStub* pStub)
+{
+    const auto found = mPendingReads.find(pStub);
+    if (found == mPendingReads.end())
+        return Tyrn::eOk;
+    // Out of the table before it runs: a reader that opens this object again finds it as it is.
+    const PendingRead read = std::move(found->second);
+    mPendingReads.erase(found);
+    const Tyrn::ErrorStatus es = read();
+    if (es != Tyrn::eOk && mPendingStatus == Tyrn::eOk)
+        mPendingStatus = es;
+    return es;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::Imp::finishPendingReads()
+{
+    const Tyrn::ErrorStatus es = mPendingStatus;
+    mPendingReads.clear();
+    mPendingStatus = Tyrn::eOk;
+    return es;
 }
 
 // ----- TyDbDatabase
@@ -240,16 +299,35 @@ Tyrn::ErrorStatus TyDbDatabase::setClayer(TyDbObjectId layerId)
 
 TyDb::MeasurementValue TyDbDatabase::measurement() const
 {
-    return mpImp->mMeasurement;
+    return mpImp->mSettings.mMeasurement;
 }
 
 Tyrn::ErrorStatus TyDbDatabase::setMeasurement(TyDb::MeasurementValue value)
 {
     if (value != TyDb::kEnglish && value != TyDb::kMetric)
         return Tyrn::eInvalidInput;
-    mpImp->mMeasurement = value;
+    mpImp->mSettings.mMeasurement = value;
     mpImp->mModified = true;
     return Tyrn::eOk;
+}
+
+int16_t TyDbDatabase::lunits() const
+{
+    return mpImp->mSettings.mLunits;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::setLunits(int16_t units)
+{
+    if (units < 1 || units > 5)
+        return Tyrn::eInvalidInput;
+    mpImp->mSettings.mLunits = units;
+    mpImp->mModified = true;
+    return Tyrn::eOk;
+}
+
+TyDbObjectContextManager* TyDbDatabase::objectContextManager() const
+{
+    return &mpImp->mContextManager;
 }
 
 TyDbObjectId TyDbDatabase::byLayerLinetype() const
@@ -286,4 +364,17 @@ Tyrn::ErrorStatus TyDbDatabase::getFilename(const char16_t*& pFileName) const
 TyDb::TyDbDwgVersion TyDbDatabase::originalFileVersion() const
 {
     return mpImp->mOriginalVersion;
+}
+
+bool tydbiHasDezirOzoViews(TyDbDatabase* pDatabase)
+{
+    return pDatabase && pDatabase->imp()->mSettings.mHasDezirOzoViews;
+}
+
+void tydbiSetHasDezirOzoViews(TyDbDatabase* pDatabase)
+{
+    if (!pDatabase || pDatabase->imp()->mSettings.mHasDezirOzoViews)
+        return;
+    pDatabase->imp()->mSettings.mHasDezirOzoViews = true;
+    pDatabase->setModified(true);
 }

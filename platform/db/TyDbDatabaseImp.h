@@ -1,17 +1,28 @@
 #pragma once
 // The state behind TyDbDatabase: the handle table (one stub per handle, at stable addresses),
-// the handle seed, the ids of the drawing's fixed objects and its settings.
+// the handle seed, the ids of the drawing's fixed objects, its settings, its object contexts,
+// and the objects of a drawing being read that wait for their fields.
 #include "TyDbStub.h"
 #include "db/TyDb.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbObjectContextManager.h"
 #include "db/TyDbObjectId.h"
 #include "pal/TyString.h"
 
 #include <deque>
+#include <functional>
 #include <unordered_map>
 
 struct TyDbDatabase::Imp {
-    explicit Imp(TyDbDatabase* pSelf) : mpSelf(pSelf) {}
+    explicit Imp(TyDbDatabase* pSelf) : mpSelf(pSelf), mContextManager(pSelf) {}
+
+    // The settings filed in a drawing's header.
+    struct Settings {
+        TyDb::MeasurementValue mMeasurement = TyDb::kEnglish;
+        int16_t mLunits = 2;
+        bool mHasDezirOzoViews = false;
+    };
+    using PendingRead = std::function<Tyrn::ErrorStatus()>;
 
     TyDbStub* stubOf(TyDbHandle handle) const;
     TyDbStub* newStub(TyDbHandle handle);
@@ -22,6 +33,17 @@ struct TyDbDatabase::Imp {
     void findFixedIds();
     // Makes the default drawing.
     void buildDefaultDrawing();
+    void addStandardScales();
+
+    // A drawing being read places every object first and reads the fields of each afterwards,
+    // in file order, so that an object's reader may open any other object of the drawing: one
+    // opened before its turn is read then, as the host pages objects in.
+    void setPendingRead(const TyDbStub* pStub, PendingRead read);
+    // Reads the fields of an object that waits for them; eOk when it waits for nothing. The
+    // first failure is kept: the drawing reader answers it even when the opener did not.
+    Tyrn::ErrorStatus readPending(const TyDbStub* pStub);
+    // The first failure of the pending reads; nothing waits any more afterwards.
+    Tyrn::ErrorStatus finishPendingReads();
 
     TyDbDatabase* mpSelf;
     std::deque<TyDbStub> mStubs;
@@ -39,8 +61,11 @@ struct TyDbDatabase::Imp {
     TyDbObjectId mByLayer;
     TyDbObjectId mByBlock;
     TyDbObjectId mContinuous;
-    TyDb::MeasurementValue mMeasurement = TyDb::kEnglish;
+    Settings mSettings;
     bool mModified = false;
     TyString mFileName;
     TyDb::TyDbDwgVersion mOriginalVersion = TyDb::kDHL_CURRENT;
+    TyDbObjectContextManager mContextManager;
+    std::unordered_map<const TyDbStub*, PendingRead> mPendingReads;
+    Tyrn::ErrorStatus mPendingStatus = Tyrn::eOk;
 };

@@ -3,10 +3,12 @@
 //   String "TyDrawing"; Int32 format version; UInt64 handle seed;
 //   UInt32 class count, then per class: String name, String DXF name, String application;
 //   HardOwnershipId named-objects dictionary, block, layer, linetype and application tables;
-//   HardPointerId current layer; Int16 measurement;
+//   HardPointerId current layer; Int16 measurement; Int16 linear units; Bool holds drawing views;
 //   UInt32 object count, then per object in handle order: String class name, Handle,
 //   UInt8 flags (1 kept as text groups, 2 erased), then the object's own binary filing as one
 //   block of Bytes.
+// Reading makes and places every object first and reads their fields afterwards, so that the
+// reader of one object may open any other.
 #include "db/TyDbDatabase.h"
 
 #include "TyDbDatabaseImp.h"
@@ -14,7 +16,6 @@
 #include "TyDbObjectImp.h"
 #include "db/TyDbFileDwgFiler.h"
 #include "db/TyDbProxyObject.h"
-#include "pal/TyArray.h"
 #include "rx/TyRxEvent.h"
 
 namespace {
@@ -57,7 +58,9 @@ void writeHeader(TyDbFileDwgFiler& filer, const TyDbDatabase::Imp& imp, int vers
                                      imp.mRegAppTable})
         filer.writeHardOwnershipId(root);
     filer.writeHardPointerId(imp.mClayer);
-    filer.writeInt16(int16_t(imp.mMeasurement));
+    filer.writeInt16(int16_t(imp.mSettings.mMeasurement));
+    filer.writeInt16(imp.mSettings.mLunits);
+    filer.writeBool(imp.mSettings.mHasDezirOzoViews);
 }
 
 Tyrn::ErrorStatus readClasses(TyDbDwgFiler& filer, std::vector<TyDbFiledClass>& classes)
@@ -101,11 +104,15 @@ Tyrn::ErrorStatus readHeader(TyDbFileDwgFiler& filer, TyDbDatabase::Imp& imp, in
         filer.readHardOwnershipId(&root);
     TyDbHardPointerId clayer;
     int16_t measurement = 0;
+    int16_t lunits = 0;
+    bool hasDezirOzoViews = false;
     filer.readHardPointerId(&clayer);
     filer.readInt16(&measurement);
+    filer.readInt16(&lunits);
+    filer.readBool(&hasDezirOzoViews);
     if (filer.filerStatus() != Tyrn::eOk)
         return filer.filerStatus();
-    if (measurement != TyDb::kEnglish && measurement != TyDb::kMetric)
+    if ((measurement != TyDb::kEnglish && measurement != TyDb::kMetric) || lunits < 1 || lunits > 5)
         return Tyrn::eBadDwgHeader;
     imp.mNamedObjectsDictionary = roots[0];
     imp.mBlockTable = roots[1];
@@ -113,7 +120,9 @@ Tyrn::ErrorStatus readHeader(TyDbFileDwgFiler& filer, TyDbDatabase::Imp& imp, in
     imp.mLinetypeTable = roots[3];
     imp.mRegAppTable = roots[4];
     imp.mClayer = clayer;
-    imp.mMeasurement = TyDb::MeasurementValue(measurement);
+    imp.mSettings.mMeasurement = TyDb::MeasurementValue(measurement);
+    imp.mSettings.mLunits = lunits;
+    imp.mSettings.mHasDezirOzoViews = hasDezirOzoViews;
     if (handseed > imp.mHandseed.value())
         imp.mHandseed = TyDbHandle(handseed);
     return Tyrn::eOk;
@@ -128,10 +137,10 @@ const TyDbFiledClass* classNamed(const std::vector<TyDbFiledClass>& classes, con
     return nullptr;
 }
 
-// Reads one object record: its class must be in the class table, its block must be read whole
-// by the object, nothing less.
-Tyrn::ErrorStatus readObject(TyDbFileDwgFiler& filer, TyDbDatabase* pDatabase, int version,
-                             const std::vector<TyDbFiledClass>& classes)
+// Reads one object record and places its object; its class must be in the class table. The
+// fields wait: their block must then be read whole by the object, nothing less.
+Tyrn::ErrorStatus placeObject(TyDbFileDwgFiler& filer, TyDbDatabase* pDatabase, int version,
+                              const std::vector<TyDbFiledClass>& classes, std::vector<const TyDbStub*>& placed)
 {
     TyString className;
     TyDbHandle handle;
@@ -148,9 +157,8 @@ Tyrn::ErrorStatus readObject(TyDbFileDwgFiler& filer, TyDbDatabase* pDatabase, i
         return Tyrn::eBadDwgHeader;
     if (size > filer.bytesLeft())
         return Tyrn::eEndOfFile;
-    TyArray<uint8_t> bytes;
-    bytes.setLogicalLength(int(size));
-    if (filer.readBytes(bytes.asArrayPtr(), size) != Tyrn::eOk)
+    std::vector<uint8_t> bytes(size);
+    if (filer.readBytes(bytes.data(), size) != Tyrn::eOk)
         return filer.filerStatus();
 
     TyDbObject* pObject = tydbNewFiledObject(*pClass, (flags & kKeptAsGroups) != 0);
@@ -161,17 +169,22 @@ Tyrn::ErrorStatus readObject(TyDbFileDwgFiler& filer, TyDbDatabase* pDatabase, i
         delete pObject;
         return es;
     }
-    TyDbMemoryDwgFiler fields(pDatabase, TyDb::kFileFiler);
-    fields.setDwgVersion(TyDb::TyDbDwgVersion(version));
-    fields.setData(bytes.asArrayPtr(), size);
-    pObject->imp()->beginFiling();
-    Tyrn::ErrorStatus es = pObject->dwgInFields(&fields);
-    pObject->imp()->endFiling();
-    if (es == Tyrn::eOk)
-        es = fields.filerStatus();
-    if (es == Tyrn::eOk && fields.bytesLeft() != 0)
-        es = Tyrn::eFilerError;
-    return es;
+    auto readFields = [pDatabase, pObject, version, bytes = std::move(bytes)]() {
+        TyDbMemoryDwgFiler fields(pDatabase, TyDb::kFileFiler);
+        fields.setDwgVersion(TyDb::TyDbDwgVersion(version));
+        fields.setData(bytes.data(), bytes.size());
+        pObject->imp()->beginFiling();
+        Tyrn::ErrorStatus es = pObject->dwgInFields(&fields);
+        pObject->imp()->endFiling();
+        if (es == Tyrn::eOk)
+            es = fields.filerStatus();
+        if (es == Tyrn::eOk && fields.bytesLeft() != 0)
+            es = Tyrn::eFilerError;
+        return es;
+    };
+    pDatabase->imp()->setPendingRead(pObject->imp()->mpStub, std::move(readFields));
+    placed.push_back(pObject->imp()->mpStub);
+    return Tyrn::eOk;
 }
 
 }
@@ -215,7 +228,7 @@ Tyrn::ErrorStatus TyDbDatabase::readDwgFile(const char16_t* windowsPath)
     TyDbFileDwgFiler filer(this, TyDb::kFileFiler);
     if (const Tyrn::ErrorStatus es = filer.openForRead(windowsPath); es != Tyrn::eOk)
         return es;
-    const TyDb::MeasurementValue measurement = mpImp->mMeasurement;
+    const Imp::Settings settings = mpImp->mSettings;
     int version = 0;
     std::vector<TyDbFiledClass> classes;
     Tyrn::ErrorStatus es = readHeader(filer, *mpImp, version, classes);
@@ -224,15 +237,20 @@ Tyrn::ErrorStatus TyDbDatabase::readDwgFile(const char16_t* windowsPath)
         es = filer.filerStatus();
     if (es == Tyrn::eOk && count > filer.bytesLeft())
         es = Tyrn::eEndOfFile;
+    std::vector<const TyDbStub*> placed;
     for (uint32_t i = 0; i < count && es == Tyrn::eOk; ++i)
-        es = readObject(filer, this, version, classes);
+        es = placeObject(filer, this, version, classes, placed);
     if (es == Tyrn::eOk && filer.bytesLeft() != 0)
         es = Tyrn::eFilerError;
+    for (size_t i = 0; i < placed.size() && es == Tyrn::eOk; ++i)
+        es = mpImp->readPending(placed[i]);
+    if (const Tyrn::ErrorStatus pending = mpImp->finishPendingReads(); es == Tyrn::eOk)
+        es = pending;
     if (es == Tyrn::eOk)
         es = tydbCheckFixedObjects(*mpImp);
     if (es != Tyrn::eOk) {
         mpImp->clear();
-        mpImp->mMeasurement = measurement;
+        mpImp->mSettings = settings;
         return es;
     }
     mpImp->findFixedIds();

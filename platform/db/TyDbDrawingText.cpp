@@ -1,11 +1,14 @@
 // Writing and reading drawings in the group-code text form:
 //   0 SECTION, 2 HEADER; 9 $VERSION, 90 version; 9 $HANDSEED, 105 seed; 9 $MEASUREMENT, 70 value;
+//   9 $LUNITS, 70 value; 9 $DRAWINGVIEWS, 290 whether the drawing holds drawing views;
 //   9 $ROOTS, five 360 groups (named-objects dictionary, block, layer, linetype and application
 //   tables); 9 $CLAYER, 340 layer; 0 ENDSEC
 //   0 SECTION, 2 CLASSES; per class 0 CLASS, 1 DXF name, 2 class name, 3 application; 0 ENDSEC
 //   0 SECTION, 2 OBJECTS; per object in handle order 0 DXF name, 290 1 when erased, then the
 //   object's own groups (its handle, group 5, first); 0 ENDSEC
 //   0 EOF
+// Reading makes and places every object first and reads their groups afterwards, so that the
+// reader of one object may open any other.
 #include "db/TyDbDatabase.h"
 
 #include "TyDbDatabaseImp.h"
@@ -13,6 +16,8 @@
 #include "TyDbObjectImp.h"
 #include "db/TyDbTextDxfFiler.h"
 #include "rx/TyRxEvent.h"
+
+#include <memory>
 
 namespace {
 
@@ -59,7 +64,11 @@ void writeHeader(TyDbTextDxfFiler& filer, const TyDbDatabase::Imp& imp, int vers
     filer.writeString(kVariableGroup, u"$HANDSEED");
     filer.writeHandle(105, imp.mHandseed);
     filer.writeString(kVariableGroup, u"$MEASUREMENT");
-    filer.writeInt16(TyDb::kDxfInt16, int16_t(imp.mMeasurement));
+    filer.writeInt16(TyDb::kDxfInt16, int16_t(imp.mSettings.mMeasurement));
+    filer.writeString(kVariableGroup, u"$LUNITS");
+    filer.writeInt16(TyDb::kDxfInt16, imp.mSettings.mLunits);
+    filer.writeString(kVariableGroup, u"$DRAWINGVIEWS");
+    filer.writeBool(TyDb::kDxfBool, imp.mSettings.mHasDezirOzoViews);
     filer.writeString(kVariableGroup, u"$ROOTS");
     for (const TyDbObjectId& root : {imp.mNamedObjectsDictionary, imp.mBlockTable, imp.mLayerTable, imp.mLinetypeTable,
                                      imp.mRegAppTable})
@@ -120,6 +129,12 @@ bool readHeader(TextReader& reader, TyDbDatabase::Imp& imp, int& version)
     if (!readVariable(reader, u"$MEASUREMENT", TyDb::kDxfInt16, item))
         return false;
     const int16_t measurement = item.resval.rint;
+    if (!readVariable(reader, u"$LUNITS", TyDb::kDxfInt16, item))
+        return false;
+    const int16_t lunits = item.resval.rint;
+    if (!readVariable(reader, u"$DRAWINGVIEWS", TyDb::kDxfBool, item))
+        return false;
+    const bool hasDezirOzoViews = item.resval.rint != 0;
     if (!reader.expectText(kVariableGroup, u"$ROOTS"))
         return false;
     TyDbObjectId roots[5];
@@ -133,9 +148,11 @@ bool readHeader(TextReader& reader, TyDbDatabase::Imp& imp, int& version)
     tydbGetObjectId(imp.mClayer, item.resval.rlname);
     if (!reader.expectText(kNameGroup, u"ENDSEC"))
         return false;
-    if (measurement != TyDb::kEnglish && measurement != TyDb::kMetric)
+    if ((measurement != TyDb::kEnglish && measurement != TyDb::kMetric) || lunits < 1 || lunits > 5)
         return false;
-    imp.mMeasurement = TyDb::MeasurementValue(measurement);
+    imp.mSettings.mMeasurement = TyDb::MeasurementValue(measurement);
+    imp.mSettings.mLunits = lunits;
+    imp.mSettings.mHasDezirOzoViews = hasDezirOzoViews;
     imp.mNamedObjectsDictionary = roots[0];
     imp.mBlockTable = roots[1];
     imp.mLayerTable = roots[2];
@@ -177,8 +194,9 @@ bool takeObjectGroups(TextReader& reader, TyDbMemoryDxfFiler& groups)
     return true;
 }
 
-Tyrn::ErrorStatus readObject(TextReader& reader, TyDbDatabase* pDatabase, const std::vector<TyDbFiledClass>& classes,
-                             int version)
+// Takes one object's groups and places its object; its groups wait to be read.
+Tyrn::ErrorStatus placeObject(TextReader& reader, TyDbDatabase* pDatabase, const std::vector<TyDbFiledClass>& classes,
+                              int version, std::vector<const TyDbStub*>& placed)
 {
     resbuf item{};
     reader.next(item);
@@ -194,32 +212,37 @@ Tyrn::ErrorStatus readObject(TextReader& reader, TyDbDatabase* pDatabase, const 
     TyDbHandle::parse(item.resval.rstring, handle);
     reader.filer().pushBackItem();
 
-    TyDbMemoryDxfFiler groups(pDatabase, TyDb::kFileFiler);
-    groups.setDwgVersion(TyDb::TyDbDwgVersion(version));
-    if (!takeObjectGroups(reader, groups))
+    auto pGroups = std::make_shared<TyDbMemoryDxfFiler>(pDatabase, TyDb::kFileFiler);
+    pGroups->setDwgVersion(TyDb::TyDbDwgVersion(version));
+    if (!takeObjectGroups(reader, *pGroups))
         return Tyrn::eBadDxfSequence;
     TyDbObject* pObject = tydbNewFiledObject(*pClass, false);
     if (const Tyrn::ErrorStatus es = tydbPlaceFiledObject(pDatabase, handle, pObject, erased); es != Tyrn::eOk) {
         delete pObject;
         return es;
     }
-    pObject->imp()->beginFiling();
-    Tyrn::ErrorStatus es = pObject->dxfInFields(&groups);
-    pObject->imp()->endFiling();
-    if (es == Tyrn::eOk)
-        es = groups.filerStatus();
-    if (es == Tyrn::eOk && !groups.atEOF())
-        es = Tyrn::eBadDxfSequence;
-    return es;
+    auto readGroups = [pObject, pGroups]() {
+        pObject->imp()->beginFiling();
+        Tyrn::ErrorStatus es = pObject->dxfInFields(pGroups.get());
+        pObject->imp()->endFiling();
+        if (es == Tyrn::eOk)
+            es = pGroups->filerStatus();
+        if (es == Tyrn::eOk && !pGroups->atEOF())
+            es = Tyrn::eBadDxfSequence;
+        return es;
+    };
+    pDatabase->imp()->setPendingRead(pObject->imp()->mpStub, std::move(readGroups));
+    placed.push_back(pObject->imp()->mpStub);
+    return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus readObjects(TextReader& reader, TyDbDatabase* pDatabase, const std::vector<TyDbFiledClass>& classes,
-                              int version)
+Tyrn::ErrorStatus placeObjects(TextReader& reader, TyDbDatabase* pDatabase, const std::vector<TyDbFiledClass>& classes,
+                               int version, std::vector<const TyDbStub*>& placed)
 {
     if (!reader.expectText(kNameGroup, u"SECTION") || !reader.expectText(kSectionNameGroup, u"OBJECTS"))
         return Tyrn::eBadDxfSequence;
     while (reader.peekIs(kNameGroup) && !reader.peekIsText(kNameGroup, u"ENDSEC")) {
-        if (const Tyrn::ErrorStatus es = readObject(reader, pDatabase, classes, version); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = placeObject(reader, pDatabase, classes, version, placed); es != Tyrn::eOk)
             return es;
     }
     if (!reader.expectText(kNameGroup, u"ENDSEC") || !reader.expectText(kNameGroup, u"EOF") || !reader.filer().atEOF())
@@ -255,7 +278,7 @@ Tyrn::ErrorStatus TyDbDatabase::dxfIn(const char16_t* windowsPath)
     TyDbTextDxfFiler filer(this, TyDb::kFileFiler);
     if (const Tyrn::ErrorStatus es = filer.openForRead(windowsPath); es != Tyrn::eOk)
         return es;
-    const TyDb::MeasurementValue measurement = mpImp->mMeasurement;
+    const Imp::Settings settings = mpImp->mSettings;
     TextReader reader(filer);
     int version = 0;
     std::vector<TyDbFiledClass> classes;
@@ -264,13 +287,18 @@ Tyrn::ErrorStatus TyDbDatabase::dxfIn(const char16_t* windowsPath)
         es = Tyrn::eBadDxfSequence;
     if (es == Tyrn::eOk && (version < TyDb::kDHL_Oldest || version > TyDb::kDHL_Newest))
         es = version > TyDb::kDHL_Newest ? Tyrn::eVersionTooNew : Tyrn::eBadDxfSequence;
+    std::vector<const TyDbStub*> placed;
     if (es == Tyrn::eOk)
-        es = readObjects(reader, this, classes, version);
+        es = placeObjects(reader, this, classes, version, placed);
+    for (size_t i = 0; i < placed.size() && es == Tyrn::eOk; ++i)
+        es = mpImp->readPending(placed[i]);
+    if (const Tyrn::ErrorStatus pending = mpImp->finishPendingReads(); es == Tyrn::eOk)
+        es = pending;
     if (es == Tyrn::eOk)
         es = tydbCheckFixedObjects(*mpImp);
     if (es != Tyrn::eOk) {
         mpImp->clear();
-        mpImp->mMeasurement = measurement;
+        mpImp->mSettings = settings;
         return es;
     }
     mpImp->findFixedIds();

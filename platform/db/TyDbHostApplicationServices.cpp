@@ -1,5 +1,6 @@
 #include "db/TyDbHostApplicationServices.h"
 
+#include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
@@ -15,6 +16,7 @@
 #include "db/TyDbObjectReactor.h"
 #include "db/TyDbProxyObject.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbScale.h"
 #include "db/TyDbTextDxfFiler.h"
 #include "db/TyDbXrecord.h"
 #include "rx/TyRxClass.h"
@@ -49,6 +51,8 @@ void tydbInitHost()
     TyDbObject::rxInit();
     TyDbDictionary::rxInit();
     TyDbXrecord::rxInit();
+    TyDbScale::rxInit();
+    TyDbAnnotationScale::rxInit();
     TyDbSymbolTable::rxInit();
     TyDbSymbolTableRecord::rxInit();
     TyDbBlockTable::rxInit();

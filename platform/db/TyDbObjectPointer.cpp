@@ -1,5 +1,6 @@
 #include "db/TyDbObjectPointer.h"
 
+#include "TyDbDatabaseImp.h"
 #include "TyDbObjectImp.h"
 #include "rx/TyRxClass.h"
 
@@ -12,6 +13,9 @@ Tyrn::ErrorStatus tydbOpenTyDbObject(TyDbObject*& pObject, TyDbObjectId id, TyDb
     TyDbObject* pFound = id.stub()->mpObject;
     if (!pFound)
         return Tyrn::eBrokenHandle;
+    // An object of a drawing being read whose turn has not come yet is read now.
+    if (const Tyrn::ErrorStatus es = pFound->database()->imp()->readPending(id.stub()); es != Tyrn::eOk)
+        return es;
     if (id.isErased() && !openErased)
         return Tyrn::eWasErased;
     if (pClass && !pFound->isKindOf(pClass))

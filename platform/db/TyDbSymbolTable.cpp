@@ -14,6 +14,8 @@ TYRX_NO_CONS_DEFINE_MEMBERS(TyDbSymbolTableRecord, TyDbObject);
 
 namespace {
 
+constexpr int kExemptGroup = 290;
+
 // The record behind an id, read without opening it: the table's own lookups must work while a
 // record is open for write.
 const TyDbSymbolTableRecord* recordOf(TyDbObjectId id)
@@ -255,11 +257,28 @@ Tyrn::ErrorStatus TyDbSymbolTableRecord::setName(const char16_t* name)
     return Tyrn::eOk;
 }
 
+bool TyDbSymbolTableRecord::isExemptFromChecks() const
+{
+    assertReadEnabled();
+    return mExemptFromChecks;
+}
+
+Tyrn::ErrorStatus tydbSetExemptCheckFlag(TyDbSymbolTableRecord* pRecord, int flag)
+{
+    if (!pRecord)
+        return Tyrn::eNullObjectPointer;
+    pRecord->assertWriteEnabled();
+    pRecord->mExemptFromChecks = flag != 0;
+    return Tyrn::eOk;
+}
+
 Tyrn::ErrorStatus TyDbSymbolTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
-    return pFiler->writeString(mName);
+    pFiler->writeString(mName);
+    pFiler->writeBool(mExemptFromChecks);
+    return pFiler->filerStatus();
 }
 
 Tyrn::ErrorStatus TyDbSymbolTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
@@ -267,9 +286,13 @@ Tyrn::ErrorStatus TyDbSymbolTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
     if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
         return es;
     TyString name;
-    if (pFiler->readString(name) != Tyrn::eOk)
+    bool exempt = false;
+    pFiler->readString(name);
+    pFiler->readBool(&exempt);
+    if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
     mName = name;
+    mExemptFromChecks = exempt;
     return Tyrn::eOk;
 }
 
@@ -278,7 +301,9 @@ Tyrn::ErrorStatus TyDbSymbolTableRecord::dxfOutFields(TyDbDxfFiler* pFiler) cons
     if (const Tyrn::ErrorStatus es = TyDbObject::dxfOutFields(pFiler); es != Tyrn::eOk)
         return es;
     pFiler->writeSubclassData(u"TyDbSymbolTableRecord");
-    return pFiler->writeString(TyDb::kDxfSymbolTableName, mName);
+    pFiler->writeString(TyDb::kDxfSymbolTableName, mName);
+    pFiler->writeBool(kExemptGroup, mExemptFromChecks);
+    return pFiler->filerStatus();
 }
 
 Tyrn::ErrorStatus TyDbSymbolTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
@@ -290,7 +315,11 @@ Tyrn::ErrorStatus TyDbSymbolTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
     resbuf item{};
     if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfSymbolTableName)
         return Tyrn::eBadDxfSequence;
-    mName = TyString(item.resval.rstring);
+    const TyString name(item.resval.rstring);
+    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != kExemptGroup)
+        return Tyrn::eBadDxfSequence;
+    mName = name;
+    mExemptFromChecks = item.resval.rint != 0;
     return Tyrn::eOk;
 }
 

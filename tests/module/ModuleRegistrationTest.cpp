@@ -26,6 +26,7 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
     std::vector<Entry> rows = {
         {TyRxTrace::kModuleLoaded, u"TyGeomentObj.omod", u""},
         {TyRxTrace::kServiceRegistered, u"TYHALVORNOBJ", u""},
+        classCreated(u"TyDbViewRep"),
         classCreated(u"TyDbViewRepOrientation"),
         classCreated(u"TyDbViewRepOrientationDef"),
         classCreated(u"TyDbViewRepProjectionDef"),
@@ -46,6 +47,7 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
 std::vector<Entry> expectedUnregistration()
 {
     return {
+        classDeleted(u"TyDbViewRep"),
         classDeleted(u"TyDbViewRepOrientation"),
         classDeleted(u"TyDbViewRepProjectionDef"),
         classDeleted(u"TyDbViewRepModelPlaneDef"),

@@ -1,8 +1,8 @@
 #pragma once
 // A drawing: the owner of every database object through its handle table, with the named-objects
-// dictionary, the symbol tables, model and paper space, the drawing settings the module reads,
-// and the saving and opening of the stand-in's own binary drawing format and its group-code
-// text form.
+// dictionary, the symbol tables, model and paper space, the annotation scales, the drawing
+// settings the module reads, and the saving and opening of the stand-in's own binary drawing
+// format and its group-code text form.
 #include "TyHostExport.h"
 #include "db/TyDb.h"
 #include "db/TyDbHandle.h"
@@ -15,6 +15,7 @@ class TyDbDictionary;
 class TyDbLayerTable;
 class TyDbLinetypeTable;
 class TyDbObject;
+class TyDbObjectContextManager;
 class TyDbRegAppTable;
 
 class TYHOST_EXPORT TyDbDatabase : public TyRxObject {
@@ -22,7 +23,9 @@ public:
     TYRX_DECLARE_MEMBERS(TyDbDatabase);
     // buildDefaultDrawing: the default drawing (named-objects dictionary; block table with
     // "*Model_Space" and "*Paper_Space"; layer "0"; linetypes "ByBlock", "ByLayer",
-    // "Continuous"; application "TYRN"); false gives an empty database to read a file into.
+    // "Continuous"; application "TYRN"; the standard annotation scales, ratios from 1:100 to
+    // 100:1 and then the five imperial ones from 1/4" = 1'-0" to 1'-0" = 1'-0"); false gives an
+    // empty database to read a file into.
     // The stand-in has no documents, so noDocument changes nothing.
     explicit TyDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
     // Deletes every object of the database.
@@ -64,6 +67,14 @@ public:
     TyDbObjectId byLayerLinetype() const;
     TyDbObjectId byBlockLinetype() const;
     TyDbObjectId continuousLinetype() const;
+    // The linear-units setting (LUNITS): 1 scientific, 2 decimal, 3 engineering, 4 architectural,
+    // 5 fractional; 2 in a new drawing.
+    int16_t lunits() const;
+    // eInvalidInput outside 1 .. 5.
+    Tyrn::ErrorStatus setLunits(int16_t units);
+
+    // The drawing's object contexts (its annotation scales); owned by the database.
+    TyDbObjectContextManager* objectContextManager() const;
 
     // Whether the drawing changed since it was made, opened or saved.
     bool isModified() const;
@@ -95,3 +106,10 @@ public:
 private:
     Imp* mpImp;
 };
+
+// The mark that a drawing holds drawing views of the model-documentation module: the module
+// sets it when it makes or reads a view; it is filed with the drawing and never cleared. False
+// for no database.
+TYHOST_EXPORT bool tydbiHasDezirOzoViews(TyDbDatabase* pDatabase);
+// Sets the mark (and marks the drawing modified when it was not set); no database is ignored.
+TYHOST_EXPORT void tydbiSetHasDezirOzoViews(TyDbDatabase* pDatabase);

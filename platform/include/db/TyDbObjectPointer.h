@@ -12,7 +12,8 @@ class TyRxClass;
 
 // Opens the object of `id` as an object of `pClass` (or a class derived from it). Answers, in
 // this order: eNullObjectId for the null id, eBrokenHandle for an id whose object was never
-// read, eWasErased for an erased object unless openErased, eNotThatKindOfClass for another
+// read, the status of reading its fields for an object of a drawing being read that has not
+// been read yet, eWasErased for an erased object unless openErased, eNotThatKindOfClass for another
 // class, then the open-mode rules: for read, eWasOpenForWrite while open for write; for
 // write, eWasOpenForWrite, eWasOpenForRead or eWasOpenForNotify while open so. Notify
 // openings are always granted. A null class admits every class. `pObject` is null unless the

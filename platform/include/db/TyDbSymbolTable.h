@@ -65,6 +65,10 @@ public:
     // table that is not erased has the name.
     Tyrn::ErrorStatus setName(const char16_t* name);
 
+    // Whether the host's drawing checks leave the record alone (tydbSetExemptCheckFlag); filed
+    // with the record.
+    bool isExemptFromChecks() const;
+
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
@@ -75,8 +79,14 @@ protected:
 
 private:
     friend class TyDbSymbolTable;
+    friend Tyrn::ErrorStatus tydbSetExemptCheckFlag(TyDbSymbolTableRecord* pRecord, int flag);
     TyString mName;
+    bool mExemptFromChecks = false;
 };
+
+// Marks a record as exempt from the host's drawing checks (any flag but 0) or not (0). Needs the
+// record write-enabled; eNullObjectPointer for no record.
+TYHOST_EXPORT Tyrn::ErrorStatus tydbSetExemptCheckFlag(TyDbSymbolTableRecord* pRecord, int flag);
 
 // Walks a symbol table's records in table order, over a snapshot taken when it was made.
 class TYHOST_EXPORT TyDbSymbolTableIterator {

@@ -1,12 +1,19 @@
 #pragma once
 // The Windows types, constants and error codes that the module uses, as the stand-in for the
 // Windows headers. Wide characters are UTF-16 (char16_t), as on Windows.
+#include <cstddef>
 #include <cstdint>
 
 using WCHAR = char16_t;
 using LPWSTR = WCHAR*;
 using LPCWSTR = const WCHAR*;
 using DWORD = uint32_t;
+using LONG = int32_t;
+using ULONG = uint32_t;
+using LONGLONG = int64_t;
+using ULONGLONG = uint64_t;
+using SIZE_T = size_t;
+using LPVOID = void*;
 using BOOL = int;
 using HANDLE = void*;
 using HMODULE = void*;
@@ -30,12 +37,32 @@ using errno_t = int;
 #define ERROR_NO_MORE_FILES 18u
 #define ERROR_INVALID_PARAMETER 87u
 #define ERROR_INSUFFICIENT_BUFFER 122u
+#define ERROR_INVALID_NAME 123u
 #define ERROR_MOD_NOT_FOUND 126u
+#define ERROR_FILENAME_EXCED_RANGE 206u
 
 // 100-nanosecond intervals since 1 January 1601 (UTC), split in two halves.
 struct FILETIME {
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
+};
+
+// 64-bit values with their two halves, as Windows passes stream positions and sizes; the
+// stand-in reads and writes QuadPart.
+union LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    LONGLONG QuadPart;
+};
+
+union ULARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        DWORD HighPart;
+    } u;
+    ULONGLONG QuadPart;
 };
 
 struct WIN32_FIND_DATAW {

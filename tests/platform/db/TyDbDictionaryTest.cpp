@@ -2,6 +2,7 @@
 #include "TyDbTestFixture.h"
 
 #include "db/TyDbDictionary.h"
+#include "db/TyDbObjectContextManager.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
 #include "db/TyDbXrecord.h"
@@ -54,6 +55,8 @@ std::vector<std::string> describe(const resbuf* pChain)
 class DictionaryTest : public DbTest {
 protected:
     TyDbObjectId nod() { return db()->namedObjectsDictionaryId(); }
+    // A new drawing's named-objects dictionary already holds its scale list.
+    static constexpr int kDefaultEntries = 1;
 };
 
 TEST_F(DictionaryTest, KeysAreFoundWithoutRegardToCaseInInsertionOrder)
@@ -67,8 +70,10 @@ TEST_F(DictionaryTest, KeysAreFoundWithoutRegardToCaseInInsertionOrder)
     EXPECT_TRUE(pDictionary->has(u"ALPHA"));
     EXPECT_TRUE(pDictionary->has(a));
     EXPECT_EQ(pDictionary->getAt(u"charlie", found), Tyrn::eKeyNotFound);
-    EXPECT_EQ(pDictionary->numEntries(), 2);
+    EXPECT_EQ(pDictionary->numEntries(), kDefaultEntries + 2);
 
+    TyDbObjectId scaleList;
+    ASSERT_EQ(pDictionary->getAt(kTyDbScaleListDictionary, scaleList), Tyrn::eOk);
     std::unique_ptr<TyDbDictionaryIterator> pIterator(pDictionary->newIterator());
     std::vector<TyString> names;
     std::vector<TyDbObjectId> ids;
@@ -76,8 +81,8 @@ TEST_F(DictionaryTest, KeysAreFoundWithoutRegardToCaseInInsertionOrder)
         names.push_back(pIterator->name());
         ids.push_back(pIterator->objectId());
     }
-    EXPECT_EQ(names, (std::vector<TyString>{u"Bravo", u"alpha"}));
-    EXPECT_EQ(ids, (std::vector<TyDbObjectId>{b, a}));
+    EXPECT_EQ(names, (std::vector<TyString>{kTyDbScaleListDictionary, u"Bravo", u"alpha"}));
+    EXPECT_EQ(ids, (std::vector<TyDbObjectId>{scaleList, b, a}));
 }
 
 TEST_F(DictionaryTest, SetAtAddsTheObjectOwnedByTheDictionary)
@@ -102,7 +107,7 @@ TEST_F(DictionaryTest, SetAtRefusesWhatItCannotEnter)
     EXPECT_EQ(pDictionary->setAt(nullptr, &record, id), Tyrn::eInvalidInput);
     EXPECT_EQ(pDictionary->setAt(u"k", nullptr, id), Tyrn::eNullObjectPointer);
     EXPECT_TRUE(record.objectId().isNull());
-    EXPECT_EQ(pDictionary->numEntries(), 0);
+    EXPECT_EQ(pDictionary->numEntries(), kDefaultEntries);
 }
 
 TEST_F(DictionaryTest, ReplacingAnEntryErasesTheObjectItHeld)
@@ -114,7 +119,7 @@ TEST_F(DictionaryTest, ReplacingAnEntryErasesTheObjectItHeld)
     TyDbObjectId found;
     ASSERT_EQ(pDictionary->getAt(u"key", found), Tyrn::eOk);
     EXPECT_EQ(found, second);
-    EXPECT_EQ(pDictionary->numEntries(), 1);
+    EXPECT_EQ(pDictionary->numEntries(), kDefaultEntries + 1);
 }
 
 TEST_F(DictionaryTest, RemoveTakesTheEntryOutAndLeavesTheObjectWithoutOwner)

@@ -3,9 +3,12 @@
 // as a proxy, byte for byte; a damaged file is refused and leaves the database empty.
 #include "TyDbTestFixture.h"
 
+#include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbLayerTable.h"
+#include "db/TyDbLinetypeTable.h"
+#include "db/TyDbObjectContextManager.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbProxyObject.h"
 #include "db/TyDbXrecord.h"
@@ -105,6 +108,20 @@ void describeObject(TyDbObjectId id, Snapshot& snapshot)
     TyDbObjectIdArray children;
     if (TyDbSymbolTableRecord* pRecord = TyDbSymbolTableRecord::cast(pObject.object()))
         line += " name " + pRecord->name().utf8();
+    const TyDbSymbolTableRecord* pSymbol = TyDbSymbolTableRecord::cast(pObject.object());
+    if (pSymbol && pSymbol->isExemptFromChecks())
+        line += " exempt";
+    if (TyDbLinetypeTableRecord* pLinetype = TyDbLinetypeTableRecord::cast(pObject.object())) {
+        TyString comments;
+        pLinetype->comments(comments);
+        line += " comments " + comments.utf8() + (pLinetype->isScaledToFit() ? " fit" : "") + " pattern "
+            + std::to_string(pLinetype->patternLength());
+        for (int i = 0; i < pLinetype->numDashes(); ++i)
+            line += " dash " + std::to_string(pLinetype->dashLengthAt(i));
+    }
+    if (TyDbScale* pScale = TyDbScale::cast(pObject.object()))
+        line += " scale " + pScale->scaleName().utf8() + " " + std::to_string(pScale->paperUnits()) + ":"
+            + std::to_string(pScale->drawingUnits()) + (pScale->isTemporaryScale() ? " temporary" : "");
     if (TyDbLayerTableRecord* pLayer = TyDbLayerTableRecord::cast(pObject.object()))
         line += " layer " + std::to_string(pLayer->colorIndex()) + (pLayer->isLocked() ? " locked" : "")
             + " lt " + hex(pLayer->linetypeObjectId().handle());
@@ -155,7 +172,10 @@ Snapshot snapshotOf(TyDbDatabase* pDatabase)
 {
     Snapshot snapshot;
     snapshot.lines.push_back("seed " + hex(pDatabase->handseed()) + " measurement "
-                             + std::to_string(pDatabase->measurement()) + " clayer " + hex(pDatabase->clayer().handle()));
+                             + std::to_string(pDatabase->measurement()) + " lunits "
+                             + std::to_string(pDatabase->lunits()) + " views "
+                             + std::to_string(tydbiHasDezirOzoViews(pDatabase)) + " clayer "
+                             + hex(pDatabase->clayer().handle()));
     for (const TyDbObjectId& root : {pDatabase->namedObjectsDictionaryId(), pDatabase->blockTableId(),
                                      pDatabase->layerTableId(), pDatabase->linetypeTableId(), pDatabase->regAppTableId()})
         describeObject(root, snapshot);
@@ -166,8 +186,9 @@ Snapshot snapshotOf(TyDbDatabase* pDatabase)
 
 class DrawingFileTest : public DbTest {
 protected:
-    // A drawing with a layer, entities with extended data, nested dictionaries, an xrecord with
-    // ids, an erased object, an extension dictionary and a persistent reactor.
+    // A drawing with a layer, a dashed linetype, entities with extended data, nested
+    // dictionaries, an xrecord with ids, an erased object, an extension dictionary, a persistent
+    // reactor, a temporary annotation scale and settings other than the defaults.
     void fill(TyDbDatabase* pDatabase)
     {
         registerApp(pDatabase, u"TYTEST");
@@ -184,6 +205,30 @@ protected:
         }
         pDatabase->setClayer(walls);
         pDatabase->setMeasurement(TyDb::kMetric);
+        pDatabase->setLunits(5);
+        tydbiSetHasDezirOzoViews(pDatabase);
+        {
+            TyDbObjectPointer<TyDbLinetypeTable> pLinetypes(pDatabase->linetypeTableId(), TyDb::kForWrite);
+            TyDbLinetypeTableRecord* pDashed = new TyDbLinetypeTableRecord;
+            pDashed->setName(u"Dashed");
+            pDashed->setComments(u"- -");
+            pDashed->setIsScaledToFit(true);
+            pDashed->setNumDashes(2);
+            pDashed->setPatternLength(0.5);
+            pDashed->setDashLengthAt(0, 0.25);
+            pDashed->setDashLengthAt(1, -0.125);
+            tydbSetExemptCheckFlag(pDashed, 1);
+            ASSERT_EQ(pLinetypes->add(pDashed), Tyrn::eOk);
+            pDashed->close();
+        }
+        TyDbAnnotationScale* pScale = new TyDbAnnotationScale;
+        pScale->setScaleName(u"3:4");
+        pScale->setPaperUnits(3);
+        pScale->setDrawingUnits(4);
+        pScale->setIsTemporaryScale(true);
+        TyDbObjectContextManager* pContexts = pDatabase->objectContextManager();
+        ASSERT_EQ(pContexts->contextCollection(kTyDbAnnotationScalesCollection)->addContext(pScale), Tyrn::eOk);
+        pScale->close();
 
         TyDbTestCircle* pCircle = new TyDbTestCircle(TyGePoint3d(1, 2.5, 3), 4.25, u"r\u00e9sum\u00e9");
         const TyDbObjectId circle = addToModelSpace(pDatabase, pCircle);
@@ -366,8 +411,14 @@ TEST_F(DrawingFileTest, ADamagedFileIsRefusedAndLeavesTheDatabaseEmpty)
         std::copy(bytes.begin(), bytes.end(), damaged.begin() + long(offset));
         return damaged;
     };
+    // The header's settings of the filled drawing, tagged: measurement 1, linear units 5, views.
+    const std::vector<uint8_t> settings = {4, 1, 0, 4, 5, 0, 1, 1};
+    const auto settingsAt = std::search(good.begin(), good.end(), settings.begin(), settings.end());
+    ASSERT_NE(settingsAt, good.end());
+    const size_t lunitsOffset = size_t(settingsAt - good.begin()) + 4;
     const Case cases[] = {
         {"empty file", {}},
+        {"linear units out of range", changed(lunitsOffset, {9})},
         {"wrong magic", changed(6, {'X'})},
         {"a newer format version", changed(24, {34, 0, 0, 0})},
         {"a value of another kind", changed(28, {6})},
@@ -384,6 +435,8 @@ TEST_F(DrawingFileTest, ADamagedFileIsRefusedAndLeavesTheDatabaseEmpty)
         EXPECT_TRUE(target.blockTableId().isNull());
         EXPECT_EQ(target.handseed().value(), 1u);
         EXPECT_EQ(target.measurement(), TyDb::kEnglish);
+        EXPECT_EQ(target.lunits(), 2);
+        EXPECT_FALSE(tydbiHasDezirOzoViews(&target));
     }
 }
 
@@ -403,6 +456,8 @@ TEST_F(DrawingFileTest, ADamagedTextFileIsRefusedAndLeavesTheDatabaseEmpty)
         replaced(" 90\n33\n", " 90\n34\n"),
         replaced("100\nTyDbTestCircle", "100\nTyDbOtherCircle"),
         replaced("$HANDSEED", "$SEED"),
+        replaced("$LUNITS\n 70\n5\n", "$LUNITS\n 70\n0\n"),
+        replaced("$DRAWINGVIEWS", "$VIEWS"),
         replaced("  0\nEOF\n", ""),
     };
     for (const std::vector<uint8_t>& bytes : cases) {

@@ -6,9 +6,14 @@
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLinetypeTable.h"
+#include "db/TyDbMemoryDwgFiler.h"
+#include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -262,4 +267,187 @@ TEST_F(SymbolTableTest, DrawingSettings)
     const char16_t* pName = nullptr;
     ASSERT_EQ(db()->getFilename(pName), Tyrn::eOk);
     EXPECT_EQ(TyString(pName), u"");
+}
+
+namespace {
+
+// A dashed pattern of two dashes as a view border draws it: the pattern length is stored as
+// given, not as the dashes add up.
+TyDbLinetypeTableRecord* newDashed(const char16_t* name)
+{
+    TyDbLinetypeTableRecord* pRecord = new TyDbLinetypeTableRecord;
+    pRecord->setName(name);
+    pRecord->setComments(u"Dashed line in view border");
+    pRecord->setIsScaledToFit(true);
+    pRecord->setNumDashes(2);
+    pRecord->setPatternLength(10.0);
+    pRecord->setDashLengthAt(0, 1.59);
+    pRecord->setDashLengthAt(1, -6.35);
+    return pRecord;
+}
+
+TyDbObjectId addLinetype(TyDbDatabase* pDatabase, TyDbLinetypeTableRecord* pRecord)
+{
+    TyDbObjectPointer<TyDbLinetypeTable> pTable(pDatabase->linetypeTableId(), TyDb::kForWrite);
+    TyDbObjectId id;
+    EXPECT_EQ(pTable->add(id, pRecord), Tyrn::eOk);
+    pRecord->close();
+    return id;
+}
+
+}
+
+TEST_F(SymbolTableTest, ALinetypeKeepsItsDashPattern)
+{
+    std::unique_ptr<TyDbLinetypeTableRecord> pRecord(new TyDbLinetypeTableRecord);
+    EXPECT_FALSE(pRecord->isScaledToFit());
+    EXPECT_EQ(pRecord->numDashes(), 0);
+    EXPECT_EQ(pRecord->patternLength(), 0.0);
+    pRecord.reset(newDashed(u"Dashed"));
+    EXPECT_TRUE(pRecord->isScaledToFit());
+    EXPECT_EQ(pRecord->patternLength(), 10.0);
+    EXPECT_EQ(pRecord->numDashes(), 2);
+    EXPECT_EQ(pRecord->dashLengthAt(0), 1.59);
+    EXPECT_EQ(pRecord->dashLengthAt(1), -6.35);
+    EXPECT_EQ(pRecord->dashLengthAt(2), 0.0);
+    EXPECT_EQ(pRecord->dashLengthAt(-1), 0.0);
+    TyString comments;
+    pRecord->comments(comments);
+    EXPECT_EQ(comments, u"Dashed line in view border");
+
+    ASSERT_EQ(pRecord->setNumDashes(3), Tyrn::eOk);
+    EXPECT_EQ(pRecord->dashLengthAt(1), -6.35);
+    EXPECT_EQ(pRecord->dashLengthAt(2), 0.0);
+    ASSERT_EQ(pRecord->setNumDashes(1), Tyrn::eOk);
+    EXPECT_EQ(pRecord->dashLengthAt(0), 1.59);
+    EXPECT_EQ(pRecord->dashLengthAt(1), 0.0);
+}
+
+TEST_F(SymbolTableTest, ALinetypeRefusesAPatternItCannotHoldAndKeepsItsOwn)
+{
+    std::unique_ptr<TyDbLinetypeTableRecord> pRecord(newDashed(u"Dashed"));
+    const double infinite = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(pRecord->setNumDashes(-1), Tyrn::eInvalidInput);
+    EXPECT_EQ(pRecord->setNumDashes(TyDbLinetypeTableRecord::kMaxDashes + 1), Tyrn::eInvalidInput);
+    EXPECT_EQ(pRecord->setDashLengthAt(2, 1.0), Tyrn::eInvalidIndex);
+    EXPECT_EQ(pRecord->setDashLengthAt(-1, 1.0), Tyrn::eInvalidIndex);
+    EXPECT_EQ(pRecord->setDashLengthAt(0, std::nan("")), Tyrn::eInvalidInput);
+    EXPECT_EQ(pRecord->setPatternLength(infinite), Tyrn::eInvalidInput);
+    EXPECT_EQ(pRecord->numDashes(), 2);
+    EXPECT_EQ(pRecord->dashLengthAt(0), 1.59);
+    EXPECT_EQ(pRecord->patternLength(), 10.0);
+    EXPECT_EQ(pRecord->setNumDashes(TyDbLinetypeTableRecord::kMaxDashes), Tyrn::eOk);
+}
+
+TEST_F(SymbolTableTest, AnErasedLinetypeIsFoundByNameAndUnerasedInsteadOfAddedAgain)
+{
+    const TyDbObjectId dashed = addLinetype(db(), newDashed(u"TYRN_VIEWBORDER_LINETYPE"));
+    {
+        TyDbObjectPointer<TyDbLinetypeTableRecord> pRecord(dashed, TyDb::kForWrite);
+        ASSERT_EQ(pRecord->erase(), Tyrn::eOk);
+    }
+    TyDbObjectPointer<TyDbLinetypeTable> pTable(db()->linetypeTableId(), TyDb::kForRead);
+    TyDbObjectId found;
+    EXPECT_EQ(pTable->getAt(u"TYRN_VIEWBORDER_LINETYPE", found), Tyrn::eKeyNotFound);
+    ASSERT_EQ(pTable->getAt(u"TYRN_VIEWBORDER_LINETYPE", found, true), Tyrn::eOk);
+    ASSERT_EQ(found, dashed);
+
+    TyDbLinetypeTableRecord* pRecord = nullptr;
+    ASSERT_EQ(tydbOpenObject(pRecord, found, TyDb::kForRead, true), Tyrn::eOk);
+    ASSERT_TRUE(pRecord->isErased());
+    ASSERT_EQ(pRecord->upgradeOpen(), Tyrn::eOk);
+    EXPECT_EQ(pRecord->erase(false), Tyrn::eOk);
+    EXPECT_EQ(pRecord->erase(false), Tyrn::eWasNotErased);
+    pRecord->close();
+    EXPECT_TRUE(pTable->has(u"TYRN_VIEWBORDER_LINETYPE"));
+    EXPECT_EQ(pTable->getAt(u"TYRN_VIEWBORDER_LINETYPE", found), Tyrn::eOk);
+    EXPECT_EQ(found, dashed);
+}
+
+TEST_F(SymbolTableTest, TheExemptCheckFlagIsSetAndClearedOnARecord)
+{
+    EXPECT_EQ(tydbSetExemptCheckFlag(nullptr, 1), Tyrn::eNullObjectPointer);
+    std::unique_ptr<TyDbLinetypeTableRecord> pRecord(newDashed(u"Dashed"));
+    EXPECT_FALSE(pRecord->isExemptFromChecks());
+    EXPECT_EQ(tydbSetExemptCheckFlag(pRecord.get(), 1), Tyrn::eOk);
+    EXPECT_TRUE(pRecord->isExemptFromChecks());
+    EXPECT_EQ(tydbSetExemptCheckFlag(pRecord.get(), 0), Tyrn::eOk);
+    EXPECT_FALSE(pRecord->isExemptFromChecks());
+}
+
+TEST_F(SymbolTableTest, ALinetypeComesBackWholeFromBothFileForms)
+{
+    TyDbLinetypeTableRecord* pDashed = newDashed(u"TYRN_VIEWBORDER_LINETYPE");
+    tydbSetExemptCheckFlag(pDashed, 1);
+    const TyDbObjectId dashed = addLinetype(db(), pDashed);
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "text" : "binary");
+        const TyString path = pathOf(asText ? "linetype.tdx" : "linetype.tyd");
+        ASSERT_EQ(asText ? db()->dxfOut(path) : db()->saveAs(path), Tyrn::eOk);
+        TyDbDatabase reopened(false);
+        ASSERT_EQ(asText ? reopened.dxfIn(path) : reopened.readDwgFile(path), Tyrn::eOk);
+        TyDbObjectId id;
+        ASSERT_EQ(reopened.getTyDbObjectId(id, false, dashed.handle()), Tyrn::eOk);
+        TyDbObjectPointer<TyDbLinetypeTableRecord> pRecord(id, TyDb::kForRead);
+        ASSERT_EQ(pRecord.openStatus(), Tyrn::eOk);
+        TyString comments;
+        pRecord->comments(comments);
+        EXPECT_EQ(pRecord->name(), u"TYRN_VIEWBORDER_LINETYPE");
+        EXPECT_EQ(comments, u"Dashed line in view border");
+        EXPECT_TRUE(pRecord->isScaledToFit());
+        EXPECT_EQ(pRecord->patternLength(), 10.0);
+        EXPECT_EQ(pRecord->numDashes(), 2);
+        EXPECT_EQ(pRecord->dashLengthAt(0), 1.59);
+        EXPECT_EQ(pRecord->dashLengthAt(1), -6.35);
+        EXPECT_TRUE(pRecord->isExemptFromChecks());
+        TyDbObjectPointer<TyDbLinetypeTableRecord> pContinuous(reopened.continuousLinetype(), TyDb::kForRead);
+        EXPECT_FALSE(pContinuous->isExemptFromChecks());
+        EXPECT_EQ(pContinuous->numDashes(), 0);
+    }
+}
+
+TEST_F(SymbolTableTest, AFiledDashCountOutsideThePatternIsRefusedWithoutSizingAnything)
+{
+    std::unique_ptr<TyDbLinetypeTableRecord> pSource(newDashed(u"Dashed"));
+    struct Case {
+        const char* what;
+        int32_t count;
+        double patternLength;
+    };
+    const Case cases[] = {
+        {"negative count", -1, 10.0},
+        {"one dash too many", TyDbLinetypeTableRecord::kMaxDashes + 1, 10.0},
+        {"a count far beyond the file", 0x7FFFFFFF, 10.0},
+        {"a pattern length that is no number", 2, std::nan("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbMemoryDwgFiler binary(db());
+        pSource->TyDbSymbolTableRecord::dwgOutFields(&binary);
+        binary.writeString(TyString(u"comments"));
+        binary.writeBool(true);
+        binary.writeDouble(c.patternLength);
+        binary.writeInt32(c.count);
+        binary.writeDouble(1.0);
+        binary.writeDouble(-1.0);
+        binary.seek(0, SEEK_SET);
+        TyDbLinetypeTableRecord fromBinary;
+        EXPECT_EQ(fromBinary.dwgInFields(&binary), Tyrn::eInvalidInput);
+        EXPECT_EQ(fromBinary.numDashes(), 0);
+        EXPECT_EQ(fromBinary.patternLength(), 0.0);
+
+        TyDbMemoryDxfFiler text(db());
+        pSource->TyDbSymbolTableRecord::dxfOutFields(&text);
+        text.writeSubclassData(u"TyDbLinetypeTableRecord");
+        text.writeString(3, u"comments");
+        text.writeBool(290, true);
+        text.writeInt16(73, int16_t(c.count));
+        text.writeDouble(40, c.patternLength);
+        text.writeDouble(49, 1.0);
+        text.rewind();
+        TyDbLinetypeTableRecord fromText;
+        EXPECT_EQ(fromText.dxfInFields(&text), Tyrn::eInvalidInput);
+        EXPECT_EQ(fromText.numDashes(), 0);
+        EXPECT_EQ(fromText.patternLength(), 0.0);
+    }
 }

@@ -4,6 +4,7 @@
 #include "db/TyDbDxfFiler.h"
 #include "ge/TyGeScale3d.h"
 #include "ge/TyGeVector2d.h"
+#include "db/TyXrecRoundTrip.h"
 #include "ge/TyGeVector3d.h"
 #include "rx/TyRxClass.h"
 
@@ -12,10 +13,14 @@ TYRX_DXF_DEFINE_MEMBERS(TyDbTestCircle, TyDbEntity, TyDb::kDHL_CURRENT, TyDb::kM
 TYRX_DXF_DEFINE_MEMBERS(TyDbTestNote, TyDbObject, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"TYTESTNOTE",
                         u"TyDbTests");
 
+TYRX_DXF_DEFINE_MEMBERS(TyDbTestKeeper, TyDbObject, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"TYTESTKEEPER",
+                        u"TyDbTests");
+
 void registerDbTestClasses()
 {
     TyDbTestCircle::rxInit();
     TyDbTestNote::rxInit();
+    TyDbTestKeeper::rxInit();
     tyrxBuildClassHierarchy();
 }
 
@@ -209,4 +214,61 @@ Tyrn::ErrorStatus TyDbTestNote::subErase(bool erasing)
     if (mRefusesErase)
         return Tyrn::eNotApplicable;
     return TyDbObject::subErase(erasing);
+}
+
+// ----- TyDbTestKeeper
+
+std::vector<int32_t> TyDbTestKeeper::values() const
+{
+    assertReadEnabled();
+    return mValues;
+}
+
+void TyDbTestKeeper::setValues(const std::vector<int32_t>& values)
+{
+    assertWriteEnabled();
+    mValues = values;
+}
+
+// The section is a 90 count followed by one 90 group per value.
+Tyrn::ErrorStatus TyDbTestKeeper::putAside()
+{
+    resbuf* pChain = tyutBuildList(90, int32_t(mValues.size()), 0);
+    resbuf* pLast = pChain;
+    for (const int32_t value : mValues) {
+        pLast->rbnext = tyutNewRb(90);
+        pLast = pLast->rbnext;
+        pLast->resval.rlong = value;
+    }
+    const Tyrn::ErrorStatus es = TyXrecRoundTrip::setRoundTrip(this, kSection, pChain);
+    tyutRelRb(pChain);
+    return es;
+}
+
+void TyDbTestKeeper::takeBack()
+{
+    resbuf* pChain = nullptr;
+    mTakeStatus = TyXrecRoundTrip::takeRoundTrip(this, kSection, pChain);
+    mValues.clear();
+    for (const resbuf* pItem = pChain ? pChain->rbnext : nullptr; pItem; pItem = pItem->rbnext)
+        mValues.push_back(pItem->resval.rlong);
+    tyutRelRb(pChain);
+}
+
+Tyrn::ErrorStatus TyDbTestKeeper::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (pFiler->filerType() == TyDb::kFileFiler)
+        takeBack();
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbTestKeeper::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (pFiler->filerType() == TyDb::kFileFiler)
+        takeBack();
+    return pFiler->filerStatus();
 }

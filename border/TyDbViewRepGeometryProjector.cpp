@@ -1,0 +1,5 @@
+#include "border/TyDbViewRepGeometryProjector.h"
+
+TyDbViewRepGeometryProjector::TyDbViewRepGeometryProjector() = default;
+
+TyDbViewRepGeometryProjector::~TyDbViewRepGeometryProjector() = default;

@@ -1,0 +1,18 @@
+#pragma once
+// The drawing-view property enumerations and the conversions between the view record and them,
+// shared by the property palette, the view border and the view symbols.
+#include <cstdint>
+
+class TyDbViewProp {
+public:
+    // How the edges of reference components are shown.
+    enum LineType : int32_t {
+        kAsReference = 0,
+        kAsParts = 1,
+        kAsOff = 2,
+    };
+
+    // Not built yet: the other property enumerations and the record conversions.
+
+    TyDbViewProp() = delete;
+};

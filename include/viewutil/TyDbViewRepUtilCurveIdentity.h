@@ -1,0 +1,16 @@
+#pragma once
+// TyDbViewRepUtil's identity of generated view curves: the model edge a curve shows, and the
+// re-pointing of annotations at the curves of a regenerated view.
+#include "db/TyDbObjectId.h"
+#include "db/TyrnErrorStatus.h"
+
+namespace TyDbViewRepUtil {
+
+// Points the dimension association `dimAssocId` at those of `curveIds` that show the edges its
+// curves showed. eInvalidInput for a null id; the open status when the association cannot be
+// opened for write.
+Tyrn::ErrorStatus reassociateDimAssocToViewCurves(const TyDbObjectId& dimAssocId, const TyDbObjectIdArray& curveIds);
+
+// Not built yet: the edge paths of view curves and the edge of a multileader.
+
+}

@@ -1,0 +1,87 @@
+#include "db/TyXrecRoundTrip.h"
+
+#include "db/TyDbDictionary.h"
+#include "db/TyDbObject.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbXrecord.h"
+
+namespace {
+
+// What both operations demand of their object and section name.
+Tyrn::ErrorStatus checkWritable(const TyDbObject* pObject, const char16_t* sectionName)
+{
+    if (!pObject)
+        return Tyrn::eNullObjectPointer;
+    if (!sectionName || !sectionName[0])
+        return Tyrn::eInvalidInput;
+    if (!pObject->database())
+        return Tyrn::eNotInDatabase;
+    return pObject->isWriteEnabled() ? Tyrn::eOk : Tyrn::eWasNotOpenForWrite;
+}
+
+// The entry holding the section; null when there is none.
+TyDbObjectId sectionId(const TyDbObject* pObject, const char16_t* sectionName)
+{
+    TyDbObjectId id;
+    accessTyDbObjectForRead<TyDbDictionary> pExtension(pObject->extensionDictionary());
+    if (pExtension.statusCode() != Tyrn::eOk || pExtension->getAt(sectionName, id) != Tyrn::eOk)
+        return TyDbObjectId();
+    return id;
+}
+
+}
+
+Tyrn::ErrorStatus TyXrecRoundTrip::setRoundTrip(TyDbObject* pObject, const char16_t* sectionName, const resbuf* pChain)
+{
+    if (const Tyrn::ErrorStatus es = checkWritable(pObject, sectionName); es != Tyrn::eOk)
+        return es;
+    TyDbXrecord* pSection = new TyDbXrecord;
+    if (pChain) {
+        if (const Tyrn::ErrorStatus es = pSection->setFromRbChain(*pChain); es != Tyrn::eOk) {
+            delete pSection;
+            return es;
+        }
+    }
+    const TyDbObjectId extensionId = pObject->extensionDictionary();
+    if (extensionId.isNull() || extensionId.isErased()) {
+        if (const Tyrn::ErrorStatus es = pObject->createExtensionDictionary(); es != Tyrn::eOk) {
+            delete pSection;
+            return es;
+        }
+    }
+    accessTyDbObjectForWrite<TyDbDictionary> pExtension(pObject->extensionDictionary());
+    TyDbObjectId id;
+    if (pExtension.statusCode() != Tyrn::eOk) {
+        delete pSection;
+        return pExtension.statusCode();
+    }
+    if (const Tyrn::ErrorStatus es = pExtension->setAt(sectionName, pSection, id); es != Tyrn::eOk) {
+        delete pSection;
+        return es;
+    }
+    pSection->close();
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyXrecRoundTrip::takeRoundTrip(TyDbObject* pObject, const char16_t* sectionName, resbuf*& pChain)
+{
+    pChain = nullptr;
+    if (const Tyrn::ErrorStatus es = checkWritable(pObject, sectionName); es != Tyrn::eOk)
+        return es;
+    const TyDbObjectId id = sectionId(pObject, sectionName);
+    if (id.isNull())
+        return Tyrn::eKeyNotFound;
+    accessTyDbObjectForWrite<TyDbDictionary> pExtension(pObject->extensionDictionary());
+    if (pExtension.statusCode() != Tyrn::eOk)
+        return pExtension.statusCode();
+    TyDbObjectPointer<TyDbXrecord> pSection(id, TyDb::kForWrite);
+    if (pSection.openStatus() != Tyrn::eOk)
+        return pSection.openStatus();
+    resbuf* pRead = nullptr;
+    if (const Tyrn::ErrorStatus es = pSection->rbChain(&pRead); es != Tyrn::eOk)
+        return es;
+    pExtension->remove(id);
+    pSection->erase();
+    pChain = pRead;
+    return Tyrn::eOk;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The base of the host's model-documentation view styles (the section and detail view styles):
+// the class a drawing view's style must derive from.
+#include "TyHostExport.h"
+#include "db/TyDbObject.h"
+
+class TYHOST_EXPORT TyDbDezirOzoViewStyle : public TyDbObject {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbDezirOzoViewStyle);
+    TyDbDezirOzoViewStyle();
+    ~TyDbDezirOzoViewStyle() override;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Reading the tree of a compound file: every storage and stream with its name, kind and class,
+// the streams' bytes left in the file to be read when asked for.
+#include "TyWinStorageElement.h"
+
+#include <string>
+
+namespace TyWinStorageReader {
+// STG_E_FILEALREADYEXISTS for a file that is not a compound document, STG_E_DOCFILECORRUPT
+// for one that does not hold together, STG_E_ACCESSDENIED when it cannot be read.
+HRESULT read(const std::string& posixPath, TyWinStorageElement::Pointer& root);
+}

@@ -1,0 +1,17 @@
+#include "sources/TyDbViewRepSource.h"
+
+#include "rx/TyRxClass.h"
+#include "viewrep/TyHvPersistentClass.h"
+
+TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepSource, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvClassProxyFlags, u"TYDBVIEWREPSOURCE", kTyHvClassAppName);
+
+TyDbViewRepSource::TyDbViewRepSource() = default;
+
+TyDbViewRepSource::~TyDbViewRepSource() = default;
+
+TyDbViewRep::SourceType TyDbViewRepSource::type() const
+{
+    assertReadEnabled();
+    return TyDbViewRep::kSourceNotDefined;
+}

@@ -1,0 +1,79 @@
+#include "ViewRepStateTest.h"
+
+#include "db/TyDbObjectPointer.h"
+#include "md/TyDbDezirOzoViewStyle.h"
+#include "rx/TyRxClass.h"
+#include "viewutil/TyHalvornEventReactorMgr.h"
+
+int TestCurve::msLiveCount = 0;
+
+TestCurve::TestCurve(int tag) : mTag(tag)
+{
+    ++msLiveCount;
+}
+
+TestCurve::TestCurve(const TestCurve& other) : TyGeCurve3d(other), mTag(other.mTag)
+{
+    ++msLiveCount;
+}
+
+TestCurve::~TestCurve()
+{
+    --msLiveCount;
+}
+
+TyGeEntity3d* TestCurve::copy() const
+{
+    return new TestCurve(*this);
+}
+
+void TyDbImpViewRepTestPeer::setCutDefinitionIds(TyDbImpViewRep& imp, const TyArray<TyDbObjectId>& ids)
+{
+    imp.mCutDefinitionIds.removeAll();
+    for (const TyDbObjectId& id : ids)
+        imp.mCutDefinitionIds.append(id);
+}
+
+void ViewRepStateTest::SetUp()
+{
+    ViewRepDbTest::SetUp();
+    TyDbViewRep::rxInit();
+    TyDbDezirOzoViewStyle::rxInit();
+    tyrxBuildClassHierarchy();
+    TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
+    mpDatabase = std::make_unique<TyDbDatabase>();
+    mpView = addView(*mpDatabase, u"VIEW");
+    mViewId = mpView->objectId();
+}
+
+void ViewRepStateTest::TearDown()
+{
+    closeView();
+    TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
+    mpDatabase.reset();
+    ViewRepDbTest::TearDown();
+}
+
+TyDbViewRep* ViewRepStateTest::addView(TyDbDatabase& database, const char16_t* key)
+{
+    auto* pView = new TyDbViewRep;
+    const TyDbObjectId id = addToDictionary(database, key, pView);
+    TyDbViewRep* pOpened = nullptr;
+    EXPECT_EQ(tydbOpenObject(pOpened, id, TyDb::kForWrite), Tyrn::eOk);
+    return pOpened;
+}
+
+TyDbImpViewRep& ViewRepStateTest::freshlyOpened(TyDbObjectId viewId)
+{
+    closeView();
+    EXPECT_EQ(tydbOpenObject(mpView, viewId, TyDb::kForWrite), Tyrn::eOk);
+    return *mpView->impViewRep();
+}
+
+void ViewRepStateTest::closeView()
+{
+    if (!mpView)
+        return;
+    mpView->close();
+    mpView = nullptr;
+}

@@ -1,0 +1,285 @@
+#pragma once
+// The implementation of a drawing view: every setting and flag of the view, the ids of the
+// database objects that make it up, its in-memory companions (logical tree, sketch manager,
+// body manager, geometry projector) and the queries the rest of the system asks of a view.
+// Getters assert that the owning view is open for read, setters that it is open for write.
+#include "border/TyDbViewProp.h"
+#include "db/TyDbObjectId.h"
+#include "db/TyrnErrorStatus.h"
+#include "ge/TyGePoint2d.h"
+#include "ge/TyGePoint3d.h"
+#include "ge/TyGeVector3d.h"
+#include "pal/TyString.h"
+#include "viewrep/TyDbViewRep.h"
+#include "viewrep/TyDbViewRepInfo.h"
+#include "viewrep/TyDbViewRepStandard.h"
+
+#include <cstdint>
+
+class TyDbViewRepBodyManager;
+class TyDbViewRepGeometryProjector;
+class TyDbViewRepLogical;
+class TyRxClass;
+class TyRxSketchManager;
+
+class TyDbImpViewRep {
+public:
+    // Bits of the flag word.
+    enum Flag : uint32_t {
+        kShaded = 1u << 0,
+        kLabelVisible = 1u << 1,
+        kDirtyBeforeLastSave = 1u << 2,
+        kMSViewSnapshotDirty = 1u << 3,
+        kBendExtentVisible = 1u << 4,
+        kTrailVisible = 1u << 5,
+        kInheritScale = 1u << 6,
+        kNoAssociativeSupport = 1u << 7,
+        kTangentEdgesVisible = 1u << 8,
+        kForeshortened = 1u << 9,
+        kInterferenceEdgesVisible = 1u << 10,
+        kThreadEdgesVisible = 1u << 11,
+        kNotInheritSections = 1u << 12,
+        kHiddenLineToggled = 1u << 13,
+        kAutomaticScale = 1u << 14,
+    };
+    // The bit of the style word that makes a view take its parent's style.
+    static constexpr uint32_t kInheritStyleBit = 4;
+
+    // Every setting at its default, with a new body manager.
+    explicit TyDbImpViewRep(TyDbViewRep* pOwner);
+    // Deletes the companions; the body manager's loaded cut bodies stay.
+    virtual ~TyDbImpViewRep();
+    // Never copied: a copy would share the companions.
+    TyDbImpViewRep(const TyDbImpViewRep&) = delete;
+    TyDbImpViewRep& operator=(const TyDbImpViewRep&) = delete;
+
+    // The owning view; no open check.
+    TyDbViewRep* self() const { return mpOwner; }
+
+    // The companions; null while the view has none. The sketch manager has no open check.
+    TyDbViewRepLogical* logical() const;
+    TyRxSketchManager* getSketchManager() const { return mpSketchManager; }
+    TyDbViewRepBodyManager* bodyManager() const;
+    // Made on first call; its view is set to the owner on every call.
+    TyDbViewRepGeometryProjector* projector() const;
+
+    // The ids of the objects that make up the view.
+    TyDbObjectId viewBlockReference() const;
+    TyDbObjectId viewBorderId() const;
+    TyDbObjectId getSourceId() const;
+    void setSourceId(const TyDbObjectId& id);
+    TyDbObjectId getOrientationId() const;
+    void setOrientationId(const TyDbObjectId& id);
+    TyDbObjectId getOrientationDefId() const;
+    void setOrientationDefId(const TyDbObjectId& id);
+    // No open check.
+    TyDbObjectId getImageEntityId() const { return mImageEntityId; }
+    TyDbObjectId getImageViewportId() const;
+    // The first cut definition, in the view's order, whose class derives from `pClass`.
+    TyDbObjectId cutDefinition(const TyRxClass* pClass) const;
+    // No open check.
+    bool hasCutDefinition() const { return !mCutDefinitionIds.isEmpty(); }
+    TyDbObjectId selSetObjId() const;
+    void setSelSetObjId(const TyDbObjectId& id);
+    // Whether the view shows a chosen part of model space: it has a selection set.
+    bool isPartialMSView() const;
+    TyDbObjectId viewStyleId() const;
+    // eInvalidInput, and nothing changes, for an id whose object is not a model-documentation
+    // view style.
+    Tyrn::ErrorStatus setViewStyleId(const TyDbObjectId& id);
+
+    TyDbViewRep::ViewType viewType() const;
+    void setViewType(TyDbViewRep::ViewType type);
+    TyDbViewRep::ViewOrientType viewOrientType() const;
+    void setViewOrientType(TyDbViewRep::ViewOrientType orientation);
+    // The style word without the inherit-style bit.
+    TyDbViewRep::ViewStyleType viewStyleType() const;
+    // Keeps the inherit-style bit. Choosing a style that shows hidden edges marks the hidden
+    // lines toggled, for good.
+    void setViewStyleType(TyDbViewRep::ViewStyleType style);
+    bool inheritViewStyle() const;
+    // Takes effect only while the installed events interface replaces mechanical-design views.
+    void setInheritViewStyle(bool inherit);
+    TyDbViewProp::LineType referenceEdgeLineType() const;
+    void setReferenceEdgeLineType(TyDbViewProp::LineType lineType);
+    TyDbViewRepStandard::DpiResolutionType dpiResolutionType() const;
+    void setDpiResolutionType(TyDbViewRepStandard::DpiResolutionType type);
+    TyDbViewRepStandard::ProjectionType projectionType() const;
+    void setProjectionType(TyDbViewRepStandard::ProjectionType type);
+
+    // The stored scale, or (stored false) the scale the view border carries, falling back to the
+    // stored one when the border cannot be opened.
+    double scale(bool stored) const;
+    // The scale setters write-enable the view without marking it modified.
+    // A custom scale: forgets the annotation scale.
+    void setScale(double scale);
+    // The record's annotation scale and its factor when it names one, else the engine block's
+    // scale as a custom scale.
+    void setScale(const TyDbViewRepInfo* pInfo);
+    // The stored annotation scale (null for a custom scale), or (stored false) the one the view
+    // border remembers, falling back to the stored one when the border cannot be opened.
+    TyDbObjectId scaleId(bool stored) const;
+    // Takes the factor of the annotation scale; the factor stays when the scale cannot be read.
+    void setScaleId(const TyDbObjectId& scaleId);
+    // As setScaleId, and gives the view border that standard scale when the border can be
+    // changed.
+    void setAutomaticScaleId(const TyDbObjectId& scaleId);
+
+    // The flag word. Gated setters take effect only while the installed events interface
+    // replaces mechanical-design views.
+    uint32_t flags() const;
+    bool isShaded() const;
+    void setIsShaded(bool on);
+    bool labelVisibility() const;
+    void setLabelVisibility(bool on);
+    bool isDirtyBeforeLastSave() const;
+    void setDirtyBeforeLastSave(bool on);
+    bool isMSViewSnapshotDirty() const;
+    void setMSViewSnapshotDirty(bool on);
+    bool bendExtentVisibility() const;
+    void setBendExtentVisibility(bool on);
+    bool trailVisibility() const;
+    void setTrailVisibility(bool on);
+    bool inheritScale() const;
+    void setInheritScale(bool on);
+    bool hasNoAssociativeSupport() const;
+    void setHasNoAssociativeSupport(bool on);
+    bool tangentEdgeVisibility() const;
+    void setTangentEdgeVisibility(bool on);
+    bool foreshortened() const;
+    void setForeshortened(bool on);
+    bool interferenceEdgesVisibility() const;
+    void setInterferenceEdgesVisibility(bool on);
+    bool threadEdgesVisibility() const;
+    void setThreadEdgesVisibility(bool on);
+    bool inheritSections() const;
+    void setInheritSections(bool inherit);
+    bool automaticScale() const;
+    void setAutomaticScale(bool on);
+    // No open check.
+    bool isHiddenLineToggled() const { return (mFlags & kHiddenLineToggled) != 0; }
+
+    const TyString& label() const;
+    void setLabel(const TyString& label);
+    TyString designView() const;
+    void setDesignView(const TyString& designView);
+    // The id of the view in an imported mechanical-design drawing.
+    uint64_t brontuleDrawingViewId() const;
+    void setBrontuleDrawingViewId(uint64_t id);
+    // In memory only.
+    uint32_t viewIndex() const;
+    void setViewIndex(uint32_t index);
+    TyGePoint2d localViewBasePoint() const;
+    void setLocalViewBasePoint(const TyGePoint2d& point);
+    double localRotationAngle() const;
+    void setLocalRotationAngle(double angle);
+    // In memory only.
+    bool isUnresolved() const;
+    void setUnresolved(bool unresolved);
+    const TyDbViewRepInfo::OccurrencePathSet& getExcludedCutBodies() const;
+    void setExcludedCutBodies(const TyDbViewRepInfo::OccurrencePathSet& bodies);
+
+    // The queries that read the view's companion objects; an object that cannot be opened gives
+    // the neutral answer named.
+    // The viewport the view block reference is drawn in; null.
+    TyDbObjectId viewportId() const;
+    // The centre of that viewport; the origin.
+    TyGePoint3d center() const;
+    // The viewport's view target on the sheet; (0, 0).
+    TyGePoint2d viewBasePoint() const;
+    // The rotation of the view border; 0.
+    double rotationAngle() const;
+    // The camera of the orientation object: 600 without one, else the open status.
+    Tyrn::ErrorStatus camera(TyGePoint3d& eye, TyGePoint3d& target, TyGeVector3d& upVector) const;
+    // Writes the camera into the orientation object; nothing when it cannot be opened.
+    void setCamera(const TyGePoint3d& eye, const TyGePoint3d& target, const TyGeVector3d& upVector);
+    // The type of the source, erased or not; none.
+    TyDbViewRep::SourceType sourceType() const;
+    // The layout holding the viewport; null.
+    TyDbObjectId layoutId() const;
+    // The geometry block; null.
+    TyDbObjectId blockTableRecordId() const;
+    // The position of the view block reference; the origin.
+    TyGePoint3d blockReferencePosition() const;
+    // The sketch block reference; null without a sketch manager.
+    TyDbObjectId blockReference() const;
+
+    // The one filed code of a view type and orientation. A dependent view reads back with the
+    // dependent orientation, and so does a base orientation outside the packed set; codes
+    // written by older files read as their orientation, and unknown codes as the fallback.
+    static uint32_t packViewTypeCode(TyDbViewRep::ViewType type, TyDbViewRep::ViewOrientType orientation);
+    static void unpackViewTypeCode(uint32_t code, TyDbViewRep::ViewType& type,
+                                   TyDbViewRep::ViewOrientType& orientation);
+
+    // Hides the bend centre lines of a flat pattern seen from the side opposite to their bend:
+    // false without a record or when the viewport cannot be read, true otherwise.
+    bool updateBendCenterLineVisibility(const TyDbViewRepInfo* pInfo);
+
+private:
+    friend class TyDbImpViewRepTestPeer;
+
+    // The companions, made on first need and deleted with the view open for write.
+    TyDbViewRepLogical* _logical();
+    void _deleteLogical();
+    TyRxSketchManager* _sketchManager();
+    void _deleteSketchManager();
+    TyDbViewRepBodyManager* _bodyManager();
+    void _deleteBodyManager(bool clearCutBodies);
+
+    // The linetype of the view border's dashed lines, made (or unerased) in the view's drawing;
+    // null when that fails.
+    TyDbObjectId getDashedLTypeId() const;
+    // Re-points each annotation at the regenerated curves; answers how many succeeded.
+    int reassociateAnnotations(const TyDbObjectIdArray& annotationIds, const TyDbObjectIdArray& curveIds) const;
+    // The style rule applied to the current style word, without write-enabling.
+    void setHiddenLineToggled(bool);
+
+    void assertRead() const;
+    void assertWrite();
+    void assertWriteNoMark();
+    // The setters' rule: only a value that differs from the stored one write-enables the view,
+    // and so marks it modified; the open mode is checked either way. Answers true when the
+    // stored value is kept.
+    bool keepsStored(bool same);
+    bool hasFlag(uint32_t flag) const { return (mFlags & flag) != 0; }
+    void setFlag(uint32_t flag, bool on);
+    void setGatedFlag(uint32_t flag, bool on);
+    // The hidden-lines test of the style rule.
+    uint32_t flagsAfterStyle(uint32_t styleWord) const;
+    bool viewportViewTarget(TyGePoint3d& target) const;
+    bool viewportViewDirection(TyGeVector3d& direction) const;
+    void hideBackBendCenterLines(const TyString& sourceKey, bool flipped) const;
+
+    TyDbViewRep* mpOwner;
+    TyDbViewRepLogical* mpLogical = nullptr;
+    TyRxSketchManager* mpSketchManager = nullptr;
+    TyDbSoftPointerId mViewBlockReferenceId;
+    TyDbSoftPointerId mViewBorderId;
+    TyDbHardPointerId mSourceId;
+    TyDbHardOwnershipId mOrientationId;
+    TyDbHardOwnershipId mOrientationDefId;
+    TyDbSoftPointerId mImageEntityId;
+    TyDbSoftPointerId mImageViewportId;
+    TyArray<TyDbHardOwnershipId> mCutDefinitionIds;
+    TyDbViewRep::ViewType mViewType = TyDbViewRep::kBaseView;
+    TyDbViewRep::ViewOrientType mViewOrientType = TyDbViewRep::kFallbackOrient;
+    uint32_t mStyleWord = TyDbViewRep::kHiddenEdgesStyle1;
+    TyDbViewProp::LineType mReferenceEdgeLineType = TyDbViewProp::kAsReference;
+    TyDbViewRepStandard::DpiResolutionType mDpiResolutionType = TyDbViewRepStandard::kDPI_100;
+    TyDbViewRepStandard::ProjectionType mProjectionType = TyDbViewRepStandard::kFirstAngleProjection;
+    double mScale = 1.0;
+    TyDbObjectId mScaleId;
+    uint32_t mFlags = 0;
+    TyString mLabel;
+    TyString mDesignView;
+    uint64_t mBrontuleDrawingViewId = 0;
+    uint32_t mViewIndex = 0;
+    TyGePoint2d mLocalViewBasePoint;
+    double mLocalRotationAngle = 0.0;
+    bool mUnresolved = false;
+    TyDbHardPointerId mSelSetObjId;
+    TyDbViewRepBodyManager* mpBodyManager = nullptr;
+    TyDbHardPointerId mViewStyleId;
+    mutable TyDbViewRepGeometryProjector* mpProjector = nullptr;
+    TyDbViewRepInfo::OccurrencePathSet mExcludedCutBodies;
+};

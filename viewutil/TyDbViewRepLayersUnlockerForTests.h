@@ -1,0 +1,7 @@
+#pragma once
+// Test access to the count of live TyDbViewRepLayersUnlocker scopes.
+#include <cstdint>
+
+uint32_t tyhvLiveLayersUnlockersForTests();
+// Back to no live unlocker.
+void tyhvResetLayersUnlockersForTests();

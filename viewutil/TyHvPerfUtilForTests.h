@@ -1,0 +1,6 @@
+#pragma once
+// Test access to the cached switch of the performance-timing log.
+namespace TyHvPerfUtil {
+// Forgets the switch, so that the next question reads the environment setting again.
+void resetPerfTimingLogForTests();
+}
