@@ -17,6 +17,8 @@ TYRX_DXF_DEFINE_MEMBERS(TyDbBlockTableRecord, TyDbSymbolTableRecord, TyDb::kDHL_
 
 namespace {
 
+constexpr int kLayoutGroup = 331;
+
 bool isLayoutName(const TyString& name)
 {
     return name.compareNoCase(TyString(kTyDbModelSpace)) == 0
@@ -61,6 +63,7 @@ TyString TyDbBlockTable::nameForNewRecord(const TyString& requestedName) const
 struct TyDbBlockTableRecord::Imp {
     TyDbObjectIdArray mEntities;
     TyGePoint3d mOrigin;
+    TyDbObjectId mLayoutId;
 };
 
 struct TyDbBlockTableRecordIterator::Imp {
@@ -150,6 +153,19 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::setOrigin(const TyGePoint3d& origin)
     return Tyrn::eOk;
 }
 
+TyDbObjectId TyDbBlockTableRecord::getLayoutId() const
+{
+    assertReadEnabled();
+    return mpImp->mLayoutId;
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::setLayoutId(TyDbObjectId layoutId)
+{
+    assertWriteEnabled();
+    mpImp->mLayoutId = layoutId;
+    return Tyrn::eOk;
+}
+
 // The block owns its entities: they are erased and unerased with it. All are opened first, so
 // that one that cannot be reached stops the erase before anything changed.
 Tyrn::ErrorStatus TyDbBlockTableRecord::subErase(bool erasing)
@@ -176,6 +192,7 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) const
     pFiler->writeUInt32(uint32_t(mpImp->mEntities.length()));
     for (const TyDbObjectId& id : mpImp->mEntities)
         pFiler->writeHardOwnershipId(id);
+    pFiler->writeSoftPointerId(mpImp->mLayoutId);
     return pFiler->filerStatus();
 }
 
@@ -199,10 +216,13 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->readHardOwnershipId(&id);
         entities.append(id);
     }
+    TyDbSoftPointerId layoutId;
+    pFiler->readSoftPointerId(&layoutId);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
     mpImp->mOrigin = origin;
     mpImp->mEntities = entities;
+    mpImp->mLayoutId = layoutId;
     return Tyrn::eOk;
 }
 
@@ -215,6 +235,7 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dxfOutFields(TyDbDxfFiler* pFiler) const
     pFiler->writeInt32(TyDb::kDxfInt32, mpImp->mEntities.length());
     for (const TyDbObjectId& id : mpImp->mEntities)
         pFiler->writeObjectId(TyDb::kDxfHardOwnershipId, id);
+    pFiler->writeObjectId(kLayoutGroup, mpImp->mLayoutId);
     return pFiler->filerStatus();
 }
 
@@ -239,8 +260,13 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
         tydbGetObjectId(id, item.resval.rlname);
         entities.append(id);
     }
+    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != kLayoutGroup)
+        return Tyrn::eBadDxfSequence;
+    TyDbObjectId layoutId;
+    tydbGetObjectId(layoutId, item.resval.rlname);
     mpImp->mOrigin = origin;
     mpImp->mEntities = entities;
+    mpImp->mLayoutId = layoutId;
     return Tyrn::eOk;
 }
 

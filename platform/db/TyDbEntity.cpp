@@ -184,6 +184,16 @@ void TyDbEntity::setDatabaseDefaults(TyDbDatabase* pDatabase)
     mpProperties->mLineWeight = TyDb::kLnWtByLayer;
 }
 
+Tyrn::ErrorStatus TyDbEntity::transformBy(const TyGeMatrix3d& transform)
+{
+    return subTransformBy(transform);
+}
+
+Tyrn::ErrorStatus TyDbEntity::subTransformBy(const TyGeMatrix3d&)
+{
+    return Tyrn::eNotApplicable;
+}
+
 Tyrn::ErrorStatus TyDbEntity::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)

@@ -19,6 +19,7 @@ TYRX_CONS_DEFINE_MEMBERS(TyDbMemoryDwgFiler, TyDbDwgFiler);
 struct TyDbMemoryDwgFiler::Imp {
     std::vector<uint8_t> mBytes;
     size_t mPosition = 0;
+    bool mIdsAsReferences = false;
 
     size_t left() const { return mBytes.size() - mPosition; }
 
@@ -113,35 +114,39 @@ void skipCounted(TyDbMemoryDwgFiler::Imp& imp, uint32_t count, size_t unitSize)
 Tyrn::ErrorStatus writeId(TyDbMemoryDwgFiler& filer, TyDbMemoryDwgFiler::Imp& imp, TyDbValueTag tag,
                           const TyDbObjectId& id)
 {
+    if (imp.mIdsAsReferences)
+        return writeFixed(filer, imp, tag, uint64_t(reinterpret_cast<uintptr_t>(id.stub())));
     return writeFixed(filer, imp, tag, id.handle().value());
 }
 
 // Binds a filed handle in the filer's database; a handle met before its object gets an empty
-// row that the object fills when it is read.
+// row that the object fills when it is read. Ids kept as references come back as they were.
 Tyrn::ErrorStatus readId(TyDbMemoryDwgFiler& filer, TyDbMemoryDwgFiler::Imp& imp, TyDbValueTag tag,
                          TyDbObjectId* pValue)
 {
     if (filer.filerStatus() != Tyrn::eOk)
         return filer.filerStatus();
-    uint64_t handle = 0;
-    if (const Tyrn::ErrorStatus es = imp.check(tag, sizeof handle); es != Tyrn::eOk) {
+    uint64_t filed = 0;
+    if (const Tyrn::ErrorStatus es = imp.check(tag, sizeof filed); es != Tyrn::eOk) {
         filer.setFilerStatus(es);
         return es;
     }
-    std::memcpy(&handle, imp.payload(), sizeof handle);
+    std::memcpy(&filed, imp.payload(), sizeof filed);
     TyDbObjectId id;
-    if (handle != 0) {
+    if (imp.mIdsAsReferences)
+        id = TyDbObjectId(reinterpret_cast<TyDbStub*>(uintptr_t(filed)));
+    else if (filed != 0) {
         if (!filer.database()) {
             filer.setFilerStatus(Tyrn::eNoDatabase);
             return Tyrn::eNoDatabase;
         }
-        if (const Tyrn::ErrorStatus es = filer.database()->getTyDbObjectId(id, true, TyDbHandle(handle));
+        if (const Tyrn::ErrorStatus es = filer.database()->getTyDbObjectId(id, true, TyDbHandle(filed));
             es != Tyrn::eOk) {
             filer.setFilerStatus(es);
             return es;
         }
     }
-    imp.mPosition += 1 + sizeof handle;
+    imp.mPosition += 1 + sizeof filed;
     *pValue = id;
     return Tyrn::eOk;
 }
@@ -184,6 +189,11 @@ void TyDbMemoryDwgFiler::setData(const uint8_t* pBytes, size_t count)
 void TyDbMemoryDwgFiler::rewind()
 {
     mpImp->mPosition = 0;
+}
+
+void TyDbMemoryDwgFiler::keepIdsAsReferences()
+{
+    mpImp->mIdsAsReferences = true;
 }
 
 void TyDbMemoryDwgFiler::reset()

@@ -1,6 +1,8 @@
-#include "ge/TyGeCurve3d.h"
 #include "ge/TyGeEntity3d.h"
 
 TyGeEntity3d::~TyGeEntity3d() = default;
 
-TyGeCurve3d::~TyGeCurve3d() = default;
+bool TyGeEntity3d::isKindOf(TyGe::EntityId kind) const
+{
+    return kind == TyGe::kEntity3d || kind == type();
+}

@@ -12,6 +12,7 @@
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
+#include "md/TyMdHost.h"
 #include "db/TyDbXrecord.h"
 #include "db/TyResbuf.h"
 #include "rx/TyRxClass.h"
@@ -61,7 +62,7 @@ struct DefaultRun {
 
 TyHostStep startHost(DefaultRun& run)
 {
-    tydbInitHost();
+    tymdInitHost();
     TyHostMarker::rxInit();
     tyrxBuildClassHierarchy();
     run.pWorkingDatabase = std::make_unique<TyDbDatabase>();

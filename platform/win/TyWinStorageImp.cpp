@@ -84,7 +84,7 @@ HRESULT TyWinStorageImp::CreateStream(const OLECHAR* name, DWORD mode, DWORD res
     TyWinStorageElement::Pointer element;
     if (HRESULT hr = createElement(name, mode, STGTY_STREAM, element); FAILED(hr))
         return hr;
-    *stream = new (std::nothrow) TyWinStreamImp(mpDocument, std::move(element), mode);
+    *stream = new (std::nothrow) TyWinStreamImp(mpDocument, std::move(element), mode & ~STGM_CREATE);
     return *stream ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -113,7 +113,7 @@ HRESULT TyWinStorageImp::CreateStorage(const OLECHAR* name, DWORD mode, DWORD re
     TyWinStorageElement::Pointer element;
     if (HRESULT hr = createElement(name, mode, STGTY_STORAGE, element); FAILED(hr))
         return hr;
-    *storage = new (std::nothrow) TyWinStorageImp(mpDocument, std::move(element), mode);
+    *storage = new (std::nothrow) TyWinStorageImp(mpDocument, std::move(element), mode & ~STGM_CREATE);
     return *storage ? S_OK : E_OUTOFMEMORY;
 }
 

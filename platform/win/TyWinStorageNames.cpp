@@ -3,7 +3,6 @@
 
 #include "win/TyWinStorage.h"
 
-#include <clocale>
 #include <cwctype>
 #include <locale.h>
 

@@ -12,7 +12,7 @@ TestCurve::TestCurve(int tag) : mTag(tag)
     ++msLiveCount;
 }
 
-TestCurve::TestCurve(const TestCurve& other) : TyGeCurve3d(other), mTag(other.mTag)
+TestCurve::TestCurve(const TestCurve& other) : TyGeLineSeg3d(other), mTag(other.mTag)
 {
     ++msLiveCount;
 }

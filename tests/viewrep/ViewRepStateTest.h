@@ -4,7 +4,7 @@
 // companions, and a curve that counts its live copies.
 #include "ViewRepDbTest.h"
 
-#include "ge/TyGeCurve3d.h"
+#include "ge/TyGeLinearEnt3d.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 
@@ -12,7 +12,7 @@
 
 // A curve of the test's own: it carries a tag and counts how many of its kind are alive, so that
 // a test sees which curves a record owns and frees.
-class TestCurve : public TyGeCurve3d {
+class TestCurve : public TyGeLineSeg3d {
 public:
     explicit TestCurve(int tag);
     TestCurve(const TestCurve& other);

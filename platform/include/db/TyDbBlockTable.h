@@ -42,6 +42,16 @@ public:
 
     bool isLayout() const;
     bool isAnonymous() const;
+    // The layout whose block this is (a soft pointer, filed with the block); null for a block
+    // that is no layout's.
+    TyDbObjectId getLayoutId() const;
+    Tyrn::ErrorStatus setLayoutId(TyDbObjectId layoutId);
+    // The block references of the block's database that insert it and are not erased, in
+    // handle order; with directOnly off also those that insert it through other blocks (the
+    // references of every block that holds such a reference, up to the layout blocks). The
+    // stand-in has no external references to bring up to date: forceValidity changes nothing.
+    Tyrn::ErrorStatus getBlockReferenceIds(TyDbObjectIdArray& ids, bool directOnly = true,
+                                           bool forceValidity = false) const;
     TyGePoint3d origin() const;
     Tyrn::ErrorStatus setOrigin(const TyGePoint3d& origin);
 

@@ -5,6 +5,8 @@
 #include "db/TyDbObject.h"
 #include "pal/TyString.h"
 
+class TyGeMatrix3d;
+
 class TYHOST_EXPORT TyDbEntity : public TyDbObject {
 public:
     TYRX_DECLARE_MEMBERS(TyDbEntity);
@@ -43,6 +45,10 @@ public:
     // lineweight; the working database's for an entity in no database.
     void setDatabaseDefaults(TyDbDatabase* pDatabase = nullptr);
 
+    // Moves the entity's geometry by the matrix through the class's subTransformBy. A matrix the
+    // class cannot take answers a status and leaves the entity as it was.
+    Tyrn::ErrorStatus transformBy(const TyGeMatrix3d& transform);
+
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
@@ -52,6 +58,10 @@ public:
 
 protected:
     TyDbEntity();
+
+    // The class's part of transformBy; needs write-enabled when it changes the entity. The base
+    // has no geometry to move and answers eNotApplicable.
+    virtual Tyrn::ErrorStatus subTransformBy(const TyGeMatrix3d& transform);
 
 private:
     Properties* mpProperties;

@@ -89,6 +89,12 @@ public:
 
     struct Imp;
 
+protected:
+    // From here on ids are kept as the ids themselves instead of their handles: for filers whose
+    // data never leaves the process and whose ids may belong to another database than the
+    // filer's (cloning, id translation). A reader then needs no database to bind them in.
+    void keepIdsAsReferences();
+
 private:
     Imp* mpImp;
 };

@@ -1,11 +1,37 @@
 #pragma once
-// The base of the geometry library's 3D curves.
+// The base of the geometry library's 3D curves: a point for every parameter of an interval,
+// with the queries every curve answers.
 #include "TyHostExport.h"
+#include "ge/TyGeArrays.h"
+#include "ge/TyGeBoundBlock3d.h"
 #include "ge/TyGeEntity3d.h"
+#include "ge/TyGeInterval.h"
+#include "ge/TyGePoint3d.h"
 
 class TYHOST_EXPORT TyGeCurve3d : public TyGeEntity3d {
 public:
     ~TyGeCurve3d() override;
+
+    bool isKindOf(TyGe::EntityId kind) const override;
+
+    virtual void getInterval(TyGeInterval& interval) const = 0;
+    // The point of `param`. Outside the interval, lines and arcs answer their extension;
+    // NURBS curves and polylines, which cannot be extended, answer the nearer end.
+    virtual TyGePoint3d evalPoint(double param) const = 0;
+    // The end points of a curve whose interval is bounded on that side.
+    bool hasStartPoint(TyGePoint3d& point) const;
+    bool hasEndPoint(TyGePoint3d& point) const;
+    // Closed when the interval is bounded and the two ends meet within the point tolerance.
+    virtual bool isClosed(const TyGeTol& tol = TyGeContext::gTol) const;
+    // Arc length between two parameters, in either order (never negative), within `tolerance`
+    // relative to the length.
+    virtual double length(double fromParam, double toParam, double tolerance = 1e-12) const;
+    // The axis-aligned box of the curve; an unbounded curve answers the box of all space.
+    virtual TyGeBoundBlock3d orthoBoundBlock() const;
+    TyGeBoundBlock3d boundBlock() const { return orthoBoundBlock(); }
+    // `numSample` points at equal parameter steps from start to end (at least two); nothing for
+    // an unbounded curve.
+    void getSamplePoints(int numSample, TyGePoint3dArray& points) const;
 
 protected:
     TyGeCurve3d() = default;

@@ -16,7 +16,8 @@
 //   STGM_SHARE_EXCLUSIVE. The sharing flags of a file are accepted and not enforced between
 //   opens. Elements inside a document are opened and created with STGM_SHARE_EXCLUSIVE, and
 //   with no more access than their storage has (STG_E_ACCESSDENIED). Each element can be open
-//   once at a time; a second open, or replacing it while open, is STG_E_ACCESSDENIED.
+//   once at a time; a second open, or replacing it while open, is STG_E_ACCESSDENIED. Stat
+//   reports the mode an element was opened with, without STGM_CREATE.
 // - Element names are 1 to 31 UTF-16 units, well formed, without '\', '/', ':' and '!'
 //   (STG_E_INVALIDNAME); control characters are allowed. Names are one name regardless of
 //   case (upper-cased as Unicode does for the Basic Multilingual Plane), so "a" and "A"
@@ -39,6 +40,7 @@
 //   not kept and answer zero; grfLocksSupported and grfStateBits are zero.
 // - Not supported: temporary docfiles (a null name), element exclusion lists (snbExclude),
 //   priority storages (STG_E_INVALIDFUNCTION when given).
+// - A document is used from one thread at a time.
 #include "TyHostExport.h"
 #include "win/TyWinCom.h"
 

@@ -40,23 +40,31 @@ public:
     uint32_t directoryStart() const { return read32(48); }
     uint32_t miniFatStart() const { return read32(60); }
 
-    // The offset of a directory entry by name, following the directory's chain.
-    size_t entryOffset(const std::u16string& name) const
+    // Where a directory entry of that name stands: its offset in the file and its number in
+    // the directory, following the directory's chain.
+    struct EntryPlace {
+        size_t offset = 0;
+        uint32_t number = 0;
+    };
+    EntryPlace entry(const std::u16string& name) const
     {
         uint32_t sector = directoryStart();
+        uint32_t number = 0;
         for (int guard = 0; guard < 64 && sector != kEndOfChain; ++guard, sector = fatEntry(sector)) {
-            for (size_t entry = 0; entry < kSectorSize / kEntrySize; ++entry) {
-                const size_t offset = sectorOffset(sector) + entry * kEntrySize;
+            for (size_t slot = 0; slot < kSectorSize / kEntrySize; ++slot, ++number) {
+                const size_t offset = sectorOffset(sector) + slot * kEntrySize;
+                const size_t nameBytes = size_t(mBytes[offset + 64]) | size_t(mBytes[offset + 65]) << 8;
                 std::u16string entryName;
-                for (size_t i = 0; i + 2 < (size_t(mBytes[offset + 64]) | size_t(mBytes[offset + 65]) << 8); i += 2)
+                for (size_t i = 0; i + 2 < nameBytes && i + 1 < 64; i += 2)
                     entryName += char16_t(mBytes[offset + i] | mBytes[offset + i + 1] << 8);
                 if (entryName == name)
-                    return offset;
+                    return {offset, number};
             }
         }
         ADD_FAILURE() << "no directory entry of that name";
-        return 0;
+        return {};
     }
+    size_t entryOffset(const std::u16string& name) const { return entry(name).offset; }
     uint32_t startSector(const std::u16string& name) const { return read32(entryOffset(name) + 116); }
 
 private:
@@ -169,8 +177,8 @@ TEST_F(StorageDamage, DamagedFilesFailToOpenOrFailTheRead)
         {"stream larger than the file", [](CompoundFileBytes& f) { f.write32(f.entryOffset(u"Big") + 120, 10000000); }},
         {"small stream larger than its blocks", [](CompoundFileBytes& f) { f.write32(f.entryOffset(u"Small") + 120, 4000); }},
         {"directory entry its own sibling", [](CompoundFileBytes& f) {
-             const size_t offset = f.entryOffset(u"Small");
-             f.write32(offset + 68, uint32_t((offset % kSectorSize) / kEntrySize));
+             const CompoundFileBytes::EntryPlace small = f.entry(u"Small");
+             f.write32(small.offset + 68, small.number);
          }},
     };
     for (const Case& c : cases) {

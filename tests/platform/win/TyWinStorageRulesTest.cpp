@@ -401,7 +401,7 @@ TEST_F(StorageRules, StatTellsNameKindSizeModeAndClass)
     EXPECT_EQ(info.pwcsName, nullptr);
     EXPECT_EQ(info.type, STGTY_STREAM);
     EXPECT_EQ(info.cbSize.QuadPart, 3u);
-    EXPECT_EQ(info.grfMode, kCreateMode);
+    EXPECT_EQ(info.grfMode, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
     EXPECT_TRUE(IsEqualCLSID(info.clsid, CLSID_NULL));
     EXPECT_EQ(stream->Stat(&info, 0x10), STG_E_INVALIDFLAG);
     EXPECT_EQ(stream->Stat(nullptr, STATFLAG_DEFAULT), STG_E_INVALIDPOINTER);

@@ -1,0 +1,366 @@
+#include "db/TyDbBlockReference.h"
+
+#include "TyDbDatabaseImp.h"
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "db/TyDbObjectPointer.h"
+#include "rx/TyRxClass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <vector>
+
+TYRX_DXF_DEFINE_MEMBERS(TyDbBlockReference, TyDbEntity, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"INSERT",
+                        u"TyDb");
+
+namespace {
+
+constexpr int kBlockGroup = 340;
+constexpr int kScaleXGroup = 41;
+constexpr int kScaleYGroup = 42;
+constexpr int kScaleZGroup = 43;
+constexpr int kRotationGroup = 50;
+constexpr int kNormalGroup = 210;
+
+// The placement a block transform is made of.
+struct Placement {
+    TyGePoint3d mPosition;
+    TyGeScale3d mScale;
+    double mRotation = 0.0;
+    TyGeVector3d mNormal = TyGeVector3d::kZAxis;
+};
+
+// The plane of a normal: x the unit part of its perpendicular vector, y = normal x x.
+TyGeMatrix3d planeToWorld(const TyGeVector3d& normal)
+{
+    const TyGeVector3d xAxis = normal.perpVector().normal();
+    TyGeMatrix3d plane;
+    return plane.setCoordSystem(TyGePoint3d::kOrigin, xAxis, normal.crossProduct(xAxis), normal);
+}
+
+bool hasZeroFactor(const TyGeScale3d& scale)
+{
+    return scale.sx == 0.0 || scale.sy == 0.0 || scale.sz == 0.0;
+}
+
+// The origin of the block shown; the origin point when it cannot be read (also while it is
+// open for write elsewhere, the guard takes the object as it is open).
+TyGePoint3d blockOrigin(TyDbObjectId blockId)
+{
+    accessTyDbObjectForRead<TyDbBlockTableRecord> pBlock(blockId, true);
+    return pBlock.statusCode() == Tyrn::eOk ? pBlock->origin() : TyGePoint3d::kOrigin;
+}
+
+TyGeVector3d column(const TyGeMatrix3d& matrix, int index)
+{
+    return {matrix(0, index), matrix(1, index), matrix(2, index)};
+}
+
+bool isAffine(const TyGeMatrix3d& matrix, double tolerance)
+{
+    return std::fabs(matrix(3, 0)) <= tolerance && std::fabs(matrix(3, 1)) <= tolerance
+        && std::fabs(matrix(3, 2)) <= tolerance && std::fabs(matrix(3, 3) - 1.0) <= tolerance;
+}
+
+// Splits translation x plane x rotation x scaling into its parts. The x and y columns give the
+// x and y factors and the normal (x column x y column, so that a mirroring shows as a negative
+// z factor); the z column must lie along the normal. False for any other matrix.
+bool decompose(const TyGeMatrix3d& placed, Placement& placement)
+{
+    const double tolerance = TyGeContext::gTol.equalVector();
+    if (!isAffine(placed, tolerance))
+        return false;
+    const TyGeVector3d columnX = column(placed, 0);
+    const TyGeVector3d columnY = column(placed, 1);
+    const TyGeVector3d columnZ = column(placed, 2);
+    const double scaleX = columnX.length();
+    const double scaleY = columnY.length();
+    if (scaleX <= tolerance || scaleY <= tolerance)
+        return false;
+    const TyGeVector3d xDirection = columnX / scaleX;
+    const TyGeVector3d yDirection = columnY / scaleY;
+    if (std::fabs(xDirection.dotProduct(yDirection)) > tolerance)
+        return false;
+    const TyGeVector3d normal = xDirection.crossProduct(yDirection).normal();
+    const double scaleZ = columnZ.dotProduct(normal);
+    if (std::fabs(scaleZ) <= tolerance || (columnZ - normal * scaleZ).length() > tolerance * std::fabs(scaleZ))
+        return false;
+    const TyGeVector3d planeX = normal.perpVector().normal();
+    const TyGeVector3d planeY = normal.crossProduct(planeX);
+    double rotation = std::atan2(xDirection.dotProduct(planeY), xDirection.dotProduct(planeX));
+    if (rotation < 0.0)
+        rotation += 2.0 * std::numbers::pi;
+    placement.mPosition = TyGePoint3d(placed(0, 3), placed(1, 3), placed(2, 3));
+    placement.mScale = TyGeScale3d(scaleX, scaleY, scaleZ);
+    placement.mRotation = rotation;
+    placement.mNormal = normal;
+    return true;
+}
+
+bool isValid(const Placement& placement)
+{
+    return !hasZeroFactor(placement.mScale) && !placement.mNormal.isZeroLength();
+}
+
+}
+
+struct TyDbBlockReference::Imp {
+    TyDbObjectId mBlockTableRecord;
+    Placement mPlacement;
+};
+
+TyDbBlockReference::TyDbBlockReference() : mpImp(new Imp) {}
+
+TyDbBlockReference::TyDbBlockReference(const TyGePoint3d& position, TyDbObjectId blockTableRecordId)
+    : mpImp(new Imp)
+{
+    mpImp->mBlockTableRecord = blockTableRecordId;
+    mpImp->mPlacement.mPosition = position;
+}
+
+TyDbBlockReference::~TyDbBlockReference()
+{
+    delete mpImp;
+}
+
+TyDbObjectId TyDbBlockReference::blockTableRecord() const
+{
+    assertReadEnabled();
+    return mpImp->mBlockTableRecord;
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::setBlockTableRecord(TyDbObjectId blockTableRecordId)
+{
+    if (blockTableRecordId.isNull())
+        return Tyrn::eNullObjectId;
+    if (!blockTableRecordId.isValid() || !blockTableRecordId.objectClass()->isDerivedFrom(TyDbBlockTableRecord::desc()))
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mpImp->mBlockTableRecord = blockTableRecordId;
+    return Tyrn::eOk;
+}
+
+TyGePoint3d TyDbBlockReference::position() const
+{
+    assertReadEnabled();
+    return mpImp->mPlacement.mPosition;
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::setPosition(const TyGePoint3d& position)
+{
+    assertWriteEnabled();
+    mpImp->mPlacement.mPosition = position;
+    return Tyrn::eOk;
+}
+
+TyGeScale3d TyDbBlockReference::scaleFactors() const
+{
+    assertReadEnabled();
+    return mpImp->mPlacement.mScale;
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::setScaleFactors(const TyGeScale3d& scale)
+{
+    if (hasZeroFactor(scale))
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mpImp->mPlacement.mScale = scale;
+    return Tyrn::eOk;
+}
+
+double TyDbBlockReference::rotation() const
+{
+    assertReadEnabled();
+    return mpImp->mPlacement.mRotation;
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::setRotation(double angle)
+{
+    assertWriteEnabled();
+    mpImp->mPlacement.mRotation = angle;
+    return Tyrn::eOk;
+}
+
+TyGeVector3d TyDbBlockReference::normal() const
+{
+    assertReadEnabled();
+    return mpImp->mPlacement.mNormal;
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::setNormal(const TyGeVector3d& normal)
+{
+    if (normal.isZeroLength())
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mpImp->mPlacement.mNormal = normal.normal();
+    return Tyrn::eOk;
+}
+
+TyGeMatrix3d TyDbBlockReference::blockTransform() const
+{
+    assertReadEnabled();
+    const Placement& placement = mpImp->mPlacement;
+    return TyGeMatrix3d::translation(placement.mPosition.asVector()) * planeToWorld(placement.mNormal)
+        * TyGeMatrix3d::rotation(placement.mRotation, TyGeVector3d::kZAxis) * TyGeMatrix3d::scaling(placement.mScale)
+        * TyGeMatrix3d::translation(-blockOrigin(mpImp->mBlockTableRecord).asVector());
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::setBlockTransform(const TyGeMatrix3d& transform)
+{
+    const TyGeMatrix3d placed = transform * TyGeMatrix3d::translation(blockOrigin(mpImp->mBlockTableRecord).asVector());
+    Placement placement;
+    if (!decompose(placed, placement))
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mpImp->mPlacement = placement;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::subTransformBy(const TyGeMatrix3d& transform)
+{
+    return setBlockTransform(transform * blockTransform());
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    const Placement& placement = mpImp->mPlacement;
+    pFiler->writeHardPointerId(mpImp->mBlockTableRecord);
+    pFiler->writePoint3d(placement.mPosition);
+    pFiler->writeScale3d(placement.mScale);
+    pFiler->writeDouble(placement.mRotation);
+    pFiler->writeVector3d(placement.mNormal);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    TyDbHardPointerId blockId;
+    Placement placement;
+    pFiler->readHardPointerId(&blockId);
+    pFiler->readPoint3d(&placement.mPosition);
+    pFiler->readScale3d(&placement.mScale);
+    pFiler->readDouble(&placement.mRotation);
+    pFiler->readVector3d(&placement.mNormal);
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (!isValid(placement)) {
+        pFiler->setFilerStatus(Tyrn::eInvalidInput);
+        return pFiler->filerStatus();
+    }
+    placement.mNormal.normalize();
+    mpImp->mBlockTableRecord = blockId;
+    mpImp->mPlacement = placement;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    const Placement& placement = mpImp->mPlacement;
+    pFiler->writeSubclassData(u"TyDbBlockReference");
+    pFiler->writeObjectId(kBlockGroup, mpImp->mBlockTableRecord);
+    pFiler->writePoint3d(TyDb::kDxfXCoord, placement.mPosition);
+    pFiler->writeDouble(kScaleXGroup, placement.mScale.sx);
+    pFiler->writeDouble(kScaleYGroup, placement.mScale.sy);
+    pFiler->writeDouble(kScaleZGroup, placement.mScale.sz);
+    pFiler->writeDouble(kRotationGroup, placement.mRotation);
+    pFiler->writeVector3d(kNormalGroup, placement.mNormal);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (!pFiler->atSubclassData(u"TyDbBlockReference"))
+        return Tyrn::eMissingDxfField;
+    const int codes[7] = {kBlockGroup, TyDb::kDxfXCoord, kScaleXGroup, kScaleYGroup, kScaleZGroup, kRotationGroup,
+                          kNormalGroup};
+    resbuf items[7] = {};
+    for (int i = 0; i < 7; ++i) {
+        if (pFiler->readItem(&items[i]) != Tyrn::eOk || items[i].restype != codes[i])
+            return Tyrn::eBadDxfSequence;
+    }
+    TyDbObjectId blockId;
+    tydbGetObjectId(blockId, items[0].resval.rlname);
+    Placement placement;
+    placement.mPosition.set(items[1].resval.rpoint[0], items[1].resval.rpoint[1], items[1].resval.rpoint[2]);
+    placement.mScale.set(items[2].resval.rreal, items[3].resval.rreal, items[4].resval.rreal);
+    placement.mRotation = items[5].resval.rreal;
+    placement.mNormal.set(items[6].resval.rpoint[0], items[6].resval.rpoint[1], items[6].resval.rpoint[2]);
+    if (!isValid(placement))
+        return Tyrn::eInvalidInput;
+    placement.mNormal.normalize();
+    mpImp->mBlockTableRecord = blockId;
+    mpImp->mPlacement = placement;
+    return Tyrn::eOk;
+}
+
+// ----- The references of a block
+
+namespace {
+
+struct Reference {
+    TyDbObjectId mId;
+    TyDbObjectId mOwnerId;
+};
+
+// The references of the database that show `blockId` and are not erased.
+std::vector<Reference> referencesTo(const TyDbDatabase* pDatabase, TyDbObjectId blockId)
+{
+    std::vector<Reference> found;
+    for (const TyDbStub& stub : pDatabase->imp()->mStubs) {
+        if (stub.mErased || !TyDbBlockReference::cast(stub.mpObject))
+            continue;
+        const TyDbObjectId referenceId(const_cast<TyDbStub*>(&stub));
+        accessTyDbObjectForRead<TyDbBlockReference> pReference(referenceId);
+        if (pReference.statusCode() == Tyrn::eOk && pReference->blockTableRecord() == blockId)
+            found.push_back({referenceId, pReference->ownerId()});
+    }
+    return found;
+}
+
+bool isLayoutBlock(TyDbObjectId blockId)
+{
+    accessTyDbObjectForRead<TyDbBlockTableRecord> pBlock(blockId, true);
+    return pBlock.statusCode() != Tyrn::eOk || pBlock->isLayout();
+}
+
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::getBlockReferenceIds(TyDbObjectIdArray& ids, bool directOnly, bool) const
+{
+    assertReadEnabled();
+    ids.removeAll();
+    if (!database())
+        return Tyrn::eNotInDatabase;
+    // Blocks whose references are still to be collected. Each block is visited once, so that
+    // blocks holding references to each other end the walk.
+    std::vector<TyDbObjectId> pending{objectId()};
+    std::set<TyDbObjectId> visited{objectId()};
+    std::vector<TyDbObjectId> collected;
+    while (!pending.empty()) {
+        const TyDbObjectId blockId = pending.back();
+        pending.pop_back();
+        for (const Reference& reference : referencesTo(database(), blockId)) {
+            collected.push_back(reference.mId);
+            if (directOnly || reference.mOwnerId.isNull() || isLayoutBlock(reference.mOwnerId))
+                continue;
+            if (visited.insert(reference.mOwnerId).second)
+                pending.push_back(reference.mOwnerId);
+        }
+    }
+    std::sort(collected.begin(), collected.end(),
+              [](const TyDbObjectId& a, const TyDbObjectId& b) { return a.handle() < b.handle(); });
+    for (const TyDbObjectId& id : collected)
+        ids.append(id);
+    return Tyrn::eOk;
+}

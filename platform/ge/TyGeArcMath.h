@@ -1,0 +1,47 @@
+#pragma once
+// Shared arithmetic of the library's arcs: folding an angle pair into one turn at most, and the
+// exact box of a trigonometric arc.
+#include "ge/TyGeBoundBlock3d.h"
+#include "ge/TyGeVector3d.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace TyGeArcMath {
+
+inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// Moves `endAngle` by whole turns so that it lies above `startAngle` by at most one turn; an
+// equal pair stays a point, not a full turn.
+inline void foldAngles(double startAngle, double& endAngle)
+{
+    if (!std::isfinite(startAngle) || !std::isfinite(endAngle))
+        return;
+    double sweep = endAngle - startAngle;
+    if (sweep >= 0.0 && sweep <= kTwoPi)
+        return;
+    sweep = std::fmod(sweep, kTwoPi);
+    if (sweep < 0.0)
+        sweep += kTwoPi;
+    endAngle = startAngle + sweep;
+}
+
+// The box of center + cos t * u + sin t * v for t from `startAngle` to `endAngle`: the ends,
+// and per coordinate the two angles where that coordinate turns, when they lie in the sweep.
+inline TyGeBoundBlock3d trigArcBox(const TyGePoint3d& center, const TyGeVector3d& u, const TyGeVector3d& v,
+                                   double startAngle, double endAngle)
+{
+    auto at = [&](double t) { return center + u * std::cos(t) + v * std::sin(t); };
+    TyGeBoundBlock3d box(at(startAngle), at(endAngle));
+    for (int k = 0; k < 3; ++k) {
+        double turn = std::atan2(v[k], u[k]);
+        for (double extreme : {turn, turn + std::numbers::pi}) {
+            double t = startAngle + std::fmod(std::fmod(extreme - startAngle, kTwoPi) + kTwoPi, kTwoPi);
+            if (t <= endAngle)
+                box.extend(at(t));
+        }
+    }
+    return box;
+}
+
+}

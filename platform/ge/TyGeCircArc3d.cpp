@@ -1,0 +1,93 @@
+#include "ge/TyGeCircArc3d.h"
+
+#include "TyGeArcMath.h"
+#include "ge/TyGeMatrix3d.h"
+
+#include <cmath>
+
+TyGeCircArc3d::TyGeCircArc3d()
+{
+    set(TyGePoint3d::kOrigin, TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 1.0, 0.0, TyGeArcMath::kTwoPi);
+}
+
+TyGeCircArc3d::TyGeCircArc3d(const TyGePoint3d& center, const TyGeVector3d& normal, double radius)
+{
+    set(center, normal, radius);
+}
+
+TyGeCircArc3d::TyGeCircArc3d(const TyGePoint3d& center, const TyGeVector3d& normal, const TyGeVector3d& refVec,
+                             double radius, double startAngle, double endAngle)
+{
+    set(center, normal, refVec, radius, startAngle, endAngle);
+}
+
+bool TyGeCircArc3d::isKindOf(TyGe::EntityId kind) const
+{
+    return kind == TyGe::kCircArc3d || TyGeCurve3d::isKindOf(kind);
+}
+
+TyGeEntity3d* TyGeCircArc3d::copy() const
+{
+    return new TyGeCircArc3d(*this);
+}
+
+TyGeEntity3d& TyGeCircArc3d::transformBy(const TyGeMatrix3d& m)
+{
+    // The images of the two in-plane axes keep the angle parameter: a mirror turns the normal
+    // over instead of reversing the arc.
+    TyGeVector3d ref = mRefVec;
+    TyGeVector3d side = mNormal.crossProduct(mRefVec);
+    ref.transformBy(m);
+    side.transformBy(m);
+    mCenter.transformBy(m);
+    mRadius *= ref.length();
+    mRefVec = ref.normal();
+    mNormal = ref.crossProduct(side).normal();
+    return *this;
+}
+
+void TyGeCircArc3d::getInterval(TyGeInterval& interval) const
+{
+    interval.set(mStartAngle, mEndAngle);
+}
+
+TyGePoint3d TyGeCircArc3d::evalPoint(double param) const
+{
+    TyGeVector3d side = mNormal.crossProduct(mRefVec);
+    return mCenter + (mRefVec * std::cos(param) + side * std::sin(param)) * mRadius;
+}
+
+double TyGeCircArc3d::length(double fromParam, double toParam, double) const
+{
+    return mRadius * std::fabs(toParam - fromParam);
+}
+
+TyGeBoundBlock3d TyGeCircArc3d::orthoBoundBlock() const
+{
+    TyGeVector3d side = mNormal.crossProduct(mRefVec);
+    return TyGeArcMath::trigArcBox(mCenter, mRefVec * mRadius, side * mRadius, mStartAngle, mEndAngle);
+}
+
+TyGeCircArc3d& TyGeCircArc3d::set(const TyGePoint3d& center, const TyGeVector3d& normal, double radius)
+{
+    return set(center, normal, normal.perpVector(), radius, 0.0, TyGeArcMath::kTwoPi);
+}
+
+TyGeCircArc3d& TyGeCircArc3d::set(const TyGePoint3d& center, const TyGeVector3d& normal, const TyGeVector3d& refVec,
+                                  double radius, double startAngle, double endAngle)
+{
+    mCenter = center;
+    mNormal = normal.normal();
+    TyGeVector3d inPlane = refVec - mNormal * refVec.dotProduct(mNormal);
+    mRefVec = inPlane.isZeroLength() ? mNormal.perpVector().normal() : inPlane.normal();
+    mRadius = radius;
+    return setAngles(startAngle, endAngle);
+}
+
+TyGeCircArc3d& TyGeCircArc3d::setAngles(double startAngle, double endAngle)
+{
+    TyGeArcMath::foldAngles(startAngle, endAngle);
+    mStartAngle = startAngle;
+    mEndAngle = endAngle;
+    return *this;
+}

@@ -1,0 +1,629 @@
+#include "ge/TyGeFileIO.h"
+
+#include "TyGeFieldReader.h"
+#include "ge/TyGeCircArc2d.h"
+#include "ge/TyGeCircArc3d.h"
+#include "ge/TyGeCompositeCurve3d.h"
+#include "ge/TyGeEllipArc2d.h"
+#include "ge/TyGeEllipArc3d.h"
+#include "ge/TyGeLinearEnt2d.h"
+#include "ge/TyGeLinearEnt3d.h"
+#include "ge/TyGeNurbCurve2d.h"
+#include "ge/TyGeNurbCurve3d.h"
+#include "ge/TyGePolyline2d.h"
+#include "ge/TyGePolyline3d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+const TyGeLibVersion TyGeLibVersion::kRelease0_95(0, 95);
+
+namespace {
+
+using TyGeFieldCheck::isFinite;
+
+// The least a curve in its tagged form can take: its tag.
+constexpr size_t kMinCurveBytes = 4;
+
+bool isKnownRelease(const TyGeLibVersion& version)
+{
+    return version == TyGeLibVersion::kRelease0_95;
+}
+
+bool isArcSweep(double startAngle, double endAngle)
+{
+    constexpr double kOneTurn = 2.0 * std::numbers::pi * (1.0 + 1e-12);
+    return std::isfinite(startAngle) && std::isfinite(endAngle) && endAngle >= startAngle
+        && endAngle - startAngle <= kOneTurn;
+}
+
+bool isRadius(double radius)
+{
+    return std::isfinite(radius) && radius >= 0.0;
+}
+
+// The writing side: values handed to the filer in order, the first failure kept.
+class FieldWriter {
+public:
+    explicit FieldWriter(TyGeFiler* pFiler) : mpFiler(pFiler) {}
+
+    Tyrn::ErrorStatus status() const { return mStatus; }
+    void refuse(Tyrn::ErrorStatus status) { keep(status); }
+
+    void writeLong(int32_t v) { keep(mpFiler->writeLong(v)); }
+    void writeDouble(double v) { keep(mpFiler->writeDouble(v)); }
+    void writeBool(bool v) { keep(mpFiler->writeBool(v)); }
+    void write(const TyGePoint3d& p) { keep(mpFiler->writePoint3d(p)); }
+    void write(const TyGeVector3d& v) { keep(mpFiler->writeVector3d(v)); }
+    void write(const TyGePoint2d& p) { keep(mpFiler->writePoint2d(p)); }
+    void write(const TyGeVector2d& v) { keep(mpFiler->writeVector2d(v)); }
+
+private:
+    void keep(Tyrn::ErrorStatus es)
+    {
+        if (mStatus == TyGeStatus::kOk)
+            mStatus = es;
+    }
+
+    TyGeFiler* mpFiler;
+    Tyrn::ErrorStatus mStatus = TyGeStatus::kOk;
+};
+
+template <class Points>
+void writePoints(FieldWriter& w, const Points& points)
+{
+    w.writeLong(points.length());
+    for (const auto& p : points)
+        w.write(p);
+}
+
+template <class Nurbs>
+void writeNurbs(FieldWriter& w, const Nurbs& c)
+{
+    w.writeLong(c.degree());
+    w.writeBool(c.isRational());
+    w.writeBool(c.isPeriodic());
+    w.writeLong(c.knots().length());
+    for (double knot : c.knots().knots())
+        w.writeDouble(knot);
+    w.writeLong(c.numControlPoints());
+    for (int i = 0; i < c.numControlPoints(); ++i)
+        w.write(c.controlPointAt(i));
+    w.writeLong(c.isRational() ? c.numControlPoints() : 0);
+    for (int i = 0; c.isRational() && i < c.numControlPoints(); ++i)
+        w.writeDouble(c.weightAt(i));
+}
+
+void writeCurve(FieldWriter& w, const TyGeCurve3d& curve)
+{
+    w.writeLong(curve.type());
+    switch (curve.type()) {
+    case TyGe::kLineSeg3d: {
+        const auto& c = static_cast<const TyGeLineSeg3d&>(curve);
+        w.write(c.startPoint());
+        w.write(c.endPoint());
+        return;
+    }
+    case TyGe::kLine3d: {
+        const auto& c = static_cast<const TyGeLine3d&>(curve);
+        w.write(c.pointOnLine());
+        w.write(c.direction());
+        return;
+    }
+    case TyGe::kCircArc3d: {
+        const auto& c = static_cast<const TyGeCircArc3d&>(curve);
+        w.write(c.center());
+        w.write(c.normal());
+        w.write(c.refVec());
+        w.writeDouble(c.radius());
+        w.writeDouble(c.startAng());
+        w.writeDouble(c.endAng());
+        return;
+    }
+    case TyGe::kEllipArc3d: {
+        const auto& c = static_cast<const TyGeEllipArc3d&>(curve);
+        w.write(c.center());
+        w.write(c.majorAxis());
+        w.write(c.minorAxis());
+        w.writeDouble(c.majorRadius());
+        w.writeDouble(c.minorRadius());
+        w.writeDouble(c.startAng());
+        w.writeDouble(c.endAng());
+        return;
+    }
+    case TyGe::kPolyline3d:
+        writePoints(w, static_cast<const TyGePolyline3d&>(curve).fitPoints());
+        return;
+    case TyGe::kNurbCurve3d:
+        writeNurbs(w, static_cast<const TyGeNurbCurve3d&>(curve));
+        return;
+    case TyGe::kCompositeCrv3d: {
+        const auto& c = static_cast<const TyGeCompositeCurve3d&>(curve);
+        w.writeLong(c.numCurves());
+        for (const TyGeCurve3d* pCurve : c.curveList())
+            writeCurve(w, *pCurve);
+        return;
+    }
+    default:
+        w.refuse(TyGeStatus::kWrongObjectType);
+    }
+}
+
+void writeCurve(FieldWriter& w, const TyGeCurve2d& curve)
+{
+    w.writeLong(curve.type());
+    switch (curve.type()) {
+    case TyGe::kLineSeg2d: {
+        const auto& c = static_cast<const TyGeLineSeg2d&>(curve);
+        w.write(c.startPoint());
+        w.write(c.endPoint());
+        return;
+    }
+    case TyGe::kLine2d: {
+        const auto& c = static_cast<const TyGeLine2d&>(curve);
+        w.write(c.pointOnLine());
+        w.write(c.direction());
+        return;
+    }
+    case TyGe::kCircArc2d: {
+        const auto& c = static_cast<const TyGeCircArc2d&>(curve);
+        w.write(c.center());
+        w.write(c.refVec());
+        w.writeDouble(c.radius());
+        w.writeDouble(c.startAng());
+        w.writeDouble(c.endAng());
+        w.writeBool(c.isClockWise());
+        return;
+    }
+    case TyGe::kEllipArc2d: {
+        const auto& c = static_cast<const TyGeEllipArc2d&>(curve);
+        w.write(c.center());
+        w.write(c.majorAxis());
+        w.write(c.minorAxis());
+        w.writeDouble(c.majorRadius());
+        w.writeDouble(c.minorRadius());
+        w.writeDouble(c.startAng());
+        w.writeDouble(c.endAng());
+        return;
+    }
+    case TyGe::kPolyline2d:
+        writePoints(w, static_cast<const TyGePolyline2d&>(curve).fitPoints());
+        return;
+    case TyGe::kNurbCurve2d:
+        writeNurbs(w, static_cast<const TyGeNurbCurve2d&>(curve));
+        return;
+    default:
+        w.refuse(TyGeStatus::kWrongObjectType);
+    }
+}
+
+// Each reader below takes the fields into locals and changes the curve only when the whole
+// object has been read and found sound.
+
+bool refuse(TyGeFieldReader& r)
+{
+    r.refuse(TyGeStatus::kInvalidInput);
+    return false;
+}
+
+template <class Curve, class Point>
+bool readLineSeg(TyGeFieldReader& r, Curve& c)
+{
+    Point start;
+    Point end;
+    r.read(start);
+    r.read(end);
+    if (!r.ok())
+        return false;
+    if (!isFinite(start) || !isFinite(end))
+        return refuse(r);
+    c.set(start, end);
+    return true;
+}
+
+template <class Curve, class Point, class Vector>
+bool readLine(TyGeFieldReader& r, Curve& c)
+{
+    Point point;
+    Vector direction;
+    r.read(point);
+    r.read(direction);
+    if (!r.ok())
+        return false;
+    if (!isFinite(point) || !isFinite(direction) || direction.isZeroLength())
+        return refuse(r);
+    c.set(point, direction);
+    return true;
+}
+
+bool readCircArc(TyGeFieldReader& r, TyGeCircArc3d& c)
+{
+    TyGePoint3d center;
+    TyGeVector3d normal;
+    TyGeVector3d refVec;
+    r.read(center);
+    r.read(normal);
+    r.read(refVec);
+    double radius = r.readDouble();
+    double startAngle = r.readDouble();
+    double endAngle = r.readDouble();
+    if (!r.ok())
+        return false;
+    if (!isFinite(center) || !isFinite(normal) || !isFinite(refVec) || normal.isZeroLength()
+        || refVec.crossProduct(normal).isZeroLength() || !isRadius(radius) || !isArcSweep(startAngle, endAngle))
+        return refuse(r);
+    c.set(center, normal, refVec, radius, startAngle, endAngle);
+    return true;
+}
+
+bool readCircArc(TyGeFieldReader& r, TyGeCircArc2d& c)
+{
+    TyGePoint2d center;
+    TyGeVector2d refVec;
+    r.read(center);
+    r.read(refVec);
+    double radius = r.readDouble();
+    double startAngle = r.readDouble();
+    double endAngle = r.readDouble();
+    bool clockWise = r.readBool();
+    if (!r.ok())
+        return false;
+    if (!isFinite(center) || !isFinite(refVec) || refVec.isZeroLength() || !isRadius(radius)
+        || !isArcSweep(startAngle, endAngle))
+        return refuse(r);
+    c.set(center, radius, startAngle, endAngle, refVec, clockWise);
+    return true;
+}
+
+template <class Curve, class Point, class Vector>
+bool readEllipArc(TyGeFieldReader& r, Curve& c)
+{
+    Point center;
+    Vector majorAxis;
+    Vector minorAxis;
+    r.read(center);
+    r.read(majorAxis);
+    r.read(minorAxis);
+    double majorRadius = r.readDouble();
+    double minorRadius = r.readDouble();
+    double startAngle = r.readDouble();
+    double endAngle = r.readDouble();
+    if (!r.ok())
+        return false;
+    if (!isFinite(center) || !isFinite(majorAxis) || !isFinite(minorAxis) || majorAxis.isZeroLength()
+        || minorAxis.isZeroLength() || !isRadius(majorRadius) || !isRadius(minorRadius)
+        || !isArcSweep(startAngle, endAngle))
+        return refuse(r);
+    c.set(center, majorAxis, minorAxis, majorRadius, minorRadius, startAngle, endAngle);
+    return true;
+}
+
+template <class Point>
+bool readPoints(TyGeFieldReader& r, TyArray<Point>& points, size_t pointBytes, int minimum)
+{
+    int n = r.readCount(pointBytes, minimum);
+    points.setPhysicalLength(n);
+    for (int i = 0; i < n && r.ok(); ++i) {
+        Point p;
+        r.read(p);
+        points.append(p);
+    }
+    if (!r.ok())
+        return false;
+    for (const Point& p : points)
+        if (!isFinite(p))
+            return refuse(r);
+    return true;
+}
+
+template <class Curve, class Point>
+bool readPolyline(TyGeFieldReader& r, Curve& c, size_t pointBytes)
+{
+    TyArray<Point> points;
+    if (!readPoints(r, points, pointBytes, 2))
+        return false;
+    c.setFitPoints(points);
+    return true;
+}
+
+bool readDoubles(TyGeFieldReader& r, TyArray<double>& values)
+{
+    int n = r.readCount(8, 0);
+    values.setPhysicalLength(n);
+    for (int i = 0; i < n && r.ok(); ++i)
+        values.append(r.readDouble());
+    return r.ok();
+}
+
+template <class Curve, class Point>
+bool readNurbs(TyGeFieldReader& r, Curve& c, size_t pointBytes)
+{
+    int degree = r.readLong();
+    bool rational = r.readBool();
+    bool periodic = r.readBool();
+    if (!r.ok())
+        return false;
+    if (degree < 1 || degree > Curve::kMaxDegree)
+        return refuse(r);
+    TyArray<double> knots;
+    TyArray<Point> points;
+    TyArray<double> weights;
+    if (!readDoubles(r, knots) || !readPoints(r, points, pointBytes, 0) || !readDoubles(r, weights))
+        return false;
+    if (rational != !weights.isEmpty())
+        return refuse(r);
+    if (!c.set(degree, TyGeKnotVector(knots), points, weights, periodic))
+        return refuse(r);
+    return true;
+}
+
+bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int depth);
+
+TyGeCurve3d* newCurve3d(int32_t tag)
+{
+    switch (tag) {
+    case TyGe::kLineSeg3d: return new TyGeLineSeg3d;
+    case TyGe::kLine3d: return new TyGeLine3d;
+    case TyGe::kCircArc3d: return new TyGeCircArc3d;
+    case TyGe::kEllipArc3d: return new TyGeEllipArc3d;
+    case TyGe::kPolyline3d: return new TyGePolyline3d;
+    case TyGe::kNurbCurve3d: return new TyGeNurbCurve3d;
+    case TyGe::kCompositeCrv3d: return new TyGeCompositeCurve3d;
+    default: return nullptr;
+    }
+}
+
+TyGeCurve2d* newCurve2d(int32_t tag)
+{
+    switch (tag) {
+    case TyGe::kLineSeg2d: return new TyGeLineSeg2d;
+    case TyGe::kLine2d: return new TyGeLine2d;
+    case TyGe::kCircArc2d: return new TyGeCircArc2d;
+    case TyGe::kEllipArc2d: return new TyGeEllipArc2d;
+    case TyGe::kPolyline2d: return new TyGePolyline2d;
+    case TyGe::kNurbCurve2d: return new TyGeNurbCurve2d;
+    default: return nullptr;
+    }
+}
+
+TyGeCurve3d* readNewCurve(TyGeFieldReader& r, int depth)
+{
+    int32_t tag = r.readLong();
+    if (!r.ok())
+        return nullptr;
+    TyGeCurve3d* pCurve = newCurve3d(tag);
+    if (!pCurve) {
+        r.refuse(TyGeStatus::kWrongObjectType);
+        return nullptr;
+    }
+    if (!readBody(r, *pCurve, depth)) {
+        delete pCurve;
+        return nullptr;
+    }
+    return pCurve;
+}
+
+bool readComposite(TyGeFieldReader& r, TyGeCompositeCurve3d& c, int depth)
+{
+    if (depth >= TyGeFileIO::kMaxNesting)
+        return refuse(r);
+    int n = r.readCount(kMinCurveBytes, 0);
+    TyArray<TyGeCurve3d*> curves;
+    curves.setPhysicalLength(n);
+    for (int i = 0; i < n && r.ok(); ++i)
+        if (TyGeCurve3d* pCurve = readNewCurve(r, depth + 1))
+            curves.append(pCurve);
+    if (r.ok() && c.adoptCurveList(curves))
+        return true;
+    for (TyGeCurve3d* pCurve : curves)
+        delete pCurve;
+    return r.ok() ? refuse(r) : false;
+}
+
+bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int depth)
+{
+    switch (curve.type()) {
+    case TyGe::kLineSeg3d: return readLineSeg<TyGeLineSeg3d, TyGePoint3d>(r, static_cast<TyGeLineSeg3d&>(curve));
+    case TyGe::kLine3d: return readLine<TyGeLine3d, TyGePoint3d, TyGeVector3d>(r, static_cast<TyGeLine3d&>(curve));
+    case TyGe::kCircArc3d: return readCircArc(r, static_cast<TyGeCircArc3d&>(curve));
+    case TyGe::kEllipArc3d:
+        return readEllipArc<TyGeEllipArc3d, TyGePoint3d, TyGeVector3d>(r, static_cast<TyGeEllipArc3d&>(curve));
+    case TyGe::kPolyline3d:
+        return readPolyline<TyGePolyline3d, TyGePoint3d>(r, static_cast<TyGePolyline3d&>(curve), 24);
+    case TyGe::kNurbCurve3d:
+        return readNurbs<TyGeNurbCurve3d, TyGePoint3d>(r, static_cast<TyGeNurbCurve3d&>(curve), 24);
+    case TyGe::kCompositeCrv3d: return readComposite(r, static_cast<TyGeCompositeCurve3d&>(curve), depth);
+    default:
+        r.refuse(TyGeStatus::kWrongObjectType);
+        return false;
+    }
+}
+
+bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve)
+{
+    switch (curve.type()) {
+    case TyGe::kLineSeg2d: return readLineSeg<TyGeLineSeg2d, TyGePoint2d>(r, static_cast<TyGeLineSeg2d&>(curve));
+    case TyGe::kLine2d: return readLine<TyGeLine2d, TyGePoint2d, TyGeVector2d>(r, static_cast<TyGeLine2d&>(curve));
+    case TyGe::kCircArc2d: return readCircArc(r, static_cast<TyGeCircArc2d&>(curve));
+    case TyGe::kEllipArc2d:
+        return readEllipArc<TyGeEllipArc2d, TyGePoint2d, TyGeVector2d>(r, static_cast<TyGeEllipArc2d&>(curve));
+    case TyGe::kPolyline2d:
+        return readPolyline<TyGePolyline2d, TyGePoint2d>(r, static_cast<TyGePolyline2d&>(curve), 16);
+    case TyGe::kNurbCurve2d:
+        return readNurbs<TyGeNurbCurve2d, TyGePoint2d>(r, static_cast<TyGeNurbCurve2d&>(curve), 16);
+    default:
+        r.refuse(TyGeStatus::kWrongObjectType);
+        return false;
+    }
+}
+
+template <class Value>
+Tyrn::ErrorStatus writeValue(TyGeFiler* pFiler, const Value& value, const TyGeLibVersion& version)
+{
+    if (!isKnownRelease(version))
+        return TyGeStatus::kInvalidInput;
+    FieldWriter w(pFiler);
+    w.write(value);
+    return w.status();
+}
+
+template <class Value>
+Tyrn::ErrorStatus readValue(TyGeFiler* pFiler, Value& value, const TyGeLibVersion& version)
+{
+    if (!isKnownRelease(version))
+        return TyGeStatus::kInvalidInput;
+    TyGeFieldReader r(pFiler);
+    Value read;
+    r.read(read);
+    if (r.ok())
+        value = read;
+    return r.status();
+}
+
+// A curve is refused before its first byte is written when it holds a kind the layout does
+// not know, so that a stream never holds half a curve.
+bool isWritable(const TyGeCurve3d& curve)
+{
+    switch (curve.type()) {
+    case TyGe::kLineSeg3d:
+    case TyGe::kLine3d:
+    case TyGe::kCircArc3d:
+    case TyGe::kEllipArc3d:
+    case TyGe::kPolyline3d:
+    case TyGe::kNurbCurve3d:
+        return true;
+    case TyGe::kCompositeCrv3d: {
+        const TyArray<TyGeCurve3d*>& curves = static_cast<const TyGeCompositeCurve3d&>(curve).curveList();
+        return std::all_of(curves.begin(), curves.end(), [](const TyGeCurve3d* p) { return isWritable(*p); });
+    }
+    default:
+        return false;
+    }
+}
+
+bool isWritable(const TyGeCurve2d& curve)
+{
+    return curve.type() == TyGe::kLineSeg2d || curve.type() == TyGe::kLine2d || curve.type() == TyGe::kCircArc2d
+        || curve.type() == TyGe::kEllipArc2d || curve.type() == TyGe::kPolyline2d
+        || curve.type() == TyGe::kNurbCurve2d;
+}
+
+template <class Curve>
+Tyrn::ErrorStatus writeAnyCurve(TyGeFiler* pFiler, const Curve& curve, const TyGeLibVersion& version)
+{
+    if (!isKnownRelease(version))
+        return TyGeStatus::kInvalidInput;
+    if (!isWritable(curve))
+        return TyGeStatus::kWrongObjectType;
+    FieldWriter w(pFiler);
+    writeCurve(w, curve);
+    return w.status();
+}
+
+}
+
+Tyrn::ErrorStatus TyGeFileIO::outFields(TyGeFiler* pFiler, const TyGePoint2d& point, const TyGeLibVersion& version)
+{
+    return writeValue(pFiler, point, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::outFields(TyGeFiler* pFiler, const TyGePoint3d& point, const TyGeLibVersion& version)
+{
+    return writeValue(pFiler, point, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::outFields(TyGeFiler* pFiler, const TyGeVector2d& vector, const TyGeLibVersion& version)
+{
+    return writeValue(pFiler, vector, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::outFields(TyGeFiler* pFiler, const TyGeVector3d& vector, const TyGeLibVersion& version)
+{
+    return writeValue(pFiler, vector, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::outFields(TyGeFiler* pFiler, const TyGeCurve3d& curve, const TyGeLibVersion& version)
+{
+    return writeAnyCurve(pFiler, curve, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::outFields(TyGeFiler* pFiler, const TyGeCurve2d& curve, const TyGeLibVersion& version)
+{
+    return writeAnyCurve(pFiler, curve, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGePoint2d& point, const TyGeLibVersion& version)
+{
+    return readValue(pFiler, point, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGePoint3d& point, const TyGeLibVersion& version)
+{
+    return readValue(pFiler, point, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeVector2d& vector, const TyGeLibVersion& version)
+{
+    return readValue(pFiler, vector, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeVector3d& vector, const TyGeLibVersion& version)
+{
+    return readValue(pFiler, vector, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeCurve3d& curve, const TyGeLibVersion& version)
+{
+    if (!isKnownRelease(version))
+        return TyGeStatus::kInvalidInput;
+    TyGeFieldReader r(pFiler);
+    int32_t tag = r.readLong();
+    if (r.ok() && tag != curve.type())
+        r.refuse(TyGeStatus::kWrongObjectType);
+    if (r.ok())
+        readBody(r, curve, 0);
+    return r.status();
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeCurve2d& curve, const TyGeLibVersion& version)
+{
+    if (!isKnownRelease(version))
+        return TyGeStatus::kInvalidInput;
+    TyGeFieldReader r(pFiler);
+    int32_t tag = r.readLong();
+    if (r.ok() && tag != curve.type())
+        r.refuse(TyGeStatus::kWrongObjectType);
+    if (r.ok())
+        readBody(r, curve);
+    return r.status();
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeCurve3d*& pNewCurve, const TyGeLibVersion& version)
+{
+    if (!isKnownRelease(version))
+        return TyGeStatus::kInvalidInput;
+    TyGeFieldReader r(pFiler);
+    if (TyGeCurve3d* pCurve = readNewCurve(r, 0))
+        pNewCurve = pCurve;
+    return r.status();
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeCurve2d*& pNewCurve, const TyGeLibVersion& version)
+{
+    if (!isKnownRelease(version))
+        return TyGeStatus::kInvalidInput;
+    TyGeFieldReader r(pFiler);
+    int32_t tag = r.readLong();
+    if (!r.ok())
+        return r.status();
+    TyGeCurve2d* pCurve = newCurve2d(tag);
+    if (!pCurve)
+        return TyGeStatus::kWrongObjectType;
+    if (!readBody(r, *pCurve)) {
+        delete pCurve;
+        return r.status();
+    }
+    pNewCurve = pCurve;
+    return TyGeStatus::kOk;
+}

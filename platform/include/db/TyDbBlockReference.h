@@ -1,0 +1,65 @@
+#pragma once
+// A block reference: an entity that shows a block's entities at a place, scaled, rotated about
+// its normal and set in the plane of that normal, through its block transform.
+#include "TyHostExport.h"
+#include "db/TyDbEntity.h"
+#include "ge/TyGeMatrix3d.h"
+#include "ge/TyGePoint3d.h"
+#include "ge/TyGeScale3d.h"
+#include "ge/TyGeVector3d.h"
+
+class TYHOST_EXPORT TyDbBlockReference : public TyDbEntity {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbBlockReference);
+    // At the origin, scale 1, rotation 0, normal the z axis, no block.
+    TyDbBlockReference();
+    TyDbBlockReference(const TyGePoint3d& position, TyDbObjectId blockTableRecordId);
+    ~TyDbBlockReference() override;
+
+    // The block shown (a hard pointer).
+    TyDbObjectId blockTableRecord() const;
+    // eNullObjectId; eInvalidInput for an id that is not a block table record. Needs
+    // write-enabled.
+    virtual Tyrn::ErrorStatus setBlockTableRecord(TyDbObjectId blockTableRecordId);
+    // Where the block's origin lands, in the coordinates of the block holding the reference.
+    TyGePoint3d position() const;
+    virtual Tyrn::ErrorStatus setPosition(const TyGePoint3d& position);
+    TyGeScale3d scaleFactors() const;
+    // eInvalidInput for a zero factor.
+    virtual Tyrn::ErrorStatus setScaleFactors(const TyGeScale3d& scale);
+    // Radians about the normal, counterclockwise.
+    double rotation() const;
+    virtual Tyrn::ErrorStatus setRotation(double angle);
+    // A unit vector; eInvalidInput for the zero vector, another length is made unit.
+    TyGeVector3d normal() const;
+    virtual Tyrn::ErrorStatus setNormal(const TyGeVector3d& normal);
+
+    // Block coordinates to the coordinates of the block holding the reference:
+    //   translation(position) x plane(normal) x rotation(angle about z) x scaling(factors)
+    //   x translation(-block origin),
+    // the right-hand factor applied first. plane(normal) has the x axis the unit part of the
+    // normal's perpendicular vector (TyGeVector3d::perpVector), the y axis normal x x, and the z
+    // axis the normal; for the z axis it is the identity. The block origin is the origin point
+    // when the block cannot be reached.
+    TyGeMatrix3d blockTransform() const;
+    // Takes position, normal, rotation and scale from a matrix of that form. eInvalidInput for
+    // one that is not (a projection, a shear, a zero axis); the reference is then unchanged.
+    // Needs write-enabled.
+    virtual Tyrn::ErrorStatus setBlockTransform(const TyGeMatrix3d& transform);
+
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+
+    struct Imp;
+
+protected:
+    // The transform applied before the block transform: setBlockTransform of the product, so a
+    // matrix that makes the result unrepresentable (a shear, a non-uniform scaling across the
+    // rotation) answers eInvalidInput and changes nothing.
+    Tyrn::ErrorStatus subTransformBy(const TyGeMatrix3d& transform) override;
+
+private:
+    Imp* mpImp;
+};
