@@ -28,3 +28,10 @@ double TyDbViewBorder::scale() const
     // Not built yet: the direction kept by the implementation; a border without one is at 1:1.
     return 1.0;
 }
+
+Tyrn::ErrorStatus TyDbViewBorder::getSize(TyGePoint3d&, TyGePoint3d&) const
+{
+    // Not built yet: the outline kept by the implementation; a border without one has no four
+    // vertices.
+    return Tyrn::eNotApplicable;
+}

@@ -1,10 +1,314 @@
-// The model-documentation mappings of a drawing, reached through their static interface.
+// The mappings object of a drawing, found and made through the model-documentation root
+// dictionary, and the sheets and views of an imported drawing recorded in it.
 #include "imported/TyDbHalvornMappingsUtil.h"
 
-// Not built yet: the mappings object, so no database has one to list layers from.
-Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getViewEdgeLayerIds(TyDbDatabase* pDb, TyArray<TyDbObjectId>&)
+#include "db/TyDbDatabase.h"
+#include "db/TyDbDictionary.h"
+#include "db/TyDbObjectPointer.h"
+#include "imported/TyDbBrqSheetMapping.h"
+#include "imported/TyDbBrqViewMapping.h"
+#include "imported/TyDbHalvornMappings.h"
+#include "md/TyDbViewRepStandardUtil.h"
+#include "viewrep/TyDbViewRep.h"
+#include "viewutil/TyDbViewRepUtilLayoutIds.h"
+
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr const char16_t* kMappingsKey = u"HV_MAPPINGS";
+
+// Makes an empty mappings object under the key of the root dictionary, which is open for read
+// and is left so.
+TyDbObjectId addMappings(TyDbDictionary* pRoot)
+{
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
+    TyDbHalvornMappings* pNew = new (std::nothrow) TyDbHalvornMappings;
+    if (pMappings.acquire(pNew) != Tyrn::eOk)
+        return TyDbObjectId();
+    if (pRoot->upgradeOpen() != Tyrn::eOk)
+        return TyDbObjectId();
+    TyDbObjectId id;
+    const Tyrn::ErrorStatus added = pRoot->setAt(kMappingsKey, pMappings.object(), id);
+    if (added != Tyrn::eOk)
+        return TyDbObjectId();
+    pRoot->downgradeOpen();
+    return id;
+}
+
+// The view that `viewId` names in the sheet of its upper half; null when either is missing.
+const TyDbBrqViewMapping* recordedView(const TyDbHalvornMappings* pMappings, uint64_t viewId)
+{
+    const TyDbBrqSheetMapping* pSheet =
+        pMappings->brqSheetMappingBySheetId(TyDbViewRepUtil::getSheetIdFromViewId(viewId));
+    return pSheet ? pSheet->brqViewMappingByViewId(viewId) : nullptr;
+}
+
+bool isPresentAndValid(const TyDbObjectId& id)
+{
+    return !id.isNull() && !id.isErased() && id.isValid();
+}
+
+// The ids of a drawing view that recording it needs; fails with the open's status.
+Tyrn::ErrorStatus viewIdsOf(const TyDbObjectId& viewRepId, uint64_t& brontuleViewId, TyDbObjectId& viewportId)
+{
+    TyDbObjectPointer<TyDbViewRep> pView(viewRepId, TyDb::kForRead);
+    if (pView.openStatus() != Tyrn::eOk)
+        return pView.openStatus();
+    brontuleViewId = pView->brontuleDrawingViewId();
+    viewportId = pView->viewportId();
+    return Tyrn::eOk;
+}
+
+}
+
+TyDbObjectId TyDbHalvornMappingsUtil::halvornRootDictId(TyDbDatabase* pDb, bool create)
+{
+    return TyDbViewRepStandardUtil::halvornRootDictId(pDb, create);
+}
+
+TyDbObjectId TyDbHalvornMappingsUtil::halvornMappingsId(TyDbDatabase* pDb, bool create)
+{
+    if (!pDb)
+        return TyDbObjectId();
+    const TyDbObjectId rootId = halvornRootDictId(pDb, create);
+    if (rootId.isNull())
+        return TyDbObjectId();
+    TyDbObjectPointer<TyDbDictionary> pRoot(rootId, TyDb::kForRead);
+    if (pRoot.openStatus() != Tyrn::eOk)
+        return TyDbObjectId();
+    TyDbObjectId id;
+    const Tyrn::ErrorStatus found = pRoot->getAt(kMappingsKey, id);
+    if (found == Tyrn::eOk)
+        return id;
+    if (found == Tyrn::eKeyNotFound && create)
+        return addMappings(pRoot.object());
+    return TyDbObjectId();
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::addBrqViewIdToMappings(TyDbDatabase* pDb, const TyDbObjectId& layoutId,
+                                                                  const TyDbObjectId& viewRepId, bool create)
 {
     if (!pDb)
         return Tyrn::eInvalidInput;
-    return Tyrn::eMissingCompanion;
+    if (layoutId.isNull() || viewRepId.isNull())
+        return Tyrn::eMissingCompanion;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, create);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    uint64_t viewId = 0;
+    TyDbObjectId viewportId;
+    if (const Tyrn::ErrorStatus es = viewIdsOf(viewRepId, viewId, viewportId); es != Tyrn::eOk)
+        return es;
+    if (viewportId.isNull())
+        return Tyrn::eMissingCompanion;
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForWrite);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    const uint32_t sheetId = TyDbViewRepUtil::getSheetIdFromViewId(viewId);
+    TyDbBrqSheetMapping* pSheet = pMappings->brqSheetMappingBySheetId(sheetId);
+    if (!pSheet)
+        pSheet = pMappings->addBrqSheetMapping(sheetId, layoutId);
+    TyDbBrqViewMapping* pView = pSheet->brqViewMappingByViewId(viewId);
+    if (!pView) {
+        pSheet->addBrqViewMapping(viewId, viewportId, viewRepId);
+        return Tyrn::eOk;
+    }
+    pView->setViewportId(viewportId);
+    pView->setViewRepId(viewRepId);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::addBrqSheetIdToMappings(TyDbDatabase* pDb, const TyDbObjectId& layoutId,
+                                                                   uint32_t sheetId, bool create)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    if (layoutId.isNull())
+        return Tyrn::eMissingCompanion;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, create);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForWrite);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    if (!std::as_const(*pMappings.object()).brqSheetMappingBySheetId(sheetId))
+        pMappings->addBrqSheetMapping(sheetId, layoutId);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::removeBrqViewIdFromMappings(TyDbDatabase* pDb, uint64_t viewId)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForWrite);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    TyDbBrqSheetMapping* pSheet = pMappings->brqSheetMappingBySheetId(TyDbViewRepUtil::getSheetIdFromViewId(viewId));
+    if (pSheet)
+        pSheet->eraseViewMappingByViewId(viewId);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::removeBrqSheetIdFromMappings(TyDbDatabase* pDb, uint32_t sheetId)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForWrite);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    pMappings->eraseBrqSheetMappingBySheetId(sheetId);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::removeAllBrqSheetIdsFromMappings(TyDbDatabase* pDb)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return Tyrn::eNullBlockName;
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForWrite);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    pMappings->eraseAllBrqSheetMappings();
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getInvalidIdsFromMappings(TyDbDatabase* pDb, std::vector<uint32_t>& sheetIds,
+                                                                     std::vector<uint64_t>& viewIds)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    return pMappings->invalidIds(sheetIds, viewIds);
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getBrqSheetIdFromMappings(TyDbDatabase* pDb, const TyDbObjectId& layoutId,
+                                                                     uint32_t& sheetId)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    if (layoutId.isNull())
+        return Tyrn::eMissingCompanion;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    const TyDbBrqSheetMapping* pSheet = std::as_const(*pMappings.object()).brqSheetMappingByLayoutId(layoutId);
+    if (!pSheet)
+        return Tyrn::eNotApplicable;
+    sheetId = pSheet->brqSheetId();
+    return sheetId == 0 ? Tyrn::eNotApplicable : Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getAllBrqSheetIdsFromMappings(TyDbDatabase* pDb,
+                                                                         std::vector<uint32_t>& sheetIds)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    return pMappings->allSheetIds(sheetIds);
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getViewRepIdFromMappings(TyDbDatabase* pDb, uint64_t viewId,
+                                                                    TyDbObjectId& viewRepId)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    viewRepId.setNull();
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    const TyDbBrqViewMapping* pView = recordedView(pMappings.object(), viewId);
+    if (!pView)
+        return Tyrn::eMissingCompanion;
+    viewRepId = pView->viewRepId();
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getViewportIdFromMappings(TyDbDatabase* pDb, uint64_t viewId,
+                                                                     TyDbObjectId& viewportId)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    viewportId.setNull();
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    const TyDbBrqViewMapping* pView = recordedView(pMappings.object(), viewId);
+    if (!pView)
+        return Tyrn::eMissingCompanion;
+    viewportId = pView->viewportId();
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getLayoutIdFromMappings(TyDbDatabase* pDb, uint32_t sheetId,
+                                                                   TyDbObjectId& layoutId)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    layoutId.setNull();
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    const TyDbBrqSheetMapping* pSheet = std::as_const(*pMappings.object()).brqSheetMappingBySheetId(sheetId);
+    if (!pSheet || !isPresentAndValid(pSheet->layoutId()))
+        return Tyrn::eMissingCompanion;
+    layoutId = pSheet->layoutId();
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getLayoutIdsFromMappings(TyDbDatabase* pDb, TyArray<TyDbObjectId>& layoutIds)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    accessTyDbObjectForRead<TyDbHalvornMappings> pMappings(mappingsId);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return pMappings.openStatus();
+    return pMappings->allLayoutIds(layoutIds);
+}
+
+bool TyDbHalvornMappingsUtil::hasBrontuleDezirOzoViews(TyDbDatabase* pDb)
+{
+    if (!pDb)
+        return false;
+    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return false;
+    accessTyDbObjectForRead<TyDbHalvornMappings> pMappings(mappingsId);
+    if (pMappings.openStatus() != Tyrn::eOk)
+        return false;
+    return pMappings->hasBrontuleDezirOzoViews(pDb);
 }

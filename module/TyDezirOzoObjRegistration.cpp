@@ -3,6 +3,11 @@
 // rebuilt, and is removed before the class it belongs to is deleted.
 #include "module/TyDezirOzoObjRegistration.h"
 
+#include "imported/TyDbBrqStream.h"
+#include "imported/TyDbBrqVersion.h"
+#include "imported/TyDbHalvornMappings.h"
+#include "imported/TyDbHalvornMappingsUtil.h"
+#include "imported/TyDbRedirectionsStream.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxDictionary.h"
@@ -85,11 +90,16 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewRepOrientationDef::rxInit},
     {RowCondition::kAlways, TyDbViewRepProjectionDef::rxInit},
     {RowCondition::kAlways, TyDbViewRepModelPlaneDef::rxInit},
+    {RowCondition::kAlways, TyDbBrqStream::rxInit},
+    {RowCondition::kAlways, TyDbBrqVersion::rxInit},
+    {RowCondition::kAlways, TyDbHalvornMappings::rxInit},
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
+    {RowCondition::kAlways, TyDbRedirectionsStream::rxInit},
     {RowCondition::kAlways, buildClassTree},
     {RowCondition::kAlways, switchOverrulingOn},
+    {RowCondition::kAlways, TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo},
     {RowCondition::kCloudDocument, buildClassTree},
 };
 
@@ -99,9 +109,13 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewRepProjectionDef>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepModelPlaneDef>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientationDef>},
+    {RowCondition::kAlways, deleteClass<TyDbBrqStream>},
+    {RowCondition::kAlways, deleteClass<TyDbBrqVersion>},
+    {RowCondition::kAlways, deleteClass<TyDbHalvornMappings>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepCutDefinition>},
+    {RowCondition::kAlways, deleteClass<TyDbRedirectionsStream>},
     {RowCondition::kAlways, removeHalvornObjService},
 };
 

@@ -1,50 +1,154 @@
 #include "output/TyDbViewRepLogical.h"
 
-TyDbEdgeRep::TyDbEdgeRep() = default;
+#include "TyDbViewRepLogicalFiling.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "viewutil/TyDbViewRepUtilCurveIdentity.h"
 
-TyDbEdgeRep::~TyDbEdgeRep() = default;
+#include <algorithm>
+#include <iterator>
+#include <new>
 
-Tyrn::ErrorStatus TyDbEdgeRep::updateViewEdgeVisibility(const bool*, bool)
+namespace {
+
+using BodyMap = std::map<uint64_t, std::unique_ptr<TyDbBodyInstanceRep>>;
+
+// A body of a record being read, made with its tree as parent; null when memory is exhausted.
+std::unique_ptr<TyDbBodyInstanceRep> newBody(TyDbViewRepLogical* pTree)
 {
-    // Not built yet: the segments; an edge without segments handles no entity.
-    return Tyrn::eOk;
+    std::unique_ptr<TyDbBodyInstanceRep> pBody(new (std::nothrow) TyDbBodyInstanceRep);
+    if (pBody)
+        pBody->setParent(pTree);
+    return pBody;
 }
 
-TyDbFeatureRep::TyDbFeatureRep() = default;
-
-TyDbFeatureRep::~TyDbFeatureRep() = default;
-
-bool TyDbFeatureRep::viewEdges(std::vector<TyDbEdgeRep*>& edges) const
+// The first of bodies with one id keeps its place; a later one is dropped.
+void insertBody(BodyMap& bodies, std::unique_ptr<TyDbBodyInstanceRep> pBody)
 {
-    // Not built yet: the map of edges; a feature without edges gives none.
-    edges.clear();
-    return true;
+    const uint64_t id = pBody->id();
+    bodies.try_emplace(id, std::move(pBody));
 }
 
-TyDbBodyInstanceRep::TyDbBodyInstanceRep() = default;
-
-TyDbBodyInstanceRep::~TyDbBodyInstanceRep() = default;
-
-TyDbFeatureRep* TyDbBodyInstanceRep::getFeatureRepByIndex(int32_t) const
-{
-    // Not built yet: the map of features; every index is out of range.
-    return nullptr;
 }
 
 TyDbViewRepLogical::TyDbViewRepLogical() = default;
 
-TyDbViewRepLogical::~TyDbViewRepLogical()
+TyDbViewRepLogical::~TyDbViewRepLogical() = default;
+
+TyDbBodyInstanceRep* TyDbViewRepLogical::addBodyInstanceRep(uint64_t id)
 {
-    clearBodyInstanceReps();
+    std::unique_ptr<TyDbBodyInstanceRep>& pBody = mBodyInstanceReps[id];
+    if (!pBody) {
+        pBody = std::make_unique<TyDbBodyInstanceRep>(id);
+        pBody->setParent(this);
+    }
+    return pBody.get();
 }
 
-TyDbBodyInstanceRep* TyDbViewRepLogical::getBodyInstanceRepByIndex(int32_t) const
+TyDbBodyInstanceRep* TyDbViewRepLogical::getBodyInstanceRep(uint64_t id) const
 {
-    // Not built yet: the map of body instances; every index is out of range.
-    return nullptr;
+    const auto found = mBodyInstanceReps.find(id);
+    return found == mBodyInstanceReps.end() ? nullptr : found->second.get();
+}
+
+TyDbBodyInstanceRep* TyDbViewRepLogical::getBodyInstanceRepByIndex(int32_t n) const
+{
+    if (n < 0 || size_t(n) >= mBodyInstanceReps.size())
+        return nullptr;
+    return std::next(mBodyInstanceReps.begin(), n)->second.get();
+}
+
+TyDbBodyInstanceRep* TyDbViewRepLogical::getBodyInstanceRepFromGsMarker(int64_t marker) const
+{
+    const auto found = std::find_if(mBodyInstanceReps.begin(), mBodyInstanceReps.end(),
+                                    [&](const auto& entry) { return entry.second->getGsMarker() == marker; });
+    return found == mBodyInstanceReps.end() ? nullptr : found->second.get();
+}
+
+TyDbEdgeRep* TyDbViewRepLogical::getEdgeRep(const TyDbViewEdgePath& path) const
+{
+    const TyDbBodyInstanceRep* pBody = getBodyInstanceRep(path.mBodyId);
+    if (!pBody)
+        return nullptr;
+    const TyDbFeatureRep* pFeature = pBody->getFeatureRep(path.mFeatureId);
+    if (!pFeature)
+        return nullptr;
+    return pFeature->getEdgeRep(path.mEdgeIndex);
 }
 
 void TyDbViewRepLogical::clearBodyInstanceReps()
 {
-    // Not built yet: the map of body instances; there is nothing to delete.
+    mBodyInstanceReps.clear();
+}
+
+void TyDbViewRepLogical::setObsolete()
+{
+    for (const auto& [id, pBody] : mBodyInstanceReps)
+        pBody->setObsolete();
+}
+
+void TyDbViewRepLogical::removeObsoleteChildren()
+{
+    std::erase_if(mBodyInstanceReps, [](const auto& entry) { return entry.second->isObsolete(); });
+    for (const auto& [id, pBody] : mBodyInstanceReps)
+        pBody->removeObsoleteChildren();
+}
+
+Tyrn::ErrorStatus TyDbViewRepLogical::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    pFiler->writeInt32(int32_t(mBodyInstanceReps.size()));
+    for (const auto& [id, pBody] : mBodyInstanceReps)
+        pBody->dwgOutFields(pFiler);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbViewRepLogical::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(mBodyInstanceReps.size()));
+    for (const auto& [id, pBody] : mBodyInstanceReps)
+        pBody->dxfOutFields(pFiler);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbViewRepLogical::dwgInFields(TyDbDwgFiler* pFiler, int32_t version)
+{
+    if (version > kTyHvLogicalCurrentVersion)
+        return Tyrn::eVersionTooNew;
+    int32_t count = 0;
+    if (pFiler->readInt32(&count) != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
+        return es;
+    // The bodies are read aside and replace the tree only once all of them were read.
+    BodyMap bodies;
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<TyDbBodyInstanceRep> pBody = newBody(this);
+        if (!pBody)
+            return Tyrn::eOutOfMemory;
+        if (const Tyrn::ErrorStatus es = pBody->dwgInFields(pFiler, version); es != Tyrn::eOk)
+            return es;
+        insertBody(bodies, std::move(pBody));
+    }
+    mBodyInstanceReps.swap(bodies);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbViewRepLogical::dxfInFields(TyDbDxfFiler* pFiler, int32_t version)
+{
+    int32_t count = 0;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyhvCheckDxfCount(pFiler, count); es != Tyrn::eOk)
+        return es;
+    BodyMap bodies;
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<TyDbBodyInstanceRep> pBody = newBody(this);
+        if (!pBody)
+            return Tyrn::eOutOfMemory;
+        if (const Tyrn::ErrorStatus es = pBody->dxfInFields(pFiler, version); es != Tyrn::eOk)
+            return es;
+        insertBody(bodies, std::move(pBody));
+    }
+    mBodyInstanceReps.swap(bodies);
+    return Tyrn::eOk;
 }

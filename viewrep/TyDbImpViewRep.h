@@ -16,10 +16,17 @@
 
 #include <cstdint>
 
+class TyDbAuditInfo;
+class TyDbDwgFiler;
+class TyDbDxfFiler;
+class TyDbIdMapping;
+class TyDbObject;
 class TyDbViewRepBodyManager;
 class TyDbViewRepGeometryProjector;
 class TyDbViewRepLogical;
+class TyGeMatrix3d;
 class TyRxClass;
+class TyRxObject;
 class TyRxSketchManager;
 
 class TyDbImpViewRep {
@@ -52,6 +59,37 @@ public:
     // Never copied: a copy would share the companions.
     TyDbImpViewRep(const TyDbImpViewRep&) = delete;
     TyDbImpViewRep& operator=(const TyDbImpViewRep&) = delete;
+
+    // What the view adds when it is undone in part, cloned or erased; the view calls them after
+    // the host's base operation (erase: before it).
+    virtual Tyrn::ErrorStatus applyPartialUndo(TyDbDwgFiler* pUndoFiler, TyRxClass* pClass);
+    virtual Tyrn::ErrorStatus subDeepClone(TyDbObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                           bool isPrimary) const;
+    virtual Tyrn::ErrorStatus subWblockClone(TyRxObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                             bool isPrimary) const;
+    Tyrn::ErrorStatus subErase(bool erasing);
+    // The view's checks in audit pass 2, after the host's base audit of the view: its block
+    // reference, border and, when shaded, its image and image viewport.
+    Tyrn::ErrorStatus audit(TyDbAuditInfo* pAuditInfo);
+
+    // The versions of the view's record: 1 is written, 0 is still read. The companions filed
+    // inside the record are handed the version to read with.
+    enum ViewRepVersion : int32_t {
+        kViewRepVersion0 = 0,
+        kViewRepVersion1 = 1,
+        kCurrentViewRepVersion = kViewRepVersion1,
+    };
+    // The view's record in binary and text filing. A record that fails to read answers its
+    // failure and leaves the view as it was; reading from a drawing ends with roundTripIn.
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const;
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler);
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler);
+    // The round-trip section of a cloud-sourced view's excluded cut bodies, for formats that do
+    // not file them: eNotApplicable for a view of another source, and when taking back a
+    // section the view does not hold.
+    Tyrn::ErrorStatus roundTripOut();
+    Tyrn::ErrorStatus roundTripIn();
 
     // The owning view; no open check.
     TyDbViewRep* self() const { return mpOwner; }
@@ -204,6 +242,34 @@ public:
     // The sketch block reference; null without a sketch manager.
     TyDbObjectId blockReference() const;
 
+    // The matrices between the view's spaces. Each sets `xform` to the identity and asserts read
+    // on the view; a block reference that cannot be opened (for read, as a block reference)
+    // leaves the identity and answers its open status. The view model space is the view
+    // block's, the sketch model space the sketch block's; model space holds the sketch block
+    // reference, and paper space is reached through the view's viewport.
+    // B(sketch block reference) x B(view block reference).
+    Tyrn::ErrorStatus viewModelSpaceToModelSpaceXform(TyGeMatrix3d& xform) const;
+    // P(viewport) x viewModelSpaceToModelSpaceXform.
+    Tyrn::ErrorStatus viewModelSpaceToPaperSpaceXform(TyGeMatrix3d& xform) const;
+    // B(sketch block reference).
+    Tyrn::ErrorStatus sketchModelSpaceToModelSpaceXform(TyGeMatrix3d& xform) const;
+    // P(viewport) x sketchModelSpaceToModelSpaceXform.
+    Tyrn::ErrorStatus sketchModelSpaceToPaperSpaceXform(TyGeMatrix3d& xform) const;
+    // The inverse of B(view block reference).
+    Tyrn::ErrorStatus sketchModelSpaceToViewModelSpaceXform(TyGeMatrix3d& xform) const;
+    // B(left) x B(right) of two block references opened for read together; the identity and the
+    // status of the first open that fails otherwise.
+    static Tyrn::ErrorStatus blockTransformProduct(const TyDbObjectId& leftId, const TyDbObjectId& rightId,
+                                                   TyGeMatrix3d& xform);
+
+    // Moves the image viewport and then the view block reference to the layer, passing the
+    // arguments to the host entity's setLayer; the view's main viewport, border and geometry stay
+    // where they are. eNotApplicable, and nothing moved, without an image viewport; otherwise the
+    // status of the last step: opening or upgrading an entity, or setting its layer. The view
+    // block reference is left when the image viewport refuses or the view has none.
+    Tyrn::ErrorStatus setLayer(const char16_t* layerName, bool doSubents, bool allowHiddenLayer);
+    Tyrn::ErrorStatus setLayer(const TyDbObjectId& layerId, bool doSubents, bool allowHiddenLayer);
+
     // The one filed code of a view type and orientation. A dependent view reads back with the
     // dependent orientation, and so does a base orientation outside the packed set; codes
     // written by older files read as their orientation, and unknown codes as the fallback.
@@ -217,6 +283,14 @@ public:
 
 private:
     friend class TyDbImpViewRepTestPeer;
+    // The record as read, taken into the view only once all of it was read.
+    struct Record;
+
+    // The audit's fixes; each answers whether the error is mended. An invalid block reference
+    // or border erases the view; an invalid image or image viewport leaves it unshaded, without
+    // the image and (for the viewport) without the invalid viewport.
+    bool eraseForAudit();
+    bool unshadeForAudit(bool dropImageViewport);
 
     // The companions, made on first need and deleted with the view open for write.
     TyDbViewRepLogical* _logical();

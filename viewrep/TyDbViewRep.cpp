@@ -1,5 +1,6 @@
 #include "viewrep/TyDbViewRep.h"
 
+#include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyHvPersistentClass.h"
@@ -145,4 +146,87 @@ TyDbObjectId TyDbViewRep::selSetObjId() const
 bool TyDbViewRep::isHiddenLineToggled() const
 {
     return mpImp->isHiddenLineToggled();
+}
+
+Tyrn::ErrorStatus TyDbViewRep::roundTripOut()
+{
+    return mpImp->roundTripOut();
+}
+
+Tyrn::ErrorStatus TyDbViewRep::audit(TyDbAuditInfo* pAuditInfo)
+{
+    return mpImp->audit(pAuditInfo);
+}
+
+Tyrn::ErrorStatus TyDbViewRep::audit(TyDbAuditInfo* pAuditInfo, void*)
+{
+    return TyDbObject::audit(pAuditInfo);
+}
+
+Tyrn::ErrorStatus TyDbViewRep::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    assertWriteEnabled();
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    return mpImp->dwgInFields(pFiler);
+}
+
+Tyrn::ErrorStatus TyDbViewRep::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    assertReadEnabled();
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    return mpImp->dwgOutFields(pFiler);
+}
+
+Tyrn::ErrorStatus TyDbViewRep::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    assertWriteEnabled();
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (!pFiler->atSubclassData(className()))
+        return Tyrn::eMissingDxfField;
+    return mpImp->dxfInFields(pFiler);
+}
+
+Tyrn::ErrorStatus TyDbViewRep::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    assertReadEnabled();
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = pFiler->writeSubclassData(className()); es != Tyrn::eOk)
+        return es;
+    return mpImp->dxfOutFields(pFiler);
+}
+
+Tyrn::ErrorStatus TyDbViewRep::applyPartialUndo(TyDbDwgFiler* pUndoFiler, TyRxClass* pClass)
+{
+    if (pClass != desc())
+        return TyDbObject::applyPartialUndo(pUndoFiler, pClass);
+    return mpImp->applyPartialUndo(pUndoFiler, pClass);
+}
+
+Tyrn::ErrorStatus TyDbViewRep::subErase(bool erasing)
+{
+    mpImp->subErase(erasing);
+    return TyDbObject::subErase(erasing);
+}
+
+Tyrn::ErrorStatus TyDbViewRep::subDeepClone(TyDbObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                            bool isPrimary) const
+{
+    assertReadEnabled();
+    if (const Tyrn::ErrorStatus es = TyDbObject::subDeepClone(pOwner, pClone, idMap, isPrimary); es != Tyrn::eOk)
+        return es;
+    return mpImp->subDeepClone(pOwner, pClone, idMap, isPrimary);
+}
+
+Tyrn::ErrorStatus TyDbViewRep::subWblockClone(TyRxObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                              bool isPrimary) const
+{
+    assertReadEnabled();
+    const Tyrn::ErrorStatus es = TyDbObject::subWblockClone(pOwner, pClone, idMap, isPrimary);
+    if (es != Tyrn::eOk || !pClone)
+        return es;
+    return mpImp->subWblockClone(pOwner, pClone, idMap, isPrimary);
 }

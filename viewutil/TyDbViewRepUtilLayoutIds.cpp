@@ -1,4 +1,5 @@
-// Registered application names, made sure of before extended data is written under them.
+// Registered application names, made sure of before extended data is written under them, and
+// the sheet ids that imported view ids carry.
 #include "viewutil/TyDbViewRepUtilLayoutIds.h"
 
 #include "db/TyDbDatabase.h"
@@ -41,4 +42,9 @@ Tyrn::ErrorStatus TyDbViewRepUtil::validateRegAppName(TyDbDatabase* pDb, const T
     if (!addWhenMissing)
         return Tyrn::eRegappNotFound;
     return addRegAppRecord(pTable.object(), appName);
+}
+
+uint32_t TyDbViewRepUtil::getSheetIdFromViewId(uint64_t viewId)
+{
+    return uint32_t(viewId >> 32);
 }

@@ -3,6 +3,7 @@
 // scale to edit the view; it carries the view's scale, rotation and annotation scale.
 #include "TyHvExport.h"
 #include "db/TyDbEntity.h"
+#include "ge/TyGePoint3d.h"
 
 class TyDbImpViewBorder;
 
@@ -16,6 +17,9 @@ public:
     double rotationAngle() const;
     // The length of the border's direction.
     double scale() const;
+    // The corners of the frame: vertex 0 and vertex 2 of its outline. eNotApplicable, and the
+    // corners left as they are, when the outline does not have four vertices.
+    Tyrn::ErrorStatus getSize(TyGePoint3d& corner1, TyGePoint3d& corner2) const;
 
     // The implementation object, which the module's own code reaches beyond the public interface.
     TyDbImpViewBorder* impViewBorder() const { return mpImp; }

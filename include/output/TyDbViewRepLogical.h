@@ -1,75 +1,29 @@
 #pragma once
-// The logical tree of one drawing view: the projected body instances, their features and the
-// model edges they show, with the curve entities of the view's geometry drawn for each edge.
+// The logical tree of one drawing view: the projected body instances by body id, their features
+// and the model edges they show, with the curve entities of the view's geometry block drawn for
+// each edge. The view keeps it inside itself; every part of the system that starts from a view
+// curve, a body or an edge finds the others through it.
 #include "TyHvExport.h"
 #include "db/TyrnErrorStatus.h"
+#include "output/TyDbBodyInstanceRep.h"
+#include "output/TyDbEdgeRep.h"
+#include "output/TyDbFeatureRep.h"
 
 #include <cstdint>
-#include <vector>
+#include <map>
+#include <memory>
 
+class TyDbDwgFiler;
+class TyDbDxfFiler;
 class TyDbImpViewRep;
+struct TyDbViewEdgePath;
 
-// One projected model edge of a feature.
-class TYHV_EXPORT TyDbEdgeRep {
-public:
-    TyDbEdgeRep();
-    ~TyDbEdgeRep();
-
-    // The edge index: a view edge id.
-    int32_t id() const { return mIndex; }
-    // The kind of edge, a TyHalvornObj::ViewEdgeType bit.
-    uint32_t edgeType() const { return mEdgeType; }
-
-    // Shows or hides the entities drawn for the edge: its visible parts as `visible` says
-    // (only those whose visible flag equals `*pFilter` when a filter is given), its hidden
-    // parts as the show-hidden-lines flag of their body instance says. Answers the status of
-    // the last entity handled, 0 when there is none.
-    Tyrn::ErrorStatus updateViewEdgeVisibility(const bool* pFilter, bool visible);
-
-    // Not built yet: the edge's segments, full curve, feature-type bits, thread information,
-    // parent and obsolete mark, and its filing.
-
-private:
-    int32_t mIndex = 0;
-    uint32_t mEdgeType = 1;
-};
-
-// One feature of a body instance, with its edges by edge index.
-class TYHV_EXPORT TyDbFeatureRep {
-public:
-    TyDbFeatureRep();
-    ~TyDbFeatureRep();
-
-    // Replaces the content of `edges` by the feature's edges in ascending edge-index order.
-    bool viewEdges(std::vector<TyDbEdgeRep*>& edges) const;
-
-    // Not built yet: the feature's id, its map of edges, parent and obsolete mark, and its
-    // filing; until then a feature holds no edges.
-};
-
-// One projected body instance of a view.
-class TYHV_EXPORT TyDbBodyInstanceRep {
-public:
-    TyDbBodyInstanceRep();
-    ~TyDbBodyInstanceRep();
-
-    // The occurrence path of the body inside its source, from the root down.
-    const std::vector<uint64_t>& occPath() const { return mOccPath; }
-    // The feature at position `index` of ascending feature-id order; null out of range.
-    TyDbFeatureRep* getFeatureRepByIndex(int32_t index) const;
-
-    // Not built yet: the body id, GUID, flags, transform, the map of features, parent and
-    // obsolete mark, and the filing; until then a body instance holds no features.
-
-private:
-    std::vector<uint64_t> mOccPath;
-};
-
-class TYHV_EXPORT TyDbViewRepLogical {
+class TyDbViewRepLogical {
 public:
     // An empty tree without owner.
-    TyDbViewRepLogical();
-    ~TyDbViewRepLogical();
+    TYHV_EXPORT TyDbViewRepLogical();
+    // Deletes every body instance, each with its features and edges.
+    TYHV_EXPORT ~TyDbViewRepLogical();
     TyDbViewRepLogical(const TyDbViewRepLogical&) = delete;
     TyDbViewRepLogical& operator=(const TyDbViewRepLogical&) = delete;
 
@@ -77,16 +31,41 @@ public:
     TyDbImpViewRep* impViewRep() const { return mpImpViewRep; }
     void setImpViewRep(TyDbImpViewRep* pImpViewRep) { mpImpViewRep = pImpViewRep; }
 
-    // The body instance at position `index` of ascending body-id order; null for a negative or
-    // too large index.
-    TyDbBodyInstanceRep* getBodyInstanceRepByIndex(int32_t index) const;
-    // Deletes every body instance, each with its features and edges.
-    void clearBodyInstanceReps();
+    // The body instance of `id`; a missing one is added with that id, the null GUID, no flags,
+    // the identity placement, an empty path and this tree as its parent.
+    TYHV_EXPORT TyDbBodyInstanceRep* addBodyInstanceRep(uint64_t id);
+    // Null when the tree has no body instance of `id`.
+    TYHV_EXPORT TyDbBodyInstanceRep* getBodyInstanceRep(uint64_t id) const;
+    // The body instance at position `n` of ascending body-id order; null for a negative or too
+    // large n.
+    TYHV_EXPORT TyDbBodyInstanceRep* getBodyInstanceRepByIndex(int32_t n) const;
+    // The first body instance, in ascending id order, whose id shifted right by 32 is `marker`;
+    // null when none.
+    TYHV_EXPORT TyDbBodyInstanceRep* getBodyInstanceRepFromGsMarker(int64_t marker) const;
+    // The edge the path names: body by id, feature by id, edge by index; null when any of them
+    // is missing.
+    TYHV_EXPORT TyDbEdgeRep* getEdgeRep(const TyDbViewEdgePath& path) const;
+    TYHV_EXPORT void clearBodyInstanceReps();
 
-    // Not built yet: the map of body instances by body id, the lookups by id, GS marker and
-    // edge path, the regeneration protocol and the filing; until then a tree holds no body
-    // instances.
+    // A regeneration marks the whole tree obsolete, unmarks and fills what the new result
+    // names, then prunes top down: a body, feature or edge that is marked or has no children is
+    // deleted, and only the survivors are pruned further, so a feature that loses its last edge
+    // in one pass stays, empty, until the next.
+    TYHV_EXPORT void setObsolete();
+    TYHV_EXPORT void removeObsoleteChildren();
+
+    // The tree's record inside the view's record, its bodies in ascending id order; the writers
+    // answer 0. The readers take the view record's version (the binary reader refuses one above
+    // 1 with eVersionTooNew) and replace the whole tree, or, when the record fails to read,
+    // leave the tree as it was.
+    TYHV_EXPORT Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const;
+    TYHV_EXPORT Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const;
+    TYHV_EXPORT Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler, int32_t version);
+    TYHV_EXPORT Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler, int32_t version);
 
 private:
+    using BodyMap = std::map<uint64_t, std::unique_ptr<TyDbBodyInstanceRep>>;
+
+    BodyMap mBodyInstanceReps;
     TyDbImpViewRep* mpImpViewRep = nullptr;
 };

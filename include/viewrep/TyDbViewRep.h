@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class TyDbImpViewRep;
+class TyGeMatrix3d;
 class TyRxSketchManager;
 
 class TYHV_EXPORT TyDbViewRep : public TyDbObject {
@@ -110,6 +111,43 @@ public:
     TyDbObjectId selSetObjId() const;
     // No open-mode assertion.
     bool isHiddenLineToggled() const;
+
+    // The view's transforms from its view block and its sketch block to model and paper space;
+    // the identity and the failing open's status when a block reference cannot be opened.
+    Tyrn::ErrorStatus viewModelSpaceToPaperSpaceXform(TyGeMatrix3d& xform) const;
+    Tyrn::ErrorStatus viewModelSpaceToModelSpaceXform(TyGeMatrix3d& xform) const;
+    Tyrn::ErrorStatus sketchModelSpaceToPaperSpaceXform(TyGeMatrix3d& xform) const;
+    Tyrn::ErrorStatus sketchModelSpaceToModelSpaceXform(TyGeMatrix3d& xform) const;
+
+    // Puts a cloud-sourced view's excluded cut bodies aside for a format that cannot hold them.
+    Tyrn::ErrorStatus roundTripOut();
+
+    // The view's own checks in audit pass 2 after the host's base audit: an invalid block
+    // reference or border erases the view, an invalid image or image viewport of a shaded view
+    // makes it unshaded.
+    Tyrn::ErrorStatus audit(TyDbAuditInfo* pAuditInfo) override;
+    // The host's base audit only; the second argument is not used.
+    Tyrn::ErrorStatus audit(TyDbAuditInfo* pAuditInfo, void* pUnused);
+
+    // The host object's fields, then (in text filing behind the subclass marker "TyDbViewRep")
+    // the view's record.
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+
+    // Records of this class go to the implementation, others to the host's base.
+    Tyrn::ErrorStatus applyPartialUndo(TyDbDwgFiler* pUndoFiler, TyRxClass* pClass) override;
+
+protected:
+    // The implementation's part first, then the host's base, whose status is answered.
+    Tyrn::ErrorStatus subErase(bool erasing) override;
+    // The host's base first; the implementation adds its part when the base succeeded (and, for
+    // a wblock clone, made a clone).
+    Tyrn::ErrorStatus subDeepClone(TyDbObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                   bool isPrimary) const override;
+    Tyrn::ErrorStatus subWblockClone(TyRxObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                     bool isPrimary) const override;
 
 private:
     TyDbImpViewRep* mpImp;   // owned

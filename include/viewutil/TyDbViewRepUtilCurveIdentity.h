@@ -4,6 +4,16 @@
 #include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
 
+#include <cstdint>
+
+// The identity of a generated view curve: the edge of the view's logical tree it shows, reached
+// by body id, feature id and edge index (a view edge id: negative for a silhouette).
+struct TyDbViewEdgePath {
+    uint64_t mBodyId = 0;
+    uint32_t mFeatureId = 0;
+    int32_t mEdgeIndex = 0;
+};
+
 namespace TyDbViewRepUtil {
 
 // Points the dimension association `dimAssocId` at those of `curveIds` that show the edges its

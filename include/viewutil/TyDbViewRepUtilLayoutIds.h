@@ -5,6 +5,8 @@
 #include "db/TyrnErrorStatus.h"
 #include "pal/TyString.h"
 
+#include <cstdint>
+
 class TyDbDatabase;
 
 namespace TyDbViewRepUtil {
@@ -17,7 +19,10 @@ namespace TyDbViewRepUtil {
 // of adding the record. A record that was not added is deleted.
 TYHV_EXPORT Tyrn::ErrorStatus validateRegAppName(TyDbDatabase* pDb, const TyString& appName, bool addWhenMissing);
 
-// Not built yet: the layout view list, sheet ids, imported view ids, view indexes, the active
-// layout and viewport exclusivity.
+// The sheet id of an imported view id: its upper 32 bits.
+TYHV_EXPORT uint32_t getSheetIdFromViewId(uint64_t viewId);
+
+// Not built yet: the layout view list, the sheet ids of layouts, imported view ids of views,
+// view indexes, the active layout and viewport exclusivity.
 
 }

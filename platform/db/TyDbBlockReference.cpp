@@ -9,12 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 #include <set>
 #include <vector>
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbBlockReference, TyDbEntity, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"INSERT",
-                        u"TyDb");
+TYRX_DXF_DEFINE_MEMBERS(TyDbBlockReference, TyDbEntity, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
+                        u"BLOCKREFERENCE", u"TyDb");
 
 namespace {
 
@@ -254,7 +255,10 @@ Tyrn::ErrorStatus TyDbBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eInvalidInput);
         return pFiler->filerStatus();
     }
-    placement.mNormal.normalize();
+    // A normal written by hand may not be of unit length; one that is stays bit for bit.
+    if (!placement.mNormal.isUnitLength())
+        if (!placement.mNormal.isUnitLength())
+        placement.mNormal.normalize();
     mpImp->mBlockTableRecord = blockId;
     mpImp->mPlacement = placement;
     return Tyrn::eOk;
@@ -313,14 +317,17 @@ struct Reference {
     TyDbObjectId mOwnerId;
 };
 
-// The references of the database that show `blockId` and are not erased.
+// The references of the database that show `blockId` and are not erased. The handle table is
+// walked by index: reading a reference of a drawing being read may add rows to it.
 std::vector<Reference> referencesTo(const TyDbDatabase* pDatabase, TyDbObjectId blockId)
 {
     std::vector<Reference> found;
-    for (const TyDbStub& stub : pDatabase->imp()->mStubs) {
+    std::deque<TyDbStub>& stubs = pDatabase->imp()->mStubs;
+    for (size_t i = 0; i < stubs.size(); ++i) {
+        TyDbStub& stub = stubs[i];
         if (stub.mErased || !TyDbBlockReference::cast(stub.mpObject))
             continue;
-        const TyDbObjectId referenceId(const_cast<TyDbStub*>(&stub));
+        const TyDbObjectId referenceId(&stub);
         accessTyDbObjectForRead<TyDbBlockReference> pReference(referenceId);
         if (pReference.statusCode() == Tyrn::eOk && pReference->blockTableRecord() == blockId)
             found.push_back({referenceId, pReference->ownerId()});

@@ -167,9 +167,12 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::setLayoutId(TyDbObjectId layoutId)
 }
 
 // The block owns its entities: they are erased and unerased with it. All are opened first, so
-// that one that cannot be reached stops the erase before anything changed.
+// that one that cannot be reached stops the erase before anything changed. An undo puts the
+// entities back through records of their own.
 Tyrn::ErrorStatus TyDbBlockTableRecord::subErase(bool erasing)
 {
+    if (database() && database()->isCurrentlyUndoing())
+        return TyDbSymbolTableRecord::subErase(erasing);
     std::vector<std::unique_ptr<TyDbObjectPointer<TyDbEntity>>> owned;
     for (const TyDbObjectId& id : mpImp->mEntities) {
         if (id.isErased() == erasing || !id.isValid())
@@ -210,11 +213,14 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eEndOfFile);
         return pFiler->filerStatus();
     }
+    // An entity that an id translation could not map (one that was not cloned) comes back null
+    // and is dropped.
     TyDbObjectIdArray entities;
     for (uint32_t i = 0; i < count && pFiler->filerStatus() == Tyrn::eOk; ++i) {
         TyDbHardOwnershipId id;
         pFiler->readHardOwnershipId(&id);
-        entities.append(id);
+        if (!id.isNull())
+            entities.append(id);
     }
     TyDbSoftPointerId layoutId;
     pFiler->readSoftPointerId(&layoutId);

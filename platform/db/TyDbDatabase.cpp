@@ -1,7 +1,10 @@
 #include "db/TyDbDatabase.h"
 
 #include "TyDbDatabaseImp.h"
+#include "TyDbDatabaseReactorList.h"
+#include "TyDbDefaultLayouts.h"
 #include "TyDbObjectImp.h"
+#include "TyDbUndoControllerImp.h"
 #include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDictionary.h"
@@ -41,13 +44,15 @@ void TyDbDatabase::Imp::clear()
 {
     mPendingReads.clear();
     mPendingStatus = Tyrn::eOk;
+    mUndoController.clear();
     for (TyDbStub& stub : mStubs)
         delete stub.mpObject;
     mStubs.clear();
     mStubsByHandle.clear();
     mHandseed = TyDbHandle(1);
     for (TyDbObjectId* pId : {&mNamedObjectsDictionary, &mBlockTable, &mLayerTable, &mLinetypeTable, &mRegAppTable,
-                              &mModelSpace, &mPaperSpace, &mClayer, &mByLayer, &mByBlock, &mContinuous})
+                              &mModelSpace, &mPaperSpace, &mClayer, &mByLayer, &mByBlock, &mContinuous,
+                              &mActiveLayout})
         pId->setNull();
 }
 
@@ -111,6 +116,7 @@ void TyDbDatabase::Imp::buildDefaultDrawing()
     mModelSpace = addRecord<TyDbBlockTable>(mBlockTable, new TyDbBlockTableRecord, kTyDbModelSpace);
     mPaperSpace = addRecord<TyDbBlockTable>(mBlockTable, new TyDbBlockTableRecord, kTyDbPaperSpace);
     addStandardScales();
+    tydbAddDefaultLayouts(mpSelf);
     mModified = false;
 }
 
@@ -183,6 +189,7 @@ TyDbDatabase::~TyDbDatabase()
 {
     if (TyRxEvent* pEvents = tyrxEvent())
         pEvents->fireDatabaseToBeDestroyed(this);
+    tydbNotifyDatabaseGoodbye(this);
     if (tydbHostApplicationServices()->workingDatabase() == this)
         tydbHostApplicationServices()->setWorkingDatabase(nullptr);
     mpImp->clear();
@@ -198,6 +205,7 @@ Tyrn::ErrorStatus TyDbDatabase::addTyDbObject(TyDbObjectId& id, TyDbObject* pObj
     TyDbStub* pStub = mpImp->newStub(mpImp->mHandseed);
     pObject->imp()->attach(pStub);
     mpImp->mModified = true;
+    mpImp->mUndoController.imp()->recordCreation(pObject);
     id = TyDbObjectId(pStub);
     return Tyrn::eOk;
 }
@@ -323,6 +331,16 @@ Tyrn::ErrorStatus TyDbDatabase::setLunits(int16_t units)
     mpImp->mSettings.mLunits = units;
     mpImp->mModified = true;
     return Tyrn::eOk;
+}
+
+TyDbUndoController* TyDbDatabase::undoController() const
+{
+    return &mpImp->mUndoController;
+}
+
+bool TyDbDatabase::isCurrentlyUndoing() const
+{
+    return mpImp->mUndoController.isCurrentlyUndoing();
 }
 
 TyDbObjectContextManager* TyDbDatabase::objectContextManager() const

@@ -2,11 +2,13 @@
 // The state behind TyDbDatabase: the handle table (one stub per handle, at stable addresses),
 // the handle seed, the ids of the drawing's fixed objects, its settings, its object contexts,
 // and the objects of a drawing being read that wait for their fields.
+#include "TyDbDatabaseReactorList.h"
 #include "TyDbStub.h"
 #include "db/TyDb.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectContextManager.h"
 #include "db/TyDbObjectId.h"
+#include "db/TyDbUndoController.h"
 #include "pal/TyString.h"
 
 #include <deque>
@@ -14,7 +16,7 @@
 #include <unordered_map>
 
 struct TyDbDatabase::Imp {
-    explicit Imp(TyDbDatabase* pSelf) : mpSelf(pSelf), mContextManager(pSelf) {}
+    explicit Imp(TyDbDatabase* pSelf) : mpSelf(pSelf), mContextManager(pSelf), mUndoController(pSelf) {}
 
     // The settings filed in a drawing's header.
     struct Settings {
@@ -27,7 +29,8 @@ struct TyDbDatabase::Imp {
     TyDbStub* stubOf(TyDbHandle handle) const;
     TyDbStub* newStub(TyDbHandle handle);
     bool holdsObjects() const;
-    // Deletes every object and forgets every handle: the database is empty again.
+    // Deletes every object, forgets every handle and what undo recorded: the database is empty
+    // again.
     void clear();
     // Finds the fixed ids (spaces, standard linetypes) again after a read.
     void findFixedIds();
@@ -66,6 +69,10 @@ struct TyDbDatabase::Imp {
     TyString mFileName;
     TyDb::TyDbDwgVersion mOriginalVersion = TyDb::kDHL_CURRENT;
     TyDbObjectContextManager mContextManager;
+    TyDbUndoController mUndoController;
     std::unordered_map<const TyDbStub*, PendingRead> mPendingReads;
     Tyrn::ErrorStatus mPendingStatus = Tyrn::eOk;
+    TyDbDatabaseReactorList mReactors;
+    // The layout the layout manager made active; null stands for the model layout.
+    TyDbObjectId mActiveLayout;
 };

@@ -190,9 +190,12 @@ TyDbDictionaryIterator* TyDbDictionary::newIterator() const
 }
 
 // The dictionary hard-owns its entries: each goes with it. All are opened first, so that an
-// entry that cannot be reached stops the erase before anything changed.
+// entry that cannot be reached stops the erase before anything changed. An undo puts the
+// entries back through records of their own.
 Tyrn::ErrorStatus TyDbDictionary::subErase(bool erasing)
 {
+    if (database() && database()->isCurrentlyUndoing())
+        return TyDbObject::subErase(erasing);
     std::vector<std::unique_ptr<TyDbObjectPointer<TyDbObject>>> owned;
     for (const Entry& entry : mpEntries->mEntries) {
         if (entry.mId.isErased() == erasing || !entry.mId.isValid())
@@ -230,6 +233,8 @@ Tyrn::ErrorStatus TyDbDictionary::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eEndOfFile);
         return pFiler->filerStatus();
     }
+    // An entry that an id translation could not map (one that was not cloned) comes back null
+    // and is dropped.
     std::vector<Entry> entries;
     for (uint32_t i = 0; i < count && pFiler->filerStatus() == Tyrn::eOk; ++i) {
         Entry entry;
@@ -237,7 +242,8 @@ Tyrn::ErrorStatus TyDbDictionary::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->readString(entry.mKey);
         pFiler->readHardOwnershipId(&id);
         entry.mId = id;
-        entries.push_back(entry);
+        if (!id.isNull())
+            entries.push_back(entry);
     }
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();

@@ -1,14 +1,20 @@
 #include "db/TyDbHostApplicationServices.h"
 
+#include "TyDbCloneFilers.h"
 #include "db/TyDbAnnotationScale.h"
+#include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbDatabaseReactor.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbFileDwgFiler.h"
 #include "db/TyDbLayerTable.h"
+#include "db/TyDbLayout.h"
+#include "db/TyDbLayoutManager.h"
+#include "db/TyDbLayoutManagerReactor.h"
 #include "db/TyDbLinetypeTable.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
@@ -18,6 +24,7 @@
 #include "db/TyDbRegAppTable.h"
 #include "db/TyDbScale.h"
 #include "db/TyDbTextDxfFiler.h"
+#include "db/TyDbViewport.h"
 #include "db/TyDbXrecord.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxRegistry.h"
@@ -64,8 +71,14 @@ void tydbInitHost()
     TyDbRegAppTable::rxInit();
     TyDbRegAppTableRecord::rxInit();
     TyDbEntity::rxInit();
+    TyDbBlockReference::rxInit();
+    TyDbViewport::rxInit();
+    TyDbPlotSettings::rxInit();
+    TyDbLayout::rxInit();
     TyDbProxyObject::rxInit();
     TyDbObjectReactor::rxInit();
+    TyDbDatabaseReactor::rxInit();
+    TyDbLayoutManagerReactor::rxInit();
     TyDbDatabase::rxInit();
     TyDbDwgFiler::rxInit();
     TyDbMemoryDwgFiler::rxInit();
@@ -73,10 +86,13 @@ void tydbInitHost()
     TyDbDxfFiler::rxInit();
     TyDbMemoryDxfFiler::rxInit();
     TyDbTextDxfFiler::rxInit();
+    TyDbCloneFiler::rxInit();
+    TyDbIdXlateFiler::rxInit();
     tyrxBuildClassHierarchy();
 }
 
 void tydbResetHostForTests()
 {
     tydbHostApplicationServices()->reset();
+    tydbLayoutManager()->reset();
 }

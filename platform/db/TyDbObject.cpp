@@ -1,7 +1,9 @@
 #include "db/TyDbObject.h"
 
 #include "TyDbDatabaseImp.h"
+#include "TyDbDatabaseReactorList.h"
 #include "TyDbObjectImp.h"
+#include "TyDbUndoControllerImp.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
@@ -176,6 +178,7 @@ void TyDbObject::Imp::notifyOpenedForModify()
         else
             pObject->openedForModify(pSelf);
     });
+    tydbNotifyObjectOpenedForModify(pSelf);
 }
 
 void TyDbObject::Imp::notifyModified()
@@ -187,6 +190,11 @@ void TyDbObject::Imp::notifyModified()
         else
             pObject->modified(pSelf);
     });
+    // The database hears of an object added during this opening as appended, not modified.
+    if (mNew)
+        tydbNotifyObjectAppended(pSelf);
+    else
+        tydbNotifyObjectModified(pSelf);
 }
 
 void TyDbObject::Imp::notifyErased(bool erasing)
@@ -197,6 +205,18 @@ void TyDbObject::Imp::notifyErased(bool erasing)
             pReactor->erased(pSelf, erasing);
         else
             pObject->erased(pSelf, erasing);
+    });
+    tydbNotifyObjectErased(pSelf, erasing);
+}
+
+void TyDbObject::Imp::notifyCopied(const TyDbObject* pCopy)
+{
+    const TyDbObject* pSelf = mpSelf;
+    notify([pSelf, pCopy](TyDbObjectReactor* pReactor, TyDbObject* pObject) {
+        if (pReactor)
+            pReactor->copied(pSelf, pCopy);
+        else
+            pObject->copied(pSelf, pCopy);
     });
 }
 
@@ -277,15 +297,15 @@ void TyDbObject::assertReadEnabled() const
         stopOnOpenMode(this, u"open for read");
 }
 
-void TyDbObject::assertWriteEnabled([[maybe_unused]] bool autoUndo, bool recordModified)
+void TyDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
 {
     if (!isWriteEnabled())
         stopOnOpenMode(this, u"open for write");
     if (!mpImp->isResident() || mpImp->mFiling)
         return;
+    if (autoUndo)
+        database()->undoController()->imp()->recordWholeState(this);
     if (!mpImp->mWriteAnnounced) {
-        // Here, at the first write-enable of a write opening, the undo recorder will take the
-        // object's state when autoUndo is on.
         mpImp->mWriteAnnounced = true;
         mpImp->notifyOpenedForModify();
     }
@@ -325,9 +345,10 @@ Tyrn::ErrorStatus TyDbObject::erase(bool erasing)
     if (erasing == isErased())
         return erasing ? Tyrn::eWasErased : Tyrn::eWasNotErased;
     // The extension dictionary goes with its object: take it first, so that an erase that cannot
-    // reach it changes nothing.
+    // reach it changes nothing. An undo puts it back through records of its own.
     TyDbObjectPointer<TyDbDictionary> pExtension;
-    if (!mpImp->mExtensionDictionary.isNull() && mpImp->mExtensionDictionary.isErased() != erasing) {
+    if (!mpImp->mExtensionDictionary.isNull() && mpImp->mExtensionDictionary.isErased() != erasing
+        && !database()->isCurrentlyUndoing()) {
         if (pExtension.open(mpImp->mExtensionDictionary, TyDb::kForWrite, true) != Tyrn::eOk)
             return pExtension.openStatus();
     }
@@ -337,8 +358,26 @@ Tyrn::ErrorStatus TyDbObject::erase(bool erasing)
         pExtension->erase(erasing);
     assertWriteEnabled();
     mpImp->mpStub->mErased = erasing;
+    database()->undoController()->imp()->recordErasure(this, erasing);
     mpImp->notifyErased(erasing);
     return Tyrn::eOk;
+}
+
+bool TyDbObject::isUndoing() const
+{
+    return mpImp->mUndoing;
+}
+
+TyDbDwgFiler* TyDbObject::undoFiler()
+{
+    if (!mpImp->isResident())
+        return nullptr;
+    return database()->undoController()->imp()->newPartialRecord(this);
+}
+
+Tyrn::ErrorStatus TyDbObject::applyPartialUndo(TyDbDwgFiler*, TyRxClass* pClass)
+{
+    return pClass == TyDbObject::desc() ? Tyrn::eOk : Tyrn::eWrongObjectType;
 }
 
 void TyDbObject::addReactor(TyDbObjectReactor* pReactor) const
@@ -450,11 +489,13 @@ Tyrn::ErrorStatus TyDbObject::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eEndOfFile);
         return pFiler->filerStatus();
     }
+    // A reactor that an id translation could not map comes back null and is dropped.
     TyDbObjectIdArray reactors;
     for (uint32_t i = 0; i < reactorCount; ++i) {
         TyDbSoftPointerId reactorId;
         pFiler->readSoftPointerId(&reactorId);
-        reactors.append(reactorId);
+        if (!reactorId.isNull())
+            reactors.append(reactorId);
     }
     TyDbHardOwnershipId extensionId;
     pFiler->readHardOwnershipId(&extensionId);

@@ -32,6 +32,7 @@ struct TyDbObject::Imp {
     void notifyOpenedForModify();
     void notifyModified();
     void notifyErased(bool erasing);
+    void notifyCopied(const TyDbObject* pCopy);
 
     TyDbObject* mpSelf;
     TyDbStub* mpStub = nullptr;
@@ -44,6 +45,7 @@ struct TyDbObject::Imp {
     bool mModified = false;
     bool mWriteAnnounced = false;
     bool mNew = false;
+    bool mUndoing = false;
     std::vector<TyDbObjectReactor*> mReactors;
     TyDbObjectIdArray mPersistentReactors;
     TyDbObjectId mExtensionDictionary;

@@ -1,5 +1,6 @@
 #include "db/TyDbSymbolTable.h"
 
+#include "TyDbIdMappingImp.h"
 #include "TyDbStub.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
@@ -7,6 +8,7 @@
 #include "db/TyDbObjectPointer.h"
 #include "rx/TyRxClass.h"
 
+#include <algorithm>
 #include <vector>
 
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbSymbolTable, TyDbObject);
@@ -123,7 +125,7 @@ Tyrn::ErrorStatus TyDbSymbolTable::add(TyDbObjectId& recordId, TyDbSymbolTableRe
         return Tyrn::eNotInDatabase;
     if (!pRecord->isKindOf(recordClass()))
         return Tyrn::eWrongObjectType;
-    if (!pRecord->ownerId().isNull() || (pRecord->database() && pRecord->database() != database()))
+    if (!mayAdd(pRecord))
         return Tyrn::eAlreadyInDb;
     if (pRecord->mName.isEmpty())
         return Tyrn::eInvalidSymbolTableName;
@@ -140,6 +142,18 @@ Tyrn::ErrorStatus TyDbSymbolTable::add(TyDbObjectId& recordId, TyDbSymbolTableRe
     pRecord->setOwnerId(objectId());
     mpRecords->mIds.push_back(recordId);
     return Tyrn::eOk;
+}
+
+// A record may come in when no table holds it: without owner, or given this table as owner
+// but not entered yet (a clone made for this table).
+bool TyDbSymbolTable::mayAdd(const TyDbSymbolTableRecord* pRecord) const
+{
+    if (pRecord->database() && pRecord->database() != database())
+        return false;
+    if (pRecord->ownerId().isNull())
+        return true;
+    const auto& ids = mpRecords->mIds;
+    return pRecord->ownerId() == objectId() && std::find(ids.begin(), ids.end(), pRecord->objectId()) == ids.end();
 }
 
 TyString TyDbSymbolTable::nameForNewRecord(const TyString& requestedName) const
@@ -179,11 +193,13 @@ Tyrn::ErrorStatus TyDbSymbolTable::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eEndOfFile);
         return pFiler->filerStatus();
     }
+    // A record that an id translation could not map comes back null and is dropped.
     std::vector<TyDbObjectId> ids;
     for (uint32_t i = 0; i < count && pFiler->filerStatus() == Tyrn::eOk; ++i) {
         TyDbHardOwnershipId id;
         pFiler->readHardOwnershipId(&id);
-        ids.push_back(id);
+        if (!id.isNull())
+            ids.push_back(id);
     }
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
@@ -255,6 +271,23 @@ Tyrn::ErrorStatus TyDbSymbolTableRecord::setName(const char16_t* name)
     assertWriteEnabled();
     mName = newName;
     return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTableRecord::subWblockClone(TyRxObject* pOwner, TyDbObject*& pClone,
+                                                       TyDbIdMapping& idMap, bool isPrimary) const
+{
+    pClone = nullptr;
+    TyDbSymbolTable* pTable = TyDbSymbolTable::cast(pOwner);
+    if (!pTable || idMap.imp()->isClone(pTable->objectId()))
+        return TyDbObject::subWblockClone(pOwner, pClone, idMap, isPrimary);
+    if (const TyDbObjectId existing = pTable->mpRecords->find(mName, false); !existing.isNull())
+        return idMap.assign(TyDbIdPair(objectId(), existing, false, isPrimary, true));
+    if (!pTable->isWriteEnabled())
+        return Tyrn::eWasNotOpenForWrite;
+    if (const Tyrn::ErrorStatus es = TyDbObject::subWblockClone(pOwner, pClone, idMap, isPrimary);
+        es != Tyrn::eOk || !pClone)
+        return es;
+    return pTable->add(static_cast<TyDbSymbolTableRecord*>(pClone));
 }
 
 bool TyDbSymbolTableRecord::isExemptFromChecks() const

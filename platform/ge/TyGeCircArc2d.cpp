@@ -5,10 +5,7 @@
 
 #include <cmath>
 
-TyGeCircArc2d::TyGeCircArc2d()
-{
-    set(TyGePoint2d::kOrigin, 1.0, 0.0, TyGeArcMath::kTwoPi);
-}
+TyGeCircArc2d::TyGeCircArc2d() : mEndAngle(TyGeArcMath::kTwoPi), mRefVec(TyGeVector2d::kXAxis) {}
 
 TyGeCircArc2d::TyGeCircArc2d(const TyGePoint2d& center, double radius, double startAngle, double endAngle,
                              const TyGeVector2d& refVec, bool isClockWise)

@@ -6,8 +6,8 @@
 #include <cmath>
 
 TyGeCircArc3d::TyGeCircArc3d()
+    : mNormal(TyGeVector3d::kZAxis), mRefVec(TyGeVector3d::kXAxis), mEndAngle(TyGeArcMath::kTwoPi)
 {
-    set(TyGePoint3d::kOrigin, TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 1.0, 0.0, TyGeArcMath::kTwoPi);
 }
 
 TyGeCircArc3d::TyGeCircArc3d(const TyGePoint3d& center, const TyGeVector3d& normal, double radius)

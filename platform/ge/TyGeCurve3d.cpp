@@ -39,20 +39,27 @@ bool TyGeCurve3d::isClosed(const TyGeTol& tol) const
 
 namespace {
 
-// Chord lengths of ever finer halves, each piece refined until halving changes its length by
-// no more than the tolerance; the two last estimates are extrapolated, since the chord error
-// of a smooth curve falls with the square of the step.
-double refinedChordLength(const TyGeCurve3d& curve, double a, double b, const TyGePoint3d& pa,
-                          const TyGePoint3d& pb, double tolerance, int depth)
+// Adaptive Romberg on chord lengths: the chord sum of a smooth curve errs by the square of the
+// step, so sums over one, two and four chords of a piece extrapolate twice; a piece whose two
+// extrapolations agree within the tolerance is done, others are halved. `pm` is the point at
+// the middle of [a, b]. Rounding noise of extreme data can keep pieces from ever agreeing, so
+// the halving also stops when the budget of pieces for the whole length is spent.
+double rombergChordLength(const TyGeCurve3d& curve, double a, double b, const TyGePoint3d& pa,
+                          const TyGePoint3d& pm, const TyGePoint3d& pb, double tolerance, int depth, int& budget)
 {
+    --budget;
     double m = 0.5 * (a + b);
-    TyGePoint3d pm = curve.evalPoint(m);
-    double whole = pa.distanceTo(pb);
-    double halves = pa.distanceTo(pm) + pm.distanceTo(pb);
-    if (depth == 0 || halves - whole <= tolerance * halves)
-        return halves + (halves - whole) / 3.0;
-    return refinedChordLength(curve, a, m, pa, pm, tolerance, depth - 1)
-        + refinedChordLength(curve, m, b, pm, pb, tolerance, depth - 1);
+    TyGePoint3d pq1 = curve.evalPoint(0.5 * (a + m));
+    TyGePoint3d pq3 = curve.evalPoint(0.5 * (m + b));
+    double one = pa.distanceTo(pb);
+    double two = pa.distanceTo(pm) + pm.distanceTo(pb);
+    double four = pa.distanceTo(pq1) + pq1.distanceTo(pm) + pm.distanceTo(pq3) + pq3.distanceTo(pb);
+    double coarse = two + (two - one) / 3.0;
+    double fine = four + (four - two) / 3.0;
+    if (depth == 0 || budget <= 0 || std::fabs(fine - coarse) <= tolerance * fine)
+        return fine + (fine - coarse) / 15.0;
+    return rombergChordLength(curve, a, m, pa, pq1, pm, tolerance, depth - 1, budget)
+        + rombergChordLength(curve, m, b, pm, pq3, pb, tolerance, depth - 1, budget);
 }
 
 }
@@ -60,7 +67,8 @@ double refinedChordLength(const TyGeCurve3d& curve, double a, double b, const Ty
 double TyGeCurve3d::length(double fromParam, double toParam, double tolerance) const
 {
     constexpr int kPieces = 8;
-    constexpr int kMaxDepth = 16;
+    constexpr int kMaxDepth = 20;
+    int budget = 1 << 15;
     double a = std::min(fromParam, toParam);
     double b = std::max(fromParam, toParam);
     if (!(b > a) || !std::isfinite(b - a))
@@ -71,7 +79,9 @@ double TyGeCurve3d::length(double fromParam, double toParam, double tolerance) c
     for (int i = 1; i <= kPieces; ++i) {
         double t = i == kPieces ? b : a + step * i;
         TyGePoint3d current = evalPoint(t);
-        total += refinedChordLength(*this, t - step, t, previous, current, std::max(tolerance, 1e-15), kMaxDepth);
+        TyGePoint3d middle = evalPoint(t - 0.5 * step);
+        total += rombergChordLength(*this, t - step, t, previous, middle, current, std::max(tolerance, 1e-15),
+                                    kMaxDepth, budget);
         previous = current;
     }
     return total;

@@ -6,8 +6,8 @@
 #include <cmath>
 
 TyGeEllipArc2d::TyGeEllipArc2d()
+    : mMajorAxis(TyGeVector2d::kXAxis), mMinorAxis(TyGeVector2d::kYAxis), mEndAngle(TyGeArcMath::kTwoPi)
 {
-    set(TyGePoint2d::kOrigin, TyGeVector2d::kXAxis, TyGeVector2d::kYAxis, 1.0, 1.0, 0.0, TyGeArcMath::kTwoPi);
 }
 
 TyGeEllipArc2d::TyGeEllipArc2d(const TyGePoint2d& center, const TyGeVector2d& majorAxis,

@@ -6,8 +6,8 @@
 #include <cmath>
 
 TyGeEllipArc3d::TyGeEllipArc3d()
+    : mMajorAxis(TyGeVector3d::kXAxis), mMinorAxis(TyGeVector3d::kYAxis), mEndAngle(TyGeArcMath::kTwoPi)
 {
-    set(TyGePoint3d::kOrigin, TyGeVector3d::kXAxis, TyGeVector3d::kYAxis, 1.0, 1.0, 0.0, TyGeArcMath::kTwoPi);
 }
 
 TyGeEllipArc3d::TyGeEllipArc3d(const TyGePoint3d& center, const TyGeVector3d& majorAxis,

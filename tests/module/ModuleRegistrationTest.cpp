@@ -31,9 +31,13 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbViewRepOrientationDef"),
         classCreated(u"TyDbViewRepProjectionDef"),
         classCreated(u"TyDbViewRepModelPlaneDef"),
+        classCreated(u"TyDbBrqStream"),
+        classCreated(u"TyDbBrqVersion"),
+        classCreated(u"TyDbHalvornMappings"),
         classCreated(u"TyDbViewRepCutDefinition"),
         classCreated(u"TyDbViewRepSectionDefinition"),
         classCreated(u"TyDbViewRepDetailDefinition"),
+        classCreated(u"TyDbRedirectionsStream"),
         {TyRxTrace::kHierarchyBuilt, u"", u""},
         {TyRxTrace::kOverrulingSet, u"true", u""},
     };
@@ -52,9 +56,13 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyDbViewRepProjectionDef"),
         classDeleted(u"TyDbViewRepModelPlaneDef"),
         classDeleted(u"TyDbViewRepOrientationDef"),
+        classDeleted(u"TyDbBrqStream"),
+        classDeleted(u"TyDbBrqVersion"),
+        classDeleted(u"TyDbHalvornMappings"),
         classDeleted(u"TyDbViewRepSectionDefinition"),
         classDeleted(u"TyDbViewRepDetailDefinition"),
         classDeleted(u"TyDbViewRepCutDefinition"),
+        classDeleted(u"TyDbRedirectionsStream"),
         {TyRxTrace::kServiceRemoved, u"TYHALVORNOBJ", u""},
     };
 }

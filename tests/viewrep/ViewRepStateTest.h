@@ -47,6 +47,9 @@ public:
     static void setStyleWord(TyDbImpViewRep& imp, uint32_t word) { imp.mStyleWord = word; }
     static uint32_t styleWord(const TyDbImpViewRep& imp) { return imp.mStyleWord; }
     static void setViewBorderId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mViewBorderId = id; }
+    static void setViewBlockReferenceId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mViewBlockReferenceId = id; }
+    static void setImageEntityId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mImageEntityId = id; }
+    static void setImageViewportId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mImageViewportId = id; }
     static void setCutDefinitionIds(TyDbImpViewRep& imp, const TyArray<TyDbObjectId>& ids);
 };
 

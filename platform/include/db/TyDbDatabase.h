@@ -10,13 +10,17 @@
 #include "db/TyrnErrorStatus.h"
 #include "rx/TyRxObject.h"
 
+class TyDbAuditInfo;
 class TyDbBlockTable;
+class TyDbDatabaseReactor;
 class TyDbDictionary;
+class TyDbIdMapping;
 class TyDbLayerTable;
 class TyDbLinetypeTable;
 class TyDbObject;
 class TyDbObjectContextManager;
 class TyDbRegAppTable;
+class TyDbUndoController;
 
 class TYHOST_EXPORT TyDbDatabase : public TyRxObject {
 public:
@@ -24,8 +28,8 @@ public:
     // buildDefaultDrawing: the default drawing (named-objects dictionary; block table with
     // "*Model_Space" and "*Paper_Space"; layer "0"; linetypes "ByBlock", "ByLayer",
     // "Continuous"; application "TYRN"; the standard annotation scales, ratios from 1:100 to
-    // 100:1 and then the five imperial ones from 1/4" = 1'-0" to 1'-0" = 1'-0"); false gives an
-    // empty database to read a file into.
+    // 100:1 and then the five imperial ones from 1/4" = 1'-0" to 1'-0" = 1'-0"; the layout
+    // dictionary with "Model" and "Layout1"); false gives an empty database to read a file into.
     // The stand-in has no documents, so noDocument changes nothing.
     explicit TyDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
     // Deletes every object of the database.
@@ -57,6 +61,15 @@ public:
     Tyrn::ErrorStatus getLayerTable(TyDbLayerTable*& pTable, TyDb::OpenMode mode) const;
     Tyrn::ErrorStatus getLinetypeTable(TyDbLinetypeTable*& pTable, TyDb::OpenMode mode) const;
     Tyrn::ErrorStatus getRegAppTable(TyDbRegAppTable*& pTable, TyDb::OpenMode mode) const;
+    // The layout dictionary (kTyDbLayoutDictionary in the named-objects dictionary); null when
+    // the drawing has none.
+    TyDbObjectId layoutDictionaryId() const;
+
+    // Transient database reactors: held once each, not owned, not filed. They hear the appends,
+    // modifications and erasures of the database's objects, after the objects' own reactors,
+    // and the database's deletion.
+    void addReactor(TyDbDatabaseReactor* pReactor) const;
+    void removeReactor(TyDbDatabaseReactor* pReactor) const;
 
     // The current layer.
     TyDbObjectId clayer() const;
@@ -67,6 +80,13 @@ public:
     TyDbObjectId byLayerLinetype() const;
     TyDbObjectId byBlockLinetype() const;
     TyDbObjectId continuousLinetype() const;
+    // Adds the linetype as the standard linetype file defines it (tydbGetLinetypeFilename, in
+    // db/TyDbLinetypeFile.h). Names compare without regard to ASCII case; the file name may
+    // carry a folder. eInvalidInput without a name or a file name, eFileNotFound for a file the
+    // host does not have, eKeyNotFound when the file does not define the linetype,
+    // eDuplicateRecordName when the drawing has it already; otherwise the status of opening
+    // the linetype table or of adding the record.
+    Tyrn::ErrorStatus loadLineTypeFile(const char16_t* linetypeName, const char16_t* fileName);
     // The linear-units setting (LUNITS): 1 scientific, 2 decimal, 3 engineering, 4 architectural,
     // 5 fractional; 2 in a new drawing.
     int16_t lunits() const;
@@ -98,6 +118,33 @@ public:
     // The same drawing in the group-code text form.
     Tyrn::ErrorStatus dxfOut(const char16_t* windowsPath, int version = TyDb::kDHL_CURRENT);
     Tyrn::ErrorStatus dxfIn(const char16_t* windowsPath);
+
+    // The database's undo recorder.
+    TyDbUndoController* undoController() const;
+    // Whether the undo recorder is replaying an undo or a redo.
+    bool isCurrentlyUndoing() const;
+
+    // Deep-clones the objects into the owner, an object of this database, as primary clones
+    // (each with what it hard-owns), then translates the ids held by every clone through the
+    // map. The map's destination becomes this database. Objects already cloned in the map are
+    // passed over. eNullObjectId for a null owner, eWrongDatabase for an owner or an object of
+    // another database; the first failing open or clone stops the cloning with its status, the
+    // clones made so far then stay, translated.
+    Tyrn::ErrorStatus deepCloneObjects(const TyDbObjectIdArray& ids, TyDbObjectId ownerId, TyDbIdMapping& idMap);
+    // The same into another database (the owner's), following hard pointers too. The fixed
+    // objects of this database (named-objects dictionary, symbol tables, model and paper space,
+    // layout dictionary) stand for their counterparts in the destination, and a symbol table
+    // record stands for the destination's record of the same name when there is one; ids into
+    // this database that nothing cloned become null. eWrongDatabase for objects of another
+    // database than this one.
+    Tyrn::ErrorStatus wblockCloneObjects(const TyDbObjectIdArray& ids, TyDbObjectId ownerId, TyDbIdMapping& idMap);
+
+    // Audits every object that is not erased, in handle order, in pass 1 and then pass 2; each
+    // is opened for write when the audit fixes errors, else for read (one that cannot be opened
+    // is passed over). Answers by the errors reported during this audit: eOk for none;
+    // otherwise eAuditErrorsFound when not fixing, eAuditFixedAll when every error was fixed,
+    // eAuditFixedSome when not. eNullObjectPointer for no audit information.
+    Tyrn::ErrorStatus audit(TyDbAuditInfo* pAuditInfo);
 
     // The state behind the database, defined inside the database library only.
     struct Imp;

@@ -1,6 +1,8 @@
 #pragma once
 // A transient database reactor: a C++ object added to a database that hears what happens to any
-// object of it. Every notification does nothing unless overridden.
+// object of it. Every notification does nothing unless overridden. The stand-in sends appends,
+// openings for change, modifications, erasures and the goodbye; it has no header variables or
+// proxies to report, and an undo that takes back an addition reports it as an erasure.
 #include "TyHostExport.h"
 #include "db/TyDbObjectId.h"
 #include "rx/TyRxObject.h"

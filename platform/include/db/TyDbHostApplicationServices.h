@@ -44,5 +44,6 @@ TYHOST_EXPORT void tydbGetResourceFolder(TyString& folder);
 // Starts the run-time class system and registers the database library's classes; later calls
 // register again only what a test reset took away.
 TYHOST_EXPORT void tydbInitHost();
-// Test-only: the application services back to their defaults (working database null).
+// Test-only: the application services back to their defaults (working database null) and the
+// layout manager without reactors.
 TYHOST_EXPORT void tydbResetHostForTests();

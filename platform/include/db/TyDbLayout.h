@@ -6,8 +6,6 @@
 #include "db/TyDbPlotSettings.h"
 #include "pal/TyString.h"
 
-class TyDbDatabase;
-
 // The key of the layout dictionary in the named-objects dictionary.
 inline constexpr const char16_t* kTyDbLayoutDictionary = u"TYDB_LAYOUT";
 inline constexpr const char16_t* kTyDbModelLayoutName = u"Model";

@@ -10,10 +10,13 @@
 #include "db/TyrnErrorStatus.h"
 #include "rx/TyRxObject.h"
 
+class TyDbAuditInfo;
 class TyDbDatabase;
 class TyDbDwgFiler;
 class TyDbDxfFiler;
+class TyDbIdMapping;
 class TyDbObjectReactor;
+class TyRxClass;
 
 class TYHOST_EXPORT TyDbObject : public TyRxObject {
 public:
@@ -47,9 +50,10 @@ public:
     // A violated open mode is a programming error: it prints what was asked and stops the
     // process.
     void assertReadEnabled() const;
-    // The first call of a write opening is where the object's state will be recorded for undo
-    // (when autoUndo is on); it tells the reactors the object is about to change and, when
-    // recordModified is on, marks it and its database modified.
+    // With autoUndo on, the first call inside an undo group records the object's whole state
+    // (its binary filing) for undo; the first call of a write opening tells the reactors the
+    // object is about to change; with recordModified on, the object and its database are
+    // marked modified.
     void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
     void assertNotifyEnabled() const;
 
@@ -63,6 +67,40 @@ public:
     // erased, eWasNotErased when unerasing an object that is not erased. The object keeps its
     // id; its extension dictionary follows it.
     Tyrn::ErrorStatus erase(bool erasing = true);
+
+    // Whether an undo or a redo is applying one of the object's records right now.
+    bool isUndoing() const;
+    // A new partial-undo record of the object, written by the object itself: first its class
+    // (writeAddress of its descriptor, or its class name as a string), then its own data. Each
+    // call starts a record of its own. Null when its database records no undo.
+    TyDbDwgFiler* undoFiler();
+    // Applies a partial-undo record: the filer is positioned after the class the record starts
+    // with. A class derived from TyDbObject handles the records of its own class and passes the
+    // others to its base. The base takes records of TyDbObject (it has none to apply) and
+    // answers eWrongObjectType for any other class.
+    virtual Tyrn::ErrorStatus applyPartialUndo(TyDbDwgFiler* pUndoFiler, TyRxClass* pClass);
+
+    // Clones the object (open for read) into the owner, a database object of the same
+    // database, through subDeepClone; the clone is left open for write and the caller closes
+    // it. An object the map holds already (cloned, or standing for another) answers eOk with
+    // no clone. eNullObjectPointer for no owner, eNotInDatabase for an object outside a
+    // database, eWrongDatabase for an owner or a map destination in another database. Ids in
+    // the clone are not translated here: TyDbDatabase::deepCloneObjects does that once every
+    // clone is made.
+    Tyrn::ErrorStatus deepClone(TyDbObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                bool isPrimary = true) const;
+    // The same into the map's destination database through subWblockClone; the owner is a
+    // database object of the destination, or the destination database itself for a clone
+    // without owner. eNoDatabase when the map has no destination.
+    Tyrn::ErrorStatus wblockClone(TyRxObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                  bool isPrimary = true) const;
+
+    // Checks the object (and fixes what it found when the audit fixes errors). The base checks,
+    // in pass 1, that the extension dictionary and the persistent reactors are ids whose objects
+    // exist; a fix drops those that are not. Answers eOk when it found nothing (or was given no
+    // audit information), else eAuditErrorsFound when not fixing and eAuditFixedAll when
+    // fixing (after reporting what it found and fixed to the audit information).
+    virtual Tyrn::ErrorStatus audit(TyDbAuditInfo* pAuditInfo);
 
     // Transient reactors: any open state; not filed.
     void addReactor(TyDbObjectReactor* pReactor) const;
@@ -114,6 +152,21 @@ protected:
     virtual Tyrn::ErrorStatus subOpen(TyDb::OpenMode mode);
     // Called when an opening ends, before its notifications.
     virtual Tyrn::ErrorStatus subClose();
+
+    // What cloning does; a class that clones more calls the base first and adds its part when
+    // the base answered eOk and made a clone. The base makes the clone (a new object of the
+    // same class whose data is copied through a deep-clone or wblock-clone filer), adds it to
+    // the owner (appended when the owner is a block table record and the clone an entity,
+    // entered under the original's key when the owner is a dictionary, otherwise given the
+    // owner), records the pair in the map, tells the original's reactors, and clones what the
+    // original hard-owns into the clone; a wblock clone also clones what the original
+    // hard-points to, into the destination's counterpart of that object's owner. An owner that
+    // is itself a clone of the same cloning gets its contents through the id translation
+    // instead. eNotApplicable for a class without a pseudo-constructor.
+    virtual Tyrn::ErrorStatus subDeepClone(TyDbObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                           bool isPrimary) const;
+    virtual Tyrn::ErrorStatus subWblockClone(TyRxObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                             bool isPrimary) const;
 
 private:
     Imp* mpImp;

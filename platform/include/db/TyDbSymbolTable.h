@@ -26,7 +26,9 @@ public:
     // Adds the record to the table's database, owned by the table. Needs write-enabled.
     // eDuplicateRecordName for a name a record that is not erased has, eInvalidSymbolTableName
     // for a record without a name, eWrongObjectType for a record of another table's kind,
-    // eAlreadyInDb for a record that is in a table; the record then stays the caller's.
+    // eAlreadyInDb for a record that is in a table (a record that names this table as its owner
+    // without being entered in it, as a clone made for it does, is taken); the record then stays
+    // the caller's.
     Tyrn::ErrorStatus add(TyDbSymbolTableRecord* pRecord);
     Tyrn::ErrorStatus add(TyDbObjectId& recordId, TyDbSymbolTableRecord* pRecord);
 
@@ -49,6 +51,7 @@ protected:
     virtual TyString nameForNewRecord(const TyString& requestedName) const;
 
 private:
+    bool mayAdd(const TyDbSymbolTableRecord* pRecord) const;
     friend class TyDbSymbolTableRecord;
     Records* mpRecords;
 };
@@ -76,6 +79,13 @@ public:
 
 protected:
     TyDbSymbolTableRecord();
+
+    // A record wblock-cloned into a symbol table of the destination stands for the table's
+    // record of the same name when it has one (the map then holds that record, not cloned);
+    // otherwise the clone is entered in the table. Into any other owner it clones as every
+    // object does.
+    Tyrn::ErrorStatus subWblockClone(TyRxObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                     bool isPrimary) const override;
 
 private:
     friend class TyDbSymbolTable;

@@ -24,7 +24,7 @@ public:
 
     void getInterval(TyGeInterval& interval) const override;
     TyGePoint3d evalPoint(double param) const override;
-    // The box of a fine tessellation.
+    // The box of the curve, its extremes found by search between tessellation points.
     TyGeBoundBlock3d orthoBoundBlock() const override;
 
     // Replaces the definition when it makes a curve: degree 1 to kMaxDegree, at least degree + 1
@@ -52,6 +52,9 @@ public:
     bool toPolyline(TyGePoint3dArray& points, int precision = 5, int maxPoints = 10000) const;
 
 private:
+    // The parameters of toPolyline's points.
+    void sampleParams(TyGeDoubleArray& params, int precision, int maxPoints) const;
+
     int mDegree = 0;
     bool mPeriodic = false;
     TyGeKnotVector mKnots;

@@ -2,6 +2,7 @@
 #include "TyDbTestFixture.h"
 
 #include "db/TyDbDictionary.h"
+#include "db/TyDbLayout.h"
 #include "db/TyDbObjectContextManager.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
@@ -55,8 +56,8 @@ std::vector<std::string> describe(const resbuf* pChain)
 class DictionaryTest : public DbTest {
 protected:
     TyDbObjectId nod() { return db()->namedObjectsDictionaryId(); }
-    // A new drawing's named-objects dictionary already holds its scale list.
-    static constexpr int kDefaultEntries = 1;
+    // A new drawing's named-objects dictionary already holds its scale list and its layouts.
+    static constexpr int kDefaultEntries = 2;
 };
 
 TEST_F(DictionaryTest, KeysAreFoundWithoutRegardToCaseInInsertionOrder)
@@ -81,8 +82,8 @@ TEST_F(DictionaryTest, KeysAreFoundWithoutRegardToCaseInInsertionOrder)
         names.push_back(pIterator->name());
         ids.push_back(pIterator->objectId());
     }
-    EXPECT_EQ(names, (std::vector<TyString>{kTyDbScaleListDictionary, u"Bravo", u"alpha"}));
-    EXPECT_EQ(ids, (std::vector<TyDbObjectId>{scaleList, b, a}));
+    EXPECT_EQ(names, (std::vector<TyString>{kTyDbScaleListDictionary, kTyDbLayoutDictionary, u"Bravo", u"alpha"}));
+    EXPECT_EQ(ids, (std::vector<TyDbObjectId>{scaleList, db()->layoutDictionaryId(), b, a}));
 }
 
 TEST_F(DictionaryTest, SetAtAddsTheObjectOwnedByTheDictionary)

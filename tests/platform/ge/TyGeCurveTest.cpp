@@ -174,6 +174,32 @@ TEST_F(GeCurveTest, LengthsBetweenParameters)
     EXPECT_NEAR(pComposite->length(0.5, 1.5), 1.0 + kPi / 2, 1e-9);
 }
 
+// A curve whose points carry rounding noise far above any tolerance: halving its pieces never
+// makes two estimates agree.
+class NoisyCurve : public TyGeLineSeg3d {
+public:
+    TyGePoint3d evalPoint(double param) const override
+    {
+        ++mEvaluations;
+        mNoise = mNoise * 1103515245u + 12345u;
+        return TyGeLineSeg3d::evalPoint(param) + TyGeVector3d(0, double(mNoise % 1000) * 1e-6, 0);
+    }
+    double length(double fromParam, double toParam, double tolerance) const override
+    {
+        return TyGeCurve3d::length(fromParam, toParam, tolerance);
+    }
+    mutable long mEvaluations = 0;
+    mutable uint32_t mNoise = 1;
+};
+
+TEST_F(GeCurveTest, LengthOfACurveThatNeverConvergesDoesNotRunAway)
+{
+    NoisyCurve curve;
+    double length = curve.length(0.0, 1.0, 1e-12);
+    EXPECT_GT(length, 0.99);
+    EXPECT_LT(curve.mEvaluations, 200000);
+}
+
 TEST_F(GeCurveTest, BoundBlocksHoldTheCurveAndNoMore)
 {
     TyGeCircArc3d quarter(TyGePoint3d(1, 1, 1), TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 2.0, 0.0, kPi / 2);
@@ -245,7 +271,7 @@ TEST_F(GeCurveTest, TwoDimensionalCurvesEvaluateAndTransform)
     EXPECT_NEAR(clockwise.evalPoint(kPi / 2).y, -1.0, 1e-15);
 
     TyGeCircArc2d mirrored = counter;
-    mirrored.transformBy(TyGeMatrix2d::scaling(1.0).setCoordSystem(TyGePoint2d::kOrigin, TyGeVector2d(1, 0), TyGeVector2d(0, -1)));
+    mirrored.transformBy(TyGeMatrix2d().setCoordSystem(TyGePoint2d::kOrigin, TyGeVector2d(1, 0), TyGeVector2d(0, -1)));
     EXPECT_TRUE(mirrored.isClockWise());
 
     const TyGeMatrix2d matrices[] = {

@@ -1,0 +1,28 @@
+#pragma once
+// What the parts of a stored drawing document share: the registration values of its two
+// persistent classes (under an application name of their own, not the module's), a step of
+// text filing, the lookup of dictionary entries and the depth limit of its storage tree.
+#include "db/TyDbObjectId.h"
+#include "db/TyResbuf.h"
+#include "db/TyrnErrorStatus.h"
+
+class TyDbDictionary;
+class TyDbDxfFiler;
+
+inline constexpr int kTyHvBrqClassDwgVersion = 33;
+inline constexpr int kTyHvBrqClassMaintenanceVersion = 427;
+// The host does not warn about proxies of these classes.
+inline constexpr int kTyHvBrqClassProxyFlags = 1024;
+inline constexpr const char16_t* kTyHvBrqClassAppName = u"TyHalvornObjQMZ";
+
+// Reads the next group, which must carry `groupCode`: a failed read answers its status; a group
+// of another code is pushed back and answers eBadDxfSequence.
+Tyrn::ErrorStatus tyhvReadBrqGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item);
+
+// The id under `key` of a dictionary open for read. An erased object stays under its key until
+// the key is taken again, so an erased entry answers eKeyNotFound as a missing one does.
+Tyrn::ErrorStatus tyhvLiveEntry(const TyDbDictionary* pDictionary, const char16_t* key, TyDbObjectId& id);
+
+// Storages nest at most this deep; a deeper tree is damage (or, in a drawing, a dictionary that
+// contains itself), refused before the walk runs out of stack.
+inline constexpr int kTyHvBrqMaxStorageDepth = 128;

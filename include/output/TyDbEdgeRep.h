@@ -1,0 +1,122 @@
+#pragma once
+// One projected model edge in a view's logical tree: its kind, the curve entities of the view's
+// geometry block drawn for it (each a visible or a hidden part of the edge), its full 3D curve
+// and its thread data.
+#include "TyHvExport.h"
+#include "border/TyDbViewProp.h"
+#include "db/TyDbObjectId.h"
+#include "db/TyrnErrorStatus.h"
+#include "pal/TyArray.h"
+
+#include <cstdint>
+#include <utility>
+
+class TyDbDatabase;
+class TyDbDwgFiler;
+class TyDbDxfFiler;
+class TyDbFeatureRep;
+class TyGeCurve3d;
+
+namespace tybr::DVO {
+struct ThreadInfo;
+}
+
+// A curve entity drawn for an edge, and whether it shows a visible part of the edge (false: a
+// part the projection found hidden).
+using TyDbEdgeSegment = std::pair<TyDbObjectId, bool>;
+using TyDbEdgeSegmentArray = TyArray<TyDbEdgeSegment, TyArrayObjectCopyReallocator<TyDbEdgeSegment>>;
+
+class TyDbEdgeRep {
+public:
+    // The view edge type of an edge that was given none: an ordinary model edge.
+    static constexpr uint32_t kDefaultEdgeType = 1;
+
+    TYHV_EXPORT TyDbEdgeRep();
+    TYHV_EXPORT explicit TyDbEdgeRep(int32_t index, uint32_t edgeType = kDefaultEdgeType);
+    // Deletes the full curve and the thread data.
+    TYHV_EXPORT ~TyDbEdgeRep();
+    TyDbEdgeRep(const TyDbEdgeRep&) = delete;
+    TyDbEdgeRep& operator=(const TyDbEdgeRep&) = delete;
+
+    // The edge index, a view edge id: zero or more for a model edge, negative for a silhouette.
+    TYHV_EXPORT int32_t id() const;
+    TYHV_EXPORT void setId(int32_t index);
+    // The kind of edge, a TyHalvornObj::ViewEdgeType bit.
+    TYHV_EXPORT uint32_t edgeType() const;
+    TYHV_EXPORT void setEdgeType(uint32_t edgeType);
+    TYHV_EXPORT TyDbFeatureRep* parent() const;
+    TYHV_EXPORT void setParent(TyDbFeatureRep* pParent);
+
+    // The edge feature-type bits of the projection: setting replaces them all; the test answers
+    // whether they share a bit with `bits`.
+    TYHV_EXPORT void setEdgeFeatureType(uint32_t bits);
+    TYHV_EXPORT bool isEdgeFeatureType(uint32_t bits) const;
+    uint32_t edgeFeatureType() const { return mFeatureTypeBits; }
+    TYHV_EXPORT bool isInterferenceEdge() const;
+
+    // The segments in the order they were produced; edgeSegments replaces the content of
+    // `segments` by them.
+    TYHV_EXPORT void addEdgeSegment(const TyDbEdgeSegment& segment);
+    TYHV_EXPORT void edgeSegments(TyDbEdgeSegmentArray& segments) const;
+    TYHV_EXPORT bool empty() const;
+    TYHV_EXPORT bool hasViewEntity(const TyDbObjectId& entityId) const;
+    // Whether a segment has an entity and, when a filter is given, a visible flag equal to it.
+    TYHV_EXPORT bool hasEdgeSegment(const bool* pFilter) const;
+    // Appends the entity ids of all segments; the flag has no effect.
+    TYHV_EXPORT void getSegments(TyDbObjectIdArray& entityIds, bool unused) const;
+    // The first segment's entity id as a number; 0 without segments.
+    TYHV_EXPORT int64_t getGsMarker() const;
+
+    // A copy of the full curve, in view model space, that the caller deletes. Without a full
+    // curve, the geometry of the first segment's entity when that is a curve that can be read;
+    // otherwise null.
+    TYHV_EXPORT TyGeCurve3d* fullEdgeCurve() const;
+    // Takes the curve over, deleting one held before.
+    TYHV_EXPORT void setFullEdgeCurve(TyGeCurve3d* pCurve);
+    // Takes the thread data over (none for null), deleting what was held before.
+    TYHV_EXPORT void setThreadInfo(tybr::DVO::ThreadInfo* pInfo);
+    TYHV_EXPORT const tybr::DVO::ThreadInfo* getThreadInfo() const;
+
+    // Shows or hides the segments' entities, each opened for write for the change. Visible
+    // segments take `visible`, unless a filter is given that is not true; hidden segments are
+    // shown only while the body above shows hidden lines, bend-extent edges then taking
+    // `visible`. Answers the status of the last segment handled, 0 when none.
+    TYHV_EXPORT Tyrn::ErrorStatus updateViewEdgeVisibility(const bool* pFilter, bool visible);
+    // Puts every segment's entity on the view-edge layer of its kind and visibility, and shows
+    // it, or hides it when reference edges are off. eInvalidInput without a database, else 0.
+    TYHV_EXPORT Tyrn::ErrorStatus updateReferenceEdge(TyDbDatabase* pDb, uint8_t bodyFlags,
+                                                      TyDbViewProp::LineType lineType);
+
+    // Marking obsolete also drops the segments, the full curve and the thread data. An edge is
+    // obsolete while marked or without segments; unmarking clears the mark only.
+    TYHV_EXPORT void setObsolete();
+    TYHV_EXPORT void unsetObsolete();
+    TYHV_EXPORT bool isObsolete() const;
+
+    // The edge's record inside the view's record. The writers answer 0, the text writer the
+    // status of writing the segment count. The readers take `version`, the view record's
+    // version: above 1 is refused with eVersionTooNew; 0 from a drawing file has no edge record,
+    // so nothing is read. A record that fails to read leaves the edge as it was.
+    TYHV_EXPORT Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const;
+    TYHV_EXPORT Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const;
+    TYHV_EXPORT Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler, int32_t version);
+    TYHV_EXPORT Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler, int32_t version);
+
+private:
+    struct Record;
+
+    void clearEdgeSegments();
+    void clearEdgeThreadInfo();
+    static bool isEdgeSegmentFilterSatisfied(const bool* pFilter, bool visible);
+    bool bodyShowsHiddenLines() const;
+    void takeRecord(Record& record);
+
+    int32_t mIndex = 0;
+    uint32_t mEdgeType = kDefaultEdgeType;
+    TyDbEdgeSegmentArray mSegments;
+    TyGeCurve3d* mpFullCurve = nullptr;   // owned
+    TyDbFeatureRep* mpParent = nullptr;
+    uint32_t mFeatureTypeBits = 0;
+    tybr::DVO::ThreadInfo* mpThreadInfo = nullptr;   // owned
+    bool mObsolete = false;
+};

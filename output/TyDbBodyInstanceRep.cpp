@@ -1,0 +1,430 @@
+#include "output/TyDbBodyInstanceRep.h"
+
+#include "TyDbViewRepLogicalFiling.h"
+#include "TyHvGeDbFiling.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "rx/TyRxClass.h"
+#include "viewutil/TyDbViewRepUtilFiling.h"
+#include "viewutil/TyDbViewRepUtilObjectIdPath.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+namespace {
+
+constexpr int kBodyIdShift = 32;
+
+// The classes of the bodies a model-space path ends with belong to the geometry-objects module,
+// which the host binds on first use; they are found by name.
+bool isModelBody(const TyDbObjectId& id)
+{
+    const TyRxClass* pClass = id.objectClass();
+    if (!pClass)
+        return false;
+    for (const char16_t* name : {u"TyDb3dSolid", u"TyDbSurface", u"TyDbRegion"}) {
+        const TyRxClass* pBodyClass = tyrxFindTyRxClass(name);
+        if (pBodyClass && pClass->isDerivedFrom(pBodyClass))
+            return true;
+    }
+    return false;
+}
+
+// A feature of a record being read, made with its body as parent; null when memory is
+// exhausted.
+std::unique_ptr<TyDbFeatureRep> newFeature(TyDbBodyInstanceRep* pBody)
+{
+    std::unique_ptr<TyDbFeatureRep> pFeature(new (std::nothrow) TyDbFeatureRep);
+    if (pFeature)
+        pFeature->setParent(pBody);
+    return pFeature;
+}
+
+}
+
+// A body record being read: its fields gathered before any of them replaces the body's own.
+struct TyDbBodyInstanceRep::Record {
+    uint64_t mId = 0;
+    GUID mGuid{};
+    uint8_t mFlags = 0;
+    TyGeMatrix3d mTransform;
+    std::vector<uint64_t> mOccPath;
+    FeatureMap mFeatures;
+};
+
+TyDbBodyInstanceRep::TyDbBodyInstanceRep() = default;
+
+TyDbBodyInstanceRep::TyDbBodyInstanceRep(uint64_t id) : mId(id)
+{
+}
+
+TyDbBodyInstanceRep::~TyDbBodyInstanceRep() = default;
+
+uint64_t TyDbBodyInstanceRep::id() const
+{
+    return mId;
+}
+
+void TyDbBodyInstanceRep::setId(uint64_t id)
+{
+    mId = id;
+}
+
+const GUID& TyDbBodyInstanceRep::guid() const
+{
+    return mGuid;
+}
+
+void TyDbBodyInstanceRep::setGuid(const GUID& guid)
+{
+    mGuid = guid;
+}
+
+const TyGeMatrix3d& TyDbBodyInstanceRep::transform() const
+{
+    return mTransform;
+}
+
+void TyDbBodyInstanceRep::setTransform(const TyGeMatrix3d& transform)
+{
+    mTransform = transform;
+}
+
+const std::vector<uint64_t>& TyDbBodyInstanceRep::occPath() const
+{
+    return mOccPath;
+}
+
+void TyDbBodyInstanceRep::setOccPath(const std::vector<uint64_t>& path)
+{
+    mOccPath = path;
+}
+
+uint8_t TyDbBodyInstanceRep::flags() const
+{
+    return mFlags;
+}
+
+void TyDbBodyInstanceRep::setFlags(uint8_t flags)
+{
+    mFlags = flags;
+}
+
+TyDbViewRepLogical* TyDbBodyInstanceRep::parent() const
+{
+    return mpParent;
+}
+
+void TyDbBodyInstanceRep::setParent(TyDbViewRepLogical* pParent)
+{
+    mpParent = pParent;
+}
+
+bool TyDbBodyInstanceRep::isReference() const
+{
+    return (mFlags & kReference) != 0;
+}
+
+bool TyDbBodyInstanceRep::isTrail() const
+{
+    return (mFlags & kTrail) != 0;
+}
+
+bool TyDbBodyInstanceRep::isThread() const
+{
+    return (mFlags & kThread) != 0;
+}
+
+bool TyDbBodyInstanceRep::isStandard() const
+{
+    return (mFlags & kStandard) != 0;
+}
+
+bool TyDbBodyInstanceRep::showHiddenLine() const
+{
+    return (mFlags & kShowHiddenLine) != 0;
+}
+
+void TyDbBodyInstanceRep::setShowHiddenLine(bool show)
+{
+    setFlag(kShowHiddenLine, show);
+}
+
+bool TyDbBodyInstanceRep::isAllowCut() const
+{
+    return (mFlags & kAllowCut) != 0;
+}
+
+void TyDbBodyInstanceRep::setAllowCut(bool allow)
+{
+    setFlag(kAllowCut, allow);
+}
+
+bool TyDbBodyInstanceRep::isAllowSlice() const
+{
+    return (mFlags & kAllowSlice) != 0;
+}
+
+void TyDbBodyInstanceRep::setAllowSlice(bool allow)
+{
+    setFlag(kAllowSlice, allow);
+}
+
+void TyDbBodyInstanceRep::setFlag(uint8_t flag, bool on)
+{
+    mFlags = on ? uint8_t(mFlags | flag) : uint8_t(mFlags & ~flag);
+}
+
+TyDbFeatureRep* TyDbBodyInstanceRep::addFeatureRep(uint32_t id)
+{
+    std::unique_ptr<TyDbFeatureRep>& pFeature = mFeatureReps[id];
+    if (!pFeature) {
+        pFeature = std::make_unique<TyDbFeatureRep>(id);
+        pFeature->setParent(this);
+    }
+    return pFeature.get();
+}
+
+TyDbFeatureRep* TyDbBodyInstanceRep::getFeatureRep(uint32_t id) const
+{
+    const auto found = mFeatureReps.find(id);
+    return found == mFeatureReps.end() ? nullptr : found->second.get();
+}
+
+TyDbFeatureRep* TyDbBodyInstanceRep::getFeatureRepByIndex(int32_t n) const
+{
+    if (n < 0 || size_t(n) >= mFeatureReps.size())
+        return nullptr;
+    return std::next(mFeatureReps.begin(), n)->second.get();
+}
+
+int32_t TyDbBodyInstanceRep::featureRepLength() const
+{
+    return int32_t(mFeatureReps.size());
+}
+
+void TyDbBodyInstanceRep::clearFeatureReps()
+{
+    mFeatureReps.clear();
+}
+
+bool TyDbBodyInstanceRep::hasViewEntity(const TyDbObjectId& entityId) const
+{
+    return std::any_of(mFeatureReps.begin(), mFeatureReps.end(),
+                       [&](const auto& entry) { return entry.second->hasViewEntity(entityId); });
+}
+
+void TyDbBodyInstanceRep::getSegments(TyDbObjectIdArray& entityIds, bool unused) const
+{
+    for (const auto& [id, pFeature] : mFeatureReps)
+        pFeature->getSegments(entityIds, unused);
+}
+
+void TyDbBodyInstanceRep::getSegments(int32_t edgeIndex, TyDbObjectIdArray& entityIds, bool unused) const
+{
+    for (const auto& [id, pFeature] : mFeatureReps) {
+        if (const TyDbEdgeRep* pEdge = pFeature->getEdgeRep(edgeIndex)) {
+            pEdge->getSegments(entityIds, unused);
+            return;
+        }
+    }
+}
+
+int64_t TyDbBodyInstanceRep::getGsMarker() const
+{
+    return int64_t(mId >> kBodyIdShift);
+}
+
+Tyrn::ErrorStatus TyDbBodyInstanceRep::bodyObjId(TyDbDatabase* pDb, TyDbObjectId& bodyId) const
+{
+    TyDbObjectIdArray path;
+    if (const Tyrn::ErrorStatus es = fullBodyObjPath(pDb, path); es != Tyrn::eOk)
+        return es;
+    if (path.isEmpty())
+        return Tyrn::eInvalidInput;
+    if (!isModelBody(path.last()))
+        return Tyrn::eWrongObjectType;
+    bodyId = path.last();
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBodyInstanceRep::fullBodyObjPath(TyDbDatabase* pDb, TyDbObjectIdArray& objectIds) const
+{
+    return TyDbViewRepUtil::getObjectIdPathFromHandles(pDb, mOccPath, objectIds);
+}
+
+void TyDbBodyInstanceRep::setObsolete()
+{
+    mObsolete = true;
+    for (const auto& [id, pFeature] : mFeatureReps)
+        pFeature->setObsolete();
+}
+
+void TyDbBodyInstanceRep::unsetObsolete()
+{
+    mObsolete = false;
+}
+
+bool TyDbBodyInstanceRep::isObsolete() const
+{
+    return mObsolete || mFeatureReps.empty();
+}
+
+void TyDbBodyInstanceRep::removeObsoleteChildren()
+{
+    std::erase_if(mFeatureReps, [](const auto& entry) { return entry.second->isObsolete(); });
+    for (const auto& [id, pFeature] : mFeatureReps)
+        pFeature->removeObsoleteChildren();
+}
+
+void TyDbBodyInstanceRep::takeRecord(Record& record)
+{
+    mId = record.mId;
+    mGuid = record.mGuid;
+    mFlags = record.mFlags;
+    mTransform = record.mTransform;
+    mOccPath.swap(record.mOccPath);
+    mFeatureReps.swap(record.mFeatures);
+    mObsolete = false;
+}
+
+Tyrn::ErrorStatus TyDbBodyInstanceRep::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    TyDbViewRepUtil::dwgOutUInt64(pFiler, mId);
+    TyDbViewRepUtil::dwgOutGuid(pFiler, mGuid);
+    pFiler->writeUInt8(mFlags);
+    TyHvGeDbFiling::dwgOutMatrix(pFiler, mTransform);
+    TyDbViewRepUtil::dwgOutUInt64Vector(pFiler, mOccPath);
+    pFiler->writeInt32(int32_t(mFeatureReps.size()));
+    for (const auto& [id, pFeature] : mFeatureReps)
+        pFeature->dwgOutFields(pFiler);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBodyInstanceRep::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    TyDbViewRepUtil::dxfOutUInt64(pFiler, mId);
+    TyDbViewRepUtil::dxfOutGuid(pFiler, mGuid);
+    pFiler->writeInt8(TyDb::kDxfInt8, int8_t(mFlags));
+    TyHvGeDbFiling::dxfOutMatrix(pFiler, mTransform);
+    TyDbViewRepUtil::dxfOutUInt64Vector(pFiler, mOccPath);
+    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(mFeatureReps.size()));
+    for (const auto& [id, pFeature] : mFeatureReps)
+        pFeature->dxfOutFields(pFiler);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBodyInstanceRep::dwgInFeatures(TyDbDwgFiler* pFiler, int32_t version, FeatureMap& features)
+{
+    int32_t count = 0;
+    if (pFiler->readInt32(&count) != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
+        return es;
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<TyDbFeatureRep> pFeature = newFeature(this);
+        if (!pFeature)
+            return Tyrn::eOutOfMemory;
+        if (const Tyrn::ErrorStatus es = pFeature->dwgInFields(pFiler, version); es != Tyrn::eOk)
+            return es;
+        const uint32_t id = pFeature->id();
+        features.try_emplace(id, std::move(pFeature));
+    }
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBodyInstanceRep::dxfInFeatures(TyDbDxfFiler* pFiler, int32_t version, FeatureMap& features)
+{
+    int32_t count = 0;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyhvCheckDxfCount(pFiler, count); es != Tyrn::eOk)
+        return es;
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<TyDbFeatureRep> pFeature = newFeature(this);
+        if (!pFeature)
+            return Tyrn::eOutOfMemory;
+        if (const Tyrn::ErrorStatus es = pFeature->dxfInFields(pFiler, version); es != Tyrn::eOk)
+            return es;
+        const uint32_t id = pFeature->id();
+        features.try_emplace(id, std::move(pFeature));
+    }
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBodyInstanceRep::dwgInFields(TyDbDwgFiler* pFiler, int32_t version)
+{
+    const TyHvLogicalLayout layout = tyhvLogicalLayout(version, pFiler->filerType());
+    if (layout == TyHvLogicalLayout::kTooNew)
+        return Tyrn::eVersionTooNew;
+    if (layout == TyHvLogicalLayout::kOlder)
+        return dwgInFieldsMigrate(pFiler, version);
+    Record record;
+    TyDbViewRepUtil::dwgInUInt64(pFiler, record.mId);
+    TyDbViewRepUtil::dwgInGuid(pFiler, record.mGuid);
+    pFiler->readUInt8(&record.mFlags);
+    TyHvGeDbFiling::dwgInMatrix(pFiler, record.mTransform);
+    if (TyDbViewRepUtil::dwgInUInt64Vector(pFiler, record.mOccPath) != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (const Tyrn::ErrorStatus es = dwgInFeatures(pFiler, version, record.mFeatures); es != Tyrn::eOk)
+        return es;
+    takeRecord(record);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBodyInstanceRep::dxfInFields(TyDbDxfFiler* pFiler, int32_t version)
+{
+    const TyHvLogicalLayout layout = tyhvLogicalLayout(version, pFiler->filerType());
+    if (layout == TyHvLogicalLayout::kTooNew)
+        return Tyrn::eVersionTooNew;
+    if (layout == TyHvLogicalLayout::kOlder)
+        return dxfInFieldsMigrate(pFiler, version);
+    Record record;
+    if (const Tyrn::ErrorStatus es = TyDbViewRepUtil::dxfInUInt64(pFiler, record.mId); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = TyDbViewRepUtil::dxfInGuid(pFiler, record.mGuid); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt8(pFiler, TyDb::kDxfInt8, record.mFlags); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = TyHvGeDbFiling::dxfInMatrix(pFiler, record.mTransform); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = TyDbViewRepUtil::dxfInUInt64Vector(pFiler, record.mOccPath); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = dxfInFeatures(pFiler, version, record.mFeatures); es != Tyrn::eOk)
+        return es;
+    takeRecord(record);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBodyInstanceRep::dwgInFieldsMigrate(TyDbDwgFiler* pFiler, int32_t version)
+{
+    if (version != kTyHvLogicalOlderVersion)
+        return Tyrn::eVersionTooNew;
+    Record record;
+    TyDbViewRepUtil::dwgInUInt64(pFiler, record.mId);
+    pFiler->readUInt8(&record.mFlags);
+    if (TyHvGeDbFiling::dwgInMatrix(pFiler, record.mTransform) != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (const Tyrn::ErrorStatus es = dwgInFeatures(pFiler, version, record.mFeatures); es != Tyrn::eOk)
+        return es;
+    takeRecord(record);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBodyInstanceRep::dxfInFieldsMigrate(TyDbDxfFiler* pFiler, int32_t version)
+{
+    if (version != kTyHvLogicalOlderVersion)
+        return Tyrn::eVersionTooNew;
+    Record record;
+    if (const Tyrn::ErrorStatus es = TyDbViewRepUtil::dxfInUInt64(pFiler, record.mId); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt8(pFiler, TyDb::kDxfInt8, record.mFlags); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = TyHvGeDbFiling::dxfInMatrix(pFiler, record.mTransform); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = dxfInFeatures(pFiler, version, record.mFeatures); es != Tyrn::eOk)
+        return es;
+    takeRecord(record);
+    return Tyrn::eOk;
+}

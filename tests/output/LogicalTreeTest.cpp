@@ -1,0 +1,323 @@
+// Building a view's logical tree and finding its reps: bodies by id, features by id, edges by
+// index, the entities drawn for each edge, and the lookups from entities and paths to reps.
+#include "LogicalTreeTestSupport.h"
+
+#include "ge/TyGeLinearEnt3d.h"
+#include "output/TyHvDrawingViewOutput.h"
+#include "viewutil/TyDbViewRepUtilCurveIdentity.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<int32_t> indicesOf(const std::vector<TyDbEdgeRep*>& edges)
+{
+    std::vector<int32_t> indices;
+    for (const TyDbEdgeRep* pEdge : edges)
+        indices.push_back(pEdge->id());
+    return indices;
+}
+
+}
+
+TEST_F(LogicalTreeTest, AddsEachRepOnceWithItsParentAndDefaults)
+{
+    TyDbViewRepLogical tree;
+    TyDbBodyInstanceRep* pBody = tree.addBodyInstanceRep(9);
+    ASSERT_NE(pBody, nullptr);
+    EXPECT_EQ(tree.addBodyInstanceRep(9), pBody);
+    EXPECT_EQ(pBody->id(), 9u);
+    EXPECT_EQ(pBody->parent(), &tree);
+    EXPECT_EQ(pBody->flags(), 0);
+    EXPECT_TRUE(pBody->transform().isIdentity());
+    EXPECT_TRUE(pBody->occPath().empty());
+    EXPECT_EQ(pBody->guid().Data1, 0u);
+
+    TyDbFeatureRep* pFeature = pBody->addFeatureRep(3);
+    EXPECT_EQ(pBody->addFeatureRep(3), pFeature);
+    EXPECT_EQ(pFeature->id(), 3u);
+    EXPECT_EQ(pFeature->parent(), pBody);
+
+    TyDbEdgeRep* pEdge = pFeature->addEdgeRep(-5);
+    EXPECT_EQ(pFeature->addEdgeRep(-5), pEdge);
+    EXPECT_EQ(pEdge->id(), -5);
+    EXPECT_EQ(pEdge->edgeType(), 1u);
+    EXPECT_EQ(pEdge->parent(), pFeature);
+    EXPECT_TRUE(pEdge->empty());
+    EXPECT_EQ(pEdge->getThreadInfo(), nullptr);
+}
+
+TEST_F(LogicalTreeTest, KeepsEveryLevelInAscendingOrder)
+{
+    TyDbViewRepLogical tree;
+    for (uint64_t id : {50ull, 3ull, 0xFFFFFFFFFFFFFFFFull, 17ull})
+        tree.addBodyInstanceRep(id);
+    std::vector<uint64_t> bodyIds;
+    for (int32_t n = 0; TyDbBodyInstanceRep* pBody = tree.getBodyInstanceRepByIndex(n); ++n)
+        bodyIds.push_back(pBody->id());
+    EXPECT_EQ(bodyIds, (std::vector<uint64_t>{3, 17, 50, 0xFFFFFFFFFFFFFFFFull}));
+
+    TyDbBodyInstanceRep* pBody = tree.getBodyInstanceRep(17);
+    for (uint32_t id : {8u, 0xFFFFFFFFu, 1u})
+        pBody->addFeatureRep(id);
+    ASSERT_EQ(pBody->featureRepLength(), 3);
+    EXPECT_EQ(pBody->getFeatureRepByIndex(0)->id(), 1u);
+    EXPECT_EQ(pBody->getFeatureRepByIndex(2)->id(), 0xFFFFFFFFu);
+
+    TyDbFeatureRep* pFeature = pBody->getFeatureRep(8);
+    for (int32_t index : {4, -1, 0, -6150})
+        pFeature->addEdgeRep(index);
+    std::vector<TyDbEdgeRep*> edges;
+    EXPECT_TRUE(pFeature->viewEdges(edges));
+    EXPECT_EQ(indicesOf(edges), (std::vector<int32_t>{-6150, -1, 0, 4}));
+    EXPECT_EQ(pFeature->edgeRepLength(), 4);
+    EXPECT_EQ(pFeature->getEdgeRepByIndex(1)->id(), -1);
+}
+
+TEST_F(LogicalTreeTest, PositionsOutsideTheRangeAnswerNull)
+{
+    TyDbViewRepLogical tree;
+    TyDbFeatureRep* pFeature = tree.addBodyInstanceRep(1)->addFeatureRep(1);
+    pFeature->addEdgeRep(1);
+    TyDbBodyInstanceRep* pBody = tree.getBodyInstanceRep(1);
+    for (int32_t n : {-1, 1, 1000}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(tree.getBodyInstanceRepByIndex(n), nullptr);
+        EXPECT_EQ(pBody->getFeatureRepByIndex(n), nullptr);
+        EXPECT_EQ(pFeature->getEdgeRepByIndex(n), nullptr);
+    }
+    EXPECT_EQ(tree.getBodyInstanceRep(2), nullptr);
+    EXPECT_EQ(pBody->getFeatureRep(2), nullptr);
+    EXPECT_EQ(pFeature->getEdgeRep(2), nullptr);
+}
+
+TEST_F(LogicalTreeTest, FindsAnEdgeByItsPathOnlyWhenEveryLevelExists)
+{
+    TyDbViewRepLogical tree;
+    TyDbEdgeRep* pEdge = tree.addBodyInstanceRep(0x100000002ull)->addFeatureRep(3)->addEdgeRep(-2);
+    struct Case { const char* what; TyDbViewEdgePath path; TyDbEdgeRep* pExpected; };
+    const Case cases[] = {
+        {"whole path", {0x100000002ull, 3, -2}, pEdge},
+        {"body id cut to its low half", {2, 3, -2}, nullptr},
+        {"other feature", {0x100000002ull, 4, -2}, nullptr},
+        {"other edge", {0x100000002ull, 3, 2}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tree.getEdgeRep(c.path), c.pExpected);
+    }
+}
+
+TEST_F(LogicalTreeTest, GsMarkerFindsTheSmallestBodyOfItsHighHalf)
+{
+    TyDbViewRepLogical tree;
+    TyDbBodyInstanceRep* pLarger = tree.addBodyInstanceRep((uint64_t(3) << 32) | 9);
+    TyDbBodyInstanceRep* pSmaller = tree.addBodyInstanceRep((uint64_t(3) << 32) | 1);
+    tree.addBodyInstanceRep(5);
+    EXPECT_EQ(pLarger->getGsMarker(), 3);
+    EXPECT_EQ(tree.getBodyInstanceRepFromGsMarker(3), pSmaller);
+    EXPECT_EQ(tree.getBodyInstanceRepFromGsMarker(0)->id(), 5u);
+    EXPECT_EQ(tree.getBodyInstanceRepFromGsMarker(4), nullptr);
+}
+
+TEST_F(LogicalTreeTest, FindsTheEntitiesOfEdgesAndTheRepsOfEntities)
+{
+    TyDbViewRepLogical tree;
+    fillSampleTree(tree);
+    TyDbBodyInstanceRep* pBody = tree.getBodyInstanceRep((uint64_t(1) << 32) + 5);
+    TyDbEdgeRep* pSilhouette = pBody->getFeatureRep(4)->getEdgeRep(-2049);
+    TyDbEdgeSegmentArray segments;
+    pSilhouette->edgeSegments(segments);
+    ASSERT_EQ(segments.length(), 2);
+    const TyDbObjectId hiddenId = segments[1].first;
+
+    EXPECT_TRUE(pSilhouette->hasViewEntity(hiddenId));
+    EXPECT_TRUE(pBody->getFeatureRep(4)->hasViewEntity(hiddenId));
+    EXPECT_TRUE(pBody->hasViewEntity(hiddenId));
+    EXPECT_FALSE(tree.getBodyInstanceRep(7)->hasViewEntity(hiddenId));
+    EXPECT_FALSE(pBody->getFeatureRep(0xFFFFFFFFu)->hasViewEntity(hiddenId));
+    EXPECT_EQ(pSilhouette->getGsMarker(), segments[0].first.asOldId());
+
+    TyDbObjectIdArray ids{TyDbObjectId()};
+    pBody->getSegments(ids, true);
+    ASSERT_EQ(ids.length(), 5);
+    EXPECT_TRUE(ids[0].isNull());
+    EXPECT_EQ(ids[1], segments[0].first);
+    EXPECT_EQ(ids[2], hiddenId);
+    EXPECT_TRUE(pBody->getFeatureRep(0xFFFFFFFFu)->hasViewEntity(ids[4]));
+}
+
+TEST_F(LogicalTreeTest, SegmentsOfAnEdgeIndexComeFromTheFeatureWithTheSmallestId)
+{
+    TyDbViewRepLogical tree;
+    TyDbBodyInstanceRep* pBody = tree.addBodyInstanceRep(1);
+    const TyDbObjectId inHigh = addEntity();
+    const TyDbObjectId inLow = addEntity();
+    pBody->addFeatureRep(9)->addEdgeRep(2)->addEdgeSegment({inHigh, true});
+    pBody->addFeatureRep(4)->addEdgeRep(2)->addEdgeSegment({inLow, false});
+
+    TyDbObjectIdArray ids;
+    pBody->getSegments(2, ids, false);
+    EXPECT_EQ(ids, TyDbObjectIdArray{inLow});
+    pBody->getSegments(3, ids, false);
+    EXPECT_EQ(ids.length(), 1);
+}
+
+TEST_F(LogicalTreeTest, ViewEdgesByTypeAppendWhileAllEdgesReplace)
+{
+    TyDbFeatureRep feature(1);
+    feature.addEdgeRep(1)->setEdgeType(64);
+    feature.addEdgeRep(2)->setEdgeType(32);
+    feature.addEdgeRep(3)->setEdgeType(64);
+    TyDbEdgeRep earlier(99);
+
+    std::vector<TyDbEdgeRep*> edges{&earlier};
+    EXPECT_FALSE(feature.viewEdges(64, edges));
+    EXPECT_EQ(indicesOf(edges), (std::vector<int32_t>{99, 1, 3}));
+    EXPECT_TRUE(feature.viewEdges(edges));
+    EXPECT_EQ(indicesOf(edges), (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST_F(LogicalTreeTest, ViewEdgeOfATypeNeedsASegmentWithAnEntityThatPassesTheFilter)
+{
+    TyDbFeatureRep feature(1);
+    TyDbEdgeRep* pTrail = feature.addEdgeRep(1);
+    pTrail->setEdgeType(32);
+    pTrail->addEdgeSegment({TyDbObjectId(), true});
+    const bool kTrue = true;
+    const bool kFalse = false;
+    EXPECT_FALSE(feature.hasViewEdge(32, nullptr));
+    pTrail->addEdgeSegment({addEntity(), false});
+    EXPECT_TRUE(feature.hasViewEdge(32, nullptr));
+    EXPECT_TRUE(feature.hasViewEdge(32, &kFalse));
+    EXPECT_FALSE(feature.hasViewEdge(32, &kTrue));
+    EXPECT_FALSE(feature.hasViewEdge(32 | 64, nullptr));
+    EXPECT_TRUE(pTrail->hasEdgeSegment(nullptr));
+    EXPECT_FALSE(pTrail->hasEdgeSegment(&kTrue));
+}
+
+TEST_F(LogicalTreeTest, AddViewEdgeTakesAnEdgeOnlyUnderAFreeIndex)
+{
+    TyDbFeatureRep feature(1);
+    TyDbEdgeRep* pHeld = feature.addEdgeRep(4);
+    auto pSameIndex = std::make_unique<TyDbEdgeRep>(4, 32);
+    feature.addViewEdge(pSameIndex.get());
+    feature.addViewEdge(nullptr);
+    EXPECT_EQ(feature.getEdgeRep(4), pHeld);
+    EXPECT_EQ(pSameIndex->parent(), nullptr);
+
+    TyDbEdgeRep* pTaken = new TyDbEdgeRep(5, 32);
+    feature.addViewEdge(pTaken);
+    EXPECT_EQ(feature.getEdgeRep(5), pTaken);
+    EXPECT_EQ(pTaken->parent(), &feature);
+    EXPECT_EQ(feature.edgeRepLength(), 2);
+}
+
+TEST_F(LogicalTreeTest, ClearingEdgesWithoutDestroyingHandsThemBack)
+{
+    TyDbFeatureRep feature(1);
+    std::unique_ptr<TyDbEdgeRep> pKept(feature.addEdgeRep(1));
+    feature.clearEdgeReps(false);
+    EXPECT_EQ(feature.edgeRepLength(), 0);
+    EXPECT_EQ(pKept->id(), 1);
+
+    feature.addEdgeRep(2);
+    feature.clearEdgeReps(true);
+    EXPECT_EQ(feature.getEdgeRep(2), nullptr);
+}
+
+TEST_F(LogicalTreeTest, ClearingDeletesEveryLevelBelow)
+{
+    TyDbViewRepLogical tree;
+    fillSampleTree(tree);
+    TyDbBodyInstanceRep* pBody = tree.getBodyInstanceRep(7);
+    pBody->clearFeatureReps();
+    EXPECT_EQ(pBody->featureRepLength(), 0);
+    EXPECT_EQ(tree.getBodyInstanceRep(7), pBody);
+    tree.clearBodyInstanceReps();
+    EXPECT_EQ(tree.getBodyInstanceRepByIndex(0), nullptr);
+}
+
+TEST_F(LogicalTreeTest, FlagSettersChangeTheirOwnBitOnly)
+{
+    TyDbBodyInstanceRep body;
+    body.setFlags(0xFF);
+    body.setShowHiddenLine(false);
+    body.setAllowCut(false);
+    EXPECT_EQ(body.flags(), 0x9F);
+    body.setAllowSlice(false);
+    body.setShowHiddenLine(true);
+    EXPECT_EQ(body.flags(), 0x3F);
+    EXPECT_TRUE(body.isReference() && body.isTrail() && body.isThread() && body.isStandard());
+    body.setFlags(TyDbBodyInstanceRep::kAllowCut | 0x08);
+    EXPECT_FALSE(body.isReference() || body.isTrail() || body.isThread() || body.isStandard());
+    EXPECT_TRUE(body.isAllowCut());
+    EXPECT_FALSE(body.isAllowSlice() || body.showHiddenLine());
+}
+
+TEST_F(LogicalTreeTest, EdgeFeatureTypesAreReplacedAndTestedByAnySharedBit)
+{
+    TyDbEdgeRep edge(1);
+    edge.setEdgeFeatureType(0x6);
+    EXPECT_TRUE(edge.isEdgeFeatureType(0x2));
+    EXPECT_TRUE(edge.isEdgeFeatureType(0x5));
+    EXPECT_FALSE(edge.isEdgeFeatureType(0x9));
+    edge.setEdgeFeatureType(0x8);
+    EXPECT_FALSE(edge.isEdgeFeatureType(0x2));
+    EXPECT_FALSE(edge.isInterferenceEdge());
+    edge.setEdgeType(2048);
+    EXPECT_TRUE(edge.isInterferenceEdge());
+}
+
+TEST_F(LogicalTreeTest, FullEdgeCurveIsACopyForTheCaller)
+{
+    TyDbEdgeRep edge(1);
+    edge.setFullEdgeCurve(new TyGeLineSeg3d(TyGePoint3d(1.0, 2.0, 3.0), TyGePoint3d(4.0, 5.0, 6.0)));
+    std::unique_ptr<TyGeCurve3d> pFirst(edge.fullEdgeCurve());
+    std::unique_ptr<TyGeCurve3d> pSecond(edge.fullEdgeCurve());
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_NE(pFirst.get(), pSecond.get());
+    ASSERT_EQ(pFirst->type(), TyGe::kLineSeg3d);
+    EXPECT_EQ(static_cast<TyGeLineSeg3d&>(*pFirst).endPoint(), TyGePoint3d(4.0, 5.0, 6.0));
+
+    edge.setFullEdgeCurve(new TyGeLineSeg3d(TyGePoint3d(0.0, 0.0, 0.0), TyGePoint3d(0.0, 0.0, 1.0)));
+    std::unique_ptr<TyGeCurve3d> pReplaced(edge.fullEdgeCurve());
+    EXPECT_EQ(static_cast<TyGeLineSeg3d&>(*pReplaced).endPoint(), TyGePoint3d(0.0, 0.0, 1.0));
+}
+
+TEST_F(LogicalTreeTest, FullEdgeCurveOfAnEdgeWithoutOneNeedsACurveEntity)
+{
+    TyDbEdgeRep edge(1);
+    EXPECT_EQ(edge.fullEdgeCurve(), nullptr);
+    edge.addEdgeSegment({addEntity(), true});
+    EXPECT_EQ(edge.fullEdgeCurve(), nullptr);
+}
+
+TEST_F(LogicalTreeTest, ThreadInfoIsTakenOverAndReplaced)
+{
+    TyDbEdgeRep edge(1);
+    auto* pFirst = new tybr::DVO::ThreadInfo;
+    pFirst->mFaceId = 1;
+    edge.setThreadInfo(pFirst);
+    EXPECT_EQ(edge.getThreadInfo(), pFirst);
+    auto* pSecond = new tybr::DVO::ThreadInfo;
+    pSecond->mFaceId = 2;
+    edge.setThreadInfo(pSecond);
+    EXPECT_EQ(edge.getThreadInfo()->mFaceId, 2u);
+    edge.setThreadInfo(nullptr);
+    EXPECT_EQ(edge.getThreadInfo(), nullptr);
+}
+
+TEST_F(LogicalTreeTest, BodyObjectOfAnEmptyPathIsRefused)
+{
+    TyDbBodyInstanceRep body(1);
+    TyDbObjectId bodyId = addEntity();
+    const TyDbObjectId before = bodyId;
+    EXPECT_EQ(body.bodyObjId(db(), bodyId), Tyrn::eInvalidInput);
+    EXPECT_EQ(bodyId, before);
+    TyDbObjectIdArray path{before};
+    EXPECT_EQ(body.fullBodyObjPath(db(), path), Tyrn::eOk);
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_EQ(body.fullBodyObjPath(nullptr, path), Tyrn::eInvalidInput);
+}
