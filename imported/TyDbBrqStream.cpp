@@ -69,8 +69,8 @@ bool TyDbBrqStream::setData(int32_t length, const uint8_t* pBytes)
 {
     if (length < 0 || (length > 0 && !pBytes))
         return false;
-    uint8_t* pCopy = nullptr;
-    if (length > 0 && !(pCopy = allocatedCopy(length, pBytes)))
+    uint8_t* pCopy = length > 0 ? allocatedCopy(length, pBytes) : nullptr;
+    if (length > 0 && !pCopy)
         return false;
     assertWriteEnabled();
     adopt(length, pCopy);
@@ -170,8 +170,8 @@ Tyrn::ErrorStatus TyDbBrqStream::dxfInFields(TyDbDxfFiler* pFiler)
     std::vector<uint8_t> bytes;
     if (const Tyrn::ErrorStatus es = readChunks(pFiler, length, bytes); es != Tyrn::eOk)
         return es;
-    uint8_t* pBytes = nullptr;
-    if (length > 0 && !(pBytes = allocatedCopy(length, bytes.data())))
+    uint8_t* pBytes = length > 0 ? allocatedCopy(length, bytes.data()) : nullptr;
+    if (length > 0 && !pBytes)
         return Tyrn::eOutOfMemory;
     adopt(length, pBytes);
     return pFiler->filerStatus();

@@ -11,6 +11,16 @@ namespace TyGeArcMath {
 
 inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
+// The vector made of unit length; one that is so already (as every axis read back from a stream
+// is) is taken as it stands, which spares the square root.
+inline TyGeVector3d unit(const TyGeVector3d& v)
+{
+    constexpr double kUnitLengthSqrdTolerance = 1e-15;
+    if (std::fabs(v.lengthSqrd() - 1.0) <= kUnitLengthSqrdTolerance)
+        return v;
+    return v.normal();
+}
+
 // Moves `endAngle` by whole turns so that it lies above `startAngle` by at most one turn; an
 // equal pair stays a point, not a full turn.
 inline void foldAngles(double startAngle, double& endAngle)

@@ -77,9 +77,9 @@ TyGeCircArc3d& TyGeCircArc3d::set(const TyGePoint3d& center, const TyGeVector3d&
                                   double radius, double startAngle, double endAngle)
 {
     mCenter = center;
-    mNormal = normal.normal();
+    mNormal = TyGeArcMath::unit(normal);
     TyGeVector3d inPlane = refVec - mNormal * refVec.dotProduct(mNormal);
-    mRefVec = inPlane.isZeroLength() ? mNormal.perpVector().normal() : inPlane.normal();
+    mRefVec = inPlane.isZeroLength() ? mNormal.perpVector().normal() : TyGeArcMath::unit(inPlane);
     mRadius = radius;
     return setAngles(startAngle, endAngle);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The reading side of TyGeFileIO: values taken from a filer with the first failure kept, every
-// value and count checked against what the filer still holds before it is read or sized.
+// value and count checked against what the filer still holds before it is read or sized. The
+// filer is asked for its bytes left once and the answer kept up to date as values are taken,
+// which holds while this reader alone reads the filer (one TyGeFileIO call).
 #include "ge/TyGeFiler.h"
 #include "ge/TyGePoint2d.h"
 #include "ge/TyGePoint3d.h"
@@ -38,7 +40,7 @@ public:
         int32_t n = readLong();
         if (!ok())
             return 0;
-        if (n < minimum || size_t(n) > mpFiler->bytesLeft() / elementBytes) {
+        if (n < minimum || size_t(n) > bytesLeft() / elementBytes) {
             refuse(TyGeStatus::kInvalidInput);
             return 0;
         }
@@ -46,20 +48,32 @@ public:
     }
 
 private:
+    size_t bytesLeft()
+    {
+        if (!mKnowsBytesLeft) {
+            mBytesLeft = mpFiler->bytesLeft();
+            mKnowsBytesLeft = true;
+        }
+        return mBytesLeft;
+    }
+
     template <class Read> void read(size_t bytes, Read readValue)
     {
         if (!ok())
             return;
-        if (mpFiler->bytesLeft() < bytes) {
+        if (bytesLeft() < bytes) {
             mStatus = TyGeStatus::kEndOfFile;
             return;
         }
+        mBytesLeft -= bytes;
         if (Tyrn::ErrorStatus es = readValue(); es != TyGeStatus::kOk)
             mStatus = es;
     }
 
     TyGeFiler* mpFiler;
     Tyrn::ErrorStatus mStatus = TyGeStatus::kOk;
+    size_t mBytesLeft = 0;
+    bool mKnowsBytesLeft = false;
 };
 
 namespace TyGeFieldCheck {

@@ -2,6 +2,9 @@
 // the registration rule and the hierarchy build.
 #include "rx/TyRxClass.h"
 
+#include <memory>
+#include <vector>
+
 #include "TyRxClassImp.h"
 #include "TyRxRuntime.h"
 #include "rx/TyRxDictionary.h"
@@ -116,6 +119,27 @@ TyRxClass* newTyRxClass(const char16_t* className, const char16_t* parentClassNa
     return pClass;
 }
 
+namespace {
+// A deleted descriptor leaves the dictionary at once but its memory lives until the process
+// ends: a module's class slot may still hold it (the rxInit rule compares that slot with the
+// dictionary), and a late cast or isKindOf must compare against valid memory, not freed memory.
+// What the class holds of its module (attributes, the pseudo-constructor) goes at once: the module
+// may be unloaded before the process ends.
+void retireClass(TyRxClass* pClass)
+{
+    static std::vector<std::unique_ptr<TyRxClass>> retired;
+    TyRxAttributeCollection& attributes = pClass->imp()->mAttributes;
+    while (TyRxAttribute* pAttribute = attributes.getAt(0)) {
+        attributes.remove(pAttribute);
+        delete pAttribute;
+    }
+    pClass->imp()->mpPseudoConstructor = nullptr;
+    pClass->imp()->mpMemberConstructor = nullptr;
+    pClass->imp()->mpUserData = nullptr;
+    retired.emplace_back(pClass);
+}
+}
+
 void deleteTyRxClass(TyRxClass* pClass)
 {
     TyString key = tyrxKeyOfClass(pClass);
@@ -124,7 +148,7 @@ void deleteTyRxClass(TyRxClass* pClass)
     dropOwnExtensionsAndOverrules(pClass);
     forgetClassElsewhere(pClass);
     tyrxRuntime().mpClassDictionary->remove(key);
-    delete pClass;
+    retireClass(pClass);
 }
 
 void tyrxBuildClassHierarchy()

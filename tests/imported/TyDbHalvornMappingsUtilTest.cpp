@@ -106,7 +106,7 @@ TEST_F(MappingsUtil, ADatabaseWithoutMappingsObjectAnswersWithoutBeingGivenOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.call(), c.expected);
-        EXPECT_TRUE(Util::halvornMappingsId(db(), false).isNull());
+        EXPECT_TRUE(Util::halvornRootDictId(db(), false).isNull());
     }
     EXPECT_FALSE(Util::hasBrontuleDezirOzoViews(db()));
     EXPECT_FALSE(TyDezirOzoObjUtil::hasBrontuleDezirOzoViews(db()));

@@ -46,6 +46,11 @@ TEST_F(BrqFileName, TakesTheFirstFreeNameBesideTheDrawing)
     mFolder.makeFolder("d/plan.dwg1.~tmp.brq");
     EXPECT_EQ(answer(false, true), inFolder("d/plan.dwg2.~tmp.brq")) << "a folder takes the name too";
     EXPECT_EQ(answer(false, false), inFolder("d/plan.dwg.~tmp"));
+
+    TyDbDatabase opened(false);
+    ASSERT_EQ(opened.readDwgFile(inFolder("d/plan.dwg")), Tyrn::eOk);
+    EXPECT_EQ(TyHvBrqStorageUtil::brqFileName(&opened, false, true), inFolder("d/plan.dwg2.~tmp.brq"))
+        << "an opened drawing is named after the file it was read from";
 }
 
 TEST_F(BrqFileName, TheTemporaryFolderServesOnRequestAndForUnsavedDrawings)
