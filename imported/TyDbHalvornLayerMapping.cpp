@@ -21,20 +21,20 @@ TyDbHalvornLayerMapping::TyDbHalvornLayerMapping(const TyDbHalvornLayerMapping& 
 
 TyDbHalvornLayerMapping& TyDbHalvornLayerMapping::operator=(const TyDbHalvornLayerMapping& other) = default;
 
-bool TyDbHalvornLayerMapping::layerId(TyHalvornObj::ViewEdgeLayerStyleType styleType, TyDbObjectId& layerId) const
+bool TyDbHalvornLayerMapping::layerId(TyHalvornObj::ViewEdgeLayerStyleType styleType, TyDbObjectId& id) const
 {
     const auto found = mLayerIds.find(styleType);
     if (found == mLayerIds.end())
         return false;
-    layerId = found->second;
+    id = found->second;
     return true;
 }
 
-void TyDbHalvornLayerMapping::addLayerId(TyHalvornObj::ViewEdgeLayerStyleType styleType, const TyDbObjectId& layerId)
+void TyDbHalvornLayerMapping::addLayerId(TyHalvornObj::ViewEdgeLayerStyleType styleType, const TyDbObjectId& id)
 {
-    const auto [entry, inserted] = mLayerIds.emplace(styleType, layerId);
+    const auto [entry, inserted] = mLayerIds.emplace(styleType, id);
     if (!inserted && !isLive(entry->second))
-        entry->second = layerId;
+        entry->second = id;
 }
 
 void TyDbHalvornLayerMapping::removeLayerId(TyHalvornObj::ViewEdgeLayerStyleType styleType)
@@ -42,11 +42,11 @@ void TyDbHalvornLayerMapping::removeLayerId(TyHalvornObj::ViewEdgeLayerStyleType
     mLayerIds.erase(styleType);
 }
 
-void TyDbHalvornLayerMapping::layerIds(TyArray<TyDbObjectId>& layerIds) const
+void TyDbHalvornLayerMapping::layerIds(TyArray<TyDbObjectId>& ids) const
 {
     for (const auto& [styleType, id] : mLayerIds) {
         if (isLive(id))
-            layerIds.append(id);
+            ids.append(id);
     }
 }
 

@@ -170,14 +170,16 @@ int TyDbHalvornMappingsUtil::getConstructionGeometryColor()
     return kConstructionGeometryColor;
 }
 
-Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getConstructionGeometryLineTypeId(TyDbDatabase* pDb, TyDbObjectId& linetypeId)
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getConstructionGeometryLineTypeId(TyDbDatabase* pDb,
+                                                                             TyDbObjectId& linetypeId)
 {
     if (!pDb)
         return Tyrn::eInvalidInput;
     return getLinetypeTableRecordId(pDb, kHidden2, linetypeId);
 }
 
-Tyrn::ErrorStatus TyDbHalvornMappingsUtil::makeViewEdgeLayerId(TyDbDatabase* pDb, const TyDbViewEdgeLayerInfo& layerInfo,
+Tyrn::ErrorStatus TyDbHalvornMappingsUtil::makeViewEdgeLayerId(TyDbDatabase* pDb,
+                                                               const TyDbViewEdgeLayerInfo& layerInfo,
                                                                TyDbObjectId& layerId)
 {
     ITyHalvornEventReactor* pReactor = TyHalvornEventReactorMgr::halvornEventReactor();
@@ -206,8 +208,9 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::makeLayerTableRecord(TyDbDatabase* pD
                                                                 TyDbObjectId& layerId)
 {
     TyDbObjectId linetypeId;
-    if (const Tyrn::ErrorStatus es = getLinetypeTableRecordId(pDb, layerInfo.mLinetypeName, linetypeId); es != Tyrn::eOk)
-        return es;
+    const Tyrn::ErrorStatus found = getLinetypeTableRecordId(pDb, layerInfo.mLinetypeName, linetypeId);
+    if (found != Tyrn::eOk)
+        return found;
     TyDbObjectPointer<TyDbLayerTable> pTable(pDb->layerTableId(), TyDb::kForWrite);
     if (pTable.openStatus() != Tyrn::eOk)
         return pTable.openStatus();
@@ -245,7 +248,8 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getLinetypeTableRecordId(TyDbDatabase
 }
 
 Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getLinetypeTableRecordIdFromTable(const TyString& linetypeName,
-                                                                             TyDbDatabase* pDb, TyDbObjectId& linetypeId)
+                                                                             TyDbDatabase* pDb,
+                                                                             TyDbObjectId& linetypeId)
 {
     if (linetypeName.isEmpty() || !pDb)
         return Tyrn::eNoGeometry;

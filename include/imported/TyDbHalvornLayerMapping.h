@@ -20,15 +20,15 @@ public:
     TyDbHalvornLayerMapping(const TyDbHalvornLayerMapping& other);
     TyDbHalvornLayerMapping& operator=(const TyDbHalvornLayerMapping& other);
 
-    // The recorded layer of the kind; false, with `layerId` untouched, when the kind has none.
-    bool layerId(TyHalvornObj::ViewEdgeLayerStyleType styleType, TyDbObjectId& layerId) const;
+    // The recorded layer of the kind; false, with `id` untouched, when the kind has none.
+    bool layerId(TyHalvornObj::ViewEdgeLayerStyleType styleType, TyDbObjectId& id) const;
     // Records the layer for a kind without one, or in place of a recorded layer that is null,
-    // erased or not valid. A live recorded layer is kept and `layerId` ignored.
-    void addLayerId(TyHalvornObj::ViewEdgeLayerStyleType styleType, const TyDbObjectId& layerId);
+    // erased or not valid. A live recorded layer is kept and `id` ignored.
+    void addLayerId(TyHalvornObj::ViewEdgeLayerStyleType styleType, const TyDbObjectId& id);
     void removeLayerId(TyHalvornObj::ViewEdgeLayerStyleType styleType);
     // Appends, in ascending kind, every recorded layer that is non-null, not erased and valid;
-    // what `layerIds` held stays in front.
-    void layerIds(TyArray<TyDbObjectId>& layerIds) const;
+    // what `ids` held stays in front.
+    void layerIds(TyArray<TyDbObjectId>& ids) const;
 
     // Filed after the fields of the mappings object that holds the record. The kinds are filed as
     // 16-bit values, and a kind read twice keeps its first layer. A record that cannot be read

@@ -1,15 +1,9 @@
 // The keys under which the stored document's storages and streams stand in the drawing.
 #include "imported/TyDbBrqStorage.h"
 
-#include "db/TyDbSymbolUtilities.h"
+#include "TyWinTestSupport.h"  // prints TyString values in failure messages
 
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const TyString& text, std::ostream* pOut)
-{
-    *pOut << '"' << text.utf8() << '"';
-}
 
 namespace {
 

@@ -40,8 +40,8 @@ bool skipToSubclassMarker(TyDbDxfFiler& filer)
 }
 
 const TyDb::FilerType kEveryFilerKind[] = {
-    TyDb::kFileFiler, TyDb::kCopyFiler,    TyDb::kUndoFiler, TyDb::kBagFiler,          TyDb::kIdXlateFiler,
-    TyDb::kPageFiler, TyDb::kDeepCloneFiler, TyDb::kIdFiler, TyDb::kWblockCloneFiler,
+    TyDb::kFileFiler,    TyDb::kCopyFiler,       TyDb::kUndoFiler, TyDb::kBagFiler,          TyDb::kIdXlateFiler,
+    TyDb::kPageFiler,    TyDb::kDeepCloneFiler,  TyDb::kIdFiler,   TyDb::kWblockCloneFiler,
 };
 
 class BrqStreamFiling : public BrqDrawingTest {
@@ -106,7 +106,7 @@ protected:
 
 }
 
-TEST_F(BrqStreamFiling, EveryFilerKindCarriesTheBytesAndIsReadExactlyAsWritten)
+TEST_F(BrqStreamFiling, NoFilerKindLosesTheBytesOrLeavesPartOfTheRecordUnread)
 {
     for (size_t size : {0, 1, 127, 128, 4097, 100000}) {
         const std::vector<uint8_t> bytes = patternBytes(size, uint32_t(size));
@@ -135,7 +135,7 @@ TEST_F(BrqStreamFiling, EveryFilerKindCarriesTheBytesAndIsReadExactlyAsWritten)
     EXPECT_EQ(TyDbBrqVersion::getFileVersion(db()), 0u) << "a drawing without version object reads its streams";
 }
 
-TEST_F(BrqStreamFiling, DamagedBinaryRecordsAreRefusedAndTheStreamKeepsItsBytes)
+TEST_F(BrqStreamFiling, DamagedBinaryRecordsAreRefusedWithoutAllocatingAndTheStreamKeepsItsBytes)
 {
     struct Case {
         const char* what;
@@ -232,7 +232,8 @@ TEST_F(BrqStreamFiling, DamagedTextRecordsAreRefusedAndTheStreamKeepsItsBytes)
         int pushedBack;  // the group the next read gives again, 0 for none
     };
     const Case cases[] = {
-        {"second chunk one byte short", true, {{90, 1}, {90, 300}, {310, 127}, {310, 126}, {310, 47}}, Tyrn::eBadChunkSize, 0},
+        {"second chunk one byte short", true, {{90, 1}, {90, 300}, {310, 127}, {310, 126}, {310, 47}},
+         Tyrn::eBadChunkSize, 0},
         {"a chunk too long", true, {{90, 1}, {90, 100}, {310, 127}}, Tyrn::eBadChunkSize, 0},
         {"a short last chunk", true, {{90, 1}, {90, 130}, {310, 127}, {310, 2}}, Tyrn::eBadChunkSize, 0},
         {"another group in place of a chunk", true, {{90, 1}, {90, 10}, {70, 10}}, Tyrn::eBadChunkSize, 0},
@@ -300,7 +301,7 @@ TEST_F(BrqStreamFiling, SetDataCopiesAndANegativeLengthChangesNothing)
     EXPECT_EQ(pFirst, nullptr);
 }
 
-TEST_F(BrqStreamFiling, UndoOfAStreamChangeGivesTheOldBytesBack)
+TEST_F(BrqStreamFiling, UndoOfAStreamChangeDoesNotKeepTheNewBytes)
 {
     const std::vector<uint8_t> changed = patternBytes(5000, 12);
     {
@@ -315,7 +316,7 @@ TEST_F(BrqStreamFiling, UndoOfAStreamChangeGivesTheOldBytesBack)
     EXPECT_EQ(bytesOf(mTargetId), changed);
 }
 
-TEST_F(BrqStreamFiling, ClonedStreamsArriveWithTheirBytes)
+TEST_F(BrqStreamFiling, ClonedStreamsDoNotArriveEmpty)
 {
     TyDbObjectId holderId;
     {
@@ -359,7 +360,8 @@ TEST_F(BrqVersionObject, IsMadeOnceAndReportsVersionZeroUntilTheDrawingIsReopene
         SCOPED_TRACE(asText ? "text" : "binary");
         std::unique_ptr<TyDbDatabase> pReopened = reopened(db(), asText);
         EXPECT_EQ(TyDbBrqVersion::getFileVersion(pReopened.get()), 1u);
-        EXPECT_EQ(TyDbBrqVersion::getVersionObj(pReopened.get(), false), namedObject(pReopened.get(), u"HV_BRQ_VERSION"));
+        EXPECT_EQ(TyDbBrqVersion::getVersionObj(pReopened.get(), false),
+                  namedObject(pReopened.get(), u"HV_BRQ_VERSION"));
     }
 }
 

@@ -53,7 +53,8 @@ std::string describe(TyDbObjectId mappingsId)
         for (uint32_t index = 0; index < 8; ++index) {
             const TyDbBrqViewMapping* pView = pSheet->brqViewMappingByViewId(viewIdOf(pSheet->brqSheetId(), index));
             if (pView)
-                text << " view " << index << " " << handleOf(pView->viewportId()) << "/" << handleOf(pView->viewRepId());
+                text << " view " << index << " " << handleOf(pView->viewportId()) << "/"
+                     << handleOf(pView->viewRepId());
         }
         text << "; ";
     }

@@ -84,7 +84,8 @@ TEST_F(MappingsUtil, ADatabaseWithoutMappingsObjectAnswersWithoutBeingGivenOne)
         Tyrn::ErrorStatus expected;
     };
     const Case cases[] = {
-        {"remove view", [&] { return Util::removeBrqViewIdFromMappings(db(), viewIdOf(1, 1)); }, Tyrn::eMissingCompanion},
+        {"remove view", [&] { return Util::removeBrqViewIdFromMappings(db(), viewIdOf(1, 1)); },
+         Tyrn::eMissingCompanion},
         {"remove sheet", [&] { return Util::removeBrqSheetIdFromMappings(db(), 1); }, Tyrn::eMissingCompanion},
         {"remove all sheets", [&] { return Util::removeAllBrqSheetIdsFromMappings(db()); }, Tyrn::eNullBlockName},
         {"invalid ids", [&] { return Util::getInvalidIdsFromMappings(db(), sheetIds, viewIds); },

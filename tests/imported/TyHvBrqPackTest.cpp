@@ -222,6 +222,9 @@ TEST_F(BrqPacking, DamagedFilesAreRefusedAndTheStoredDocumentStaysAsItWas)
              const uint32_t start = f.startSector(u"leaf");
              f.setNextSector(start, start);
          }},
+        {"a stream's chain ending early", [](CompoundFileDamage& f) {
+             f.setNextSector(f.startSector(u"size 100000") + 3, CompoundFileDamage::kEndOfChain);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,8 +245,8 @@ TEST_F(BrqPacking, AFailedPackDoesNotLoseTheOldDocumentNorLeaveAPartialOne)
     });
     ASSERT_NO_FATAL_FAILURE(writtenFile("failing.brq", failing));
     CompoundFileDamage file(fileBytes(mFolder.path() + "/failing.brq"));
-    const uint32_t start = file.startSector(u"A");
-    file.setNextSector(start + 2, start);
+    // The file opens; reading "A" fails after its third sector.
+    file.setNextSector(file.startSector(u"A") + 2, CompoundFileDamage::kEndOfChain);
     writeFileBytes(mFolder.path() + "/failing.brq", file.bytes());
     const TyString failingPath = mFolder.windowsPath("failing.brq");
 
@@ -282,7 +285,7 @@ TEST_F(BrqPacking, UnpackingADrawingWithoutDocumentAnswersKeyNotFoundAndWritesNo
 
 // The class id of the storage "sizes" is damaged in the drawing: that storage loses its class
 // and keeps its streams, every other part is written, and the answer says something was lost.
-TEST_F(BrqPacking, AClassIdThatCannotBeReadBackIsSkippedAndEverythingElseWritten)
+TEST_F(BrqPacking, AClassIdThatCannotBeReadBackDoesNotLoseTheStoragesEntries)
 {
     ASSERT_EQ(TyHvBrqStorageUtil::pack(db(), mReferencePath), Tyrn::eOk);
     TyDbObjectId sizesId;
@@ -337,4 +340,35 @@ TEST_F(BrqPacking, ClearingRemovesTheStoredDocumentAndCanMakeAnEmptyOne)
     EXPECT_TRUE(tree.children.empty());
     TyDbObjectId id;
     EXPECT_EQ(TyDbBrqStorage::rootDictId(nullptr, true, id), Tyrn::eNoDatabase);
+}
+
+TEST_F(BrqPacking, StoragesNestedTooDeepAreRefusedBeforeTheWalkRunsOutOfStack)
+{
+    const auto nested = [](int depth) {
+        TreeNode node = storageNode(u"n", testClsid(30), {streamNode(u"leaf", patternBytes(10, 30))});
+        for (int level = 1; level < depth; ++level)
+            node = storageNode(u"n", CLSID_NULL, {std::move(node)});
+        return storageNode(u"", CLSID_NULL, {std::move(node)});
+    };
+    const TreeNode deepest = nested(128);
+    TyString path;
+    ASSERT_NO_FATAL_FAILURE(path = writtenFile("deepest.brq", deepest));
+    ASSERT_EQ(TyHvBrqStorageUtil::pack(db(), path), Tyrn::eOk);
+    EXPECT_EQ(storedDocument(db()), describe(deepest));
+
+    ASSERT_NO_FATAL_FAILURE(path = writtenFile("too_deep.brq", nested(129)));
+    EXPECT_EQ(TyHvBrqStorageUtil::pack(db(), path), Tyrn::eStorageError);
+    EXPECT_EQ(storedDocument(db()), describe(deepest));
+}
+
+// A damaged drawing can hold a dictionary among its own entries.
+TEST_F(BrqPacking, ADictionaryThatHoldsItselfIsRefusedInsteadOfRecursingForever)
+{
+    ASSERT_EQ(TyHvBrqStorageUtil::pack(db(), mReferencePath), Tyrn::eOk);
+    {
+        TyDbObjectPointer<TyDbDictionary> pRoot(rootId(db()), TyDb::kForWrite);
+        TyDbObjectId id;
+        ASSERT_EQ(pRoot->setAt(u"$loop", pRoot.object(), id), Tyrn::eOk);
+    }
+    EXPECT_EQ(TyHvBrqStorageUtil::unpack(db(), mFolder.windowsPath("unpacked.brq")), Tyrn::eStorageError);
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kEndOfChain = 0xFFFFFFFEu;
 constexpr size_t kSectorSize = 512;
 constexpr size_t kEntrySize = 128;
 
@@ -61,7 +60,8 @@ TreeNode referenceDocument()
         sized.push_back(streamNode(TyString::format(u"size %zu", size).kwszPtr(), patternBytes(size, seed++)));
     sized.push_back(streamNode(u"empty", {}));
     TreeNode deepest = storageNode(u"level 3", testClsid(4), {streamNode(u"leaf", patternBytes(5000, 40))});
-    TreeNode level2 = storageNode(u"$level 2", CLSID_NULL, {std::move(deepest), streamNode(u"$x", patternBytes(700, 41))});
+    TreeNode level2 =
+        storageNode(u"$level 2", CLSID_NULL, {std::move(deepest), streamNode(u"$x", patternBytes(700, 41))});
     std::vector<TreeNode> nested = {std::move(level2), storageNode(u"empty storage", testClsid(5), {})};
     return inCompoundFileOrder(storageNode(u"", testClsid(1), {
         storageNode(u"sizes", testClsid(2), std::move(sized)),
@@ -112,7 +112,7 @@ size_t CompoundFileDamage::fatEntryOffset(uint32_t sector) const
 uint32_t CompoundFileDamage::startSector(const std::u16string& name) const
 {
     uint32_t sector = directoryStart();
-    for (int guard = 0; guard < 64 && sector != kEndOfChain; ++guard, sector = nextSector(sector)) {
+    for (int guard = 0; guard < 64 && sector != CompoundFileDamage::kEndOfChain; ++guard, sector = nextSector(sector)) {
         for (size_t slot = 0; slot < kSectorSize / kEntrySize; ++slot) {
             const size_t offset = (size_t(sector) + 1) * kSectorSize + slot * kEntrySize;
             const size_t nameBytes = size_t(mBytes[offset + 64]) | size_t(mBytes[offset + 65]) << 8;
@@ -124,7 +124,7 @@ uint32_t CompoundFileDamage::startSector(const std::u16string& name) const
         }
     }
     ADD_FAILURE() << "no directory entry of that name";
-    return kEndOfChain;
+    return CompoundFileDamage::kEndOfChain;
 }
 
 bool independentDump(const std::string& posixPath, std::vector<std::string>& lines, std::string& skipReason)

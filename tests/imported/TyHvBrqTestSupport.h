@@ -23,6 +23,9 @@ TreeNode otherDocument();
 // at a stream's or the directory's sector chain.
 class CompoundFileDamage {
 public:
+    // The mark of a chain's last sector.
+    static constexpr uint32_t kEndOfChain = 0xFFFFFFFEu;
+
     explicit CompoundFileDamage(std::vector<uint8_t> bytes) : mBytes(std::move(bytes)) {}
     std::vector<uint8_t>& bytes() { return mBytes; }
 
