@@ -5,8 +5,10 @@
 
 #include "imported/TyDbBrqStream.h"
 #include "imported/TyDbBrqVersion.h"
+#include "imported/TyDbHalvornBulletin.h"
 #include "imported/TyDbHalvornMappings.h"
 #include "imported/TyDbHalvornMappingsUtil.h"
+#include "imported/TyDbLumbraBulletin.h"
 #include "imported/TyDbRedirectionsStream.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
@@ -92,6 +94,8 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewRepModelPlaneDef::rxInit},
     {RowCondition::kAlways, TyDbBrqStream::rxInit},
     {RowCondition::kAlways, TyDbBrqVersion::rxInit},
+    {RowCondition::kAlways, TyDbHalvornBulletin::rxInit},
+    {RowCondition::kAlways, TyDbLumbraBulletin::rxInit},
     {RowCondition::kAlways, TyDbHalvornMappings::rxInit},
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
@@ -111,6 +115,8 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientationDef>},
     {RowCondition::kAlways, deleteClass<TyDbBrqStream>},
     {RowCondition::kAlways, deleteClass<TyDbBrqVersion>},
+    {RowCondition::kAlways, deleteClass<TyDbHalvornBulletin>},
+    {RowCondition::kAlways, deleteClass<TyDbLumbraBulletin>},
     {RowCondition::kAlways, deleteClass<TyDbHalvornMappings>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},

@@ -26,12 +26,27 @@ protected:
         ASSERT_NO_FATAL_FAILURE(mReferencePath = writtenFile("reference.brq", mReference));
     }
 
-    // The stored document of the drawing as a file reads it back, in the reader's lines.
-    std::vector<std::string> storedDocument(TyDbDatabase* pDatabase)
+    // The file holds `expected` exactly, as the stand-in reads it and, where python3 has the
+    // olefile module, as the independent reader does.
+    void expectFileHolds(const std::string& name, const TreeNode& expected)
     {
         TreeNode tree;
-        EXPECT_EQ(unpackedTree(pDatabase, tree), S_OK);
-        return describe(tree);
+        ASSERT_EQ(readFile(mFolder.windowsPath(name), tree), S_OK);
+        EXPECT_EQ(describe(tree), describe(expected));
+        std::vector<std::string> lines;
+        std::string skipReason;
+        const bool read = independentDump(mFolder.path() + "/" + name, lines, skipReason);
+        if (!skipReason.empty())
+            return;
+        ASSERT_TRUE(read) << testing::PrintToString(lines);
+        EXPECT_EQ(lines, describe(expected)) << "as the independent reader sees it";
+    }
+    // The drawing's stored document, unpacked into a new file, is `expected` exactly.
+    void expectStored(TyDbDatabase* pDatabase, const TreeNode& expected)
+    {
+        const std::string name = "unpacked" + std::to_string(++mUnpacked) + ".brq";
+        ASSERT_EQ(TyHvBrqStorageUtil::unpack(pDatabase, mFolder.windowsPath(name)), Tyrn::eOk);
+        expectFileHolds(name, expected);
     }
 
     // A copy of the reference file with damage done to its bytes.
@@ -52,6 +67,7 @@ protected:
 
     TreeNode mReference;
     TyString mReferencePath;
+    int mUnpacked = 0;
 };
 
 }
@@ -61,7 +77,7 @@ TEST_F(BrqPacking, UnpackGivesTheSameTreeBytesAndClassIds)
     ASSERT_EQ(TyHvBrqStorageUtil::pack(db(), mReferencePath), Tyrn::eOk);
     EXPECT_TRUE(TyDbBrqStorage::hasBrqStorage(db()));
     EXPECT_FALSE(TyDbBrqVersion::getVersionObj(db(), false).isNull());
-    EXPECT_EQ(storedDocument(db()), describe(mReference));
+    expectStored(db(), mReference);
 }
 
 TEST_F(BrqPacking, TheIndependentReaderSeesTheOriginalTree)
@@ -114,7 +130,7 @@ TEST_F(BrqPacking, SavingAndReopeningTheDrawingKeepsEveryByte)
         std::unique_ptr<TyDbDatabase> pReopened = reopened(db(), asText);
         EXPECT_TRUE(TyDbBrqStorage::hasBrqStorage(pReopened.get()));
         EXPECT_EQ(TyDbBrqVersion::getFileVersion(pReopened.get()), 1u);
-        EXPECT_EQ(storedDocument(pReopened.get()), describe(mReference));
+        expectStored(pReopened.get(), mReference);
     }
 }
 
@@ -147,7 +163,7 @@ TEST_F(BrqPacking, ADeepCloneOfTheStoredTreeKeepsEveryByte)
         ASSERT_EQ(pNamedObjects->setAt(TyDbBrqStorage::dictionaryRootName(), pClone.object(), placedId), Tyrn::eOk);
     }
     EXPECT_EQ(rootId(db()), pair.value());
-    EXPECT_EQ(storedDocument(db()), describe(mReference));
+    expectStored(db(), mReference);
 }
 
 TEST_F(BrqPacking, AWblockCloneIntoAnotherDrawingKeepsEveryByte)
@@ -157,7 +173,7 @@ TEST_F(BrqPacking, AWblockCloneIntoAnotherDrawingKeepsEveryByte)
     TyDbIdMapping idMap;
     ASSERT_EQ(db()->wblockCloneObjects({rootId(db())}, destination.namedObjectsDictionaryId(), idMap), Tyrn::eOk);
     EXPECT_TRUE(TyDbBrqStorage::hasBrqStorage(&destination));
-    EXPECT_EQ(storedDocument(&destination), describe(mReference));
+    expectStored(&destination, mReference);
 }
 
 TEST_F(BrqPacking, UndoOfARepackGivesTheFirstDocumentBackAndRedoTheSecond)
@@ -173,11 +189,11 @@ TEST_F(BrqPacking, UndoOfARepackGivesTheFirstDocumentBackAndRedoTheSecond)
         TyDbUndoGroup group(db());
         ASSERT_EQ(TyHvBrqStorageUtil::pack(db(), otherPath), Tyrn::eOk);
     }
-    ASSERT_EQ(storedDocument(db()), describe(other));
+    ASSERT_NO_FATAL_FAILURE(expectStored(db(), other));
     ASSERT_EQ(db()->undoController()->undo(), Tyrn::eOk);
-    EXPECT_EQ(storedDocument(db()), describe(mReference));
+    expectStored(db(), mReference);
     ASSERT_EQ(db()->undoController()->redo(), Tyrn::eOk);
-    EXPECT_EQ(storedDocument(db()), describe(other));
+    expectStored(db(), other);
     ASSERT_EQ(db()->undoController()->undo(), Tyrn::eOk);
     ASSERT_EQ(db()->undoController()->undo(), Tyrn::eOk);
     EXPECT_FALSE(TyDbBrqStorage::hasBrqStorage(db()));
@@ -193,7 +209,7 @@ TEST_F(BrqPacking, PackingAgainReplacesTheFirstDocumentCompletely)
     ASSERT_EQ(TyHvBrqStorageUtil::pack(db(), otherPath), Tyrn::eOk);
     EXPECT_TRUE(firstRoot.isErased());
     EXPECT_NE(rootId(db()), firstRoot);
-    EXPECT_EQ(storedDocument(db()), describe(other));
+    expectStored(db(), other);
 }
 
 TEST_F(BrqPacking, DamagedFilesAreRefusedAndTheStoredDocumentStaysAsItWas)
@@ -230,7 +246,7 @@ TEST_F(BrqPacking, DamagedFilesAreRefusedAndTheStoredDocumentStaysAsItWas)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(TyHvBrqStorageUtil::pack(db(), damagedFile(c.damage)), Tyrn::eStorageError);
         EXPECT_EQ(rootId(db()), storedRoot);
-        EXPECT_EQ(storedDocument(db()), describe(mReference));
+        expectStored(db(), mReference);
     }
 }
 
@@ -258,7 +274,7 @@ TEST_F(BrqPacking, AFailedPackDoesNotLoseTheOldDocumentNorLeaveAPartialOne)
     EXPECT_EQ(TyHvBrqStorageUtil::pack(db(), failingPath), Tyrn::eStorageError);
     EXPECT_EQ(rootId(db()), storedRoot);
     EXPECT_FALSE(storedRoot.isErased());
-    EXPECT_EQ(storedDocument(db()), describe(mReference));
+    expectStored(db(), mReference);
 }
 
 TEST_F(BrqPacking, AFileThatCannotBeOpenedStoresNothing)
@@ -305,9 +321,7 @@ TEST_F(BrqPacking, AClassIdThatCannotBeReadBackDoesNotLoseTheStoragesEntries)
             child.clsid = CLSID_NULL;
     }
     EXPECT_EQ(TyHvBrqStorageUtil::unpack(db(), mFolder.windowsPath("unpacked.brq")), Tyrn::eStorageError);
-    TreeNode tree;
-    ASSERT_EQ(readFile(mFolder.windowsPath("unpacked.brq"), tree), S_OK);
-    EXPECT_EQ(describe(tree), describe(expected));
+    expectFileHolds("unpacked.brq", expected);
 }
 
 TEST_F(BrqPacking, AnEntryThatShouldBeAStreamAndIsNotIsRefused)
@@ -335,9 +349,7 @@ TEST_F(BrqPacking, ClearingRemovesTheStoredDocumentAndCanMakeAnEmptyOne)
 
     ASSERT_EQ(TyDbBrqStorage::clearRootStorageFromDb(db(), true), Tyrn::eOk);
     EXPECT_TRUE(TyDbBrqStorage::hasBrqStorage(db()));
-    TreeNode tree;
-    ASSERT_EQ(unpackedTree(db(), tree), S_OK);
-    EXPECT_TRUE(tree.children.empty());
+    expectStored(db(), storageNode(u"", CLSID_NULL, {}));
     TyDbObjectId id;
     EXPECT_EQ(TyDbBrqStorage::rootDictId(nullptr, true, id), Tyrn::eNoDatabase);
 }
@@ -354,11 +366,11 @@ TEST_F(BrqPacking, StoragesNestedTooDeepAreRefusedBeforeTheWalkRunsOutOfStack)
     TyString path;
     ASSERT_NO_FATAL_FAILURE(path = writtenFile("deepest.brq", deepest));
     ASSERT_EQ(TyHvBrqStorageUtil::pack(db(), path), Tyrn::eOk);
-    EXPECT_EQ(storedDocument(db()), describe(deepest));
+    expectStored(db(), deepest);
 
     ASSERT_NO_FATAL_FAILURE(path = writtenFile("too_deep.brq", nested(129)));
     EXPECT_EQ(TyHvBrqStorageUtil::pack(db(), path), Tyrn::eStorageError);
-    EXPECT_EQ(storedDocument(db()), describe(deepest));
+    expectStored(db(), deepest);
 }
 
 // A damaged drawing can hold a dictionary among its own entries.

@@ -6,7 +6,6 @@
 #include "db/TyDbObjectPointer.h"
 #include "imported/TyDbBrqStream.h"
 #include "imported/TyDbBrqVersion.h"
-#include "imported/TyHvBrqStorageUtil.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxRegistry.h"
 #include "rx/TyRxTestSupport.h"
@@ -171,14 +170,6 @@ TyString BrqDrawingTest::writtenFile(const std::string& name, const TreeNode& tr
     const TyString path = mFolder.windowsPath(name);
     writeFile(path, tree);
     return path;
-}
-
-HRESULT BrqDrawingTest::unpackedTree(TyDbDatabase* pDatabase, TreeNode& tree, const std::string& name)
-{
-    const TyString path = mFolder.windowsPath(name);
-    if (TyHvBrqStorageUtil::unpack(pDatabase, path) != Tyrn::eOk)
-        return E_FAIL;
-    return readFile(path, tree);
 }
 
 std::unique_ptr<TyDbDatabase> BrqDrawingTest::reopened(TyDbDatabase* pDatabase, bool asText)

@@ -55,8 +55,6 @@ protected:
     TyDbDatabase* db() const { return mpDb.get(); }
     // A compound file of the case folder, written from its description.
     TyString writtenFile(const std::string& name, const TreeNode& tree);
-    // Unpacks the drawing's document into a new file of the case folder and reads it back.
-    HRESULT unpackedTree(TyDbDatabase* pDatabase, TreeNode& tree, const std::string& name = "unpacked.brq");
     // The drawing saved (as binary or text) and opened again in a new database.
     std::unique_ptr<TyDbDatabase> reopened(TyDbDatabase* pDatabase, bool asText);
     // The id under `key` in the named-objects dictionary; null when there is none.

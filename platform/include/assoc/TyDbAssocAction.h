@@ -1,0 +1,69 @@
+#pragma once
+// An association action: a database object owning its body (the behaviour), its parameters
+// and its dependencies on other objects, held by the network that owns it, with the state
+// that says whether it needs evaluating.
+#include "TyHostExport.h"
+#include "assoc/TyDbAssocStatus.h"
+#include "db/TyDbObject.h"
+
+class TYHOST_EXPORT TyDbAssocAction : public TyDbObject {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbAssocAction);
+    TyDbAssocAction();
+    ~TyDbAssocAction() override;
+
+    // A new action in the network of `ownerId` (a network, or an object whose network is
+    // found or made, e.g. a block table record) with a new body of `pBodyClass` (derived
+    // from TyDbAssocActionBody); both are posted to the owner's database and closed.
+    // eNotThatKindOfClass for another body class, eNullObjectId for a null owner.
+    static Tyrn::ErrorStatus createActionAndActionBody(TyDbObjectId ownerId, const TyRxClass* pBodyClass,
+                                                       TyDbObjectId& createdActionId, TyDbObjectId& createdBodyId);
+
+    TyDbObjectId actionBody() const;
+    // Takes ownership of a body in the database (closed); the former body is erased.
+    Tyrn::ErrorStatus setActionBody(TyDbObjectId bodyId);
+    // The network that owns the action.
+    TyDbObjectId owningNetwork() const { return ownerId(); }
+
+    TyDbAssocStatus status() const;
+    // A changed state also marks the owning network changed transitively when
+    // `notifyOwningNetwork`; `setInOwnedActions` passes the state to the actions a network owns.
+    Tyrn::ErrorStatus setStatus(TyDbAssocStatus status, bool notifyOwningNetwork = true,
+                                bool setInOwnedActions = false);
+
+    // Parameters: a parameter in the database (closed) becomes owned by the action;
+    // `paramIndex` is its index among the parameters of its name.
+    Tyrn::ErrorStatus addParam(TyDbObjectId paramId, int& paramIndex);
+    // eNotInList for a parameter the action does not own.
+    Tyrn::ErrorStatus removeParam(TyDbObjectId paramId, bool alsoEraseIt);
+    TyDbObjectIdArray ownedParams() const;
+
+    // Dependencies: a dependency in the database (closed) becomes owned by the action.
+    Tyrn::ErrorStatus addDependency(TyDbObjectId dependencyId);
+    // eNotInList for a dependency the action does not own.
+    Tyrn::ErrorStatus removeDependency(TyDbObjectId dependencyId, bool alsoEraseIt);
+    // The dependencies that read (`readDependenciesWanted`) or write the objects they depend on.
+    TyDbObjectIdArray getDependencies(bool readDependenciesWanted, bool writeDependenciesWanted) const;
+
+    // The actions owning a dependency on the object that reads or writes it, each once.
+    static Tyrn::ErrorStatus getActionsDependentOnObject(const TyDbObject* pObject, bool readDependenciesWanted,
+                                                         bool writeDependenciesWanted, TyDbObjectIdArray& actionIds);
+
+    Tyrn::ErrorStatus applyPartialUndo(TyDbDwgFiler* pUndoFiler, TyRxClass* pClass) override;
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+
+protected:
+    // Erasing the action erases what it owns.
+    Tyrn::ErrorStatus subErase(bool erasing) override;
+    // What a derived action owns besides its body, parameters and dependencies.
+    virtual TyDbObjectIdArray ownedObjects() const;
+
+private:
+    TyDbObjectId mBodyId;
+    TyDbObjectIdArray mParams;
+    TyDbObjectIdArray mDependencies;
+    TyDbAssocStatus mStatus = kIsUpToDateAssocStatus;
+};

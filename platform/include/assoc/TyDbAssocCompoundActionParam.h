@@ -1,0 +1,31 @@
+#pragma once
+// A parameter that holds other parameters by name, owning them.
+#include "TyHostExport.h"
+#include "assoc/TyDbAssocActionParam.h"
+
+class TYHOST_EXPORT TyDbAssocCompoundActionParam : public TyDbAssocActionParam {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbAssocCompoundActionParam);
+    TyDbAssocCompoundActionParam();
+    ~TyDbAssocCompoundActionParam() override;
+
+    // A parameter in the database (closed) becomes owned by this one; `paramIndex` is its
+    // index among the held parameters of its name.
+    Tyrn::ErrorStatus addParam(TyDbObjectId paramId, int& paramIndex);
+    // eNotInList for a parameter this one does not hold.
+    Tyrn::ErrorStatus removeParam(TyDbObjectId paramId, bool alsoEraseIt);
+    TyDbObjectId paramAtName(const TyString& name, int index = 0) const;
+    TyDbObjectIdArray paramsAtName(const TyString& name) const;
+    TyDbObjectIdArray ownedParams() const;
+
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+
+protected:
+    Tyrn::ErrorStatus subErase(bool erasing) override;
+
+private:
+    TyDbObjectIdArray mParams;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// A parameter that names one object, through a dependency of the parameter's action on it.
+#include "TyHostExport.h"
+#include "assoc/TyDbAssocActionParam.h"
+
+class TYHOST_EXPORT TyDbAssocObjectActionParam : public TyDbAssocActionParam {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbAssocObjectActionParam);
+    TyDbAssocObjectActionParam();
+    ~TyDbAssocObjectActionParam() override;
+
+    // Makes a dependency of the parameter's action on the object (the former one is erased).
+    // The parameter is in a database and belongs to an action that is not open; the object is
+    // not open for write. eNotInDatabase outside a database, eNullObjectId for a null object,
+    // eNotApplicable without an action.
+    Tyrn::ErrorStatus setObject(TyDbObjectId objectId, bool isReadDependency = true, bool isWriteDependency = false);
+    // The object the dependency depends on; null without one.
+    TyDbObjectId objectId() const;
+    TyDbObjectId dependencyId() const;
+
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+
+private:
+    TyDbObjectId mDependencyId;
+};
