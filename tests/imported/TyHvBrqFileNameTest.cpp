@@ -8,6 +8,19 @@
 
 namespace {
 
+// Works in another folder for a while and goes back on every path.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::string& folder) : mBefore(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentFolder() { std::filesystem::current_path(mBefore); }
+
+private:
+    std::filesystem::path mBefore;
+};
+
 class BrqFileName : public BrqDrawingTest {
 protected:
     void SetUp() override
@@ -74,13 +87,11 @@ TEST_F(BrqFileName, TheHostDocumentsFileComesBeforeTheDrawingsOwn)
 
 TEST_F(BrqFileName, ARelativeDrawingPathIsMadeAbsolute)
 {
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(mFolder.path());
+    const ScopedCurrentFolder inCaseFolder(mFolder.path());
     TyDbDatabase drawing;
     ASSERT_EQ(drawing.saveAs(u"d\\relative.dwg"), Tyrn::eOk);
-    const TyString name = TyHvBrqStorageUtil::brqFileName(&drawing, false, true);
-    std::filesystem::current_path(before);
-    EXPECT_EQ(tyToPosixPath(name), mFolder.path() + "/d/relative.dwg.~tmp.brq");
+    EXPECT_EQ(tyToPosixPath(TyHvBrqStorageUtil::brqFileName(&drawing, false, true)),
+              mFolder.path() + "/d/relative.dwg.~tmp.brq");
 }
 
 // With every numbered name taken, the last one is a file of the user's as well: it is neither

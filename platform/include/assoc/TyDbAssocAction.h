@@ -49,7 +49,6 @@ public:
     static Tyrn::ErrorStatus getActionsDependentOnObject(const TyDbObject* pObject, bool readDependenciesWanted,
                                                          bool writeDependenciesWanted, TyDbObjectIdArray& actionIds);
 
-    Tyrn::ErrorStatus applyPartialUndo(TyDbDwgFiler* pUndoFiler, TyRxClass* pClass) override;
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;

@@ -16,7 +16,7 @@ public:
     TyDbObjectId dependentOnObject() const;
     // Becomes a persistent reactor of the object (and stops being one of the former object);
     // the dependency is in a database, the object not open. eNullObjectId for a null object.
-    Tyrn::ErrorStatus attachToObject(TyDbObjectId objectId);
+    Tyrn::ErrorStatus attachToObject(TyDbObjectId dependentOnId);
     Tyrn::ErrorStatus detachFromObject();
 
     bool isReadDependency() const;

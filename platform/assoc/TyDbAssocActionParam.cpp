@@ -1,0 +1,96 @@
+#include "assoc/TyDbAssocActionParam.h"
+
+#include "TyDbAssocFiling.h"
+#include "assoc/TyDbAssocAction.h"
+#include "rx/TyRxClass.h"
+
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocActionParam, TyDbObject, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
+                        u"TYASSOCACTIONPARAM", u"TyAssoc");
+
+namespace {
+
+constexpr char16_t kSubclass[] = u"TyDbAssocActionParam";
+constexpr int kNameGroup = 1;
+// Compound parameters nest; a chain of owners longer than this is a damaged drawing.
+constexpr int kMaxNesting = 64;
+
+bool isOfClass(TyDbObjectId id, const TyRxClass* pClass)
+{
+    return id.objectClass() && id.objectClass()->isDerivedFrom(pClass);
+}
+
+}
+
+TyDbAssocActionParam::TyDbAssocActionParam() = default;
+
+TyDbAssocActionParam::~TyDbAssocActionParam() = default;
+
+const TyString& TyDbAssocActionParam::name() const
+{
+    assertReadEnabled();
+    return mName;
+}
+
+Tyrn::ErrorStatus TyDbAssocActionParam::setName(const TyString& name)
+{
+    assertWriteEnabled();
+    mName = name;
+    return Tyrn::eOk;
+}
+
+// The owners above a compound parameter are read from their ids, without opening them.
+TyDbObjectId TyDbAssocActionParam::parentAction() const
+{
+    TyDbObjectId ownerOfParam = ownerId();
+    for (int depth = 0; depth < kMaxNesting && isOfClass(ownerOfParam, TyDbAssocActionParam::desc()); ++depth) {
+        TyDbObject* pOwner = nullptr;
+        if (tydbOpenTyDbObject(pOwner, ownerOfParam, TyDb::kForRead, true, nullptr) != Tyrn::eOk)
+            return TyDbObjectId::kNull;
+        const TyDbObjectId next = pOwner->ownerId();
+        pOwner->close();
+        ownerOfParam = next;
+    }
+    return isOfClass(ownerOfParam, TyDbAssocAction::desc()) ? ownerOfParam : TyDbObjectId::kNull;
+}
+
+Tyrn::ErrorStatus TyDbAssocActionParam::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyassocDwgOutVersion(pFiler);
+    return pFiler->writeString(mName);
+}
+
+Tyrn::ErrorStatus TyDbAssocActionParam::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyassocDwgInVersion(pFiler); es != Tyrn::eOk)
+        return es;
+    TyString name;
+    if (const Tyrn::ErrorStatus es = pFiler->readString(name); es != Tyrn::eOk)
+        return es;
+    mName = name;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocActionParam::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyassocDxfOutVersion(pFiler, kSubclass);
+    return pFiler->writeString(kNameGroup, mName);
+}
+
+Tyrn::ErrorStatus TyDbAssocActionParam::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
+        return es;
+    TyString name;
+    if (const Tyrn::ErrorStatus es = tyassocDxfInString(pFiler, kNameGroup, name); es != Tyrn::eOk)
+        return es;
+    mName = name;
+    return Tyrn::eOk;
+}

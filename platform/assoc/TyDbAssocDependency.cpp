@@ -1,0 +1,264 @@
+#include "assoc/TyDbAssocDependency.h"
+
+#include "TyDbAssocFiling.h"
+#include "assoc/TyDbAssocAction.h"
+#include "assoc/TyDbAssocDependencyNotificationDisabler.h"
+#include "db/TyDbDatabase.h"
+#include "db/TyDbObjectPointer.h"
+#include "rx/TyRxClass.h"
+
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocDependency, TyDbObject, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
+                        u"TYASSOCDEPENDENCY", u"TyAssoc");
+
+namespace {
+
+constexpr char16_t kSubclass[] = u"TyDbAssocDependency";
+constexpr int kStatusGroup = 90;
+constexpr int kReadGroup = 290;
+constexpr int kWriteGroup = 291;
+constexpr int kObjectGroup = 330;
+
+bool isKnownStatus(int32_t status)
+{
+    return status >= kIsUpToDateAssocStatus && status <= kUnresolvedAssocStatus;
+}
+
+Tyrn::ErrorStatus setReactorOn(TyDbObjectId objectId, TyDbObjectId reactorId, bool adding)
+{
+    TyDbObjectPointer<TyDbObject> pObject(objectId, TyDb::kForWrite, true);
+    if (pObject.openStatus() != Tyrn::eOk)
+        return pObject.openStatus();
+    if (adding) {
+        pObject->addPersistentReactor(reactorId);
+        return Tyrn::eOk;
+    }
+    return pObject->removePersistentReactor(reactorId);
+}
+
+}
+
+TyDbAssocDependency::TyDbAssocDependency() = default;
+
+TyDbAssocDependency::~TyDbAssocDependency() = default;
+
+TyDbObjectId TyDbAssocDependency::dependentOnObject() const
+{
+    assertReadEnabled();
+    return mObjectId;
+}
+
+Tyrn::ErrorStatus TyDbAssocDependency::attachToObject(TyDbObjectId dependentOnId)
+{
+    if (dependentOnId.isNull())
+        return Tyrn::eNullObjectId;
+    if (!database())
+        return Tyrn::eNotInDatabase;
+    if (dependentOnId == mObjectId)
+        return Tyrn::eOk;
+    if (const Tyrn::ErrorStatus es = setReactorOn(dependentOnId, objectId(), true); es != Tyrn::eOk)
+        return es;
+    detachFromObject();
+    assertWriteEnabled();
+    mObjectId = dependentOnId;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocDependency::detachFromObject()
+{
+    if (mObjectId.isNull())
+        return Tyrn::eOk;
+    if (const Tyrn::ErrorStatus es = setReactorOn(mObjectId, objectId(), false); es != Tyrn::eOk)
+        return es;
+    assertWriteEnabled();
+    mObjectId = TyDbObjectId::kNull;
+    return Tyrn::eOk;
+}
+
+bool TyDbAssocDependency::isReadDependency() const
+{
+    assertReadEnabled();
+    return mIsRead;
+}
+
+bool TyDbAssocDependency::isWriteDependency() const
+{
+    assertReadEnabled();
+    return mIsWrite;
+}
+
+Tyrn::ErrorStatus TyDbAssocDependency::setIsReadDependency(bool yesNo)
+{
+    assertWriteEnabled();
+    mIsRead = yesNo;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocDependency::setIsWriteDependency(bool yesNo)
+{
+    assertWriteEnabled();
+    mIsWrite = yesNo;
+    return Tyrn::eOk;
+}
+
+TyDbAssocStatus TyDbAssocDependency::status() const
+{
+    assertReadEnabled();
+    return mStatus;
+}
+
+Tyrn::ErrorStatus TyDbAssocDependency::setStatus(TyDbAssocStatus status, bool notifyOwningAction)
+{
+    if (!isKnownStatus(status))
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mStatus = status;
+    if (!notifyOwningAction || !tyassocIsToBeEvaluatedStatus(status))
+        return Tyrn::eOk;
+    TyDbObjectPointer<TyDbAssocAction> pAction(owningAction(), TyDb::kForWrite);
+    if (pAction.openStatus() != Tyrn::eOk)
+        return pAction.openStatus();
+    return pAction->setStatus(kChangedDirectlyAssocStatus);
+}
+
+Tyrn::ErrorStatus TyDbAssocDependency::getDependenciesOnObject(const TyDbObject* pObject, bool readDependenciesWanted,
+                                                              bool writeDependenciesWanted,
+                                                              TyDbObjectIdArray& dependencyIds)
+{
+    if (!pObject)
+        return Tyrn::eNullObjectPointer;
+    dependencyIds.removeAll();
+    for (const TyDbObjectId& id : pObject->getPersistentReactors()) {
+        TyDbObjectPointer<TyDbAssocDependency> pDependency(id, TyDb::kForRead);
+        if (pDependency.openStatus() != Tyrn::eOk)
+            continue;
+        if ((readDependenciesWanted && pDependency->isReadDependency())
+            || (writeDependenciesWanted && pDependency->isWriteDependency()))
+            dependencyIds.append(id);
+    }
+    return Tyrn::eOk;
+}
+
+void TyDbAssocDependency::modified(const TyDbObject*)
+{
+    markChangedFromNotification();
+}
+
+void TyDbAssocDependency::erased(const TyDbObject*, bool)
+{
+    markChangedFromNotification();
+}
+
+// A replay of undo or redo puts the states back through their own records; marking again
+// would undo the undo.
+void TyDbAssocDependency::markChangedFromNotification()
+{
+    if (TyDbAssocDependencyNotificationDisabler::isDisabled() || database()->isCurrentlyUndoing())
+        return;
+    if (mStatus != kChangedDirectlyAssocStatus) {
+        recordStatusForUndo(mStatus);
+        mStatus = kChangedDirectlyAssocStatus;
+        database()->setModified(true);
+    }
+    TyDbObjectPointer<TyDbAssocAction> pAction(owningAction(), TyDb::kForWrite);
+    if (pAction.openStatus() == Tyrn::eOk && pAction->status() != kChangedDirectlyAssocStatus)
+        pAction->setStatus(kChangedDirectlyAssocStatus);
+}
+
+void TyDbAssocDependency::recordStatusForUndo(TyDbAssocStatus formerStatus)
+{
+    TyDbDwgFiler* pFiler = undoFiler();
+    if (!pFiler)
+        return;
+    pFiler->writeAddress(desc());
+    pFiler->writeInt32(int32_t(formerStatus));
+}
+
+// Puts the former state back and records the one it replaced, so that a redo replays it.
+Tyrn::ErrorStatus TyDbAssocDependency::applyPartialUndo(TyDbDwgFiler* pUndoFiler, TyRxClass* pClass)
+{
+    if (pClass != desc())
+        return TyDbObject::applyPartialUndo(pUndoFiler, pClass);
+    int32_t status = 0;
+    if (const Tyrn::ErrorStatus es = pUndoFiler->readInt32(&status); es != Tyrn::eOk)
+        return es;
+    if (!isKnownStatus(status))
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled(false, true);
+    recordStatusForUndo(mStatus);
+    mStatus = TyDbAssocStatus(status);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocDependency::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyassocDwgOutVersion(pFiler);
+    pFiler->writeInt32(int32_t(mStatus));
+    pFiler->writeBool(mIsRead);
+    pFiler->writeBool(mIsWrite);
+    return tyassocDwgOutId(pFiler, TyAssocIdKind::kSoftPointer, mObjectId);
+}
+
+Tyrn::ErrorStatus TyDbAssocDependency::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyassocDwgInVersion(pFiler); es != Tyrn::eOk)
+        return es;
+    int32_t status = 0;
+    bool isRead = false;
+    bool isWrite = false;
+    TyDbObjectId dependentOnId;
+    pFiler->readInt32(&status);
+    pFiler->readBool(&isRead);
+    pFiler->readBool(&isWrite);
+    tyassocDwgInId(pFiler, TyAssocIdKind::kSoftPointer, dependentOnId);
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (!isKnownStatus(status))
+        return Tyrn::eInvalidInput;
+    mStatus = TyDbAssocStatus(status);
+    mIsRead = isRead;
+    mIsWrite = isWrite;
+    mObjectId = dependentOnId;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocDependency::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyassocDxfOutVersion(pFiler, kSubclass);
+    pFiler->writeInt32(kStatusGroup, int32_t(mStatus));
+    pFiler->writeBool(kReadGroup, mIsRead);
+    pFiler->writeBool(kWriteGroup, mIsWrite);
+    return pFiler->writeObjectId(kObjectGroup, mObjectId);
+}
+
+Tyrn::ErrorStatus TyDbAssocDependency::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
+        return es;
+    int32_t status = 0;
+    bool isRead = false;
+    bool isWrite = false;
+    TyDbObjectId dependentOnId;
+    if (const Tyrn::ErrorStatus es = tyassocDxfInInt32(pFiler, kStatusGroup, status); es != Tyrn::eOk)
+        return es;
+    if (!isKnownStatus(status))
+        return Tyrn::eInvalidInput;
+    if (const Tyrn::ErrorStatus es = tyassocDxfInBool(pFiler, kReadGroup, isRead); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyassocDxfInBool(pFiler, kWriteGroup, isWrite); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyassocDxfInId(pFiler, kObjectGroup, dependentOnId); es != Tyrn::eOk)
+        return es;
+    mStatus = TyDbAssocStatus(status);
+    mIsRead = isRead;
+    mIsWrite = isWrite;
+    mObjectId = dependentOnId;
+    return Tyrn::eOk;
+}
