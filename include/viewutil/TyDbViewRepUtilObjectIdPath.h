@@ -12,12 +12,15 @@ class TyDbDatabase;
 
 namespace TyDbViewRepUtil {
 
-// Empties `ids` and fills it with one id per handle resolved, following block references of
-// external references into their databases; on any error `ids` is left empty. eInvalidInput
-// without a database; 0 and no ids for an empty chain; eUnknownHandle for a handle nobody knows.
-// Not built yet: the walk through block references, external-reference databases and the
-// host's entity-name lookup, and the 3D body classes that end a chain; until then every handle
-// is unknown.
+// Empties `ids` and fills it with one id per handle resolved, outermost first. After a block
+// reference the walk goes on in the database of its block when that block comes from an
+// external reference; a 3D solid, surface or region ends the chain, even with handles left.
+// A handle the database does not know is asked of the host's entity-name service. On any error
+// `ids` is left empty: eInvalidInput without a database, eUnknownHandle for a handle nobody
+// knows, eWasErased for an erased object, eWrongObjectType for an element that is neither a
+// block reference nor a body, eNoXrefDatabase for an external reference whose drawing is not
+// loaded, and the open status of a last block reference (or its block) that does not open.
+// An empty chain answers 0 with no ids.
 Tyrn::ErrorStatus getObjectIdPathFromHandles(TyDbDatabase* pDb, std::vector<uint64_t> handles, TyDbObjectIdArray& ids);
 
 }

@@ -94,6 +94,8 @@ Tyrn::ErrorStatus TyDbAssocAction::setActionBody(TyDbObjectId bodyId)
 {
     if (bodyId.objectClass() && !bodyId.objectClass()->isDerivedFrom(TyDbAssocActionBody::desc()))
         return Tyrn::eNotThatKindOfClass;
+    if (bodyId == mBodyId)
+        return Tyrn::eOk;
     TyDbObjectIdArray bodies;
     if (const Tyrn::ErrorStatus es = tyassocAdopt(this, bodies, bodyId); es != Tyrn::eOk)
         return es;

@@ -2,6 +2,7 @@
 
 #include "TyDbAssocFiling.h"
 #include "assoc/TyDbAssocAction.h"
+#include "db/TyDbObjectPointer.h"
 #include "rx/TyRxClass.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbAssocActionParam, TyDbObject, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,

@@ -23,8 +23,10 @@ bool isKnownStatus(int32_t status)
     return status >= kIsUpToDateAssocStatus && status <= kUnresolvedAssocStatus;
 }
 
+// Adding or removing the reactor changes the object, which no dependency is to hear as a change.
 Tyrn::ErrorStatus setReactorOn(TyDbObjectId objectId, TyDbObjectId reactorId, bool adding)
 {
+    const TyDbAssocDependencyNotificationDisabler disabler;
     TyDbObjectPointer<TyDbObject> pObject(objectId, TyDb::kForWrite, true);
     if (pObject.openStatus() != Tyrn::eOk)
         return pObject.openStatus();

@@ -62,8 +62,10 @@ Tyrn::ErrorStatus TyDbAssocParamBasedActionBody::addParam(const TyString& name, 
         return es;
     TyDbAssocActionParam* pAdded = pNew.release();
     pAdded->close();
-    if (const Tyrn::ErrorStatus es = addParam(paramId, paramIndex); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = addParam(paramId, paramIndex); es != Tyrn::eOk) {
+        tyassocEraseAll(TyDbObjectIdArray{paramId}, true);
         return es;
+    }
     return tydbOpenObject(pParam, paramId, TyDb::kForWrite);
 }
 

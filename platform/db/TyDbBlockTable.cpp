@@ -64,6 +64,9 @@ struct TyDbBlockTableRecord::Imp {
     TyDbObjectIdArray mEntities;
     TyGePoint3d mOrigin;
     TyDbObjectId mLayoutId;
+    bool mIsXref = false;
+    bool mXrefResolved = false;
+    TyDbDatabase* mpXrefDatabase = nullptr;
 };
 
 struct TyDbBlockTableRecordIterator::Imp {
@@ -320,4 +323,27 @@ Tyrn::ErrorStatus TyDbBlockTableRecordIterator::getEntity(TyDbEntity*& pEntity, 
     if (const Tyrn::ErrorStatus es = getEntityId(id); es != Tyrn::eOk)
         return es;
     return tydbOpenObject(pEntity, id, mode, openErasedEntity);
+}
+
+bool TyDbBlockTableRecord::isFromExternalReference() const
+{
+    assertReadEnabled();
+    return mpImp->mIsXref;
+}
+
+TyDbDatabase* TyDbBlockTableRecord::xrefDatabase(bool includeUnresolved) const
+{
+    assertReadEnabled();
+    if (!mpImp->mXrefResolved && !includeUnresolved)
+        return nullptr;
+    return mpImp->mpXrefDatabase;
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::attachXrefDatabase(TyDbDatabase* pXrefDatabase, bool resolved)
+{
+    assertWriteEnabled();
+    mpImp->mIsXref = true;
+    mpImp->mXrefResolved = resolved && pXrefDatabase;
+    mpImp->mpXrefDatabase = pXrefDatabase;
+    return Tyrn::eOk;
 }

@@ -1,15 +1,18 @@
 #include "db/TyDbHostApplicationServices.h"
 
 #include "TyDbCloneFilers.h"
+#include "db/TyDb3dSolid.h"
 #include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDatabaseReactor.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbDocumentFileNames.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"
+#include "db/TyDbField.h"
 #include "db/TyDbFileDwgFiler.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLayout.h"
@@ -21,8 +24,10 @@
 #include "db/TyDbObject.h"
 #include "db/TyDbObjectReactor.h"
 #include "db/TyDbProxyObject.h"
+#include "db/TyDbRegion.h"
 #include "db/TyDbRegAppTable.h"
 #include "db/TyDbScale.h"
+#include "db/TyDbSurface.h"
 #include "db/TyDbTextDxfFiler.h"
 #include "db/TyDbViewport.h"
 #include "db/TyDbXrecord.h"
@@ -58,6 +63,7 @@ void tydbInitHost()
     TyDbObject::rxInit();
     TyDbDictionary::rxInit();
     TyDbXrecord::rxInit();
+    TyDbField::rxInit();
     TyDbScale::rxInit();
     TyDbAnnotationScale::rxInit();
     TyDbSymbolTable::rxInit();
@@ -72,6 +78,9 @@ void tydbInitHost()
     TyDbRegAppTableRecord::rxInit();
     TyDbEntity::rxInit();
     TyDbBlockReference::rxInit();
+    TyDb3dSolid::rxInit();
+    TyDbSurface::rxInit();
+    TyDbRegion::rxInit();
     TyDbViewport::rxInit();
     TyDbPlotSettings::rxInit();
     TyDbLayout::rxInit();
@@ -95,4 +104,5 @@ void tydbResetHostForTests()
 {
     tydbHostApplicationServices()->reset();
     tydbLayoutManager()->reset();
+    tydbResetDocumentFileNames();
 }

@@ -5,6 +5,7 @@
 
 #include "TyHostMarker.h"
 #include "TyHostStep.h"
+#include "assoc/TyDbAssocHost.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
@@ -63,6 +64,7 @@ struct DefaultRun {
 TyHostStep startHost(DefaultRun& run)
 {
     tymdInitHost();
+    tyassocInitHost();
     TyHostMarker::rxInit();
     tyrxBuildClassHierarchy();
     run.pWorkingDatabase = std::make_unique<TyDbDatabase>();

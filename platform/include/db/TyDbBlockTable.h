@@ -7,6 +7,7 @@
 #include "ge/TyGePoint3d.h"
 
 class TyDbBlockTableRecordIterator;
+class TyDbDatabase;
 class TyDbEntity;
 
 inline constexpr const char16_t* kTyDbModelSpace = u"*Model_Space";
@@ -54,6 +55,15 @@ public:
                                            bool forceValidity = false) const;
     TyGePoint3d origin() const;
     Tyrn::ErrorStatus setOrigin(const TyGePoint3d& origin);
+
+    // External references: a block that stands for another drawing, whose database the block
+    // points at (not owned, not filed). A block attached with no database stands for a drawing
+    // that is not loaded; one attached unresolved keeps its database but answers it only when
+    // unresolved ones are asked for.
+    bool isFromExternalReference() const;
+    TyDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
+    // Needs write-enabled.
+    Tyrn::ErrorStatus attachXrefDatabase(TyDbDatabase* pXrefDatabase, bool resolved = true);
 
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;

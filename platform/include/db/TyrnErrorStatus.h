@@ -75,6 +75,7 @@ enum ErrorStatus : int32_t {
     eNotInList = 450,
     eNoGeometry = 506,
     eMissingCompanion = 600,
+    eNoXrefDatabase = 601,
     eNameFound = 5100,
 };
 }

@@ -1,0 +1,27 @@
+#include "assoc/TyDbAssocHost.h"
+
+#include "assoc/TyDbAssocAction.h"
+#include "assoc/TyDbAssocActionBody.h"
+#include "assoc/TyDbAssocActionParam.h"
+#include "assoc/TyDbAssocCompoundActionParam.h"
+#include "assoc/TyDbAssocDependency.h"
+#include "assoc/TyDbAssocNetwork.h"
+#include "assoc/TyDbAssocObjectActionParam.h"
+#include "assoc/TyDbAssocParamBasedActionBody.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "rx/TyRxClass.h"
+
+// Each rxInit keeps the descriptor it finds registered, so a second start adds nothing.
+void tyassocInitHost()
+{
+    tydbInitHost();
+    TyDbAssocAction::rxInit();
+    TyDbAssocNetwork::rxInit();
+    TyDbAssocActionBody::rxInit();
+    TyDbAssocParamBasedActionBody::rxInit();
+    TyDbAssocActionParam::rxInit();
+    TyDbAssocObjectActionParam::rxInit();
+    TyDbAssocCompoundActionParam::rxInit();
+    TyDbAssocDependency::rxInit();
+    tyrxBuildClassHierarchy();
+}

@@ -1,0 +1,17 @@
+#include "md/ITyFieldEvalServices.h"
+
+namespace {
+
+ITyFieldEvalServices* mspServices = nullptr;
+
+}
+
+ITyFieldEvalServices* tydbGetFieldEvalServices()
+{
+    return mspServices;
+}
+
+void tydbSetFieldEvalServices(ITyFieldEvalServices* pServices)
+{
+    mspServices = pServices;
+}
