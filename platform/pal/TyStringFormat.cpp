@@ -132,21 +132,21 @@ void appendStringArgument(TyString::Storage& out, const Conversion& c, va_list& 
 template <class T>
 void appendNumber(TyString::Storage& out, const Conversion& c, const char* lengthText, T value)
 {
-    std::string spec(1, '%');
-    spec += c.flags;
+    std::string conversion(1, '%');
+    conversion += c.flags;
     if (c.width >= 0)
-        spec += std::to_string(c.width);
+        conversion += std::to_string(c.width);
     if (c.precision >= 0) {
-        spec += '.';
-        spec += std::to_string(c.precision);
+        conversion += '.';
+        conversion += std::to_string(c.precision);
     }
-    spec += lengthText;
-    spec += char(c.kind);
-    int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+    conversion += lengthText;
+    conversion += char(c.kind);
+    int size = std::snprintf(nullptr, 0, conversion.c_str(), value);
     if (size <= 0)
         return;
     std::string text(size_t(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec.c_str(), value);
+    std::snprintf(text.data(), text.size(), conversion.c_str(), value);
     for (int i = 0; i < size; ++i)
         out += char16_t(static_cast<unsigned char>(text[size_t(i)]));
 }
