@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the Windows stand-in's tests: a folder of its own per test, environment
 // settings put back as they were, and the stand-in's state reset around every case.
+#include "../../support/TyScopedEnvironment.h"
 #include "pal/TyPal.h"
 #include "win/TyWindows.h"
 
@@ -41,38 +42,6 @@ public:
 
 private:
     std::string mPath;
-};
-
-// Sets or removes environment settings for one test and restores them afterwards.
-class ScopedEnvironment {
-public:
-    ~ScopedEnvironment()
-    {
-        for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it) {
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-    }
-    void set(const std::string& name, const std::string& value)
-    {
-        save(name);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    void remove(const std::string& name)
-    {
-        save(name);
-        unsetenv(name.c_str());
-    }
-
-private:
-    void save(const std::string& name)
-    {
-        const char* value = std::getenv(name.c_str());
-        mSaved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
 };
 
 class WinTest : public ::testing::Test {
