@@ -45,6 +45,18 @@ const TyDbBrqViewMapping* recordedView(const TyDbHalvornMappings* pMappings, uin
     return pSheet ? pSheet->brqViewMappingByViewId(viewId) : nullptr;
 }
 
+// Opens the mappings of a drawing for read: 3 without a drawing, 600 when it has none,
+// otherwise the open's status.
+Tyrn::ErrorStatus openMappingsForRead(TyDbDatabase* pDb, TyDbObjectPointer<TyDbHalvornMappings>& pMappings)
+{
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId mappingsId = TyDbHalvornMappingsUtil::halvornMappingsId(pDb, false);
+    if (mappingsId.isNull())
+        return Tyrn::eMissingCompanion;
+    return pMappings.open(mappingsId, TyDb::kForRead);
+}
+
 bool isPresentAndValid(const TyDbObjectId& id)
 {
     return !id.isNull() && !id.isErased() && id.isValid();
@@ -185,14 +197,9 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::removeAllBrqSheetIdsFromMappings(TyDb
 Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getInvalidIdsFromMappings(TyDbDatabase* pDb, std::vector<uint32_t>& sheetIds,
                                                                      std::vector<uint64_t>& viewIds)
 {
-    if (!pDb)
-        return Tyrn::eInvalidInput;
-    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
-    if (mappingsId.isNull())
-        return Tyrn::eMissingCompanion;
-    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
-    if (pMappings.openStatus() != Tyrn::eOk)
-        return pMappings.openStatus();
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
+    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
+        return es;
     return pMappings->invalidIds(sheetIds, viewIds);
 }
 
@@ -219,29 +226,19 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getBrqSheetIdFromMappings(TyDbDatabas
 Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getAllBrqSheetIdsFromMappings(TyDbDatabase* pDb,
                                                                          std::vector<uint32_t>& sheetIds)
 {
-    if (!pDb)
-        return Tyrn::eInvalidInput;
-    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
-    if (mappingsId.isNull())
-        return Tyrn::eMissingCompanion;
-    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
-    if (pMappings.openStatus() != Tyrn::eOk)
-        return pMappings.openStatus();
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
+    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
+        return es;
     return pMappings->allSheetIds(sheetIds);
 }
 
 Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getViewRepIdFromMappings(TyDbDatabase* pDb, uint64_t viewId,
                                                                     TyDbObjectId& viewRepId)
 {
-    if (!pDb)
-        return Tyrn::eInvalidInput;
-    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
-    if (mappingsId.isNull())
-        return Tyrn::eMissingCompanion;
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
+    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
+        return es;
     viewRepId.setNull();
-    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
-    if (pMappings.openStatus() != Tyrn::eOk)
-        return pMappings.openStatus();
     const TyDbBrqViewMapping* pView = recordedView(pMappings.object(), viewId);
     if (!pView)
         return Tyrn::eMissingCompanion;
@@ -252,15 +249,10 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getViewRepIdFromMappings(TyDbDatabase
 Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getViewportIdFromMappings(TyDbDatabase* pDb, uint64_t viewId,
                                                                      TyDbObjectId& viewportId)
 {
-    if (!pDb)
-        return Tyrn::eInvalidInput;
-    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
-    if (mappingsId.isNull())
-        return Tyrn::eMissingCompanion;
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
+    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
+        return es;
     viewportId.setNull();
-    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
-    if (pMappings.openStatus() != Tyrn::eOk)
-        return pMappings.openStatus();
     const TyDbBrqViewMapping* pView = recordedView(pMappings.object(), viewId);
     if (!pView)
         return Tyrn::eMissingCompanion;
@@ -271,15 +263,10 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getViewportIdFromMappings(TyDbDatabas
 Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getLayoutIdFromMappings(TyDbDatabase* pDb, uint32_t sheetId,
                                                                    TyDbObjectId& layoutId)
 {
-    if (!pDb)
-        return Tyrn::eInvalidInput;
-    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
-    if (mappingsId.isNull())
-        return Tyrn::eMissingCompanion;
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
+    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
+        return es;
     layoutId.setNull();
-    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
-    if (pMappings.openStatus() != Tyrn::eOk)
-        return pMappings.openStatus();
     const TyDbBrqSheetMapping* pSheet = std::as_const(*pMappings.object()).brqSheetMappingBySheetId(sheetId);
     if (!pSheet || !isPresentAndValid(pSheet->layoutId()))
         return Tyrn::eMissingCompanion;
