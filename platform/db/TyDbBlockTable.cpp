@@ -1,10 +1,12 @@
 #include "db/TyDbBlockTable.h"
 
 #include "db/TyDbDatabase.h"
+#include "db/TyDbDictionary.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbSortentsTable.h"
 #include "rx/TyRxClass.h"
 
 #include <memory>
@@ -346,4 +348,55 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::attachXrefDatabase(TyDbDatabase* pXrefDa
     mpImp->mXrefResolved = resolved && pXrefDatabase;
     mpImp->mpXrefDatabase = pXrefDatabase;
     return Tyrn::eOk;
+}
+
+// ----- The draw-order table of a block
+
+namespace {
+
+// A new draw-order table for the block, entered in its extension dictionary (made when the
+// block has none) and left open in the mode asked for.
+Tyrn::ErrorStatus addSortentsTable(TyDbBlockTableRecord* pBlock, TyDbSortentsTable*& pTable, TyDb::OpenMode mode)
+{
+    const TyDbObjectId dictionaryId = pBlock->extensionDictionary();
+    if (dictionaryId.isNull() || dictionaryId.isErased()) {
+        if (const Tyrn::ErrorStatus es = pBlock->createExtensionDictionary(); es != Tyrn::eOk)
+            return es;
+    }
+    accessTyDbObjectForWrite<TyDbDictionary> pDictionary(pBlock->extensionDictionary());
+    if (pDictionary.statusCode() != Tyrn::eOk)
+        return pDictionary.statusCode();
+    auto pNew = std::make_unique<TyDbSortentsTable>();
+    pNew->setBlockId(pBlock->objectId());
+    TyDbObjectId tableId;
+    if (const Tyrn::ErrorStatus es = pDictionary->setAt(kTyDbSortentsKey, pNew.get(), tableId); es != Tyrn::eOk)
+        return es;
+    pTable = pNew.release();
+    if (mode != TyDb::kForWrite)
+        pTable->downgradeOpen();
+    return Tyrn::eOk;
+}
+
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::getSortentsTable(TyDbSortentsTable*& pTable, TyDb::OpenMode mode,
+                                                         bool createIfNecessary)
+{
+    pTable = nullptr;
+    if (!database())
+        return Tyrn::eNotInDatabase;
+    const TyDbObjectId dictionaryId = extensionDictionary();
+    if (!dictionaryId.isNull() && !dictionaryId.isErased()) {
+        accessTyDbObjectForRead<TyDbDictionary> pDictionary(dictionaryId);
+        if (pDictionary.statusCode() != Tyrn::eOk)
+            return pDictionary.statusCode();
+        TyDbObjectId tableId;
+        if (pDictionary->getAt(kTyDbSortentsKey, tableId) == Tyrn::eOk)
+            return tydbOpenObject(pTable, tableId, mode);
+    }
+    if (!createIfNecessary)
+        return Tyrn::eKeyNotFound;
+    if (!isWriteEnabled())
+        return Tyrn::eWasNotOpenForWrite;
+    return addSortentsTable(this, pTable, mode);
 }

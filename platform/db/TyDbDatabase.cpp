@@ -1,5 +1,6 @@
 #include "db/TyDbDatabase.h"
 
+#include "TyDbCloneFilers.h"
 #include "TyDbDatabaseImp.h"
 #include "TyDbDatabaseReactorList.h"
 #include "TyDbDefaultLayouts.h"
@@ -395,4 +396,31 @@ void tydbiSetHasDezirOzoViews(TyDbDatabase* pDatabase)
         return;
     pDatabase->imp()->mSettings.mHasDezirOzoViews = true;
     pDatabase->setModified(true);
+}
+
+// ----- Purge
+
+Tyrn::ErrorStatus TyDbDatabase::purge(TyDbObjectIdArray& ids) const
+{
+    TyDbObjectIdArray candidates;
+    for (const TyDbObjectId& id : ids) {
+        if (!id.isNull() && id.database() == this && !id.isErased())
+            candidates.append(id);
+    }
+    for (TyDbStub& stub : mpImp->mStubs) {
+        const TyDbObjectId id(&stub);
+        if (!stub.mpObject || stub.mErased || candidates.contains(id))
+            continue;
+        TyDbObjectPointer<TyDbObject> pObject(id, TyDb::kForRead);
+        if (pObject.openStatus() != Tyrn::eOk)
+            continue;
+        TyDbCloneFiler filer(const_cast<TyDbDatabase*>(this), TyDb::kPurgeFiler);
+        pObject->dwgOutFields(&filer);
+        for (const TyDbObjectId& pointedId : filer.hardPointerIds()) {
+            while (candidates.remove(pointedId)) {
+            }
+        }
+    }
+    ids = candidates;
+    return Tyrn::eOk;
 }

@@ -3,6 +3,7 @@
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
+#include "db/TyDbExtents.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLinetypeTable.h"
@@ -68,7 +69,7 @@ Tyrn::ErrorStatus TyDbEntity::setLayer(const char16_t* layerName, bool doSubents
     return setLayer(layerId, doSubents, allowHiddenLayer);
 }
 
-Tyrn::ErrorStatus TyDbEntity::setLayer(TyDbObjectId layerId, bool, bool)
+Tyrn::ErrorStatus TyDbEntity::setLayer(TyDbObjectId layerId, bool doSubents, bool)
 {
     if (layerId.isNull())
         return Tyrn::eNullObjectId;
@@ -76,7 +77,7 @@ Tyrn::ErrorStatus TyDbEntity::setLayer(TyDbObjectId layerId, bool, bool)
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
     mpProperties->mLayerId = layerId;
-    return Tyrn::eOk;
+    return doSubents ? subSetSubentProperties() : Tyrn::eOk;
 }
 
 TyString TyDbEntity::layer() const
@@ -101,13 +102,13 @@ int16_t TyDbEntity::colorIndex() const
     return mpProperties->mColorIndex;
 }
 
-Tyrn::ErrorStatus TyDbEntity::setColorIndex(int16_t colorIndex, bool)
+Tyrn::ErrorStatus TyDbEntity::setColorIndex(int16_t colorIndex, bool doSubents)
 {
     if (!isValidColorIndex(colorIndex))
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
     mpProperties->mColorIndex = colorIndex;
-    return Tyrn::eOk;
+    return doSubents ? subSetSubentProperties() : Tyrn::eOk;
 }
 
 TyDbObjectId TyDbEntity::linetypeId() const
@@ -116,13 +117,13 @@ TyDbObjectId TyDbEntity::linetypeId() const
     return mpProperties->mLinetypeId;
 }
 
-Tyrn::ErrorStatus TyDbEntity::setLinetype(TyDbObjectId linetypeId, bool)
+Tyrn::ErrorStatus TyDbEntity::setLinetype(TyDbObjectId linetypeId, bool doSubents)
 {
     if (!holdsClass(linetypeId, TyDbLinetypeTableRecord::desc()))
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
     mpProperties->mLinetypeId = linetypeId;
-    return Tyrn::eOk;
+    return doSubents ? subSetSubentProperties() : Tyrn::eOk;
 }
 
 double TyDbEntity::linetypeScale() const
@@ -131,13 +132,13 @@ double TyDbEntity::linetypeScale() const
     return mpProperties->mLinetypeScale;
 }
 
-Tyrn::ErrorStatus TyDbEntity::setLinetypeScale(double scale, bool)
+Tyrn::ErrorStatus TyDbEntity::setLinetypeScale(double scale, bool doSubents)
 {
     if (!(scale > 0.0))
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
     mpProperties->mLinetypeScale = scale;
-    return Tyrn::eOk;
+    return doSubents ? subSetSubentProperties() : Tyrn::eOk;
 }
 
 TyDb::LineWeight TyDbEntity::lineWeight() const
@@ -146,13 +147,13 @@ TyDb::LineWeight TyDbEntity::lineWeight() const
     return mpProperties->mLineWeight;
 }
 
-Tyrn::ErrorStatus TyDbEntity::setLineWeight(TyDb::LineWeight lineWeight, bool)
+Tyrn::ErrorStatus TyDbEntity::setLineWeight(TyDb::LineWeight lineWeight, bool doSubents)
 {
     if (!isValidLineWeight(lineWeight))
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
     mpProperties->mLineWeight = lineWeight;
-    return Tyrn::eOk;
+    return doSubents ? subSetSubentProperties() : Tyrn::eOk;
 }
 
 TyDb::Visibility TyDbEntity::visibility() const
@@ -161,13 +162,13 @@ TyDb::Visibility TyDbEntity::visibility() const
     return mpProperties->mVisibility;
 }
 
-Tyrn::ErrorStatus TyDbEntity::setVisibility(TyDb::Visibility visibility, bool)
+Tyrn::ErrorStatus TyDbEntity::setVisibility(TyDb::Visibility visibility, bool doSubents)
 {
     if (visibility != TyDb::kVisible && visibility != TyDb::kInvisible)
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
     mpProperties->mVisibility = visibility;
-    return Tyrn::eOk;
+    return doSubents ? subSetSubentProperties() : Tyrn::eOk;
 }
 
 void TyDbEntity::setDatabaseDefaults(TyDbDatabase* pDatabase)
@@ -192,6 +193,36 @@ Tyrn::ErrorStatus TyDbEntity::transformBy(const TyGeMatrix3d& transform)
 Tyrn::ErrorStatus TyDbEntity::subTransformBy(const TyGeMatrix3d&)
 {
     return Tyrn::eNotApplicable;
+}
+
+Tyrn::ErrorStatus TyDbEntity::getGeomExtents(TyDbExtents& extents) const
+{
+    assertReadEnabled();
+    TyDbExtents found;
+    if (const Tyrn::ErrorStatus es = subGetGeomExtents(found); es != Tyrn::eOk)
+        return es;
+    extents = found;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbEntity::subGetGeomExtents(TyDbExtents&) const
+{
+    return Tyrn::eInvalidExtents;
+}
+
+Tyrn::ErrorStatus TyDbEntity::subSetSubentProperties()
+{
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbEntity::setPropertiesFrom(const TyDbEntity* pEntity, bool doSubents)
+{
+    if (!pEntity)
+        return Tyrn::eNullEntityPointer;
+    pEntity->assertReadEnabled();
+    assertWriteEnabled();
+    *mpProperties = *pEntity->mpProperties;
+    return doSubents ? subSetSubentProperties() : Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbEntity::dwgOutFields(TyDbDwgFiler* pFiler) const

@@ -1,6 +1,7 @@
 #include "db/TyDbHostApplicationServices.h"
 
 #include "TyDbCloneFilers.h"
+#include "TyDbCurveClasses.h"
 #include "db/TyDb3dSolid.h"
 #include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockReference.h"
@@ -12,8 +13,10 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"
+#include "db/TyDbExclusiveViewportPE.h"
 #include "db/TyDbField.h"
 #include "db/TyDbFileDwgFiler.h"
+#include "db/TyDbGlobals.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLayout.h"
 #include "db/TyDbLayoutManager.h"
@@ -40,7 +43,15 @@ void TyDbHostApplicationServices::reset()
 {
     mpWorkingDatabase = nullptr;
     mpInternalApplication = nullptr;
+    mpWorkingGlobals = nullptr;
+    *getDefaultGlobals() = TyDbGlobals();
     mResourceFolder = u"en-US\\";
+}
+
+TyDbGlobals* getDefaultGlobals()
+{
+    static TyDbGlobals defaults;
+    return &defaults;
 }
 
 TyDbHostApplicationServices* tydbHostApplicationServices()
@@ -82,6 +93,7 @@ void tydbInitHost()
     TyDbSurface::rxInit();
     TyDbRegion::rxInit();
     TyDbViewport::rxInit();
+    tydbInitCurveClasses();
     TyDbPlotSettings::rxInit();
     TyDbLayout::rxInit();
     TyDbProxyObject::rxInit();
@@ -98,6 +110,7 @@ void tydbInitHost()
     TyDbCloneFiler::rxInit();
     TyDbIdXlateFiler::rxInit();
     tyrxBuildClassHierarchy();
+    tydbInitExclusiveViewports();
 }
 
 void tydbResetHostForTests()
@@ -105,4 +118,5 @@ void tydbResetHostForTests()
     tydbHostApplicationServices()->reset();
     tydbLayoutManager()->reset();
     tydbResetDocumentFileNames();
+    tydbResetExclusiveViewportsForTests();
 }

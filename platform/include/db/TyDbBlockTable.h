@@ -9,6 +9,7 @@
 class TyDbBlockTableRecordIterator;
 class TyDbDatabase;
 class TyDbEntity;
+class TyDbSortentsTable;
 
 inline constexpr const char16_t* kTyDbModelSpace = u"*Model_Space";
 inline constexpr const char16_t* kTyDbPaperSpace = u"*Paper_Space";
@@ -55,6 +56,12 @@ public:
                                            bool forceValidity = false) const;
     TyGePoint3d origin() const;
     Tyrn::ErrorStatus setOrigin(const TyGePoint3d& origin);
+    // Opens the block's draw-order table (in its extension dictionary under kTyDbSortentsKey);
+    // the caller closes it. With createIfNecessary a missing table (and extension dictionary)
+    // is made, which needs the block write-enabled (eWasNotOpenForWrite otherwise). A missing
+    // table not to be made answers eKeyNotFound, as a dictionary lookup does; a block outside
+    // a database eNotInDatabase; other failures the open status. pTable is null unless eOk.
+    Tyrn::ErrorStatus getSortentsTable(TyDbSortentsTable*& pTable, TyDb::OpenMode mode, bool createIfNecessary);
 
     // External references: a block that stands for another drawing, whose database the block
     // points at (not owned, not filed). A block attached with no database stands for a drawing

@@ -119,6 +119,14 @@ public:
     Tyrn::ErrorStatus dxfOut(const char16_t* windowsPath, int version = TyDb::kDHL_CURRENT);
     Tyrn::ErrorStatus dxfIn(const char16_t* windowsPath);
 
+    // Keeps in the list only the ids that no other object of the database refers to by a hard
+    // pointer: every object that is neither erased nor in the list files itself through a purge
+    // filer, and the ids it writes as hard pointers leave the list. Ownership is no such reference: an
+    // object its owner alone holds is purgeable. Ids of erased objects, null ids and ids of
+    // other databases leave the list; an object open for write elsewhere is not asked. eOk; the
+    // objects themselves are not touched.
+    Tyrn::ErrorStatus purge(TyDbObjectIdArray& ids) const;
+
     // The database's undo recorder.
     TyDbUndoController* undoController() const;
     // Whether the undo recorder is replaying an undo or a redo.

@@ -5,6 +5,7 @@
 #include "db/TyDbObject.h"
 #include "pal/TyString.h"
 
+class TyDbExtents;
 class TyGeMatrix3d;
 
 class TYHOST_EXPORT TyDbEntity : public TyDbObject {
@@ -48,6 +49,14 @@ public:
     // Moves the entity's geometry by the matrix through the class's subTransformBy. A matrix the
     // class cannot take answers a status and leaves the entity as it was.
     Tyrn::ErrorStatus transformBy(const TyGeMatrix3d& transform);
+    // The box of the entity's geometry, in the coordinates of its block, through the class's
+    // subGetGeomExtents. eInvalidExtents for an entity without geometry; extents is then
+    // unchanged.
+    Tyrn::ErrorStatus getGeomExtents(TyDbExtents& extents) const;
+
+    // Layer, colour index, linetype, linetype scale, lineweight and visibility of the other
+    // entity (which must be readable). Needs write-enabled. eNullEntityPointer.
+    Tyrn::ErrorStatus setPropertiesFrom(const TyDbEntity* pEntity, bool doSubents = true);
 
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
@@ -62,6 +71,13 @@ protected:
     // The class's part of transformBy; needs write-enabled when it changes the entity. The base
     // has no geometry to move and answers eNotApplicable.
     virtual Tyrn::ErrorStatus subTransformBy(const TyGeMatrix3d& transform);
+    // The class's part of getGeomExtents: the box of its geometry put into `extents` (replacing
+    // what it held). The base has no geometry and answers eInvalidExtents.
+    virtual Tyrn::ErrorStatus subGetGeomExtents(TyDbExtents& extents) const;
+    // Called after a property setter above changed the entity with doSubents on: a class whose
+    // entity owns sub-entities (a 3D polyline its vertices) gives them the entity's common
+    // properties. The base owns none and answers eOk.
+    virtual Tyrn::ErrorStatus subSetSubentProperties();
 
 private:
     Properties* mpProperties;

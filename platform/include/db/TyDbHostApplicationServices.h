@@ -6,6 +6,7 @@
 #include "pal/TyString.h"
 
 class TyDbDatabase;
+class TyDbGlobals;
 
 // What the host program offers of itself to modules; only its presence is used so far.
 class TYHOST_EXPORT TyDbInternalApplicationInterface {
@@ -23,16 +24,23 @@ public:
     TyDbInternalApplicationInterface* internalApplicationInterface() const { return mpInternalApplication; }
     void setInternalApplicationInterface(TyDbInternalApplicationInterface* pInterface) { mpInternalApplication = pInterface; }
 
+    // The globals of the current session of work; null (the stand-in's default) means the host's
+    // default globals (getDefaultGlobals) are in use.
+    TyDbGlobals* workingGlobals() const { return mpWorkingGlobals; }
+    void setWorkingGlobals(TyDbGlobals* pGlobals) { mpWorkingGlobals = pGlobals; }
+
     // The resource-language folder name with its trailing backslash, "en-US\\" by default.
     const TyString& resourceFolder() const { return mResourceFolder; }
     void setResourceFolder(const TyString& folder) { mResourceFolder = folder; }
 
-    // Back to the defaults: no working database, no internal interface, "en-US\\".
+    // Back to the defaults: no working database, no internal interface, no working globals (and
+    // the default globals' output on), "en-US\\".
     void reset();
 
 private:
     TyDbDatabase* mpWorkingDatabase = nullptr;
     TyDbInternalApplicationInterface* mpInternalApplication = nullptr;
+    TyDbGlobals* mpWorkingGlobals = nullptr;
     TyString mResourceFolder = u"en-US\\";
 };
 
@@ -44,6 +52,6 @@ TYHOST_EXPORT void tydbGetResourceFolder(TyString& folder);
 // Starts the run-time class system and registers the database library's classes; later calls
 // register again only what a test reset took away.
 TYHOST_EXPORT void tydbInitHost();
-// Test-only: the application services back to their defaults (working database null) and the
-// layout manager without reactors.
+// Test-only: the application services back to their defaults (working database null), the
+// layout manager without reactors, and no exclusive viewports.
 TYHOST_EXPORT void tydbResetHostForTests();

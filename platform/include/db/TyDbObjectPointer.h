@@ -100,7 +100,8 @@ private:
     {
         if (!mpObject)
             return;
-        if (mpObject->objectId().isNull())
+        // The database's id of the object: a class of T may have an objectId of its own.
+        if (static_cast<const TyDbObject*>(mpObject)->objectId().isNull())
             delete mpObject;
         else
             mpObject->close();

@@ -1,0 +1,27 @@
+#include "TyDbCurveClasses.h"
+
+#include "db/TyDb3dPolyline.h"
+#include "db/TyDb3dPolylineVertex.h"
+#include "db/TyDbArc.h"
+#include "db/TyDbCircle.h"
+#include "db/TyDbCurve.h"
+#include "db/TyDbEllipse.h"
+#include "db/TyDbLine.h"
+#include "db/TyDbPoint.h"
+#include "db/TyDbSortentsTable.h"
+#include "db/TyDbSpline.h"
+
+// Parents before children.
+void tydbInitCurveClasses()
+{
+    TyDbCurve::rxInit();
+    TyDbLine::rxInit();
+    TyDbCircle::rxInit();
+    TyDbArc::rxInit();
+    TyDbEllipse::rxInit();
+    TyDbSpline::rxInit();
+    TyDb3dPolyline::rxInit();
+    TyDb3dPolylineVertex::rxInit();
+    TyDbPoint::rxInit();
+    TyDbSortentsTable::rxInit();
+}

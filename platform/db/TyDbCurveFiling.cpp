@@ -1,0 +1,147 @@
+#include "TyDbCurveFiling.h"
+
+#include "db/TyDb.h"
+#include "db/TyResbuf.h"
+
+namespace {
+
+Tyrn::ErrorStatus readGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item)
+{
+    item = resbuf{};
+    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != groupCode)
+        return Tyrn::eBadDxfSequence;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus checkedVersion(int16_t version)
+{
+    if (version > kTyDbCurveClassVersion)
+        return Tyrn::eMakeMeProxy;
+    return version < 1 ? Tyrn::eInvalidInput : Tyrn::eOk;
+}
+
+}
+
+Tyrn::ErrorStatus tydbDwgInClassVersion(TyDbDwgFiler* pFiler)
+{
+    int16_t version = 0;
+    if (const Tyrn::ErrorStatus es = pFiler->readInt16(&version); es != Tyrn::eOk)
+        return es;
+    return checkedVersion(version);
+}
+
+Tyrn::ErrorStatus tydbDwgOutClassVersion(TyDbDwgFiler* pFiler)
+{
+    return pFiler->writeInt16(kTyDbCurveClassVersion);
+}
+
+Tyrn::ErrorStatus tydbDxfInClassVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName)
+{
+    if (!pFiler->atSubclassData(subclassName))
+        return Tyrn::eMissingDxfField;
+    int16_t version = 0;
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt16(pFiler, kTyDbCurveVersionGroup, version); es != Tyrn::eOk)
+        return es;
+    return checkedVersion(version);
+}
+
+Tyrn::ErrorStatus tydbDxfOutClassVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName)
+{
+    pFiler->writeSubclassData(subclassName);
+    return pFiler->writeInt16(kTyDbCurveVersionGroup, kTyDbCurveClassVersion);
+}
+
+Tyrn::ErrorStatus tydbDxfInPoint(TyDbDxfFiler* pFiler, int groupCode, TyGePoint3d& point)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    point.set(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tydbDxfInVector(TyDbDxfFiler* pFiler, int groupCode, TyGeVector3d& vector)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    vector.set(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tydbDxfInDouble(TyDbDxfFiler* pFiler, int groupCode, double& value)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.rreal;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tydbDxfInInt16(TyDbDxfFiler* pFiler, int groupCode, int16_t& value)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.rint;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tydbDxfInInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.rlong;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tydbDxfInBool(TyDbDxfFiler* pFiler, int groupCode, bool& value)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.rint != 0;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tydbDxfInHandle(TyDbDxfFiler* pFiler, int groupCode, TyDbHandle& handle)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    if (!item.resval.rstring || !TyDbHandle::parse(item.resval.rstring, handle))
+        return Tyrn::eInvalidInput;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tydbDxfInId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& id)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    tydbGetObjectId(id, item.resval.rlname);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tydbDwgInCount(TyDbDwgFiler* pFiler, size_t minBytesPerItem, int32_t& count)
+{
+    int32_t read = 0;
+    if (const Tyrn::ErrorStatus es = pFiler->readInt32(&read); es != Tyrn::eOk)
+        return es;
+    if (read < 0 || size_t(read) > pFiler->bytesLeft() / minBytesPerItem)
+        return Tyrn::eInvalidInput;
+    count = read;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tydbDxfInCount(TyDbDxfFiler* pFiler, int groupCode, int32_t limit, int32_t& count)
+{
+    int32_t read = 0;
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt32(pFiler, groupCode, read); es != Tyrn::eOk)
+        return es;
+    if (read < 0 || read > limit)
+        return Tyrn::eInvalidInput;
+    count = read;
+    return Tyrn::eOk;
+}

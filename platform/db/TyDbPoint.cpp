@@ -1,0 +1,91 @@
+#include "db/TyDbPoint.h"
+
+#include "TyDbCurveFiling.h"
+#include "db/TyDbExtents.h"
+#include "ge/TyGeMatrix3d.h"
+#include "rx/TyRxClass.h"
+
+TYRX_DXF_DEFINE_MEMBERS(TyDbPoint, TyDbEntity, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"POINT", u"TyDb");
+
+struct TyDbPoint::Imp {
+    TyGePoint3d mPosition;
+};
+
+TyDbPoint::TyDbPoint() : mpImp(new Imp) {}
+
+TyDbPoint::TyDbPoint(const TyGePoint3d& position) : mpImp(new Imp{position}) {}
+
+TyDbPoint::~TyDbPoint()
+{
+    delete mpImp;
+}
+
+TyGePoint3d TyDbPoint::position() const
+{
+    assertReadEnabled();
+    return mpImp->mPosition;
+}
+
+Tyrn::ErrorStatus TyDbPoint::setPosition(const TyGePoint3d& position)
+{
+    assertWriteEnabled();
+    mpImp->mPosition = position;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbPoint::subTransformBy(const TyGeMatrix3d& transform)
+{
+    assertWriteEnabled();
+    mpImp->mPosition.transformBy(transform);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbPoint::subGetGeomExtents(TyDbExtents& extents) const
+{
+    extents = TyDbExtents(mpImp->mPosition, mpImp->mPosition);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbPoint::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tydbDwgOutClassVersion(pFiler);
+    pFiler->writePoint3d(mpImp->mPosition);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbPoint::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
+        return es;
+    TyGePoint3d position;
+    if (const Tyrn::ErrorStatus es = pFiler->readPoint3d(&position); es != Tyrn::eOk)
+        return es;
+    mpImp->mPosition = position;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbPoint::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tydbDxfOutClassVersion(pFiler, u"TyDbPoint");
+    pFiler->writePoint3d(TyDb::kDxfXCoord, mpImp->mPosition);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbPoint::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, u"TyDbPoint"); es != Tyrn::eOk)
+        return es;
+    TyGePoint3d position;
+    if (const Tyrn::ErrorStatus es = tydbDxfInPoint(pFiler, TyDb::kDxfXCoord, position); es != Tyrn::eOk)
+        return es;
+    mpImp->mPosition = position;
+    return Tyrn::eOk;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The abstract base of the curve entities (line, circle, arc, ellipse, spline, 3D polyline):
+// parameters, points and closure answered from the entity's geometry-library curve, and the
+// conversions between geometry-library curves and curve entities.
+#include "TyHostExport.h"
+#include "db/TyDbEntity.h"
+#include "ge/TyGeContext.h"
+#include "ge/TyGePoint3d.h"
+#include "ge/TyGeTol.h"
+
+class TyGeCurve3d;
+class TyGeVector3d;
+
+class TYHOST_EXPORT TyDbCurve : public TyDbEntity {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbCurve);
+    ~TyDbCurve() override;
+
+    // Whether the curve's start and end coincide (the geometry's own test at the default
+    // tolerance); false for a curve without geometry.
+    virtual bool isClosed() const;
+    // The parameter interval of the curve's geometry (see each class for its parameter).
+    // eNotApplicable for a curve without geometry (an empty spline or polyline).
+    virtual Tyrn::ErrorStatus getStartParam(double& param) const;
+    virtual Tyrn::ErrorStatus getEndParam(double& param) const;
+    virtual Tyrn::ErrorStatus getStartPoint(TyGePoint3d& point) const;
+    virtual Tyrn::ErrorStatus getEndPoint(TyGePoint3d& point) const;
+    // eInvalidInput for a parameter outside the interval (beyond the default point tolerance).
+    virtual Tyrn::ErrorStatus getPointAtParam(double param, TyGePoint3d& point) const;
+    // A new geometry-library curve equal to the entity (the caller deletes it): a line segment,
+    // a circular arc, an elliptical arc, a NURBS curve or a polyline. The tolerance is that of
+    // the conversion; the stand-in's conversions are exact. eNotApplicable for a curve without
+    // geometry; pCurve is then null.
+    virtual Tyrn::ErrorStatus getGeCurve(TyGeCurve3d*& pCurve, const TyGeTol& tol = TyGeContext::gTol) const;
+
+protected:
+    TyDbCurve();
+
+    // The bounding box of the geometry-library curve.
+    Tyrn::ErrorStatus subGetGeomExtents(TyDbExtents& extents) const override;
+};
+
+// A new curve entity outside any database (the caller deletes it or adds it to a database)
+// equal to the geometry-library curve: a line segment gives a TyDbLine, a closed circular arc
+// a TyDbCircle, an open one a TyDbArc, an elliptical arc a TyDbEllipse (its longer axis the
+// major one), a NURBS curve a TyDbSpline and a polyline a TyDb3dPolyline (closed when its
+// first and last points coincide). A given normal replaces that of a circular arc when it is
+// parallel to it (an opposite one keeps the points, the arc then run about that normal), and
+// is ignored otherwise and for other curves. The entity has no layer yet; adding it to a block
+// gives it the database's defaults. eInvalidInput for any other kind of curve or for geometry
+// the entity cannot hold (a zero radius, a NURBS definition the spline refuses); pDbCurve is
+// then null.
+TYHOST_EXPORT Tyrn::ErrorStatus tydbConvertGelibCurveToTyDbCurve(const TyGeCurve3d& geCurve, TyDbCurve*& pDbCurve,
+                                                                 const TyGeVector3d* pNormal = nullptr,
+                                                                 const TyGeTol& tol = TyGeContext::gTol);
+// The entity's geometry-library curve (TyDbCurve::getGeCurve).
+TYHOST_EXPORT Tyrn::ErrorStatus tydbConvertTyDbCurveToGelibCurve(const TyDbCurve* pDbCurve, TyGeCurve3d*& pGeCurve,
+                                                                 const TyGeTol& tol = TyGeContext::gTol);

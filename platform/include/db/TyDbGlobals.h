@@ -1,0 +1,16 @@
+#pragma once
+// The host's session settings that a module may switch off for the length of one operation: so
+// far the 16-bit switch through which the host echoes command output (not 0: it does). The host
+// keeps a default object and may name another one as the working globals of its application
+// services.
+#include "TyHostExport.h"
+
+#include <cstdint>
+
+class TYHOST_EXPORT TyDbGlobals {
+public:
+    int16_t mOutput = 1;
+};
+
+// The host's default globals; never null.
+TYHOST_EXPORT TyDbGlobals* getDefaultGlobals();

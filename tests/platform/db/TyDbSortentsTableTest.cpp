@@ -1,0 +1,172 @@
+// The draw-order table of a block: made on demand in the block's extension dictionary, entities
+// reordered among themselves while the others keep their places, moved below another, refused
+// lists, and the order filed, read back and undone.
+#include "TyDbTestFixture.h"
+
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbDictionary.h"
+#include "db/TyDbLine.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbPoint.h"
+#include "db/TyDbSortentsTable.h"
+#include "db/TyDbUndoController.h"
+
+#include <vector>
+
+class SortentsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(db()->blockTableId(), TyDb::kForRead);
+        pBlocks->getAt(kTyDbModelSpace, mModelSpaceId);
+        for (int i = 0; i < 5; ++i)
+            mIds.push_back(addToModelSpace(db(), new TyDbPoint({double(i), 0, 0})));
+    }
+
+    // Sets the relative order of the entities of the given indexes.
+    Tyrn::ErrorStatus reorder(const std::vector<int>& indexes)
+    {
+        TyDbObjectPointer<TyDbBlockTableRecord> pBlock(mModelSpaceId, TyDb::kForWrite);
+        TyDbSortentsTable* pTable = nullptr;
+        if (const Tyrn::ErrorStatus es = pBlock->getSortentsTable(pTable, TyDb::kForWrite, true); es != Tyrn::eOk)
+            return es;
+        TyArray<TyDbObjectId> ids;
+        for (int index : indexes)
+            ids.append(mIds[size_t(index)]);
+        const Tyrn::ErrorStatus es = pTable->setRelativeDrawOrder(ids);
+        pTable->close();
+        return es;
+    }
+
+    // The draw order as indexes into mIds.
+    std::vector<int> drawOrder(TyDbObjectId blockId)
+    {
+        TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForRead);
+        TyDbSortentsTable* pTable = nullptr;
+        EXPECT_EQ(pBlock->getSortentsTable(pTable, TyDb::kForRead, false), Tyrn::eOk);
+        if (!pTable)
+            return {};
+        TyArray<TyDbObjectId> ids;
+        EXPECT_EQ(pTable->getFullDrawOrder(ids), Tyrn::eOk);
+        pTable->close();
+        std::vector<int> order;
+        for (const TyDbObjectId& id : ids) {
+            TyDbObjectPointer<TyDbPoint> pPoint(id, TyDb::kForRead);
+            order.push_back(pPoint.openStatus() == Tyrn::eOk ? int(pPoint->position().x) : -1);
+        }
+        return order;
+    }
+
+    std::vector<int> drawOrder() { return drawOrder(mModelSpaceId); }
+
+    TyDbObjectId mModelSpaceId;
+    std::vector<TyDbObjectId> mIds;
+};
+
+TEST_F(SortentsTest, AMissingTableIsKeyNotFoundUnlessItIsToBeMade)
+{
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(mModelSpaceId, TyDb::kForWrite);
+    TyDbSortentsTable* pTable = nullptr;
+    EXPECT_EQ(pBlock->getSortentsTable(pTable, TyDb::kForRead, false), Tyrn::eKeyNotFound);
+    EXPECT_EQ(pTable, nullptr);
+    ASSERT_EQ(pBlock->getSortentsTable(pTable, TyDb::kForRead, true), Tyrn::eOk);
+    EXPECT_TRUE(pTable->isReadEnabled());
+    EXPECT_FALSE(pTable->isWriteEnabled());
+    EXPECT_EQ(pTable->blockId(), mModelSpaceId);
+    const TyDbObjectId tableId = pTable->objectId();
+    pTable->close();
+    TyDbObjectPointer<TyDbDictionary> pExtension(pBlock->extensionDictionary(), TyDb::kForRead);
+    TyDbObjectId entered;
+    ASSERT_EQ(pExtension->getAt(kTyDbSortentsKey, entered), Tyrn::eOk);
+    EXPECT_EQ(entered, tableId);
+    ASSERT_EQ(pBlock->getSortentsTable(pTable, TyDb::kForRead, true), Tyrn::eOk);
+    EXPECT_EQ(pTable->objectId(), tableId);
+    pTable->close();
+}
+
+TEST_F(SortentsTest, MakingATableNeedsTheBlockOpenForWrite)
+{
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(mModelSpaceId, TyDb::kForRead);
+    TyDbSortentsTable* pTable = nullptr;
+    EXPECT_EQ(pBlock->getSortentsTable(pTable, TyDb::kForWrite, true), Tyrn::eWasNotOpenForWrite);
+    EXPECT_EQ(pTable, nullptr);
+    EXPECT_TRUE(pBlock->extensionDictionary().isNull());
+}
+
+TEST_F(SortentsTest, TheGivenEntitiesFillTheirOwnPlacesInTheGivenOrder)
+{
+    ASSERT_EQ(reorder({}), Tyrn::eOk);
+    EXPECT_EQ(drawOrder(), (std::vector<int>{0, 1, 2, 3, 4}));
+    ASSERT_EQ(reorder({3, 1}), Tyrn::eOk);
+    EXPECT_EQ(drawOrder(), (std::vector<int>{0, 3, 2, 1, 4}));
+    ASSERT_EQ(reorder({4, 2, 0}), Tyrn::eOk);
+    EXPECT_EQ(drawOrder(), (std::vector<int>{4, 3, 2, 1, 0}));
+}
+
+TEST_F(SortentsTest, AReorderRefusedForABadListChangesNothing)
+{
+    ASSERT_EQ(reorder({2, 0}), Tyrn::eOk);
+    EXPECT_EQ(reorder({1, 1}), Tyrn::eInvalidInput);
+    const TyDbObjectId elsewhere = addToDictionary(db(), u"note", new TyDbTestNote);
+    mIds.push_back(elsewhere);
+    EXPECT_EQ(reorder({5, 1}), Tyrn::eInvalidInput);
+    mIds.back() = TyDbObjectId();
+    EXPECT_EQ(reorder({5}), Tyrn::eInvalidInput);
+    EXPECT_EQ(drawOrder(), (std::vector<int>{2, 1, 0, 3, 4}));
+}
+
+TEST_F(SortentsTest, EntitiesMovedBelowATargetAreDrawnJustBeforeIt)
+{
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(mModelSpaceId, TyDb::kForWrite);
+    TyDbSortentsTable* pTable = nullptr;
+    ASSERT_EQ(pBlock->getSortentsTable(pTable, TyDb::kForWrite, true), Tyrn::eOk);
+    TyArray<TyDbObjectId> moving;
+    moving.append(mIds[4]);
+    moving.append(mIds[2]);
+    EXPECT_EQ(pTable->moveBelow(moving, mIds[1]), Tyrn::eOk);
+    EXPECT_EQ(pTable->moveBelow(moving, mIds[2]), Tyrn::eInvalidInput);
+    pTable->close();
+    pBlock.close();
+    EXPECT_EQ(drawOrder(), (std::vector<int>{0, 2, 4, 1, 3}));
+}
+
+TEST_F(SortentsTest, ErasedEntitiesLeaveTheOrderAndNewOnesComeLast)
+{
+    ASSERT_EQ(reorder({4, 0}), Tyrn::eOk);
+    {
+        TyDbObjectPointer<TyDbPoint> pPoint(mIds[2], TyDb::kForWrite);
+        ASSERT_EQ(pPoint->erase(), Tyrn::eOk);
+    }
+    mIds.push_back(addToModelSpace(db(), new TyDbPoint({5, 0, 0})));
+    EXPECT_EQ(drawOrder(), (std::vector<int>{4, 1, 3, 0, 5}));
+}
+
+TEST_F(SortentsTest, TheOrderIsFiledAndReadBackInBothForms)
+{
+    ASSERT_EQ(reorder({3, 0, 1}), Tyrn::eOk);
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "text" : "binary");
+        const TyString path = pathOf(asText ? "order.tdx" : "order.tyd");
+        ASSERT_EQ(asText ? db()->dxfOut(path) : db()->saveAs(path), Tyrn::eOk);
+        TyDbDatabase reopened(false, true);
+        ASSERT_EQ(asText ? reopened.dxfIn(path) : reopened.readDwgFile(path), Tyrn::eOk);
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(reopened.blockTableId(), TyDb::kForRead);
+        TyDbObjectId modelSpaceId;
+        ASSERT_EQ(pBlocks->getAt(kTyDbModelSpace, modelSpaceId), Tyrn::eOk);
+        pBlocks.close();
+        EXPECT_EQ(drawOrder(modelSpaceId), (std::vector<int>{3, 0, 2, 1, 4}));
+    }
+}
+
+TEST_F(SortentsTest, UndoPutsTheEarlierOrderBack)
+{
+    ASSERT_EQ(reorder({1, 0}), Tyrn::eOk);
+    {
+        TyDbUndoGroup group(db());
+        ASSERT_EQ(reorder({4, 1}), Tyrn::eOk);
+    }
+    EXPECT_EQ(drawOrder(), (std::vector<int>{4, 0, 2, 3, 1}));
+    ASSERT_EQ(db()->undoController()->undo(), Tyrn::eOk);
+    EXPECT_EQ(drawOrder(), (std::vector<int>{1, 0, 2, 3, 4}));
+}

@@ -1,0 +1,124 @@
+// The section and detail view styles: classes of their own under the model-documentation view
+// style, opened by id, filed in both forms and undone.
+#include "db/TyDbDatabase.h"
+#include "db/TyDbDictionary.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbUndoController.h"
+#include "md/TyDbDetailViewStyle.h"
+#include "md/TyDbSectionViewStyle.h"
+#include "md/TyMdHost.h"
+#include "pal/TyPal.h"
+#include "rx/TyRxClass.h"
+#include "rx/TyRxRegistry.h"
+#include "rx/TyRxTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+class ViewStyleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tyrxInitRuntime();
+        tyrxResetRuntimeForTests();
+        tydbResetHostForTests();
+        tymdInitHost();
+        mpDatabase = std::make_unique<TyDbDatabase>();
+        char folder[] = "/tmp/tymdstyle.XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        mFolder = folder;
+    }
+    void TearDown() override
+    {
+        mpDatabase.reset();
+        tydbResetHostForTests();
+        tyrxResetRuntimeForTests();
+        std::filesystem::remove_all(mFolder);
+    }
+
+    TyDbDatabase* db() { return mpDatabase.get(); }
+    TyString pathOf(const char* fileName) const { return tyFromPosixPath(mFolder + "/" + fileName); }
+
+    TyDbObjectId add(const char16_t* key, TyDbObject* pStyle)
+    {
+        TyDbObjectPointer<TyDbDictionary> pNamedObjects(db()->namedObjectsDictionaryId(), TyDb::kForWrite);
+        TyDbObjectId id;
+        EXPECT_EQ(pNamedObjects->setAt(key, pStyle, id), Tyrn::eOk);
+        pStyle->close();
+        return id;
+    }
+
+    static TyDbObjectId entryOf(TyDbDatabase& database, const char16_t* key)
+    {
+        TyDbObjectPointer<TyDbDictionary> pNamedObjects(database.namedObjectsDictionaryId(), TyDb::kForRead);
+        TyDbObjectId id;
+        pNamedObjects->getAt(key, id);
+        return id;
+    }
+
+    template <class Style>
+    static Style* named(const char16_t* name)
+    {
+        auto* pStyle = new Style;
+        pStyle->setName(name);
+        return pStyle;
+    }
+
+private:
+    std::unique_ptr<TyDbDatabase> mpDatabase;
+    std::string mFolder;
+};
+
+TEST_F(ViewStyleTest, BothStylesAreViewStylesOfDistinctClassesOpenedByTheirClass)
+{
+    const TyDbObjectId sectionId = add(u"section", named<TyDbSectionViewStyle>(u"Section A"));
+    const TyDbObjectId detailId = add(u"detail", named<TyDbDetailViewStyle>(u"Detail B"));
+    EXPECT_TRUE(TyDbSectionViewStyle::desc()->isDerivedFrom(TyDbDezirOzoViewStyle::desc()));
+    EXPECT_TRUE(TyDbDetailViewStyle::desc()->isDerivedFrom(TyDbDezirOzoViewStyle::desc()));
+    TyDbObjectPointer<TyDbSectionViewStyle> pSection(sectionId, TyDb::kForRead);
+    ASSERT_EQ(pSection.openStatus(), Tyrn::eOk);
+    EXPECT_EQ(pSection->getName(), TyString(u"Section A"));
+    TyDbObjectPointer<TyDbSectionViewStyle> pWrongClass(detailId, TyDb::kForRead);
+    EXPECT_NE(pWrongClass.openStatus(), Tyrn::eOk);
+}
+
+TEST_F(ViewStyleTest, StylesAreSavedAndReopenedInBothForms)
+{
+    add(u"section", named<TyDbSectionViewStyle>(u"Section A"));
+    add(u"detail", named<TyDbDetailViewStyle>(u"Detail B"));
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "text" : "binary");
+        const TyString path = pathOf(asText ? "styles.tdx" : "styles.tyd");
+        ASSERT_EQ(asText ? db()->dxfOut(path) : db()->saveAs(path), Tyrn::eOk);
+        TyDbDatabase reopened(false, true);
+        ASSERT_EQ(asText ? reopened.dxfIn(path) : reopened.readDwgFile(path), Tyrn::eOk);
+        TyDbObjectPointer<TyDbSectionViewStyle> pSection(entryOf(reopened, u"section"), TyDb::kForRead);
+        ASSERT_EQ(pSection.openStatus(), Tyrn::eOk);
+        EXPECT_EQ(pSection->getName(), TyString(u"Section A"));
+        TyDbObjectPointer<TyDbDetailViewStyle> pDetail(entryOf(reopened, u"detail"), TyDb::kForRead);
+        ASSERT_EQ(pDetail.openStatus(), Tyrn::eOk);
+        EXPECT_EQ(pDetail->getName(), TyString(u"Detail B"));
+    }
+}
+
+TEST_F(ViewStyleTest, UndoPutsBackAStylesName)
+{
+    const TyDbObjectId sectionId = add(u"section", named<TyDbSectionViewStyle>(u"Before"));
+    {
+        TyDbUndoGroup group(db());
+        TyDbObjectPointer<TyDbSectionViewStyle> pSection(sectionId, TyDb::kForWrite);
+        pSection->setName(u"After");
+    }
+    ASSERT_EQ(db()->undoController()->undo(), Tyrn::eOk);
+    TyDbObjectPointer<TyDbSectionViewStyle> pSection(sectionId, TyDb::kForRead);
+    EXPECT_EQ(pSection->getName(), TyString(u"Before"));
+}
+
+}
