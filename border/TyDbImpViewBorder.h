@@ -17,6 +17,13 @@ public:
     // border must be open for write.
     Tyrn::ErrorStatus setStandardScale(const TyDbObjectId& scaleId);
 
-    // Not built yet: the outline, viewport id, direction, position, transient entities,
-    // accumulated transform and grip data, and every operation on them.
+    // The viewport that shows the border's view; kept in memory until the border is filed.
+    TyDbObjectId viewportId() const { return mViewportId; }
+    void setViewportId(const TyDbObjectId& viewportId) { mViewportId = viewportId; }
+
+    // Not built yet: the outline, the filing of the viewport id, direction, position, transient
+    // entities, accumulated transform and grip data, and every operation on them.
+
+private:
+    TyDbObjectId mViewportId;
 };

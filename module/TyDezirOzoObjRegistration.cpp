@@ -3,6 +3,12 @@
 // rebuilt, and is removed before the class it belongs to is deleted.
 #include "module/TyDezirOzoObjRegistration.h"
 
+#include "action/TyDbAssocViewBorderActionParam.h"
+#include "action/TyDbAssocViewLabelActionParam.h"
+#include "action/TyDbAssocViewRepActionBody.h"
+#include "action/TyDbAssocViewRepActionParam.h"
+#include "action/TyDbAssocViewStyleActionParam.h"
+#include "action/TyDbAssocViewSymbolActionParam.h"
 #include "imported/TyDbBrqStream.h"
 #include "imported/TyDbBrqVersion.h"
 #include "imported/TyDbHalvornBulletin.h"
@@ -88,6 +94,12 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, loadGeometryObjectsModule},
     {RowCondition::kAlways, registerHalvornObjService},
     {RowCondition::kAlways, TyDbViewRep::rxInit},
+    {RowCondition::kAlways, TyDbAssocViewRepActionBody::rxInit},
+    {RowCondition::kAlways, TyDbAssocViewBorderActionParam::rxInit},
+    {RowCondition::kAlways, TyDbAssocViewRepActionParam::rxInit},
+    {RowCondition::kAlways, TyDbAssocViewLabelActionParam::rxInit},
+    {RowCondition::kAlways, TyDbAssocViewSymbolActionParam::rxInit},
+    {RowCondition::kAlways, TyDbAssocViewStyleActionParam::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientation::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientationDef::rxInit},
     {RowCondition::kAlways, TyDbViewRepProjectionDef::rxInit},
@@ -109,6 +121,12 @@ const PassRow kRegistrationRows[] = {
 
 const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewRep>},
+    {RowCondition::kAlways, deleteClass<TyDbAssocViewRepActionBody>},
+    {RowCondition::kAlways, deleteClass<TyDbAssocViewBorderActionParam>},
+    {RowCondition::kAlways, deleteClass<TyDbAssocViewRepActionParam>},
+    {RowCondition::kAlways, deleteClass<TyDbAssocViewLabelActionParam>},
+    {RowCondition::kAlways, deleteClass<TyDbAssocViewSymbolActionParam>},
+    {RowCondition::kAlways, deleteClass<TyDbAssocViewStyleActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientation>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepProjectionDef>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepModelPlaneDef>},

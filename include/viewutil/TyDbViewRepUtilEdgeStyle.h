@@ -13,9 +13,8 @@ namespace TyDbViewRepUtil {
 
 // The layer style type of a segment of an edge of `viewEdgeType` (a TyHalvornObj::ViewEdgeType
 // bit) on a body with `bodyFlags` (bit 0: a reference body, shown as `lineType` says), visible
-// or hidden; always eOk.
-// Not built yet: the table of edge kinds and the drawing's view-standard setting it consults;
-// until then every segment gets kNoViewEdgeLayer.
+// or hidden; always eOk. Visible segments of kind 4 follow the thread display of the drawing's
+// view standard (TyDbViewRepStandardUtil::viewRepStandardInfo).
 Tyrn::ErrorStatus getViewEdgeStyleIndex(TyDbDatabase* pDb, uint8_t bodyFlags, uint32_t viewEdgeType,
                                         TyDbViewProp::LineType lineType, bool visible,
                                         TyHalvornObj::ViewEdgeLayerStyleType& styleType);

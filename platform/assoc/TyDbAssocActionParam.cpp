@@ -2,6 +2,7 @@
 
 #include "TyDbAssocFiling.h"
 #include "assoc/TyDbAssocAction.h"
+#include "assoc/TyDbAssocCompoundActionParam.h"
 #include "db/TyDbObjectPointer.h"
 #include "rx/TyRxClass.h"
 
@@ -54,11 +55,49 @@ TyDbObjectId TyDbAssocActionParam::parentAction() const
     return isOfClass(ownerOfParam, TyDbAssocAction::desc()) ? ownerOfParam : TyDbObjectId::kNull;
 }
 
+TyDbAssocStatus TyDbAssocActionParam::status() const
+{
+    assertReadEnabled();
+    return mStatus;
+}
+
+Tyrn::ErrorStatus TyDbAssocActionParam::setStatus(TyDbAssocStatus status, bool notifyOwningAction,
+                                                  bool setInOwnedParams)
+{
+    if (status < kIsUpToDateAssocStatus || status > kUnresolvedAssocStatus)
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mStatus = status;
+    if (setInOwnedParams) {
+        if (const TyDbAssocCompoundActionParam* pCompound = TyDbAssocCompoundActionParam::cast(this)) {
+            for (const TyDbObjectId& ownedId : pCompound->ownedParams()) {
+                TyDbObjectPointer<TyDbAssocActionParam> pOwned(ownedId, TyDb::kForWrite);
+                if (pOwned.openStatus() == Tyrn::eOk)
+                    pOwned->setStatus(status, false, true);
+            }
+        }
+    }
+    if (!notifyOwningAction || !tyassocIsToBeEvaluatedStatus(status))
+        return Tyrn::eOk;
+    TyDbObjectPointer<TyDbAssocAction> pAction(parentAction(), TyDb::kForWrite);
+    if (pAction.openStatus() != Tyrn::eOk)
+        return pAction.openStatus();
+    return pAction->setStatus(kChangedDirectlyAssocStatus);
+}
+
+Tyrn::ErrorStatus TyDbAssocActionParam::getDependencies(bool, bool, TyDbObjectIdArray&) const
+{
+    assertReadEnabled();
+    return Tyrn::eOk;
+}
+
 Tyrn::ErrorStatus TyDbAssocActionParam::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
     tyassocDwgOutVersion(pFiler);
+    if (pFiler->filerType() == TyDb::kUndoFiler)
+        pFiler->writeInt32(int32_t(mStatus));
     return pFiler->writeString(mName);
 }
 
@@ -68,9 +107,17 @@ Tyrn::ErrorStatus TyDbAssocActionParam::dwgInFields(TyDbDwgFiler* pFiler)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDwgInVersion(pFiler); es != Tyrn::eOk)
         return es;
+    int32_t status = mStatus;
+    if (pFiler->filerType() == TyDb::kUndoFiler) {
+        if (const Tyrn::ErrorStatus es = pFiler->readInt32(&status); es != Tyrn::eOk)
+            return es;
+        if (status < kIsUpToDateAssocStatus || status > kUnresolvedAssocStatus)
+            return Tyrn::eInvalidInput;
+    }
     TyString name;
     if (const Tyrn::ErrorStatus es = pFiler->readString(name); es != Tyrn::eOk)
         return es;
+    mStatus = TyDbAssocStatus(status);
     mName = name;
     return Tyrn::eOk;
 }

@@ -71,6 +71,32 @@ TyDbObjectId TyDbAssocObjectActionParam::objectId() const
     return pDependency.openStatus() == Tyrn::eOk ? pDependency->dependentOnObject() : TyDbObjectId::kNull;
 }
 
+Tyrn::ErrorStatus TyDbAssocObjectActionParam::setObject(const TyDbCompoundObjectId& compoundId, bool isReadDependency,
+                                                        bool isWriteDependency, int)
+{
+    return setObject(compoundId.leafId(), isReadDependency, isWriteDependency);
+}
+
+Tyrn::ErrorStatus TyDbAssocObjectActionParam::getObject(TyDbCompoundObjectId& compoundId) const
+{
+    compoundId = TyDbCompoundObjectId(objectId());
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocObjectActionParam::getDependencies(bool readDependenciesWanted,
+                                                              bool writeDependenciesWanted,
+                                                              TyDbObjectIdArray& dependencyIds) const
+{
+    assertReadEnabled();
+    TyDbObjectPointer<TyDbAssocDependency> pDependency(mDependencyId, TyDb::kForRead);
+    if (pDependency.openStatus() != Tyrn::eOk)
+        return Tyrn::eOk;
+    if ((readDependenciesWanted && pDependency->isReadDependency())
+        || (writeDependenciesWanted && pDependency->isWriteDependency()))
+        dependencyIds.append(mDependencyId);
+    return Tyrn::eOk;
+}
+
 TyDbObjectId TyDbAssocObjectActionParam::dependencyId() const
 {
     assertReadEnabled();

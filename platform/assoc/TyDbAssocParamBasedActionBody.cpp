@@ -84,3 +84,15 @@ Tyrn::ErrorStatus TyDbAssocParamBasedActionBody::removeParam(TyDbObjectId paramI
         return pAction.openStatus();
     return pAction->removeParam(paramId, alsoEraseIt);
 }
+
+Tyrn::ErrorStatus TyDbAssocParamBasedActionBody::removeAllParams(bool alsoEraseThem)
+{
+    TyDbObjectPointer<TyDbAssocAction> pAction(parentAction(), TyDb::kForWrite);
+    if (pAction.openStatus() != Tyrn::eOk)
+        return pAction.openStatus();
+    for (const TyDbObjectId& paramId : pAction->ownedParams()) {
+        if (const Tyrn::ErrorStatus es = pAction->removeParam(paramId, alsoEraseThem); es != Tyrn::eOk)
+            return es;
+    }
+    return Tyrn::eOk;
+}

@@ -2,6 +2,7 @@
 // The behaviour of an association action: a database object its action owns; modules derive
 // their bodies from it (or from TyDbAssocParamBasedActionBody).
 #include "TyHostExport.h"
+#include "assoc/TyDbAssocStatus.h"
 #include "db/TyDbObject.h"
 
 class TYHOST_EXPORT TyDbAssocActionBody : public TyDbObject {
@@ -12,6 +13,21 @@ public:
 
     // The action that owns the body.
     TyDbObjectId parentAction() const { return ownerId(); }
+
+    // A new action with a new body of `pBodyClass`, in the network of the block that owns
+    // `objectId` (an entity of a block, usually), made when missing; both are posted and closed.
+    // eNullObjectId for a null object, eNotApplicable for one without owner; otherwise as
+    // TyDbAssocAction::createActionAndActionBody.
+    static Tyrn::ErrorStatus createActionAndActionBodyAndPostToDatabase(const TyRxClass* pBodyClass,
+                                                                        TyDbObjectId objectId,
+                                                                        TyDbObjectId& createdActionId,
+                                                                        TyDbObjectId& createdBodyId);
+
+    // The state of the owning action; up to date when it does not open.
+    TyDbAssocStatus status() const;
+    // Sets the owning action's state (opened for write), as TyDbAssocAction::setStatus.
+    Tyrn::ErrorStatus setStatus(TyDbAssocStatus status, bool notifyOwningNetwork = true,
+                                bool setInOwnedActions = false);
 
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;

@@ -2,6 +2,7 @@
 // A named parameter of an association action: the base of the parameter classes, owned by
 // its action or by a compound parameter.
 #include "TyHostExport.h"
+#include "assoc/TyDbAssocStatus.h"
 #include "db/TyDbObject.h"
 #include "pal/TyString.h"
 
@@ -17,6 +18,18 @@ public:
     // null when none.
     TyDbObjectId parentAction() const;
 
+    // The parameter's evaluation state, filed only for undo.
+    TyDbAssocStatus status() const;
+    // A state that asks for an evaluation also marks the owning action changed directly when
+    // `notifyOwningAction`; `setInOwnedParams` passes the state to the parameters a compound
+    // parameter holds. eInvalidInput for an unknown state.
+    Tyrn::ErrorStatus setStatus(TyDbAssocStatus status, bool notifyOwningAction = true,
+                                bool setInOwnedParams = false);
+    // The dependencies through which the parameter reads (`readDependenciesWanted`) or writes
+    // its objects, appended; a plain parameter has none.
+    virtual Tyrn::ErrorStatus getDependencies(bool readDependenciesWanted, bool writeDependenciesWanted,
+                                              TyDbObjectIdArray& dependencyIds) const;
+
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
@@ -24,4 +37,5 @@ public:
 
 private:
     TyString mName;
+    TyDbAssocStatus mStatus = kIsUpToDateAssocStatus;
 };

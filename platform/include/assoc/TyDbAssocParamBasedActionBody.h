@@ -30,4 +30,6 @@ public:
     Tyrn::ErrorStatus addParam(TyDbObjectId paramId, int& paramIndex);
     // eNotInList for a parameter the action does not own.
     Tyrn::ErrorStatus removeParam(TyDbObjectId paramId, bool alsoEraseIt);
+    // Every parameter of the action, erased when asked; the first failure is answered.
+    Tyrn::ErrorStatus removeAllParams(bool alsoEraseThem);
 };

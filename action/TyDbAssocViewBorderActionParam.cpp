@@ -1,0 +1,76 @@
+#include "action/TyDbAssocViewBorderActionParam.h"
+
+#include "action/TyHvActionClass.h"
+#include "action/TyHvActionParamSupport.h"
+#include "border/TyDbImpViewBorder.h"
+#include "border/TyDbViewBorder.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "rx/TyRxClass.h"
+
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewBorderActionParam, TyDbAssocObjectActionParam, kTyHvActionClassDwgVersion,
+                        kTyHvActionClassMaintenanceVersion, kTyHvActionClassProxyFlags,
+                        u"TYDBASSOCVIEWBORDERACTIONPARAM", kTyHvActionClassAppName);
+
+TyDbAssocViewBorderActionParam::TyDbAssocViewBorderActionParam() = default;
+
+TyDbAssocViewBorderActionParam::~TyDbAssocViewBorderActionParam() = default;
+
+TyDbObjectId TyDbAssocViewBorderActionParam::viewBorderId() const
+{
+    TyDbCompoundObjectId target;
+    getObject(target);
+    return target.leafId();
+}
+
+TyDbObjectId TyDbAssocViewBorderActionParam::viewportId() const
+{
+    TyDbObjectPointer<TyDbViewBorder> pBorder(viewBorderId(), TyDb::kForRead);
+    if (pBorder.openStatus() != Tyrn::eOk)
+        return TyDbObjectId();
+    return pBorder->impViewBorder()->viewportId();
+}
+
+Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::subErase(bool erasing)
+{
+    if (tyhvParamErasesOnlyItself(*this))
+        return TyDbAssocObjectActionParam::subErase(erasing);
+    if (!erasing)
+        return kTyHvUneraseRefused;
+    const TyDbObjectId borderId = viewBorderId();
+    if (const Tyrn::ErrorStatus es = tyhvParamEraseTarget<TyDbEntity>(viewportId()); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyhvParamEraseTarget<TyDbEntity>(borderId); es != Tyrn::eOk)
+        return es;
+    return TyDbAssocObjectActionParam::subErase(erasing);
+}
+
+Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyhvParamDwgOutVersion(pFiler);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    return tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kZeroAndCurrent);
+}
+
+Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyhvParamDxfOutVersion(pFiler, className());
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    return tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kZeroAndCurrent);
+}

@@ -1,0 +1,94 @@
+#include "action/TyDbAssocViewRepActionParam.h"
+
+#include "action/TyDbAssocViewRepActionBody.h"
+#include "action/TyHvActionClass.h"
+#include "action/TyHvActionParamSupport.h"
+#include "assoc/TyDbAssocAction.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "rx/TyRxClass.h"
+
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewRepActionParam, TyDbAssocObjectActionParam, kTyHvActionClassDwgVersion,
+                        kTyHvActionClassMaintenanceVersion, kTyHvActionClassProxyFlags,
+                        u"TYDBASSOCVIEWREPACTIONPARAM", kTyHvActionClassAppName);
+
+namespace {
+
+// The view action body of the parent's action, opened for read; not open when a link fails.
+TyDbObjectPointer<TyDbAssocViewRepActionBody> openParentBody(const TyDbObjectId& actionId)
+{
+    TyDbObjectId bodyId;
+    {
+        TyDbObjectPointer<TyDbAssocAction> pAction(actionId, TyDb::kForRead);
+        if (pAction.openStatus() == Tyrn::eOk)
+            bodyId = pAction->actionBody();
+    }
+    return TyDbObjectPointer<TyDbAssocViewRepActionBody>(bodyId, TyDb::kForRead);
+}
+
+}
+
+TyDbAssocViewRepActionParam::TyDbAssocViewRepActionParam() = default;
+
+TyDbAssocViewRepActionParam::~TyDbAssocViewRepActionParam() = default;
+
+TyDbObjectId TyDbAssocViewRepActionParam::actionId() const
+{
+    TyDbCompoundObjectId target;
+    getObject(target);
+    return target.leafId();
+}
+
+TyDbObjectId TyDbAssocViewRepActionParam::actionBodyId() const
+{
+    TyDbObjectPointer<TyDbAssocAction> pAction(actionId(), TyDb::kForRead);
+    if (pAction.openStatus() != Tyrn::eOk)
+        return TyDbObjectId();
+    return pAction->actionBody();
+}
+
+TyDbObjectId TyDbAssocViewRepActionParam::viewportId() const
+{
+    const TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody = openParentBody(actionId());
+    if (pBody.openStatus() != Tyrn::eOk)
+        return TyDbObjectId();
+    return pBody->currentViewport();
+}
+
+TyDbObjectId TyDbAssocViewRepActionParam::viewBorderId() const
+{
+    const TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody = openParentBody(actionId());
+    if (pBody.openStatus() != Tyrn::eOk)
+        return TyDbObjectId();
+    return pBody->currentViewBorder();
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionParam::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyhvParamDwgOutVersion(pFiler);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionParam::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    return tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kZeroAndCurrent);
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionParam::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyhvParamDxfOutVersion(pFiler, className());
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionParam::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    return tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kZeroAndCurrent);
+}

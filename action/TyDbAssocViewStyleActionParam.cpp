@@ -1,0 +1,68 @@
+#include "action/TyDbAssocViewStyleActionParam.h"
+
+#include "action/TyHvActionClass.h"
+#include "action/TyHvActionParamSupport.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "rx/TyRxClass.h"
+
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewStyleActionParam, TyDbAssocObjectActionParam, kTyHvActionClassDwgVersion,
+                        kTyHvActionClassMaintenanceVersion, kTyHvActionClassProxyFlags,
+                        u"TYDBASSOCVIEWSTYLEACTIONPARAM", kTyHvActionClassAppName);
+
+namespace {
+
+bool carriesStyleAlong(const TyDbDwgFiler* pFiler)
+{
+    return pFiler->filerType() == TyDb::kPurgeFiler || pFiler->filerType() == TyDb::kWblockCloneFiler;
+}
+
+}
+
+TyDbAssocViewStyleActionParam::TyDbAssocViewStyleActionParam() = default;
+
+TyDbAssocViewStyleActionParam::~TyDbAssocViewStyleActionParam() = default;
+
+TyDbObjectId TyDbAssocViewStyleActionParam::viewStyleId() const
+{
+    TyDbCompoundObjectId target;
+    getObject(target);
+    return target.leafId();
+}
+
+Tyrn::ErrorStatus TyDbAssocViewStyleActionParam::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyhvParamDwgOutVersion(pFiler);
+    if (carriesStyleAlong(pFiler))
+        pFiler->writeHardPointerId(TyDbHardPointerId(viewStyleId()));
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbAssocViewStyleActionParam::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kCurrentOnly); es != Tyrn::eOk)
+        return es;
+    if (!carriesStyleAlong(pFiler))
+        return Tyrn::eOk;
+    TyDbHardPointerId carried;
+    return pFiler->readHardPointerId(&carried);
+}
+
+Tyrn::ErrorStatus TyDbAssocViewStyleActionParam::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyhvParamDxfOutVersion(pFiler, className());
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbAssocViewStyleActionParam::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    return tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kCurrentOnly);
+}

@@ -1,0 +1,75 @@
+#include "action/TyDbAssocViewSymbolActionParam.h"
+
+#include "action/TyHvActionClass.h"
+#include "action/TyHvActionParamSupport.h"
+#include "db/TyDbEntity.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "rx/TyRxClass.h"
+
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewSymbolActionParam, TyDbAssocObjectActionParam, kTyHvActionClassDwgVersion,
+                        kTyHvActionClassMaintenanceVersion, kTyHvActionClassProxyFlags,
+                        u"TYDBASSOCVIEWSYMBOLACTIONPARAM", kTyHvActionClassAppName);
+
+TyDbAssocViewSymbolActionParam::TyDbAssocViewSymbolActionParam() = default;
+
+TyDbAssocViewSymbolActionParam::~TyDbAssocViewSymbolActionParam() = default;
+
+TyDbObjectId TyDbAssocViewSymbolActionParam::viewSymbolId() const
+{
+    TyDbCompoundObjectId target;
+    getObject(target);
+    return target.leafId();
+}
+
+bool TyDbAssocViewSymbolActionParam::isNewlyCreated() const
+{
+    return mNewlyCreated;
+}
+
+void TyDbAssocViewSymbolActionParam::clearNewStatus()
+{
+    mNewlyCreated = false;
+}
+
+// A symbol that does not open is simply left; the parameter goes anyway.
+Tyrn::ErrorStatus TyDbAssocViewSymbolActionParam::subErase(bool erasing)
+{
+    if (tyhvParamErasesOnlyItself(*this))
+        return TyDbAssocObjectActionParam::subErase(erasing);
+    if (!erasing)
+        return kTyHvUneraseRefused;
+    // Not built yet: the view symbol class; until it exists a symbol is opened as the entity it is.
+    tyhvParamEraseTarget<TyDbEntity>(viewSymbolId());
+    return TyDbAssocObjectActionParam::subErase(erasing);
+}
+
+Tyrn::ErrorStatus TyDbAssocViewSymbolActionParam::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyhvParamDwgOutVersion(pFiler);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbAssocViewSymbolActionParam::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    return tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kCurrentOnly);
+}
+
+Tyrn::ErrorStatus TyDbAssocViewSymbolActionParam::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    tyhvParamDxfOutVersion(pFiler, className());
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbAssocViewSymbolActionParam::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    return tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kCurrentOnly);
+}

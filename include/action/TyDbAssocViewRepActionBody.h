@@ -1,0 +1,216 @@
+#pragma once
+// The associative action body of a drawing view: it hard-owns the view, keeps the view's
+// alignment and label state, and reaches the view's border, parent, label, symbols, style, cut
+// definitions and hatch manager through named action parameters.
+#include "TyHvExport.h"
+#include "assoc/TyDbAssocParamBasedActionBody.h"
+#include "ge/TyGeVector2d.h"
+#include "pal/TyString.h"
+
+#include <cstdint>
+
+class TyDbBlockReference;
+class TyDbLine;
+class TyDbViewRepImage;
+
+class TYHV_EXPORT TyDbAssocViewRepActionBody : public TyDbAssocParamBasedActionBody {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbAssocViewRepActionBody);
+
+    // Bits of the filed flag word.
+    enum Flag : uint32_t {
+        kAlignmentBroken = 0x01,
+        kAlignmentChangeToReport = 0x02,
+        kNoAlignment = 0x04,
+        kNeedBeErased = 0x08,
+        kShowLabelOverride = 0x10,
+    };
+
+    // What changed since the last evaluation; kept in memory and in undo only.
+    enum DirtyFlag : uint32_t {
+        kViewStyleDirty = 0x01,
+        kViewBorderDirty = 0x02,
+        kViewLabelTextDirty = 0x04,
+        kViewScaleDirty = 0x08,
+        kViewLabelCreated = 0x10,
+        kViewIdentifierDirty = 0x20,
+    };
+
+    // What the next label update does with the label's visibility: 0 nothing, 1 show, any
+    // other value hide.
+    enum InitialLabelVisibility : int32_t {
+        kLabelVisibilityNone = 0,
+        kLabelVisibilityShow = 1,
+        kLabelVisibilityHide = 2,
+    };
+
+    // The direction of the line along which a view stays aligned to its parent.
+    enum AlignmentTypeEnum : int32_t {
+        kAlignmentNone = 0,
+        kAlignmentHorizontal = 1,
+        kAlignmentVertical = 2,
+        kAlignmentOther = 3,
+    };
+
+    // The names of the action's parameters.
+    static constexpr const char16_t* kCurrentViewBorderParamName = u"CurrentViewBorderParamName";
+    static constexpr const char16_t* kTopBlkRefParamName = u"TopBlkRefParamName";
+    static constexpr const char16_t* kViewRepParamName = u"ViewRepParamName";
+    static constexpr const char16_t* kViewLabelParamName = u"ViewLabelParamName";
+    static constexpr const char16_t* kViewSymbolParamName = u"ViewSymbolParamName";
+    static constexpr const char16_t* kViewStyleParamName = u"ViewStyleParamName";
+    // Followed by the definition's index in decimal.
+    static constexpr const char16_t* kCutDefinitionParamName = u"CutDefinitionParamName";
+    static constexpr const char16_t* kHatchManagerParamName = u"HatchManagerParamName";
+
+    // The name of the round-trip section that carries a detail view's real flags.
+    static constexpr const char16_t* kRoundTripSectionName = u"TYRN_ROUNDTRIP_2016_TYDBVIEWREPACTIONBODY";
+
+    // Every field zero except the rotation distance (1.0); no alignment until one is given.
+    TyDbAssocViewRepActionBody();
+    // The drag-preview entities are released by the drag's clean-up, not here.
+    ~TyDbAssocViewRepActionBody() override;
+
+    // Makes the action and body of a new view through the factory, the arguments passed on in
+    // their order.
+    static Tyrn::ErrorStatus createInstance(const TyDbObjectId& viewId, const TyDbObjectId& viewportId,
+                                            const TyDbObjectId& parentViewportId, TyDbObjectId& actionId,
+                                            TyDbObjectId& bodyId);
+
+    // The view the body hard-owns; no open check.
+    TyDbObjectId viewRepId() const;
+    // Always eOk.
+    Tyrn::ErrorStatus setViewRepId(const TyDbObjectId& viewRepId);
+    // Radians: 0 horizontal, pi/2 vertical; no open check.
+    double alignmentAngle() const;
+
+    bool isShowLabelOverriden() const;
+    void setShowLabelOverride(bool overridden);
+    // The view is erased at its next evaluation.
+    bool isNeedBeErased() const;
+    void setNeedBeErased(bool needBeErased);
+
+    void clearDirtyFlags();
+    void setDirtyFlag(DirtyFlag flag);
+
+    InitialLabelVisibility initialLabelVisibility() const;
+    // No open check.
+    void setInitialLabelVisibility(InitialLabelVisibility visibility);
+
+    // Parameters. setCurrentAndParentViewport erases every parameter and makes the border,
+    // top block reference and (with a parent) parent-action parameters again; what was added
+    // before a failure stays.
+    Tyrn::ErrorStatus setCurrentAndParentViewport(const TyDbObjectId& viewBorderId,
+                                                  const TyDbObjectId& parentViewRepId);
+    // Points the top block reference parameter at the view's current sketch block reference.
+    Tyrn::ErrorStatus resetTopLevelCompoundId();
+    Tyrn::ErrorStatus setViewLabel(const TyDbObjectId& labelId);
+    // Symbols accumulate, one parameter each.
+    Tyrn::ErrorStatus setViewSymbol(const TyDbObjectId& symbolId);
+    // eInvalidInput for an object that is not a model-documentation view style; an existing
+    // style parameter keeps its identity.
+    Tyrn::ErrorStatus setViewStyle(const TyDbObjectId& styleId);
+    // Replaces every cut-definition parameter of that index with one for the definition.
+    Tyrn::ErrorStatus setDefinitionId(const TyDbObjectId& definitionId, uint16_t index);
+    Tyrn::ErrorStatus removeDefinitionParameters(uint16_t index);
+    Tyrn::ErrorStatus attachHatchManager(const TyDbObjectId& hatchManagerId);
+
+    // The targets of the parameters; null when the parameter is missing or does not open.
+    TyDbObjectId currentViewport() const;
+    TyDbObjectId currentViewBorder() const;
+    TyDbObjectId viewLabel() const;
+    TyDbObjectId viewStyle() const;
+    TyDbObjectId parentViewport() const;
+    TyDbObjectId parentViewBorder() const;
+    TyDbObjectId hatchManager() const;
+    // Empties the array first.
+    void viewRepHatches(TyDbObjectIdArray& hatchIds) const;
+
+    // Alignment. The stored type comes from the stored data only (kNoAlignment and the angle,
+    // within 1e-6 of 0 or pi/2); the current type is none while the alignment is broken.
+    AlignmentTypeEnum getOriginalAlignmentType() const;
+    bool canBreakOrRepairAlignment() const;
+    bool isAligned() const;
+    bool isHorizontalAligned() const;
+    // True when the alignment was broken by this call; a broken or a missing alignment stays.
+    bool breakAlignment();
+    void repairAlignment();
+    // Given once when the view is made: aligned along the angle (a view below or left of its
+    // parent stores the same angle as one above or right of it), or not aligned.
+    void updateConstraintType(bool aligned, double angle);
+    // Reports a pending alignment change to the events interface, when one is installed.
+    void notifyAlignmentChange();
+
+    // Symbols: the symbol on the parent view that defines this view, or null; every symbol
+    // parameter's target (detail symbols only when asked).
+    TyDbObjectId viewSymbol() const;
+    void viewSymbols(TyDbObjectIdArray& symbolIds, bool withDetailSymbols) const;
+
+    // Label.
+    Tyrn::ErrorStatus setShowViewLabel(bool show, bool setOverride);
+    Tyrn::ErrorStatus getViewLabelOffset(TyGeVector2d& offset, bool bySide) const;
+    Tyrn::ErrorStatus setViewLabelOffset(const TyGeVector2d& offset, bool bySide) const;
+
+    // Section hatches.
+    Tyrn::ErrorStatus getShowHatch(bool& show) const;
+    Tyrn::ErrorStatus setShowHatch(bool show, bool secondFlag);
+
+    // The round-trip section of a detail view's flags: eNotApplicable when nothing is written
+    // (flags exactly kNoAlignment, the view not a detail view or not openable) and when there is
+    // no section to take back.
+    Tyrn::ErrorStatus roundTripOut();
+    Tyrn::ErrorStatus roundTripIn();
+
+    Tyrn::ErrorStatus audit(TyDbAuditInfo* pAuditInfo) override;
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+
+protected:
+    // Erasing (outside undo) marks cut descendants for erasure, drops the inherited scale of
+    // the children, erases the view and, when nothing else uses it, the view's source.
+    Tyrn::ErrorStatus subErase(bool erasing) override;
+
+private:
+    friend class TyDbAssocViewRepActionBodyTestPeer;
+
+    void setFlag(uint32_t bits);
+    void unsetFlag(uint32_t bits);
+    bool isFlagOn(uint32_t bits) const;
+    bool isViewStyleAssocStatusDirty() const;
+    bool isViewBorderAssocStatusDirty() const;
+    bool isViewLabelAssocStatusDirty() const;
+    bool isViewLabelUpdateNeeded() const;
+    bool isViewLabelFieldEvaluationNeeded() const;
+    AlignmentTypeEnum getCurrentAlignmentType() const;
+    // The body's database is replaying an undo or a redo.
+    bool isCurrentlyUndoing() const;
+
+    // The flags filed with the file filer: a detail view's real flags go to the round-trip
+    // section and kNoAlignment is filed in their place.
+    uint32_t flagsToFile(TyDb::FilerType filerType) const;
+    // Version 0 data: the legacy alignment type becomes the flag and the angle.
+    void applyLegacyAlignmentType(uint32_t legacyType);
+    void updateTemplateViewType();
+    void eraseViewAndUnusedSource();
+    bool IsParentViewErased() const;
+
+    Tyrn::ErrorStatus addSingleDependencyParam(const TyDbObjectId& targetId, const TyString& name, bool readDependency,
+                                               bool writeDependency, int& paramIndex);
+    Tyrn::ErrorStatus addParentViewParam(const TyDbObjectId& parentViewRepId);
+    Tyrn::ErrorStatus removeParamsAtName(const TyString& name);
+
+    TyDbHardOwnershipId mViewRepId;
+    uint32_t mFlags = 0;
+    double mAlignmentAngle = 0.0;
+    bool mShowAlignmentLine = false;
+    TyDbLine* mpTransientLine = nullptr;
+    TyDbBlockReference* mpTransientBlockRef = nullptr;
+    TyDbViewRepImage* mpTransientImage = nullptr;
+    bool mBorderDraggedByUser = false;
+    uint32_t mDirtyFlags = 0;
+    InitialLabelVisibility mInitialLabelVisibility = kLabelVisibilityNone;
+    double mRotateStartParentAngle = 0.0;
+    double mRotateCenterDistance = 1.0;
+};

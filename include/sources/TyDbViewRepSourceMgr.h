@@ -1,0 +1,31 @@
+#pragma once
+// The register of a drawing's model sources, kept under "HV_VIEWSOURCEMGR" in the
+// model-documentation root dictionary: the mechanical-design sources in a list, the model-space
+// source by id. Sources leave the drawing through it.
+#include "TyHvExport.h"
+#include "db/TyDbObject.h"
+
+class TyDbDatabase;
+
+class TYHV_EXPORT TyDbViewRepSourceMgr : public TyDbObject {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbViewRepSourceMgr);
+    TyDbViewRepSourceMgr();
+    ~TyDbViewRepSourceMgr() override;
+
+    // Erase the mechanical-design source and take it out of the list / erase the model-space
+    // source and forget its id. The manager is open for write.
+    Tyrn::ErrorStatus eraseBrontuleSourceId(const TyDbObjectId& sourceId);
+    Tyrn::ErrorStatus eraseModelSpaceSourceId(const TyDbObjectId& sourceId);
+
+    // Not built yet: the manager's lists, filing and registration; until then no manager is made
+    // or opened.
+};
+
+namespace TyDbViewRepSourceMgrUtil {
+
+// The id of the database's source manager; with create false a missing manager gives the null
+// id.
+TYHV_EXPORT Tyrn::ErrorStatus viewRepSourceMgrId(TyDbDatabase* pDatabase, TyDbObjectId& managerId, bool create);
+
+}

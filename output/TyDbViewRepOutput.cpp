@@ -1,0 +1,356 @@
+#include "output/TyDbViewRepOutput.h"
+
+#include "TyDbViewRepEntityPool.h"
+#include "border/TyHvRegAppRecord.h"
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbDatabase.h"
+#include "db/TyDbEntity.h"
+#include "db/TyDbExtents.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbPoint.h"
+#include "db/TyDbSortentsTable.h"
+#include "db/TyResbuf.h"
+#include "ge/TyGeBoundBlock3d.h"
+#include "ge/TyGeCurve3d.h"
+#include "ge/TyGeLinearEnt3d.h"
+#include "imported/TyDbHalvornMappingsUtil.h"
+#include "md/TyDbSectionViewStyle.h"
+#include "output/TyDbAssocViewRepHatchManager.h"
+#include "output/TyDbBodyInstanceRep.h"
+#include "output/TyDbEdgeRep.h"
+#include "output/TyDbFeatureRep.h"
+#include "output/TyDbViewRepLogical.h"
+#include "output/TyHvViewEdgeType.h"
+#include "viewrep/TyDbImpViewRep.h"
+#include "viewrep/TyDbViewRepDetailDefinition.h"
+#include "viewutil/TyDbViewEditingState.h"
+#include "viewutil/TyDbViewRepUtilEdgeStyle.h"
+#include "viewutil/TyDbViewRepUtilLayoutIds.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using tybr::DVO::BodyInstanceInfo;
+using tybr::DVO::EdgeInfo;
+
+// The engine works in centimetres; drawings are in millimetres or inches.
+constexpr double kMetricUnitFactor = 10.0;
+constexpr double kImperialUnitFactor = 0.39370078740157477;
+constexpr uint32_t kDetailFullBoundaryFlag = 2;
+constexpr int16_t kColorByLayer = 256;
+constexpr uint32_t kTrailEdgeTypeValue = 32;
+
+double unitFactorOf(const TyDbDatabase* pDb)
+{
+    if (!pDb)
+        pDb = tydbHostApplicationServices()->workingDatabase();
+    return pDb && pDb->measurement() == TyDb::kMetric ? kMetricUnitFactor : kImperialUnitFactor;
+}
+
+// The slot of the layer cache that serves a kind.
+int layerSlotOf(TyHalvornObj::ViewEdgeLayerStyleType styleType)
+{
+    const bool ownSlot = (styleType >= TyHalvornObj::kCenterLineLayer && styleType <= TyHalvornObj::kCuttingPlaneLayer)
+        || styleType == TyHalvornObj::kHatchLayer;
+    return ownSlot ? int(styleType) : int(TyHalvornObj::kVisibleLayer);
+}
+
+// The full curve and thread of an edge are handed over to the sink, which must free what it
+// does not keep.
+void dropHandedOver(EdgeInfo& edge)
+{
+    delete edge.mpFullCurve;
+    delete edge.mpThreadInfo;
+    edge.mpFullCurve = nullptr;
+    edge.mpThreadInfo = nullptr;
+}
+
+// A new entity goes with its segment; a pooled one stays in the block, closed.
+void discardEntity(TyDbEntity* pEntity)
+{
+    if (!pEntity)
+        return;
+    if (pEntity->objectId().isNull()) {
+        delete pEntity;
+        return;
+    }
+    pEntity->close();
+}
+
+}
+
+void TyDbViewRepOutput::ChainRelease::operator()(resbuf* pChain) const
+{
+    tyutRelRb(pChain);
+}
+
+// What every segment of one edge shares.
+struct TyDbViewRepOutput::EdgeContext {
+    const EdgeInfo* pEdge;
+    TyDbEdgeRep* pEdgeRep;
+    uint64_t bodyId;
+    uint8_t bodyFlags;
+    uint32_t viewEdgeType;
+    // A reference body whose lines the view turns off.
+    bool suppressed;
+    TyGeMatrix3d blockTransform;
+    TyGeMatrix3d frameTransform;
+};
+
+TyDbViewRepOutput::TyDbViewRepOutput(TyDbImpViewRep* pImpViewRep, TyDbAssocViewRepHatchManager* pHatchManager,
+                                     TyDbBlockTableRecord* pBlock)
+    : mpBlock(pBlock), mpHatchManager(pHatchManager), mpImpViewRep(pImpViewRep),
+      mpPools(std::make_unique<TyDbViewRepEntityPool>())
+{
+    if (mpImpViewRep) {
+        mpDatabase = mpImpViewRep->self()->database();
+        mpLogical = mpImpViewRep->logical();
+        mTrailVisible = mpImpViewRep->trailVisibility();
+        mBendExtentVisible = mpImpViewRep->bendExtentVisibility();
+        mDetailDefinitionId = mpImpViewRep->cutDefinition(TyDbViewRepDetailDefinition::desc());
+    }
+    mUnitFactor = unitFactorOf(mpDatabase);
+    mpEdgeIdData.reset(tyutBuildList(TyDb::kDxfRegAppName, kTyViewEdgeIdAppName, TyDb::kDxfXdInteger32, int32_t(0),
+                                     TyDb::kDxfXdInteger32, int32_t(0), TyDb::kDxfXdInteger32, int32_t(0),
+                                     TyDb::kDxfXdInteger32, int32_t(0), 0));
+    mpEdgeTypeData.reset(tyutBuildList(TyDb::kDxfRegAppName, kTyViewEdgeTypeAppName, TyDb::kDxfXdInteger32,
+                                       int32_t(kTrailEdgeTypeValue), 0));
+    if (mpDatabase)
+        TyDbViewRepUtil::validateRegAppName(mpDatabase, kTyViewEdgeIdAppName, true);
+    mpPools->fill(mpBlock);
+    mNoReuse = mpPools->isEmpty();
+    if (mpLogical)
+        mpLogical->setObsolete();
+}
+
+TyDbViewRepOutput::~TyDbViewRepOutput()
+{
+    mpPools->eraseLeftovers();
+    if (mpLogical)
+        mpLogical->removeObsoleteChildren();
+    if (mpImpViewRep && mpImpViewRep->hasNoAssociativeSupport())
+        mpImpViewRep->setHasNoAssociativeSupport(false);
+}
+
+void TyDbViewRepOutput::beginBodyInstance(const BodyInstanceInfo& info)
+{
+    if (!mpLogical)
+        return;
+    mpCurrentBody = mpLogical->addBodyInstanceRep(info.mBodyId);
+    mpCurrentBody->unsetObsolete();
+    mpCurrentBody->setGuid(info.mGuid);
+    mpCurrentBody->setFlags(info.mFlags);
+    mpCurrentBody->setTransform(info.mTransform);
+    mpCurrentBody->setOccPath(std::vector<uint64_t>(info.mOccPath.begin(), info.mOccPath.end()));
+}
+
+void TyDbViewRepOutput::endBodyInstance()
+{
+    mpCurrentBody = nullptr;
+    mpCurrentFeature = nullptr;
+}
+
+TyDbEdgeRep* TyDbViewRepOutput::edgeRepFor(const EdgeInfo& edge)
+{
+    if (!mpCurrentFeature || mpCurrentFeature->id() != edge.mFeatureId)
+        mpCurrentFeature = mpCurrentBody->addFeatureRep(edge.mFeatureId);
+    mpCurrentFeature->unsetObsolete();
+    TyDbEdgeRep* pEdgeRep = mpCurrentFeature->addEdgeRep(edge.mEdgeIndex);
+    pEdgeRep->unsetObsolete();
+    pEdgeRep->setEdgeType(TyHalvornObj::viewEdgeTypeOfEngineCode(edge.mEdgeType));
+    pEdgeRep->setEdgeFeatureType(edge.mFeatureTypeBits);
+    return pEdgeRep;
+}
+
+void TyDbViewRepOutput::outputEdge(EdgeInfo& edge)
+{
+    if (!mpBlock || !mpCurrentBody) {
+        dropHandedOver(edge);
+        return;
+    }
+    const TyGeMatrix3d scaling = TyGeMatrix3d::scaling(mUnitFactor);
+    const TyGeMatrix3d& bodyTransform = mpCurrentBody->transform();
+    EdgeContext context{&edge,
+                        nullptr,
+                        mpCurrentBody->id(),
+                        mpCurrentBody->flags(),
+                        0,
+                        (mpCurrentBody->flags() & BodyInstanceInfo::kReferenceBody) != 0
+                            && mReferenceLineType == TyDbViewProp::kAsOff,
+                        scaling * bodyTransform,
+                        scaling * (mViewTransform * bodyTransform)};
+    context.pEdgeRep = edgeRepFor(edge);
+    context.viewEdgeType = context.pEdgeRep->edgeType();
+    if (edge.mpThreadInfo) {
+        edge.mpThreadInfo->mAxisPoint.transformBy(context.blockTransform);
+        context.pEdgeRep->setThreadInfo(edge.mpThreadInfo);
+        edge.mpThreadInfo = nullptr;
+    }
+    for (const EdgeInfo::Segment& segment : edge.mSegments) {
+        if (segment.first)
+            outputSegment(context, segment.first, segment.second);
+    }
+    storeFullCurve(edge, context);
+}
+
+void TyDbViewRepOutput::storeFullCurve(EdgeInfo& edge, const EdgeContext& context)
+{
+    if (edge.mpFullCurve) {
+        edge.mpFullCurve->transformBy(context.blockTransform);
+        context.pEdgeRep->setFullEdgeCurve(edge.mpFullCurve);
+        edge.mpFullCurve = nullptr;
+        return;
+    }
+    const bool firstHasCurve = !edge.mSegments.isEmpty() && edge.mSegments.first().first;
+    context.pEdgeRep->setFullEdgeCurve(
+        firstHasCurve ? static_cast<TyGeCurve3d*>(edge.mSegments.first().first->copy()) : nullptr);
+}
+
+void TyDbViewRepOutput::outputSegment(const EdgeContext& context, TyGeCurve3d* pCurve, bool visible)
+{
+    std::unique_ptr<TyGeCurve3d> frameCopy;
+    if (!context.suppressed) {
+        frameCopy.reset(static_cast<TyGeCurve3d*>(pCurve->copy()));
+        frameCopy->transformBy(context.frameTransform);
+    }
+    pCurve->transformBy(context.blockTransform);
+    TyDbEntity* pEntity = nullptr;
+    if (makeEntity(context, *pCurve, pEntity) != Tyrn::eOk || !pEntity) {
+        discardEntity(pEntity);
+        return;
+    }
+    applyVisibility(context, pEntity, visible);
+    TyDbObjectId layerId;
+    if (edgeLayerId(context.bodyFlags, context.viewEdgeType, visible, layerId) == Tyrn::eOk && !layerId.isNull()
+        && pEntity->layerId() != layerId)
+        pEntity->setLayer(layerId, true);
+    // A new entity goes into the block before it is tagged: the host accepts extended data
+    // only under applications registered in the entity's own drawing.
+    TyDbObjectId entityId = pEntity->objectId();
+    if (entityId.isNull() && mpBlock->appendTyDbEntity(entityId, pEntity) != Tyrn::eOk) {
+        discardEntity(pEntity);
+        return;
+    }
+    tagEntity(context, pEntity);
+    mDrawOrder.append(entityId);
+    if (pEntity->colorIndex() != kColorByLayer)
+        pEntity->setColorIndex(kColorByLayer, true);
+    context.pEdgeRep->addEdgeSegment({entityId, visible});
+    if (frameCopy && !viewHidesEdgeType(context.viewEdgeType))
+        addToExtents(segmentBox(context.viewEdgeType, *frameCopy, pEntity));
+    pEntity->close();
+}
+
+Tyrn::ErrorStatus TyDbViewRepOutput::makeEntity(const EdgeContext& context, const TyGeCurve3d& curve,
+                                                TyDbEntity*& pEntity)
+{
+    if (context.viewEdgeType != TyHalvornObj::kPointEdge)
+        return curveToEntity(curve, pEntity);
+    if (curve.type() != TyGe::kLineSeg3d)
+        return Tyrn::eInvalidInput;
+    pEntity = pointToEntity(static_cast<const TyGeLineSeg3d&>(curve).midPoint());
+    return Tyrn::eOk;
+}
+
+bool TyDbViewRepOutput::viewHidesEdgeType(uint32_t viewEdgeType) const
+{
+    return (viewEdgeType == TyHalvornObj::kBendExtentEdge && !mBendExtentVisible)
+        || (viewEdgeType == TyHalvornObj::kTrailEdge && !mTrailVisible);
+}
+
+void TyDbViewRepOutput::applyVisibility(const EdgeContext& context, TyDbEntity* pEntity, bool visible) const
+{
+    const bool showsHidden = (context.bodyFlags & BodyInstanceInfo::kShowHiddenLines) != 0;
+    bool shown = visible || showsHidden;
+    if (!TyDbViewEditingState::isViewEditing()) {
+        if (context.suppressed || viewHidesEdgeType(context.viewEdgeType))
+            shown = false;
+        if ((context.pEdge->mFeatureTypeBits & EdgeInfo::kOnDetailCutBoundary) != 0) {
+            TyDbObjectPointer<TyDbViewRepDetailDefinition> pDetail(mDetailDefinitionId, TyDb::kForRead);
+            if (pDetail.openStatus() == Tyrn::eOk)
+                shown = (pDetail->flags() & kDetailFullBoundaryFlag) == 0;
+        }
+    }
+    // A reused entity mostly has the visibility already (its sub-entities with it): asking the
+    // host to set it again costs a write notification per entity.
+    const TyDb::Visibility visibility = shown ? TyDb::kVisible : TyDb::kInvisible;
+    if (pEntity->visibility() != visibility)
+        pEntity->setVisibility(visibility, true);
+}
+
+void TyDbViewRepOutput::tagEntity(const EdgeContext& context, TyDbEntity* pEntity)
+{
+    if (mpEdgeIdData) {
+        const int32_t values[4] = {context.pEdge->mEdgeIndex, int32_t(context.pEdge->mFeatureId),
+                                   int32_t(uint32_t(context.bodyId >> 32)), int32_t(uint32_t(context.bodyId))};
+        resbuf* pItem = mpEdgeIdData->rbnext;
+        for (int32_t value : values) {
+            pItem->resval.rlong = value;
+            pItem = pItem->rbnext;
+        }
+        pEntity->setXData(mpEdgeIdData.get());
+    }
+    if (context.viewEdgeType != TyHalvornObj::kTrailEdge)
+        return;
+    if (!mEdgeTypeAppEnsured) {
+        ensureRegAppRecord(kTyViewEdgeTypeAppName, mpDatabase);
+        mEdgeTypeAppEnsured = true;
+    }
+    if (mpEdgeTypeData)
+        pEntity->setXData(mpEdgeTypeData.get());
+}
+
+Tyrn::ErrorStatus TyDbViewRepOutput::edgeLayerId(uint8_t bodyFlags, uint32_t viewEdgeType, bool visible,
+                                                 TyDbObjectId& layerId)
+{
+    TyHalvornObj::ViewEdgeLayerStyleType styleType = TyHalvornObj::kNoViewEdgeLayer;
+    TyDbViewRepUtil::getViewEdgeStyleIndex(mpDatabase, bodyFlags, viewEdgeType, mReferenceLineType, visible,
+                                           styleType);
+    LayerSlot& slot = mLayers[layerSlotOf(styleType)];
+    if (!slot.asked) {
+        slot.status = TyDbHalvornMappingsUtil::getViewEdgeLayerId(mpDatabase, styleType, slot.layerId, true);
+        slot.asked = true;
+    }
+    if (slot.status != Tyrn::eOk)
+        return slot.status;
+    layerId = slot.layerId;
+    return Tyrn::eOk;
+}
+
+void TyDbViewRepOutput::addToExtents(const TyGeBoundBlock3d& box)
+{
+    const TyGePoint3d& low = box.minPoint();
+    const TyGePoint3d& high = box.maxPoint();
+    if (mExtentsEmpty) {
+        mMinPoint = low;
+        mMaxPoint = high;
+        mExtentsEmpty = false;
+        return;
+    }
+    mMinPoint.set(std::min(mMinPoint.x, low.x), std::min(mMinPoint.y, low.y), std::min(mMinPoint.z, low.z));
+    mMaxPoint.set(std::max(mMaxPoint.x, high.x), std::max(mMaxPoint.y, high.y), std::max(mMaxPoint.z, high.z));
+}
+
+void TyDbViewRepOutput::outputBodyHatch(const tybr::DVO::BodyHatch& hatch)
+{
+    if (!mpHatchManager || mSectionViewStyleId.isNull())
+        return;
+    TyDbObjectPointer<TyDbSectionViewStyle> pStyle(mSectionViewStyleId, TyDb::kForRead);
+    if (pStyle.openStatus() != Tyrn::eOk)
+        return;
+    mpHatchManager->outputBodyHatch(hatch, mpImpViewRep, pStyle.object());
+}
+
+void TyDbViewRepOutput::applyDrawOrder()
+{
+    if (mNoReuse || !mpBlock)
+        return;
+    TyDbSortentsTable* pTable = nullptr;
+    if (mpBlock->getSortentsTable(pTable, TyDb::kForWrite, true) != Tyrn::eOk)
+        return;
+    pTable->setRelativeDrawOrder(mDrawOrder);
+    pTable->close();
+}

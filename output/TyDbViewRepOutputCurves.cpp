@@ -1,0 +1,319 @@
+// The entities the output sink makes of the curves and points of a projection result, taken
+// from the pools of the previous regeneration where a pooled entity of the class is left, and
+// the box each segment adds to the view's extents.
+#include "output/TyDbViewRepOutput.h"
+
+#include "TyDbViewRepEntityPool.h"
+#include "db/TyDb3dPolyline.h"
+#include "db/TyDb3dPolylineVertex.h"
+#include "db/TyDbArc.h"
+#include "db/TyDbCircle.h"
+#include "db/TyDbCurve.h"
+#include "db/TyDbEllipse.h"
+#include "db/TyDbExtents.h"
+#include "db/TyDbLine.h"
+#include "db/TyDbPoint.h"
+#include "db/TyDbSpline.h"
+#include "ge/TyGeCircArc3d.h"
+#include "ge/TyGeEllipArc3d.h"
+#include "ge/TyGeNurbCurve3d.h"
+#include "ge/TyGePolyline3d.h"
+#include "output/TyHvViewEdgeType.h"
+#include "pal/TyPal.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr double kFullTurn = 6.283185307179586;
+constexpr double kSameAngleTolerance = 1e-10;
+constexpr double kNearAngleTolerance = 1e-6;
+constexpr double kShortestEllipse = 0.001;
+constexpr double kLengthTolerance = 1e-12;
+constexpr double kDegeneratePointTolerance = 1e-7;
+constexpr double kClosedSplineTolerance = 1e-6;
+constexpr double kEqualKnotTolerance = 1e-7;
+
+// The angle of a point about an arc's centre, measured as the arc entity measures it: in the
+// frame whose z axis is the normal and whose x axis is the normal's perpendicular vector.
+struct ArcFrame {
+    explicit ArcFrame(const TyGeVector3d& normal)
+    {
+        const TyGeVector3d z = normal.normal();
+        const TyGeVector3d x = z.perpVector().normal();
+        TyGeMatrix3d frame;
+        frame.setCoordSystem(TyGePoint3d::kOrigin, x, z.crossProduct(x), z);
+        mToFrame = frame.inverse();
+    }
+
+    double angleOf(const TyGeVector3d& offset) const
+    {
+        TyGeVector3d local = offset;
+        local.transformBy(mToFrame);
+        return std::atan2(local.y, local.x);
+    }
+
+    TyGeMatrix3d mToFrame;
+};
+
+TyDbEntity* lineEntity(TyDbViewRepEntityPool& pools, const TyGePoint3d& start, const TyGePoint3d& end)
+{
+    TyDbLine* pLine = pools.takeLine();
+    if (!pLine)
+        return new (std::nothrow) TyDbLine(start, end);
+    pLine->setStartPoint(start);
+    pLine->setEndPoint(end);
+    return pLine;
+}
+
+Tyrn::ErrorStatus lineToEntity(TyDbViewRepEntityPool& pools, const TyGeCurve3d& curve, TyDbEntity*& pEntity)
+{
+    TyGePoint3d start;
+    TyGePoint3d end;
+    if (!curve.hasStartPoint(start) || !curve.hasEndPoint(end))
+        return Tyrn::eNotApplicable;
+    pEntity = lineEntity(pools, start, end);
+    return Tyrn::eOk;
+}
+
+TyDbEntity* circleEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc)
+{
+    TyDbCircle* pCircle = pools.takeCircle();
+    if (!pCircle)
+        return new (std::nothrow) TyDbCircle(arc.center(), arc.normal(), arc.radius());
+    pCircle->setCenter(arc.center());
+    pCircle->setNormal(arc.normal());
+    pCircle->setRadius(arc.radius());
+    return pCircle;
+}
+
+TyDbEntity* arcEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc)
+{
+    const ArcFrame frame(arc.normal());
+    const double startAngle = frame.angleOf(arc.startPoint() - arc.center());
+    const double endAngle = frame.angleOf(arc.endPoint() - arc.center());
+    TyDbArc* pArc = pools.takeArc();
+    if (!pArc)
+        return new (std::nothrow) TyDbArc(arc.center(), arc.normal(), arc.radius(), startAngle, endAngle);
+    pArc->setCenter(arc.center());
+    pArc->setNormal(arc.normal());
+    pArc->setRadius(arc.radius());
+    pArc->setStartAngle(startAngle);
+    pArc->setEndAngle(endAngle);
+    return pArc;
+}
+
+Tyrn::ErrorStatus circularArcToEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc, TyDbEntity*& pEntity)
+{
+    pEntity = arc.isClosed() ? circleEntity(pools, arc) : arcEntity(pools, arc);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus ellipticalArcToEntity(TyDbViewRepEntityPool& pools, const TyGeEllipArc3d& arc, TyDbEntity*& pEntity)
+{
+    const double ratio = arc.minorRadius() / arc.majorRadius();
+    const double startAngle = std::atan2(ratio * std::sin(arc.startAng()), std::cos(arc.startAng()));
+    double endAngle = std::atan2(ratio * std::sin(arc.endAng()), std::cos(arc.endAng()));
+    if (arc.isClosed() && std::fabs(startAngle - endAngle) < kSameAngleTolerance)
+        endAngle = startAngle + kFullTurn;
+    if (std::fabs(startAngle - endAngle) < kNearAngleTolerance) {
+        TyGeInterval interval;
+        arc.getInterval(interval);
+        if (arc.length(interval.lowerBound(), interval.upperBound(), kLengthTolerance) < kShortestEllipse)
+            return Tyrn::eOk;
+    }
+    const TyGeVector3d majorAxis = arc.majorAxis() * arc.majorRadius();
+    if (TyDbEllipse* pPooled = pools.takeEllipse()) {
+        const Tyrn::ErrorStatus es = pPooled->set(arc.center(), arc.normal(), majorAxis, ratio, startAngle, endAngle);
+        if (es != Tyrn::eOk) {
+            pools.putBack(pPooled);
+            return es;
+        }
+        pEntity = pPooled;
+        return Tyrn::eOk;
+    }
+    auto pNew = std::unique_ptr<TyDbEllipse>(new (std::nothrow) TyDbEllipse);
+    if (!pNew)
+        return Tyrn::eOutOfMemory;
+    if (const Tyrn::ErrorStatus es = pNew->set(arc.center(), arc.normal(), majorAxis, ratio, startAngle, endAngle);
+        es != Tyrn::eOk)
+        return es;
+    pEntity = pNew.release();
+    return Tyrn::eOk;
+}
+
+// Gives a reused polyline the points: its first vertices move to them, the ones beyond are
+// erased, and points beyond its vertices get new vertices.
+void reshapePolyline(TyDb3dPolyline* pPolyline, const TyGePoint3dArray& points, bool closed)
+{
+    pPolyline->setPolyType(TyDb::k3dSimplePoly);
+    if (closed)
+        pPolyline->makeClosed();
+    else
+        pPolyline->makeOpen();
+    int placed = 0;
+    const std::unique_ptr<TyDb3dPolylineVertexIterator> vertices(pPolyline->vertexIterator());
+    for (; !vertices->done(); vertices->step()) {
+        TyDb3dPolylineVertex* pVertex = nullptr;
+        if (vertices->getVertex(pVertex, TyDb::kForWrite) != Tyrn::eOk)
+            continue;
+        if (placed < points.length())
+            pVertex->setPosition(points[placed++]);
+        else
+            pVertex->erase();
+        pVertex->close();
+    }
+    for (; placed < points.length(); ++placed)
+        pPolyline->appendVertex(new TyDb3dPolylineVertex(points[placed]));
+}
+
+Tyrn::ErrorStatus polylineToEntity(TyDbViewRepEntityPool& pools, const TyGePolyline3d& polyline, TyDbEntity*& pEntity)
+{
+    const bool closed = polyline.isClosed();
+    TyDb3dPolyline* pPooled = pools.takePolyline();
+    if (!pPooled) {
+        pEntity = new (std::nothrow) TyDb3dPolyline(TyDb::k3dSimplePoly, polyline.fitPoints(), closed);
+        return Tyrn::eOk;
+    }
+    reshapePolyline(pPooled, polyline.fitPoints(), closed);
+    pEntity = pPooled;
+    return Tyrn::eOk;
+}
+
+// A curve that has shrunk to a point: every control point within the point tolerance of the
+// first.
+bool collapsesToPoint(const TyGePoint3dArray& controlPoints)
+{
+    for (const TyGePoint3d& point : controlPoints) {
+        if (point.distanceTo(controlPoints.first()) > kDegeneratePointTolerance)
+            return false;
+    }
+    return true;
+}
+
+bool allKnotsEqual(const TyGeKnotVector& knots)
+{
+    if (knots.length() <= 1)
+        return false;
+    for (int i = 1; i < knots.length(); ++i) {
+        if (std::fabs(knots[i] - knots[0]) > kEqualKnotTolerance)
+            return false;
+    }
+    return true;
+}
+
+Tyrn::ErrorStatus nurbsToEntity(TyDbViewRepEntityPool& pools, const TyGeNurbCurve3d& nurbs, TyDbEntity*& pEntity)
+{
+    int degree = 0;
+    bool rational = false;
+    bool periodic = false;
+    TyGeKnotVector knotVector;
+    TyGePoint3dArray controlPoints;
+    TyGeDoubleArray weights;
+    nurbs.getDefinitionData(degree, rational, periodic, knotVector, controlPoints, weights);
+    TyGeInterval interval;
+    nurbs.getInterval(interval);
+    const bool closed = !controlPoints.isEmpty()
+        && nurbs.evalPoint(interval.lowerBound()).distanceTo(nurbs.evalPoint(interval.upperBound()))
+            < kClosedSplineTolerance;
+    if (!controlPoints.isEmpty() && collapsesToPoint(controlPoints) && allKnotsEqual(knotVector))
+        return Tyrn::eOk;
+    TyGeDoubleArray knots(knotVector.length());
+    for (int i = 0; i < knotVector.length(); ++i)
+        knots.append(knotVector[i]);
+    if (TyDbSpline* pPooled = pools.takeSpline()) {
+        const Tyrn::ErrorStatus es = pPooled->setNurbsData(degree, rational, closed, periodic, controlPoints, knots,
+                                                           weights, TyGeContext::gTol.equalPoint(),
+                                                           tydbGlobalKnotTolerance());
+        if (es != Tyrn::eOk) {
+            pools.putBack(pPooled);
+            return es;
+        }
+        pEntity = pPooled;
+        return Tyrn::eOk;
+    }
+    auto pNew = std::unique_ptr<TyDbSpline>(new (std::nothrow) TyDbSpline(
+        degree, rational, closed, periodic, controlPoints, knots, weights, 0.0, tydbGlobalKnotTolerance()));
+    if (!pNew)
+        return Tyrn::eOutOfMemory;
+    if (pNew->isNull())
+        return Tyrn::eInvalidInput;
+    pEntity = pNew.release();
+    return Tyrn::eOk;
+}
+
+// The box of a NURBS copy through the spline entity's polyline approximation, which follows
+// rational and cloud-design curves more faithfully than the control polygon does.
+bool splineApproximationBox(const TyGeCurve3d& copy, TyGeBoundBlock3d& box)
+{
+    TyDbCurve* pConverted = nullptr;
+    if (tydbConvertGelibCurveToTyDbCurve(copy, pConverted, nullptr, TyGeContext::gTol) != Tyrn::eOk)
+        return false;
+    const std::unique_ptr<TyDbCurve> converted(pConverted);
+    const TyDbSpline* pSpline = TyDbSpline::cast(pConverted);
+    if (!pSpline)
+        return false;
+    TyDbCurve* pPolyline = nullptr;
+    if (pSpline->toPolyline(pPolyline, 5, false, 10000) != Tyrn::eOk)
+        return false;
+    const std::unique_ptr<TyDbCurve> polyline(pPolyline);
+    TyDbExtents extents;
+    if (polyline->getGeomExtents(extents) != Tyrn::eOk)
+        return false;
+    box.set(extents.minPoint(), extents.maxPoint());
+    return true;
+}
+
+}
+
+Tyrn::ErrorStatus TyDbViewRepOutput::curveToEntity(const TyGeCurve3d& curve, TyDbEntity*& pEntity)
+{
+    pEntity = nullptr;
+    switch (curve.type()) {
+    case TyGe::kLine3d:
+    case TyGe::kLineSeg3d:
+        return lineToEntity(*mpPools, curve, pEntity);
+    case TyGe::kCircArc3d:
+        return circularArcToEntity(*mpPools, static_cast<const TyGeCircArc3d&>(curve), pEntity);
+    case TyGe::kEllipArc3d:
+        return ellipticalArcToEntity(*mpPools, static_cast<const TyGeEllipArc3d&>(curve), pEntity);
+    case TyGe::kPolyline3d:
+        return polylineToEntity(*mpPools, static_cast<const TyGePolyline3d&>(curve), pEntity);
+    case TyGe::kNurbCurve3d:
+        return nurbsToEntity(*mpPools, static_cast<const TyGeNurbCurve3d&>(curve), pEntity);
+    default:
+        return Tyrn::eOk;
+    }
+}
+
+TyDbPoint* TyDbViewRepOutput::pointToEntity(const TyGePoint3d& position)
+{
+    TyDbPoint* pPoint = mpPools->takePoint();
+    if (!pPoint)
+        return new (std::nothrow) TyDbPoint(position);
+    pPoint->setPosition(position);
+    return pPoint;
+}
+
+TyGeBoundBlock3d TyDbViewRepOutput::segmentBox(uint32_t viewEdgeType, const TyGeCurve3d& frameCopy,
+                                               const TyDbEntity* pEntity) const
+{
+    const bool approximated = frameCopy.type() == TyGe::kNurbCurve3d
+        && (tyIsLumbraDoc() || static_cast<const TyGeNurbCurve3d&>(frameCopy).isRational());
+    TyGeBoundBlock3d box;
+    if (approximated && splineApproximationBox(frameCopy, box))
+        return box;
+    if (viewEdgeType != TyHalvornObj::kPointEdge)
+        return frameCopy.orthoBoundBlock();
+    TyDbExtents extents;
+    if (pEntity->getGeomExtents(extents) != Tyrn::eOk)
+        return TyGeBoundBlock3d();
+    // The point entity is in block coordinates, already scaled to drawing units: the view
+    // transform's translation has to be scaled likewise.
+    TyGeMatrix3d toFrame = mViewTransform;
+    toFrame.setTranslation(mViewTransform.translation() * mUnitFactor);
+    extents.transformBy(toFrame);
+    return TyGeBoundBlock3d(extents.minPoint(), extents.maxPoint());
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What the view action's tests share: a drawing with the view core's, the border's and the view
+// action's classes registered, and drawing views on its paper-space layout, each with a viewport,
+// a border that keeps the viewport, and an action made by the factory; a dependent view reads
+// its parent's action as the factory would once views know their viewports.
+#include "action/TyDbAssocViewRepActionBody.h"
+#include "db/TyDbDatabase.h"
+#include "db/TyDbObjectId.h"
+#include "viewrep/TyDbImpViewRep.h"
+#include "viewrep/TyDbViewRep.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+// Reaches what the view and the body keep privately, to set up and inspect a fixture.
+class TyDbImpViewRepTestPeer {
+public:
+    static void setViewBorderId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mViewBorderId = id; }
+    static void setImageViewportId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mImageViewportId = id; }
+    static void addCutDefinitionId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mCutDefinitionIds.append(id); }
+};
+
+class TyDbAssocViewRepActionBodyTestPeer {
+public:
+    static uint32_t flags(const TyDbAssocViewRepActionBody& body) { return body.mFlags; }
+    static void setFlags(TyDbAssocViewRepActionBody& body, uint32_t flags) { body.mFlags = flags; }
+    static uint32_t dirtyFlags(const TyDbAssocViewRepActionBody& body) { return body.mDirtyFlags; }
+    static void setAlignmentAngle(TyDbAssocViewRepActionBody& body, double angle) { body.mAlignmentAngle = angle; }
+};
+
+// The objects of one view of the fixture.
+struct TestView {
+    TyDbObjectId viewId;
+    TyDbObjectId viewportId;
+    TyDbObjectId borderId;
+    TyDbObjectId actionId;
+    TyDbObjectId bodyId;
+};
+
+class ActionTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TyDbDatabase* db() { return mpDatabase.get(); }
+
+    // A view of that kind on the paper-space layout; with a parent, its action reads the parent's
+    // action under the parent parameter's name.
+    TestView makeView(TyDbViewRep::ViewType type, const TestView* pParent = nullptr);
+    // A new entity of model space that a parameter can aim at.
+    TyDbObjectId addModelSpaceEntity();
+    // A new object of the named-objects dictionary under `key`, closed.
+    TyDbObjectId addToDictionary(const char16_t* key, TyDbObject* pObject);
+    // Adds a parameter aimed at `targetId` to the view's action by hand.
+    void addParam(const TestView& view, TyRxClass* pParamClass, const TyString& name, const TyDbObjectId& targetId,
+                  bool readDependency, bool writeDependency);
+    // Saves the drawing (as text when `asText`) and reads it into a new database.
+    std::unique_ptr<TyDbDatabase> reopen(bool asText);
+
+    // The body's flag word, read through a read opening.
+    uint32_t flagsOf(const TyDbObjectId& bodyId);
+    void setFlagsOf(const TyDbObjectId& bodyId, uint32_t flags);
+
+private:
+    std::unique_ptr<TyDbDatabase> mpDatabase;
+    std::string mFolder;
+};
