@@ -15,18 +15,20 @@
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepInfo.h"
 #include "viewutil/ITyHalvornEventReactor.h"
+#include "viewutil/ITyLumbraServiceHost.h"
+#include "viewutil/TyDbViewRepUtilLumbraServiceHost.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
 namespace {
 
 constexpr int kValidateAllChecks = 11;
 
-// Whether the cloud service host asks for template views to follow an erased base view.
+// Whether the cloud service host asks for template views to follow an erased base view: only
+// in a template document; without a host, never.
 bool isTemplateViewTypeUpdateEnabled()
 {
-    // Not built yet: the cloud service host's template query (installed host or not, the
-    // answer is no until the host interface has the query).
-    return false;
+    ITyLumbraServiceHost* pHost = TyDbViewRepUtil::getTyLumbraServiceHost();
+    return pHost && pHost->isTemplateDocument();
 }
 
 // The layout block of the view's viewport: viewport, its owner block, that block's layout, the

@@ -12,6 +12,7 @@
 #include "assoc/TyDbAssocObjectActionParam.h"
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbField.h"
 #include "db/TyDbObjectPointer.h"
 #include "md/TyDbDezirOzoViewStyle.h"
 #include "rx/TyRxClass.h"
@@ -29,6 +30,10 @@ constexpr const char16_t* kViewSymbolClassName = u"TyDbViewSymbol";
 constexpr const char16_t* kHatchClassName = u"TyDbHatch";
 constexpr const char16_t* kHatchParamClassName = u"TyDbAssocViewRepHatchActionParam";
 constexpr const char16_t* kHatchManagerClassName = u"TyDbAssocViewRepHatchManager";
+
+// How a new label's fields are evaluated: on demand, once.
+constexpr int32_t kLabelFieldEvaluationContext = TyDbField::kEvalOnDemand;
+constexpr int32_t kLabelFieldEvaluationFlags = 1;
 
 bool derivesFrom(const TyRxClass* pClass, const TyRxClass* pBase)
 {
@@ -191,9 +196,12 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::resetTopLevelCompoundId()
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setViewLabel(const TyDbObjectId& labelId)
 {
     int index = -1;
-    // Not built yet: the host's evaluation of the fields of a drawing's texts, which runs once
-    // on the new label.
-    return addSingleDependencyParam(labelId, kViewLabelParamName, false, true, index);
+    const Tyrn::ErrorStatus status = addSingleDependencyParam(labelId, kViewLabelParamName, false, true, index);
+    if (status != Tyrn::eOk)
+        return status;
+    // The label's fields show the view's data from the start.
+    tydbEvaluateFields(labelId, kLabelFieldEvaluationContext, nullptr, labelId.database(), kLabelFieldEvaluationFlags);
+    return status;
 }
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setViewSymbol(const TyDbObjectId& symbolId)

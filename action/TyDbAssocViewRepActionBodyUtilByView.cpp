@@ -321,7 +321,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setViewIdentifier(const TyDbOb
     return Tyrn::eNotApplicable;
 }
 
-Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::validateViewIdentifier(bool&, const TyDbObjectId& styleId,
+Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::validateViewIdentifier(bool& valid, const TyDbObjectId& styleId,
                                                                           const char16_t* identifier)
 {
     if (styleId.isNull() || !identifier)
@@ -329,8 +329,8 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::validateViewIdentifier(bool&, 
     TyDbObjectPointer<TyDbSectionViewStyle> pStyle(styleId, TyDb::kForRead);
     if (pStyle.openStatus() != Tyrn::eOk)
         return Tyrn::eNotApplicable;
-    // Not built yet: the view style's test of view names; a style without it cannot validate.
-    return Tyrn::eNotApplicable;
+    valid = pStyle->isViewNameValid(identifier);
+    return Tyrn::eOk;
 }
 
 // ----- Hatches

@@ -7,8 +7,12 @@
 #include "action/TyDbAssocViewStyleActionParam.h"
 #include "assoc/TyDbAssocDependency.h"
 #include "assoc/TyDbAssocObjectActionParam.h"
+#include "db/TyDbDictionary.h"
+#include "db/TyDbEntity.h"
+#include "db/TyDbField.h"
 #include "db/TyDbIdMapping.h"
 #include "db/TyDbObjectPointer.h"
+#include "md/TyDbDetailViewStyle.h"
 #include "md/TyDbSectionViewStyle.h"
 #include "viewrep/TyDbViewRepSectionDefinition.h"
 
@@ -150,4 +154,55 @@ TEST_F(ByView, WblockOfTheActionCarriesItsStyleAlong)
     EXPECT_EQ(pair.value().database(), &destination);
 }
 
+}
+
+TEST_F(ByView, NewLabelHasItsFieldsEvaluatedOnce)
+{
+    const TestView base = makeView(TyDbViewRep::kBaseView);
+    const TyDbObjectId labelId = addModelSpaceEntity();
+    TyDbObjectId fieldId;
+    {
+        TyDbObjectPointer<TyDbEntity> pLabel(labelId, TyDb::kForWrite);
+        ASSERT_EQ(pLabel->createExtensionDictionary(), Tyrn::eOk);
+        TyDbObjectPointer<TyDbDictionary> pExtension(pLabel->extensionDictionary(), TyDb::kForWrite);
+        auto* pFields = new TyDbDictionary;
+        TyDbObjectId fieldsId;
+        ASSERT_EQ(pExtension->setAt(kTyDbFieldDictionaryKey, pFields, fieldsId), Tyrn::eOk);
+        auto* pField = new TyDbField;
+        ASSERT_EQ(pField->setFieldCode(u"%<\\TyVar ViewScale>%"), Tyrn::eOk);
+        ASSERT_EQ(pFields->setAt(u"TEXT", pField, fieldId), Tyrn::eOk);
+        pField->close();
+        pFields->close();
+    }
+    ASSERT_EQ(Util::setViewLabelToViewRep(base.viewId, labelId), Tyrn::eOk);
+    TyDbObjectPointer<TyDbField> pField(fieldId, TyDb::kForRead);
+    EXPECT_TRUE(pField->isEvaluated());
+}
+
+TEST_F(ByView, ViewIdentifiersAreCheckedBySectionStylesOnly)
+{
+    auto* pSection = new TyDbSectionViewStyle;
+    const TyDbObjectId sectionStyleId = addToDictionary(u"SECTION_STYLE", pSection);
+    auto* pDetail = new TyDbDetailViewStyle;
+    const TyDbObjectId detailStyleId = addToDictionary(u"DETAIL_STYLE", pDetail);
+
+    struct Case {
+        const char* what;
+        TyDbObjectId styleId;
+        const char16_t* identifier;
+        Tyrn::ErrorStatus status;
+        bool valid;
+    } cases[] = {
+        {"a letter", sectionStyleId, u"A", Tyrn::eOk, true},
+        {"letters and digits", sectionStyleId, u"AB12", Tyrn::eOk, true},
+        {"a dash", sectionStyleId, u"A-1", Tyrn::eOk, false},
+        {"empty", sectionStyleId, u"", Tyrn::eOk, false},
+        {"a detail style", detailStyleId, u"A", Tyrn::eNotApplicable, false},
+        {"no text", sectionStyleId, nullptr, Tyrn::eInvalidInput, false},
+    };
+    for (const Case& c : cases) {
+        bool valid = false;
+        EXPECT_EQ(Util::validateViewIdentifier(valid, c.styleId, c.identifier), c.status) << c.what;
+        EXPECT_EQ(valid, c.valid) << c.what;
+    }
 }

@@ -41,3 +41,19 @@ private:
     bool mEvaluated = false;
     int32_t mEvaluationOption = kEvalAutomatic;
 };
+
+// The key, in an object's extension dictionary, of the dictionary holding the object's fields.
+inline constexpr const char16_t* kTyDbFieldDictionaryKey = u"TYDB_FIELD";
+
+// Evaluates the fields of the object `objectId`: every field of its field dictionary whose
+// evaluation option shares a bit with `context` (kEvalOnDemand and the others), in `pDb` (the
+// object's database when null). The property name and the flags are accepted and not used by
+// the stand-in. The counters, when given, receive the number of fields found and of fields
+// evaluated. eNullObjectId for the null id; the open status of an object that does not open;
+// eOk for an object without fields; otherwise eOk when every field evaluated, else the first
+// failing field's status (the others are still evaluated).
+TYHOST_EXPORT Tyrn::ErrorStatus tydbEvaluateFields(const TyDbObjectId& objectId, int32_t context,
+                                                   const TyString* pPropertyName = nullptr,
+                                                   TyDbDatabase* pDb = nullptr, int32_t flags = 0,
+                                                   int32_t* pFoundCount = nullptr,
+                                                   int32_t* pEvaluatedCount = nullptr);

@@ -122,3 +122,18 @@ TEST_F(ViewStyleTest, UndoPutsBackAStylesName)
 }
 
 }
+
+TEST_F(ViewStyleTest, ViewNamesAreLettersAndDigits)
+{
+    const TyDbObjectId styleId = add(u"SECTION", named<TyDbSectionViewStyle>(u"Section"));
+    TyDbObjectPointer<TyDbSectionViewStyle> pStyle(styleId, TyDb::kForRead);
+    const struct {
+        const char16_t* name;
+        bool valid;
+    } cases[] = {
+        {u"A", true}, {u"z9", true}, {u"AA12", true}, {u"", false}, {nullptr, false},
+        {u"A B", false}, {u"A-1", false}, {u"\u00c4", false}, {u"A\u0301", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pStyle->isViewNameValid(c.name), c.valid) << (c.name ? TyString(c.name).utf8() : "null");
+}
