@@ -1,20 +1,99 @@
 #include "md/TyDbDezirOzoViewStyle.h"
 
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "db/TyResbuf.h"
 #include "rx/TyRxClass.h"
 
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbDezirOzoViewStyle, TyDbObject);
 
-TyDbDezirOzoViewStyle::TyDbDezirOzoViewStyle() = default;
-
-TyDbDezirOzoViewStyle::~TyDbDezirOzoViewStyle() = default;
-
 namespace {
+
+// The version this class writes first; a reader refuses a newer one.
+constexpr int16_t kClassVersion = 1;
+constexpr int kVersionGroup = 70;
+constexpr int kNameGroup = 3;
 
 bool isIdentifierCharacter(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
+}
+
+TyDbDezirOzoViewStyle::TyDbDezirOzoViewStyle() = default;
+
+TyDbDezirOzoViewStyle::~TyDbDezirOzoViewStyle() = default;
+
+TyString TyDbDezirOzoViewStyle::getName() const
+{
+    assertReadEnabled();
+    return mName;
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::setName(const TyString& name)
+{
+    assertWriteEnabled();
+    mName = name;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeInt16(kClassVersion);
+    pFiler->writeString(mName);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    int16_t version = 0;
+    TyString name;
+    pFiler->readInt16(&version);
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (version > kClassVersion)
+        return Tyrn::eMakeMeProxy;
+    if (version < 1)
+        return Tyrn::eInvalidInput;
+    if (const Tyrn::ErrorStatus es = pFiler->readString(name); es != Tyrn::eOk)
+        return es;
+    mName = name;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeSubclassData(u"TyDbDezirOzoViewStyle");
+    pFiler->writeInt16(kVersionGroup, kClassVersion);
+    pFiler->writeString(kNameGroup, mName);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (!pFiler->atSubclassData(u"TyDbDezirOzoViewStyle"))
+        return Tyrn::eMissingDxfField;
+    resbuf version = {};
+    if (pFiler->readItem(&version) != Tyrn::eOk || version.restype != kVersionGroup)
+        return Tyrn::eBadDxfSequence;
+    if (version.resval.rint > kClassVersion)
+        return Tyrn::eMakeMeProxy;
+    if (version.resval.rint < 1)
+        return Tyrn::eInvalidInput;
+    resbuf name = {};
+    if (pFiler->readItem(&name) != Tyrn::eOk || name.restype != kNameGroup)
+        return Tyrn::eBadDxfSequence;
+    mName = name.resval.rstring ? TyString(name.resval.rstring) : TyString();
+    return Tyrn::eOk;
 }
 
 bool TyDbDezirOzoViewStyle::isViewNameValid(const char16_t* name) const
