@@ -16,6 +16,8 @@
 #include "imported/TyDbHalvornMappingsUtil.h"
 #include "imported/TyDbLumbraBulletin.h"
 #include "imported/TyDbRedirectionsStream.h"
+#include "output/TyDbViewRepBlockReference.h"
+#include "output/TyDbViewRepBlockReferenceExclusiveViewportPE.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxDictionary.h"
@@ -83,6 +85,18 @@ void removeHalvornObjService()
     delete pServices->remove(kHalvornObjService);
 }
 
+// The view block reference is drawn only in its owner viewport.
+void attachViewBlockReferenceExclusiveViewportPE()
+{
+    TyDbViewRepBlockReference::desc()->addX(TyDbEntityExclusiveViewportPE::desc(),
+                                            new TyDbViewRepBlockReferenceExclusiveViewportPE);
+}
+
+void detachViewBlockReferenceExclusiveViewportPE()
+{
+    delete TyDbViewRepBlockReference::desc()->delX(TyDbEntityExclusiveViewportPE::desc());
+}
+
 template <class Class>
 void deleteClass()
 {
@@ -100,6 +114,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbAssocViewLabelActionParam::rxInit},
     {RowCondition::kAlways, TyDbAssocViewSymbolActionParam::rxInit},
     {RowCondition::kAlways, TyDbAssocViewStyleActionParam::rxInit},
+    {RowCondition::kAlways, TyDbViewRepBlockReference::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientation::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientationDef::rxInit},
     {RowCondition::kAlways, TyDbViewRepProjectionDef::rxInit},
@@ -109,17 +124,20 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbHalvornBulletin::rxInit},
     {RowCondition::kAlways, TyDbLumbraBulletin::rxInit},
     {RowCondition::kAlways, TyDbHalvornMappings::rxInit},
+    {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
     {RowCondition::kAlways, TyDbRedirectionsStream::rxInit},
     {RowCondition::kAlways, buildClassTree},
     {RowCondition::kAlways, switchOverrulingOn},
+    {RowCondition::kAlways, attachViewBlockReferenceExclusiveViewportPE},
     {RowCondition::kAlways, TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo},
     {RowCondition::kCloudDocument, buildClassTree},
 };
 
 const PassRow kUnregistrationRows[] = {
+    {RowCondition::kAlways, detachViewBlockReferenceExclusiveViewportPE},
     {RowCondition::kAlways, deleteClass<TyDbViewRep>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewRepActionBody>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewBorderActionParam>},
@@ -127,6 +145,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbAssocViewLabelActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewSymbolActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewStyleActionParam>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReference>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientation>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepProjectionDef>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepModelPlaneDef>},
@@ -136,6 +155,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbHalvornBulletin>},
     {RowCondition::kAlways, deleteClass<TyDbLumbraBulletin>},
     {RowCondition::kAlways, deleteClass<TyDbHalvornMappings>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepCutDefinition>},

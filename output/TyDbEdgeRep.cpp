@@ -2,6 +2,7 @@
 
 #include "TyDbViewRepLogicalFiling.h"
 #include "TyHvGeDbFiling.h"
+#include "db/TyDbCurve.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"
@@ -34,12 +35,19 @@ Tyrn::ErrorStatus setEntityVisibility(const TyDbObjectId& entityId, bool visible
     return pEntity->setVisibility(visibilityOf(visible));
 }
 
-// Not built yet: the host's curve entities (TyDbCurve) and their conversion to geometry curves
-// (tydbConvertTyDbCurveToGelibCurve with the host's default tolerance); until they exist no
-// entity is a curve, so no segment gives its geometry.
-TyGeCurve3d* segmentCurve(const TyDbObjectId&)
+// The geometry of a segment's entity, back in geometry-library form; null when the entity is
+// not a curve or cannot be read.
+TyGeCurve3d* segmentCurve(const TyDbObjectId& entityId)
 {
-    return nullptr;
+    TyDbObjectPointer<TyDbCurve> pCurve(entityId, TyDb::kForRead);
+    if (pCurve.openStatus() != Tyrn::eOk)
+        return nullptr;
+    TyGeCurve3d* pGeCurve = nullptr;
+    if (tydbConvertTyDbCurveToGelibCurve(pCurve.object(), pGeCurve, TyGeContext::gTol) != Tyrn::eOk) {
+        delete pGeCurve;
+        return nullptr;
+    }
+    return pGeCurve;
 }
 
 }

@@ -5,10 +5,14 @@
 #include "border/TyDbImpViewBorder.h"
 #include "border/TyDbViewBorder.h"
 #include "border/TyDbViewRepGeometryProjector.h"
+#include "db/TyDbBlockReference.h"
+#include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbLinetypeTable.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbViewport.h"
 #include "md/TyDbDezirOzoViewStyle.h"
+#include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepBodyManager.h"
 #include "output/TyDbViewRepLogical.h"
 #include "rx/TyRxClass.h"
@@ -819,29 +823,37 @@ void TyDbImpViewRep::unpackViewTypeCode(uint32_t code, TyDbViewRep::ViewType& ty
 TyDbObjectId TyDbImpViewRep::viewportId() const
 {
     assertRead();
-    // Not built yet: the view block reference (the stand-in host has no block reference for it
-    // to derive from): a view answers as one whose block reference cannot be opened.
-    return TyDbObjectId();
+    TyDbObjectPointer<TyDbViewRepBlockReference> pReference(mViewBlockReferenceId, TyDb::kForRead);
+    if (pReference.openStatus() != Tyrn::eOk)
+        return TyDbObjectId();
+    return pReference->ownerViewportId();
 }
 
 TyGePoint3d TyDbImpViewRep::center() const
 {
     assertRead();
-    // Not built yet: the viewport (the stand-in host has no viewport entity): a view answers as
-    // one whose viewport cannot be opened.
-    return TyGePoint3d::kOrigin;
+    TyDbObjectPointer<TyDbViewport> pViewport(viewportId(), TyDb::kForRead);
+    if (pViewport.openStatus() != Tyrn::eOk)
+        return TyGePoint3d::kOrigin;
+    return pViewport->centerPoint();
 }
 
-bool TyDbImpViewRep::viewportViewTarget(TyGePoint3d&) const
+bool TyDbImpViewRep::viewportViewTarget(TyGePoint3d& target) const
 {
-    // Not built yet: the viewport (the stand-in host has no viewport entity): no viewport opens.
-    return false;
+    TyDbObjectPointer<TyDbViewport> pViewport(viewportId(), TyDb::kForRead);
+    if (pViewport.openStatus() != Tyrn::eOk)
+        return false;
+    target = pViewport->viewTarget();
+    return true;
 }
 
-bool TyDbImpViewRep::viewportViewDirection(TyGeVector3d&) const
+bool TyDbImpViewRep::viewportViewDirection(TyGeVector3d& direction) const
 {
-    // Not built yet: the viewport (the stand-in host has no viewport entity): no viewport opens.
-    return false;
+    TyDbObjectPointer<TyDbViewport> pViewport(viewportId(), TyDb::kForRead);
+    if (pViewport.openStatus() != Tyrn::eOk)
+        return false;
+    direction = pViewport->viewDirection();
+    return true;
 }
 
 TyGePoint2d TyDbImpViewRep::viewBasePoint() const
@@ -903,25 +915,31 @@ TyDbViewRep::SourceType TyDbImpViewRep::sourceType() const
 TyDbObjectId TyDbImpViewRep::layoutId() const
 {
     assertRead();
-    // Not built yet: the viewport (the stand-in host has no viewport entity) and the layouts: a
-    // view answers as one whose viewport cannot be opened.
-    return TyDbObjectId();
+    TyDbObjectPointer<TyDbViewport> pViewport(viewportId(), TyDb::kForRead);
+    if (pViewport.openStatus() != Tyrn::eOk)
+        return TyDbObjectId();
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(pViewport->blockId(), TyDb::kForRead);
+    if (pBlock.openStatus() != Tyrn::eOk)
+        return TyDbObjectId();
+    return pBlock->getLayoutId();
 }
 
 TyDbObjectId TyDbImpViewRep::blockTableRecordId() const
 {
     assertRead();
-    // Not built yet: the view block reference (the stand-in host has no block reference for it
-    // to derive from): a view answers as one whose block reference cannot be opened.
-    return TyDbObjectId();
+    TyDbObjectPointer<TyDbBlockReference> pReference(mViewBlockReferenceId, TyDb::kForRead);
+    if (pReference.openStatus() != Tyrn::eOk)
+        return TyDbObjectId();
+    return pReference->blockTableRecord();
 }
 
 TyGePoint3d TyDbImpViewRep::blockReferencePosition() const
 {
     assertRead();
-    // Not built yet: the view block reference (the stand-in host has no block reference for it
-    // to derive from): a view answers as one whose block reference cannot be opened.
-    return TyGePoint3d::kOrigin;
+    TyDbObjectPointer<TyDbBlockReference> pReference(mViewBlockReferenceId, TyDb::kForRead);
+    if (pReference.openStatus() != Tyrn::eOk)
+        return TyGePoint3d::kOrigin;
+    return pReference->position();
 }
 
 TyDbObjectId TyDbImpViewRep::blockReference() const

@@ -5,6 +5,8 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
+#include "gi/TyGiViewportDraw.h"
+#include "gi/TyGiWorldDraw.h"
 #include "rx/TyRxClass.h"
 
 #include <algorithm>
@@ -306,6 +308,45 @@ Tyrn::ErrorStatus TyDbBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
     mpImp->mBlockTableRecord = blockId;
     mpImp->mPlacement = placement;
     return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::copyFrom(const TyRxObject* pOther)
+{
+    if (const Tyrn::ErrorStatus es = TyDbEntity::copyFrom(pOther); es != Tyrn::eOk)
+        return es;
+    *mpImp = *TyDbBlockReference::cast(pOther)->mpImp;
+    return Tyrn::eOk;
+}
+
+// ----- Drawing
+
+namespace {
+
+// The entities of the block handed to the context one by one, each open for read while it
+// draws; the walk ends when the context stops it.
+void drawBlockEntities(TyDbObjectId blockId, TyGiCommonDraw* pDraw)
+{
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForRead);
+    if (pBlock.openStatus() != Tyrn::eOk)
+        return;
+    for (const TyDbObjectId& entityId : pBlock->entityIds()) {
+        TyDbObjectPointer<TyDbEntity> pEntity(entityId, TyDb::kForRead);
+        if (pEntity.openStatus() == Tyrn::eOk && !pDraw->geometry().draw(pEntity.object()))
+            return;
+    }
+}
+
+}
+
+bool TyDbBlockReference::subWorldDraw(TyGiWorldDraw* pWorldDraw)
+{
+    drawBlockEntities(mpImp->mBlockTableRecord, pWorldDraw);
+    return true;
+}
+
+void TyDbBlockReference::subViewportDraw(TyGiViewportDraw* pViewportDraw)
+{
+    drawBlockEntities(mpImp->mBlockTableRecord, pViewportDraw);
 }
 
 // ----- The references of a block

@@ -8,6 +8,7 @@
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLinetypeTable.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbSubentId.h"
 #include "rx/TyRxClass.h"
 
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbEntity, TyDbObject);
@@ -198,7 +199,9 @@ Tyrn::ErrorStatus TyDbEntity::subTransformBy(const TyGeMatrix3d&)
 Tyrn::ErrorStatus TyDbEntity::getGeomExtents(TyDbExtents& extents) const
 {
     assertReadEnabled();
-    TyDbExtents found;
+    // The class starts from the caller's extents: one that answers eOk without a box of its
+    // own leaves them as they were.
+    TyDbExtents found = extents;
     if (const Tyrn::ErrorStatus es = subGetGeomExtents(found); es != Tyrn::eOk)
         return es;
     extents = found;
@@ -321,4 +324,94 @@ Tyrn::ErrorStatus TyDbEntity::dxfInFields(TyDbDxfFiler* pFiler)
         return Tyrn::eInvalidInput;
     *mpProperties = read;
     return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbEntity::copyFrom(const TyRxObject* pOther)
+{
+    const TyDbEntity* pEntity = TyDbEntity::cast(pOther);
+    if (!pEntity || !pEntity->isKindOf(isA()))
+        return Tyrn::eInvalidInput;
+    pEntity->assertReadEnabled();
+    assertWriteEnabled();
+    *mpProperties = *pEntity->mpProperties;
+    return Tyrn::eOk;
+}
+
+// ----- Drawing and highlighting
+
+namespace {
+
+TyGiHighlightReceiver*& highlightReceiver()
+{
+    static TyGiHighlightReceiver* pReceiver = nullptr;
+    return pReceiver;
+}
+
+}
+
+void tydbSetHighlightReceiver(TyGiHighlightReceiver* pReceiver)
+{
+    highlightReceiver() = pReceiver;
+}
+
+TyGiHighlightReceiver* tydbHighlightReceiver()
+{
+    return highlightReceiver();
+}
+
+bool TyDbEntity::worldDraw(TyGiWorldDraw* pWorldDraw)
+{
+    assertReadEnabled();
+    return subWorldDraw(pWorldDraw);
+}
+
+void TyDbEntity::viewportDraw(TyGiViewportDraw* pViewportDraw)
+{
+    assertReadEnabled();
+    subViewportDraw(pViewportDraw);
+}
+
+Tyrn::ErrorStatus TyDbEntity::pushHighlight(const TyDbFullSubentPath& path, TyGiHighlightStyle style)
+{
+    assertReadEnabled();
+    return subPushHighlight(path, style);
+}
+
+Tyrn::ErrorStatus TyDbEntity::popHighlight(const TyDbFullSubentPath& path)
+{
+    assertReadEnabled();
+    return subPopHighlight(path);
+}
+
+Tyrn::ErrorStatus TyDbEntity::getGsMarkersAtSubentPath(const TyDbFullSubentPath& path,
+                                                       TyArray<TyGsMarker>& markers) const
+{
+    assertReadEnabled();
+    return subGetGsMarkersAtSubentPath(path, markers);
+}
+
+bool TyDbEntity::subWorldDraw(TyGiWorldDraw*)
+{
+    return true;
+}
+
+void TyDbEntity::subViewportDraw(TyGiViewportDraw*) {}
+
+Tyrn::ErrorStatus TyDbEntity::subPushHighlight(const TyDbFullSubentPath& path, TyGiHighlightStyle style)
+{
+    if (TyGiHighlightReceiver* pReceiver = highlightReceiver())
+        pReceiver->pushHighlight(path, style);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbEntity::subPopHighlight(const TyDbFullSubentPath& path)
+{
+    if (TyGiHighlightReceiver* pReceiver = highlightReceiver())
+        pReceiver->popHighlight(path);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbEntity::subGetGsMarkersAtSubentPath(const TyDbFullSubentPath&, TyArray<TyGsMarker>&) const
+{
+    return Tyrn::eNotApplicable;
 }

@@ -33,6 +33,7 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbAssocViewLabelActionParam"),
         classCreated(u"TyDbAssocViewSymbolActionParam"),
         classCreated(u"TyDbAssocViewStyleActionParam"),
+        classCreated(u"TyDbViewRepBlockReference"),
         classCreated(u"TyDbViewRepOrientation"),
         classCreated(u"TyDbViewRepOrientationDef"),
         classCreated(u"TyDbViewRepProjectionDef"),
@@ -42,12 +43,14 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbHalvornBulletin"),
         classCreated(u"TyDbLumbraBulletin"),
         classCreated(u"TyDbHalvornMappings"),
+        classCreated(u"TyDbViewRepBlockReferenceExclusiveViewportPE"),
         classCreated(u"TyDbViewRepCutDefinition"),
         classCreated(u"TyDbViewRepSectionDefinition"),
         classCreated(u"TyDbViewRepDetailDefinition"),
         classCreated(u"TyDbRedirectionsStream"),
         {TyRxTrace::kHierarchyBuilt, u"", u""},
         {TyRxTrace::kOverrulingSet, u"true", u""},
+        {TyRxTrace::kExtensionAdded, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
     };
     if (cloudDocument)
         rows.push_back({TyRxTrace::kHierarchyBuilt, u"", u""});
@@ -59,6 +62,7 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
 std::vector<Entry> expectedUnregistration()
 {
     return {
+        {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
         classDeleted(u"TyDbViewRep"),
         classDeleted(u"TyDbAssocViewRepActionBody"),
         classDeleted(u"TyDbAssocViewBorderActionParam"),
@@ -66,6 +70,7 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyDbAssocViewLabelActionParam"),
         classDeleted(u"TyDbAssocViewSymbolActionParam"),
         classDeleted(u"TyDbAssocViewStyleActionParam"),
+        classDeleted(u"TyDbViewRepBlockReference"),
         classDeleted(u"TyDbViewRepOrientation"),
         classDeleted(u"TyDbViewRepProjectionDef"),
         classDeleted(u"TyDbViewRepModelPlaneDef"),
@@ -75,6 +80,7 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyDbHalvornBulletin"),
         classDeleted(u"TyDbLumbraBulletin"),
         classDeleted(u"TyDbHalvornMappings"),
+        classDeleted(u"TyDbViewRepBlockReferenceExclusiveViewportPE"),
         classDeleted(u"TyDbViewRepSectionDefinition"),
         classDeleted(u"TyDbViewRepDetailDefinition"),
         classDeleted(u"TyDbViewRepCutDefinition"),

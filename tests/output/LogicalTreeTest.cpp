@@ -2,6 +2,11 @@
 // index, the entities drawn for each edge, and the lookups from entities and paths to reps.
 #include "LogicalTreeTestSupport.h"
 
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbCircle.h"
+#include "db/TyDbLine.h"
+#include "db/TyDbObjectPointer.h"
+#include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeLinearEnt3d.h"
 #include "output/TyHvDrawingViewOutput.h"
 #include "viewutil/TyDbViewRepUtilCurveIdentity.h"
@@ -292,6 +297,62 @@ TEST_F(LogicalTreeTest, FullEdgeCurveOfAnEdgeWithoutOneNeedsACurveEntity)
     EXPECT_EQ(edge.fullEdgeCurve(), nullptr);
     edge.addEdgeSegment({addEntity(), true});
     EXPECT_EQ(edge.fullEdgeCurve(), nullptr);
+}
+
+namespace {
+
+TyDbObjectId appendToModelSpace(TyDbDatabase* pDatabase, TyDbEntity* pEntity)
+{
+    TyDbObjectPointer<TyDbBlockTableRecord> pSpace(pDatabase->modelSpaceId(), TyDb::kForWrite);
+    TyDbObjectId id;
+    EXPECT_EQ(pSpace->appendTyDbEntity(id, pEntity), Tyrn::eOk);
+    pEntity->close();
+    return id;
+}
+
+}
+
+TEST_F(LogicalTreeTest, FullEdgeCurveWithoutOneIsTheGeometryOfTheFirstSegmentsCurve)
+{
+    TyDbEdgeRep lineEdge(1);
+    lineEdge.addEdgeSegment({appendToModelSpace(db(), new TyDbLine({1.0, 2.0, 3.0}, {4.0, 5.0, 6.0})), true});
+    lineEdge.addEdgeSegment({appendToModelSpace(db(), new TyDbLine({9.0, 9.0, 9.0}, {8.0, 8.0, 8.0})), false});
+    std::unique_ptr<TyGeCurve3d> pLine(lineEdge.fullEdgeCurve());
+    ASSERT_NE(pLine, nullptr);
+    ASSERT_EQ(pLine->type(), TyGe::kLineSeg3d);
+    EXPECT_EQ(static_cast<TyGeLineSeg3d&>(*pLine).startPoint(), TyGePoint3d(1.0, 2.0, 3.0));
+    EXPECT_EQ(static_cast<TyGeLineSeg3d&>(*pLine).endPoint(), TyGePoint3d(4.0, 5.0, 6.0));
+
+    TyDbEdgeRep circleEdge(2);
+    const TyDbObjectId circleId = appendToModelSpace(db(), new TyDbCircle({1.0, 1.0, 0.0}, TyGeVector3d::kZAxis, 2.5));
+    circleEdge.addEdgeSegment({circleId, true});
+    std::unique_ptr<TyGeCurve3d> pCircle(circleEdge.fullEdgeCurve());
+    ASSERT_NE(pCircle, nullptr);
+    ASSERT_EQ(pCircle->type(), TyGe::kCircArc3d);
+    EXPECT_DOUBLE_EQ(static_cast<TyGeCircArc3d&>(*pCircle).radius(), 2.5);
+    EXPECT_TRUE(pCircle->isClosed());
+}
+
+TEST_F(LogicalTreeTest, FullEdgeCurveIsNullWhenTheFirstSegmentIsNoReadableCurve)
+{
+    const TyDbObjectId lineId = appendToModelSpace(db(), new TyDbLine({0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}));
+    {
+        TyDbObjectPointer<TyDbEntity> pLine(lineId, TyDb::kForWrite);
+        ASSERT_EQ(pLine->erase(), Tyrn::eOk);
+    }
+    TyDbEdgeRep erasedFirst(1);
+    erasedFirst.addEdgeSegment({lineId, true});
+    EXPECT_EQ(erasedFirst.fullEdgeCurve(), nullptr);
+
+    // Only the first segment is asked, even when a later one is a curve.
+    TyDbEdgeRep plainFirst(2);
+    plainFirst.addEdgeSegment({addEntity(), true});
+    plainFirst.addEdgeSegment({appendToModelSpace(db(), new TyDbLine({0.0, 0.0, 0.0}, {0.0, 1.0, 0.0})), true});
+    EXPECT_EQ(plainFirst.fullEdgeCurve(), nullptr);
+
+    TyDbEdgeRep nullFirst(3);
+    nullFirst.addEdgeSegment({TyDbObjectId(), true});
+    EXPECT_EQ(nullFirst.fullEdgeCurve(), nullptr);
 }
 
 TEST_F(LogicalTreeTest, ThreadInfoIsTakenOverAndReplaced)

@@ -21,8 +21,10 @@ public:
     // eNullObjectId; eInvalidInput for an id that is not a block table record. Needs
     // write-enabled.
     virtual Tyrn::ErrorStatus setBlockTableRecord(TyDbObjectId blockTableRecordId);
-    // Where the block's origin lands, in the coordinates of the block holding the reference.
-    TyGePoint3d position() const;
+    // Where the block's origin lands, in the coordinates of the block holding the reference. A
+    // derived class may report another point it stands for; the block transform always uses
+    // the insertion point.
+    virtual TyGePoint3d position() const;
     virtual Tyrn::ErrorStatus setPosition(const TyGePoint3d& position);
     TyGeScale3d scaleFactors() const;
     // eInvalidInput for a zero factor.
@@ -47,6 +49,9 @@ public:
     // Needs write-enabled.
     virtual Tyrn::ErrorStatus setBlockTransform(const TyGeMatrix3d& transform);
 
+    // The entity's properties, then the block and the placement.
+    Tyrn::ErrorStatus copyFrom(const TyRxObject* pOther) override;
+
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
@@ -55,6 +60,12 @@ public:
     struct Imp;
 
 protected:
+    // Both draw the entities of the block through the context's geometry (the world drawing
+    // answers true): a reference that leaves its drawing to each viewport shows the block
+    // there.
+    bool subWorldDraw(TyGiWorldDraw* pWorldDraw) override;
+    void subViewportDraw(TyGiViewportDraw* pViewportDraw) override;
+
     // The transform applied before the block transform: setBlockTransform of the product, so a
     // matrix that makes the result unrepresentable (a shear, a non-uniform scaling across the
     // rotation) answers eInvalidInput and changes nothing.

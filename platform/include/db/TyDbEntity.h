@@ -3,10 +3,15 @@
 // properties: layer, colour index, linetype and its scale, lineweight and visibility.
 #include "TyHostExport.h"
 #include "db/TyDbObject.h"
+#include "gi/TyGiHighlight.h"
+#include "pal/TyArray.h"
 #include "pal/TyString.h"
 
 class TyDbExtents;
+class TyDbFullSubentPath;
 class TyGeMatrix3d;
+class TyGiViewportDraw;
+class TyGiWorldDraw;
 
 class TYHOST_EXPORT TyDbEntity : public TyDbObject {
 public:
@@ -58,6 +63,26 @@ public:
     // entity (which must be readable). Needs write-enabled. eNullEntityPointer.
     Tyrn::ErrorStatus setPropertiesFrom(const TyDbEntity* pEntity, bool doSubents = true);
 
+    // Takes the other entity's data: its common properties and what its class adds (a class
+    // that holds data of its own takes that too, after its base). Its id, owner, reactors,
+    // extension dictionary and extended data stay its own. eInvalidInput for a null other or
+    // one not of this entity's class (or a class derived from it). Needs write-enabled.
+    virtual Tyrn::ErrorStatus copyFrom(const TyRxObject* pOther);
+
+    // Draws the entity through the class's subWorldDraw: true when that drawing holds for every
+    // viewport, false when each viewport is to draw it through viewportDraw.
+    bool worldDraw(TyGiWorldDraw* pWorldDraw);
+    void viewportDraw(TyGiViewportDraw* pViewportDraw);
+
+    // Highlighting of a sub-entity path whose last id is this entity (or an entity nested in
+    // it), through the class's subPushHighlight and subPopHighlight; each push is undone by a
+    // pop of the same path.
+    Tyrn::ErrorStatus pushHighlight(const TyDbFullSubentPath& path, TyGiHighlightStyle style);
+    Tyrn::ErrorStatus popHighlight(const TyDbFullSubentPath& path);
+    // The graphics markers that name the path's sub-entity in the display, appended to
+    // `markers`, through the class's subGetGsMarkersAtSubentPath.
+    Tyrn::ErrorStatus getGsMarkersAtSubentPath(const TyDbFullSubentPath& path, TyArray<TyGsMarker>& markers) const;
+
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
@@ -72,13 +97,33 @@ protected:
     // has no geometry to move and answers eNotApplicable.
     virtual Tyrn::ErrorStatus subTransformBy(const TyGeMatrix3d& transform);
     // The class's part of getGeomExtents: the box of its geometry put into `extents` (replacing
-    // what it held). The base has no geometry and answers eInvalidExtents.
+    // what it held: the caller's extents, which a class answering eOk without a box of its own
+    // leaves to the caller). The base has no geometry and answers eInvalidExtents.
     virtual Tyrn::ErrorStatus subGetGeomExtents(TyDbExtents& extents) const;
     // Called after a property setter above changed the entity with doSubents on: a class whose
     // entity owns sub-entities (a 3D polyline its vertices) gives them the entity's common
     // properties. The base owns none and answers eOk.
     virtual Tyrn::ErrorStatus subSetSubentProperties();
 
+    // The class's drawing. The stand-in's base entity shows nothing of its own: it draws
+    // nothing and answers true.
+    virtual bool subWorldDraw(TyGiWorldDraw* pWorldDraw);
+    // The base draws nothing.
+    virtual void subViewportDraw(TyGiViewportDraw* pViewportDraw);
+    // The base tells the installed highlight receiver (tydbSetHighlightReceiver), when there is
+    // one, and answers eOk.
+    virtual Tyrn::ErrorStatus subPushHighlight(const TyDbFullSubentPath& path, TyGiHighlightStyle style);
+    virtual Tyrn::ErrorStatus subPopHighlight(const TyDbFullSubentPath& path);
+    // The base names no sub-entities: eNotApplicable, markers unchanged.
+    virtual Tyrn::ErrorStatus subGetGsMarkersAtSubentPath(const TyDbFullSubentPath& path,
+                                                          TyArray<TyGsMarker>& markers) const;
+
 private:
     Properties* mpProperties;
 };
+
+// The receiver of the highlights pushed and popped on entities: the host's graphics system, or a
+// test's recorder. Not owned; null (the start) lets highlights go nowhere. Tests install null
+// again when they end.
+TYHOST_EXPORT void tydbSetHighlightReceiver(TyGiHighlightReceiver* pReceiver);
+TYHOST_EXPORT TyGiHighlightReceiver* tydbHighlightReceiver();

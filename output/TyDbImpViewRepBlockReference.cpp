@@ -1,0 +1,165 @@
+#include "TyDbImpViewRepBlockReference.h"
+
+#include "TyDbViewRepBlockReferenceClasses.h"
+#include "db/DbUtil.h"
+#include "db/TyDbAuditInfo.h"
+#include "db/TyDbDatabase.h"
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbViewport.h"
+#include "db/TyResbuf.h"
+#include "ge/TyGeMatrix3d.h"
+#include "output/TyDbViewRepBlockReference.h"
+#include "rx/TyRxClass.h"
+#include "viewutil/TyDbViewRepUtilSubentPaths.h"
+#include "viewutil/TyDbViewRepUtilTransforms.h"
+
+namespace {
+
+constexpr const char16_t* kSubclassName = u"TyDbViewRepBlockReference";
+
+// The host's full id check: not null, resolvable, not erased.
+constexpr int kValidateAll = 11;
+
+bool isValidId(const TyDbObjectId& id)
+{
+    return DbUtil::validateId(id, nullptr, kValidateAll) == Tyrn::eOk;
+}
+
+}
+
+TyDbImpViewRepBlockReference::TyDbImpViewRepBlockReference(TyDbViewRepBlockReference* pOwner) : mpOwner(pOwner) {}
+
+TyDbObjectId TyDbImpViewRepBlockReference::ownerViewportId() const
+{
+    return mOwnerViewportId;
+}
+
+void TyDbImpViewRepBlockReference::setOwnerViewportId(const TyDbObjectId& viewportId)
+{
+    mOwnerViewportId = viewportId;
+}
+
+void TyDbImpViewRepBlockReference::getAllSubentPathToHighlight(const TyDbFullSubentPath& path,
+                                                               TyArray<TyDbFullSubentPath>& paths) const
+{
+    const TyDbObjectIdArray& objectIds = path.objectIds();
+    if (objectIds.length() < 2)
+        return;
+    const TyDbObjectId holderId = objectIds.last();
+    const TyRxClass* pHolderClass = tyhvProjectedEntityHolderClass();
+    if (!pHolderClass || !holderId.isValid() || !holderId.objectClass()->isDerivedFrom(pHolderClass))
+        return;
+    TyDbObjectIdArray curveIds;
+    TyDbViewRepUtil::getViewCurvesOfHolderSubent(holderId, path.subentId(), curveIds);
+    for (const TyDbObjectId& curveId : curveIds) {
+        TyDbFullSubentPath curvePath = path;
+        curvePath.objectIds().last() = curveId;
+        paths.append(curvePath);
+    }
+}
+
+Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = mpOwner->TyDbBlockReference::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeSoftPointerId(mOwnerViewportId);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = mpOwner->TyDbBlockReference::dwgInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    TyDbSoftPointerId viewportId;
+    if (pFiler->readSoftPointerId(&viewportId) == Tyrn::eOk)
+        mOwnerViewportId = viewportId;
+    if (pFiler->filerType() == TyDb::kFileFiler)
+        markDatabaseHoldsViews(mpOwner->database());
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = mpOwner->TyDbBlockReference::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeSubclassData(kSubclassName);
+    if (!mOwnerViewportId.isNull())
+        pFiler->writeObjectId(TyDb::kDxfSoftPointerId, mOwnerViewportId);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    if (const Tyrn::ErrorStatus es = mpOwner->TyDbBlockReference::dxfInFields(pFiler); es != Tyrn::eOk)
+        return es;
+    if (!pFiler->atSubclassData(kSubclassName))
+        return Tyrn::eMissingDxfField;
+    // The owner viewport group is written only for a reference that has one; a record that
+    // ends here has none.
+    if (!pFiler->atEOF()) {
+        resbuf item = {};
+        if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+            return es;
+        if (item.restype == TyDb::kDxfSoftPointerId)
+            tydbGetObjectId(mOwnerViewportId, item.resval.rlname);
+        else
+            pFiler->pushBackItem();
+    }
+    markDatabaseHoldsViews(pFiler->database());
+    return pFiler->filerStatus();
+}
+
+void TyDbImpViewRepBlockReference::markDatabaseHoldsViews(TyDbDatabase* pDatabase) const
+{
+    if (!pDatabase)
+        pDatabase = tydbHostApplicationServices()->workingDatabase();
+    if (pDatabase && !tydbiHasDezirOzoViews(pDatabase))
+        tydbiSetHasDezirOzoViews(pDatabase);
+}
+
+Tyrn::ErrorStatus TyDbImpViewRepBlockReference::audit(TyDbAuditInfo* pAuditInfo)
+{
+    const Tyrn::ErrorStatus baseStatus = mpOwner->TyDbBlockReference::audit(pAuditInfo);
+    if (!mpOwner->database() || !pAuditInfo)
+        return baseStatus;
+    const bool fixing = pAuditInfo->fixErrors();
+    TyDbObjectAccess access;
+    if (fixing)
+        access.forWrite(mpOwner, nullptr);
+    else
+        access.forRead(mpOwner->objectId(), true, nullptr);
+    if (pAuditInfo->auditPass() == 1)
+        return baseStatus;
+    if (isValidId(mOwnerViewportId))
+        return baseStatus;
+    pAuditInfo->errorsFound(1);
+    if (!fixing || access.status() != Tyrn::eOk)
+        return Tyrn::eAuditErrorsFound;
+    // A reference that no viewport shows any more cannot be seen: it goes.
+    if (!mpOwner->isErased())
+        mpOwner->erase();
+    pAuditInfo->errorsFixed(1);
+    return Tyrn::eAuditFixedAll;
+}
+
+TyGePoint3d TyDbImpViewRepBlockReference::position() const
+{
+    TyDbObjectPointer<TyDbViewport> pViewport(mOwnerViewportId, TyDb::kForRead);
+    if (pViewport.openStatus() != Tyrn::eOk)
+        return TyGePoint3d::kOrigin;
+    TyGePoint3d center = pViewport->centerPoint();
+    pViewport.close();
+    return center.transformBy(TyDbViewRepUtil::modelSpaceToPaperSpaceXform(mOwnerViewportId).inverse());
+}
+
+Tyrn::ErrorStatus TyDbImpViewRepBlockReference::copyFrom(const TyRxObject* pOther)
+{
+    const TyDbViewRepBlockReference* pReference = TyDbViewRepBlockReference::cast(pOther);
+    if (!pReference)
+        return Tyrn::eInvalidInput;
+    mOwnerViewportId = pReference->mpImp->mOwnerViewportId;
+    return Tyrn::eOk;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The state and behaviour of a view block reference: its owner viewport, the highlighting paths
+// that stand for a holder's sub-entity, its filing, audit, position and copy.
+#include "db/TyDbObjectId.h"
+#include "db/TyDbSubentId.h"
+#include "db/TyrnErrorStatus.h"
+#include "ge/TyGePoint3d.h"
+#include "pal/TyArray.h"
+
+class TyDbAuditInfo;
+class TyDbDatabase;
+class TyDbDwgFiler;
+class TyDbDxfFiler;
+class TyDbViewRepBlockReference;
+class TyRxObject;
+
+class TyDbImpViewRepBlockReference {
+public:
+    explicit TyDbImpViewRepBlockReference(TyDbViewRepBlockReference* pOwner);
+    TyDbImpViewRepBlockReference(const TyDbImpViewRepBlockReference&) = default;
+    TyDbImpViewRepBlockReference& operator=(const TyDbImpViewRepBlockReference&) = default;
+    virtual ~TyDbImpViewRepBlockReference() = default;
+
+    TyDbObjectId ownerViewportId() const;
+    void setOwnerViewportId(const TyDbObjectId& viewportId);
+
+    // For a path of at least two ids whose last object is a projected-entity holder: the path
+    // once per view curve showing the holder's sub-entity, its last id replaced by the curve,
+    // in the curves' order. Nothing for any other path.
+    void getAllSubentPathToHighlight(const TyDbFullSubentPath& path, TyArray<TyDbFullSubentPath>& paths) const;
+
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler);
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler);
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const;
+    Tyrn::ErrorStatus audit(TyDbAuditInfo* pAuditInfo);
+    TyGePoint3d position() const;
+    // eInvalidInput for a null other or one that is not a view block reference.
+    virtual Tyrn::ErrorStatus copyFrom(const TyRxObject* pOther);
+
+private:
+    void markDatabaseHoldsViews(TyDbDatabase* pDatabase) const;
+
+    TyDbSoftPointerId mOwnerViewportId;
+    TyDbViewRepBlockReference* mpOwner;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The context of a drawing made for one viewport: an entity whose world drawing left the rest to
+// each viewport draws here what that viewport shows of it.
+#include "db/TyDbObjectId.h"
+#include "gi/TyGiWorldDraw.h"
+
+class TyGiViewportDraw : public TyGiCommonDraw {
+public:
+    // The viewport entity being drawn; null for a viewport that is not an entity of a drawing.
+    virtual TyDbObjectId viewportId() const = 0;
+};
