@@ -139,9 +139,14 @@ TEST_F(Navigation, ClosestSectionStyleComesFromTheNearestSectionAncestor)
 TEST_F(Navigation, ViewsAreFoundByTheViewportThatShowsThem)
 {
     for (const TestView* pView : {&mBase, &mProjected, &mSection, &mDetail}) {
-        TyDbObjectId viewId;
-        EXPECT_EQ(Util::viewRepIdByViewportId(pView->viewportId, viewId), Tyrn::eOk);
-        EXPECT_EQ(viewId, pView->viewId);
+        for (const TyDbObjectId& viewportId : {pView->viewportId, pView->imageViewportId}) {
+            TyDbObjectId viewId;
+            EXPECT_EQ(Util::viewRepIdByViewportId(viewportId, viewId), Tyrn::eOk);
+            EXPECT_EQ(viewId, pView->viewId);
+        }
+        TyDbObjectId viewportId;
+        EXPECT_EQ(Util::viewportIdFromViewRepId(pView->viewId, viewportId), Tyrn::eOk);
+        EXPECT_EQ(viewportId, pView->viewportId);
     }
     TyDbObjectId lonelyViewportId;
     {

@@ -4,6 +4,7 @@
 
 #include "action/TyDbAssocViewBorderActionParam.h"
 #include "action/TyDbAssocViewLabelActionParam.h"
+#include "action/TyDbAssocViewRepActionFactory.h"
 #include "action/TyDbAssocViewRepActionParam.h"
 #include "action/TyDbAssocViewStyleActionParam.h"
 #include "action/TyDbAssocViewSymbolActionParam.h"
@@ -61,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(Params, FactoryBuildsTheBorderParameterAndAnswersForWhatViewsCannotGiveYet)
+TEST_F(Params, FactoryBuildsTheBorderAndTheParentParameters)
 {
     const TestView base = makeView(TyDbViewRep::kBaseView);
     const TestView child = makeView(TyDbViewRep::kProjectedView, &base);
@@ -70,11 +71,26 @@ TEST_F(Params, FactoryBuildsTheBorderParameterAndAnswersForWhatViewsCannotGiveYe
     EXPECT_EQ(nameOf(baseParams[0]), TyString(Body::kCurrentViewBorderParamName));
     EXPECT_EQ(baseParams[0].objectClass(), TyDbAssocViewBorderActionParam::desc());
     EXPECT_EQ(targetOf(baseParams[0]), base.borderId);
-    // The child's parent parameter is the fixture's; the factory made the border parameter only.
     const TyDbObjectIdArray childParams = paramsOf(child);
     ASSERT_EQ(childParams.length(), 2);
     EXPECT_EQ(nameOf(childParams[1]), TyString(Body::kViewRepParamName));
     EXPECT_EQ(targetOf(childParams[1]), base.actionId);
+}
+
+TEST_F(Params, ParentWithoutViewportGivesNoParentParameter)
+{
+    const TestView base = makeView(TyDbViewRep::kBaseView);
+    {
+        TyDbObjectPointer<TyDbViewRep> pParent(base.viewId, TyDb::kForWrite);
+        TyDbImpViewRepTestPeer::setViewBlockReferenceId(*pParent->impViewRep(), TyDbObjectId());
+    }
+    TestView child = makeViewWithoutAction(TyDbViewRep::kProjectedView);
+    EXPECT_EQ(TyDbAssocViewRepActionFactory::instance()->createViewRepActionBodyInstance(
+                  child.borderId, base.viewId, child.viewId, child.bodyId, child.actionId),
+              Tyrn::eMissingCompanion);
+    TyDbObjectPointer<Body> pBody(child.bodyId, TyDb::kForRead);
+    EXPECT_TRUE(pBody->paramAtName(Body::kViewRepParamName).isNull());
+    EXPECT_FALSE(pBody->paramAtName(Body::kCurrentViewBorderParamName).isNull());
 }
 
 TEST_F(Params, MissingBorderEndsTheRebuildAtOnce)

@@ -17,6 +17,7 @@
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
 #include "md/TyMdHost.h"
+#include "output/TyDbViewRepBlockReference.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxRegistry.h"
@@ -41,6 +42,7 @@ void registerActionTestClasses()
     TyDbViewRepDetailDefinition::rxInit();
     TyDbViewRepSource::rxInit();
     TyDbViewBorder::rxInit();
+    TyDbViewRepBlockReference::rxInit();
     TyDbAssocViewRepActionBody::rxInit();
     TyDbAssocViewBorderActionParam::rxInit();
     TyDbAssocViewRepActionParam::rxInit();
@@ -50,13 +52,23 @@ void registerActionTestClasses()
     tyrxBuildClassHierarchy();
 }
 
-TyDbObjectId appendToPaperSpace(TyDbDatabase& database, TyDbEntity* pEntity)
+TyDbObjectId appendToBlock(const TyDbObjectId& blockId, TyDbEntity* pEntity)
 {
-    TyDbObjectPointer<TyDbBlockTableRecord> pPaperSpace(database.paperSpaceId(), TyDb::kForWrite);
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForWrite);
     TyDbObjectId id;
-    EXPECT_EQ(pPaperSpace->appendTyDbEntity(id, pEntity), Tyrn::eOk);
+    EXPECT_EQ(pBlock->appendTyDbEntity(id, pEntity), Tyrn::eOk);
     pEntity->close();
     return id;
+}
+
+TyDbObjectId appendToPaperSpace(TyDbDatabase& database, TyDbEntity* pEntity)
+{
+    return appendToBlock(database.paperSpaceId(), pEntity);
+}
+
+TyDbObjectId appendToModelSpace(TyDbDatabase& database, TyDbEntity* pEntity)
+{
+    return appendToBlock(database.modelSpaceId(), pEntity);
 }
 
 }
@@ -85,7 +97,7 @@ void ActionTest::TearDown()
     std::filesystem::remove_all(mFolder);
 }
 
-TestView ActionTest::makeView(TyDbViewRep::ViewType type, const TestView* pParent)
+TestView ActionTest::makeViewWithoutAction(TyDbViewRep::ViewType type)
 {
     TestView view;
     view.viewportId = appendToPaperSpace(*db(), new TyDbViewport);
@@ -96,20 +108,25 @@ TestView ActionTest::makeView(TyDbViewRep::ViewType type, const TestView* pParen
     EXPECT_EQ(db()->addTyDbObject(view.viewId, pView), Tyrn::eOk);
     pView->setViewType(type);
     TyDbImpViewRepTestPeer::setViewBorderId(*pView->impViewRep(), view.borderId);
-    // The view's main viewport comes from its block reference, which views do not have yet; the
-    // image viewport is the one the navigation can see.
-    TyDbImpViewRepTestPeer::setImageViewportId(*pView->impViewRep(), view.viewportId);
+    auto* pReference = new TyDbViewRepBlockReference;
+    pReference->setOwnerViewportId(view.viewportId);
+    TyDbImpViewRepTestPeer::setViewBlockReferenceId(*pView->impViewRep(), appendToModelSpace(*db(), pReference));
+    view.imageViewportId = appendToPaperSpace(*db(), new TyDbViewport);
+    TyDbImpViewRepTestPeer::setImageViewportId(*pView->impViewRep(), view.imageViewportId);
     pView->close();
+    return view;
+}
+
+TestView ActionTest::makeView(TyDbViewRep::ViewType type, const TestView* pParent)
+{
+    TestView view = makeViewWithoutAction(type);
     const TyDbObjectId parentViewId = pParent ? pParent->viewId : TyDbObjectId();
-    // Without a sketch block reference the factory answers 16; without the parent's main
-    // viewport it answers 600 and leaves the parent parameter out.
-    const Tyrn::ErrorStatus expected = pParent ? Tyrn::eMissingCompanion : Tyrn::eNullBlockName;
+    // Without a sketch block reference the top block reference parameter fails with 16; the
+    // parent parameter that follows it decides the answer of a dependent view.
+    const Tyrn::ErrorStatus expected = pParent ? Tyrn::eOk : Tyrn::eNullBlockName;
     EXPECT_EQ(TyDbAssocViewRepActionFactory::instance()->createViewRepActionBodyInstance(
                   view.borderId, parentViewId, view.viewId, view.bodyId, view.actionId),
               expected);
-    if (pParent)
-        addParam(view, TyDbAssocViewRepActionParam::desc(), TyDbAssocViewRepActionBody::kViewRepParamName,
-                 pParent->actionId, true, false);
     return view;
 }
 

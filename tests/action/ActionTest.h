@@ -1,8 +1,9 @@
 #pragma once
 // What the view action's tests share: a drawing with the view core's, the border's and the view
 // action's classes registered, and drawing views on its paper-space layout, each with a viewport,
-// a border that keeps the viewport, and an action made by the factory; a dependent view reads
-// its parent's action as the factory would once views know their viewports.
+// a view block reference drawn in it, an image viewport, a border that keeps the viewport, and
+// an action made by the factory; a dependent view reads its parent's action as the factory
+// would once views have their sketch block references.
 #include "action/TyDbAssocViewRepActionBody.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectId.h"
@@ -18,6 +19,7 @@ class TyDbImpViewRepTestPeer {
 public:
     static void setViewBorderId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mViewBorderId = id; }
     static void setImageViewportId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mImageViewportId = id; }
+    static void setViewBlockReferenceId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mViewBlockReferenceId = id; }
     static void addCutDefinitionId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mCutDefinitionIds.append(id); }
 };
 
@@ -32,7 +34,10 @@ public:
 // The objects of one view of the fixture.
 struct TestView {
     TyDbObjectId viewId;
+    // The main viewport (the one the view block reference is drawn in, kept by the border) and
+    // the viewport of the view's shaded image.
     TyDbObjectId viewportId;
+    TyDbObjectId imageViewportId;
     TyDbObjectId borderId;
     TyDbObjectId actionId;
     TyDbObjectId bodyId;
@@ -48,6 +53,9 @@ protected:
     // A view of that kind on the paper-space layout; with a parent, its action reads the parent's
     // action under the parent parameter's name.
     TestView makeView(TyDbViewRep::ViewType type, const TestView* pParent = nullptr);
+    // The same view with its viewports, border and view block reference, before the factory
+    // made its action.
+    TestView makeViewWithoutAction(TyDbViewRep::ViewType type);
     // A new entity of model space that a parameter can aim at.
     TyDbObjectId addModelSpaceEntity();
     // A new object of the named-objects dictionary under `key`, closed.
