@@ -9,9 +9,6 @@ TYRX_NO_CONS_DEFINE_MEMBERS(TyDbViewRepBlockReferenceExclusiveViewportPE, TyDbEn
 
 namespace {
 
-// The host's answer for an entity that is not open for write.
-constexpr Tyrn::ErrorStatus kNotOpenForWrite = Tyrn::ErrorStatus(45);
-
 bool isExclusive(const TyDbViewport* pViewport)
 {
     const auto* pExtension = TyDbViewportExclusiveViewportPE::cast(
@@ -61,7 +58,7 @@ Tyrn::ErrorStatus TyDbViewRepBlockReferenceExclusiveViewportPE::setOwnerViewport
     if (viewportId.isNull())
         return Tyrn::eInvalidInput;
     if (!pEntity->isWriteEnabled())
-        return kNotOpenForWrite;
+        return Tyrn::eNotOpenForWrite;
     TyDbViewRepBlockReference* pReference = TyDbViewRepBlockReference::cast(pEntity);
     if (!pReference)
         return Tyrn::eInvalidInput;

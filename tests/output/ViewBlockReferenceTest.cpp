@@ -468,7 +468,7 @@ TEST_F(ViewBlockReferenceTest, ExclusiveViewportExtensionSetsOnlyAWritableViewBl
     const TyDbObjectId lineId = addLine(db()->modelSpaceId());
     {
         TyDbObjectPointer<TyDbViewRepBlockReference> pRead(referenceId, TyDb::kForRead);
-        EXPECT_EQ(extension.setOwnerViewport(pRead.object(), viewport), Tyrn::ErrorStatus(45));
+        EXPECT_EQ(extension.setOwnerViewport(pRead.object(), viewport), Tyrn::eNotOpenForWrite);
         EXPECT_TRUE(pRead->ownerViewportId().isNull());
     }
     TyDbObjectPointer<TyDbViewRepBlockReference> pReference(referenceId, TyDb::kForWrite);

@@ -38,6 +38,7 @@ enum ErrorStatus : int32_t {
     eInvalidAdsName = 31,
     eInvalidSymbolTableName = 32,
     eListBuildFailed = 33,
+    eNotOpenForWrite = 45,
     eWrongObjectType = 46,
     eWrongSubentityType = 47,
     eBadChunkSize = 48,
