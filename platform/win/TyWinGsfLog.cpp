@@ -29,13 +29,17 @@ const char* levelName(GLogLevelFlags level)
     return "message";
 }
 
-void keep(const gchar* domain, GLogLevelFlags level, const gchar* message)
+void keepText(std::string text)
 {
-    std::string text = std::string(domain ? domain : "libgsf") + " " + levelName(level) + ": " + (message ? message : "");
     std::lock_guard<std::mutex> lock(sMutex);
     sMessages.push_back(std::move(text));
     if (sMessages.size() > kKeptMessages)
         sMessages.pop_front();
+}
+
+void keep(const gchar* domain, GLogLevelFlags level, const gchar* message)
+{
+    keepText(std::string(domain ? domain : "libgsf") + " " + levelName(level) + ": " + (message ? message : ""));
 }
 
 void onLog(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
@@ -60,6 +64,11 @@ void start()
         gsf_init();
         g_log_set_default_handler(onLog, nullptr);
     });
+}
+
+void note(const std::string& message)
+{
+    keepText(message);
 }
 
 std::vector<std::string> messages()

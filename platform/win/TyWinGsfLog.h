@@ -12,6 +12,9 @@ namespace TyWinGsfLog {
 // Starts the library and takes over its log; later calls do nothing.
 void start();
 
+// Keeps a message of the stand-in's own about a file it refused, beside the library's.
+void note(const std::string& message);
+
 // The latest messages, oldest first.
 std::vector<std::string> messages();
 void forgetMessages();

@@ -1,6 +1,7 @@
 // Reading the tree of a compound file through the compound-file library.
 #include "TyWinStorageReader.h"
 
+#include "TyWinCompoundFileCheck.h"
 #include "TyWinGsfLog.h"
 
 #include <cstring>
@@ -90,6 +91,12 @@ HRESULT read(const std::string& posixPath, TyWinStorageElement::Pointer& root)
         return STG_E_ACCESSDENIED;
     if (!hasSignature(GSF_INPUT(file.get())))
         return STG_E_FILEALREADYEXISTS;
+    // The library follows sector chains as it finds them: a file whose structure does not hold
+    // together never reaches it.
+    if (HRESULT hr = TyWinCompoundFileCheck::check(GSF_INPUT(file.get())); FAILED(hr))
+        return hr;
+    if (gsf_input_seek(GSF_INPUT(file.get()), 0, G_SEEK_SET))
+        return STG_E_READFAULT;
     GsfInfile* document = gsf_infile_msole_new(GSF_INPUT(file.get()), nullptr);
     if (!document)
         return STG_E_DOCFILECORRUPT;

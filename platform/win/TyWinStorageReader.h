@@ -7,6 +7,7 @@
 
 namespace TyWinStorageReader {
 // STG_E_FILEALREADYEXISTS for a file that is not a compound document, STG_E_DOCFILECORRUPT
-// for one that does not hold together, STG_E_ACCESSDENIED when it cannot be read.
+// for one that does not hold together, STG_E_ACCESSDENIED when it cannot be opened,
+// STG_E_READFAULT when its bytes cannot be read once it is.
 HRESULT read(const std::string& posixPath, TyWinStorageElement::Pointer& root);
 }

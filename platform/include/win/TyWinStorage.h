@@ -30,8 +30,9 @@
 // - A released storage leaves the elements opened through it usable, and the document lives
 //   until its last interface is released.
 // - A file that is not a compound document is STG_E_FILEALREADYEXISTS, as on Windows. A
-//   damaged one (a broken or looping sector chain, a bad header, a directory that does not
-//   hold together, two elements of one name) is refused by StgOpenStorage with
+//   damaged one (a broken or looping sector chain, a sector or small block claimed by two
+//   chains, a bad header, a directory that does not hold together, an element name outside
+//   the rules above, two elements of one name) is refused by StgOpenStorage with
 //   STG_E_DOCFILECORRUPT, or - where the damage lies in a stream's sectors - its Read
 //   fails with STG_E_READFAULT. The storage library's complaints are kept, not printed
 //   (tyWinStorageMessages).
