@@ -5,6 +5,7 @@
 #include "db/DbUtil.h"
 #include "db/TyDbAuditInfo.h"
 #include "db/TyDbObjectPointer.h"
+#include "output/TyDbViewRepBlockReference.h"
 #include "rx/TyRxClass.h"
 
 namespace {
@@ -12,14 +13,9 @@ namespace {
 // The host's full id check: not null, resolvable, not erased.
 constexpr int kValidateAll = 11;
 
-// Not built yet: the view block reference and the shaded image entity (subsystem 5). Their
-// descriptors are found by class name, as their desc() will answer; until a class of that name
-// is registered no object is one, so no id validates as one.
-const TyRxClass* viewBlockReferenceClass()
-{
-    return tyrxFindTyRxClass(u"TyDbViewRepBlockReference");
-}
-
+// Not built yet: the shaded image entity. Its descriptor is found by class name, as its desc()
+// will answer; until a class of that name is registered no object is one, so no id validates as
+// one.
 const TyRxClass* viewRepImageClass()
 {
     return tyrxFindTyRxClass(u"TyDbViewRepImage");
@@ -68,7 +64,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::audit(TyDbAuditInfo* pAuditInfo)
 
     AuditTally tally;
     // A view without its block reference or its border cannot be shown or edited: it goes.
-    if (!isValidAs(mViewBlockReferenceId, viewBlockReferenceClass()))
+    if (!isValidAs(mViewBlockReferenceId, TyDbViewRepBlockReference::desc()))
         tally.found(canFix && eraseForAudit());
     if (!isValidAs(mViewBorderId, TyDbViewBorder::desc()))
         tally.found(canFix && eraseForAudit());

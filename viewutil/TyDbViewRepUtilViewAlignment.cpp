@@ -4,12 +4,12 @@
 
 #include "viewutil/TyDbViewRepUtilViewStateParts.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
-#include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "ge/TyGeTol.h"
+#include "output/TyDbViewRepBlockReference.h"
 #include "viewrep/TyDbViewRep.h"
 
 #include <algorithm>
@@ -94,8 +94,8 @@ bool TyDbViewRepUtil::areCamerasAligned(TyDbAssocViewRepActionBody::AlignmentTyp
     return turnedOneWay || turnedOtherWay;
 }
 
-// Not built yet: the view block reference class of the view geometry output; until it is, the
-// view's sketch block reference is read as the host's block reference that class derives from.
+// The view's reference is a view block reference; an object of any other class in its place is
+// not the view's and is not highlighted.
 bool TyDbViewRepUtil::isHighlightViewRepBlockReference(const TyDbObjectId& viewportId, TyDbObjectId& blockReferenceId)
 {
     if (viewportId.isNull() || viewportId.isErased())
@@ -113,7 +113,7 @@ bool TyDbViewRepUtil::isHighlightViewRepBlockReference(const TyDbObjectId& viewp
         return false;
     TyDbObjectId blockId;
     {
-        TyDbObjectPointer<TyDbBlockReference> pReference(blockReferenceId, TyDb::kForRead);
+        TyDbObjectPointer<TyDbViewRepBlockReference> pReference(blockReferenceId, TyDb::kForRead);
         if (pReference.openStatus() != Tyrn::eOk)
             return false;
         blockId = pReference->blockTableRecord();

@@ -64,6 +64,8 @@ Tyrn::ErrorStatus TyHvRecordingEventReactor::getViewRepInfo(const TyDbObjectId& 
     Call& call = record("getViewRepInfo");
     call.ids = {viewId};
     call.pointers = {pInfo};
+    if (answers.fillViewRepInfo && pInfo)
+        answers.fillViewRepInfo(viewId, *pInfo);
     return answers.viewRepInfo;
 }
 

@@ -6,6 +6,7 @@
 #include "ge/TyGeVector3d.h"
 #include "viewutil/ITyHalvornEventReactor.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     // curve, sub-entity ids, extents) is left as the caller passed it.
     struct Answers {
         Tyrn::ErrorStatus viewRepInfo = Tyrn::eNotApplicable;
+        // Fills the record asked for the view; unset, the record stays as the caller passed it.
+        std::function<void(const TyDbObjectId& viewId, TyDbViewRepInfo& info)> fillViewRepInfo;
         TyString viewEdgeLayerName;
         Tyrn::ErrorStatus renderViewImage = Tyrn::eNotApplicable;
         int32_t viewImageRenderOption = 0;

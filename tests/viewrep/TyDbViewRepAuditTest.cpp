@@ -5,6 +5,7 @@
 #include "db/TyDbEntity.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbXrecord.h"
+#include "output/TyDbViewRepBlockReference.h"
 #include "rx/TyRxClass.h"
 #include "viewrep/TyHvPersistentClass.h"
 
@@ -12,13 +13,8 @@
 
 namespace {
 
-// Stand-ins for the view block reference and the shaded image of the view's geometry output,
-// under the class names the audit validates against, until those classes exist.
-class TyDbViewRepBlockReference : public TyDbEntity {
-public:
-    TYRX_DECLARE_MEMBERS(TyDbViewRepBlockReference);
-};
-
+// A stand-in for the shaded image of the view's geometry output, under the class name the audit
+// validates against, until that class exists.
 class TyDbViewRepImage : public TyDbEntity {
 public:
     TYRX_DECLARE_MEMBERS(TyDbViewRepImage);
@@ -26,8 +22,6 @@ public:
 
 }
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepBlockReference, TyDbEntity, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
-                        kTyHvClassProxyFlags, u"TYDBVIEWREPBLOCKREFERENCE", kTyHvClassAppName);
 TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepImage, TyDbEntity, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBVIEWREPIMAGE", kTyHvClassAppName);
 
@@ -51,16 +45,16 @@ protected:
         TyDbViewRepBlockReference::rxInit();
         TyDbViewRepImage::rxInit();
         tyrxBuildClassHierarchy();
-        // The stand-ins are of the classes the audit finds by name.
+        // The stand-in is of the class the audit finds by name.
         auto* pBlockReference = new TyDbViewRepBlockReference;
         auto* pImage = new TyDbViewRepImage;
-        ASSERT_EQ(TyDbViewRepBlockReference::cast(pBlockReference)->isA(),
-                  tyrxFindTyRxClass(u"TyDbViewRepBlockReference"));
         ASSERT_EQ(TyDbViewRepImage::cast(pImage)->isA(), tyrxFindTyRxClass(u"TyDbViewRepImage"));
+        mImageViewportId = addObject(*mpDatabase, new TyDbXrecord);
+        // The block reference is sound too: it is drawn in a viewport that exists.
+        pBlockReference->setOwnerViewportId(mImageViewportId);
         mBlockReferenceId = addObject(*mpDatabase, pBlockReference);
         mBorderId = addObject(*mpDatabase, new TyDbViewBorder);
         mImageId = addObject(*mpDatabase, pImage);
-        mImageViewportId = addObject(*mpDatabase, new TyDbXrecord);
         mOtherClassId = addObject(*mpDatabase, new TyDbXrecord);
         mErasedId = addObject(*mpDatabase, new TyDbXrecord);
         TyDbObjectPointer<TyDbObject> pErased(mErasedId, TyDb::kForWrite);

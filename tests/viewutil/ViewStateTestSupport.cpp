@@ -1,13 +1,39 @@
 #include "ViewStateTestSupport.h"
 
+#include "action/TyDbAssocViewBorderActionParam.h"
+#include "action/TyDbAssocViewLabelActionParam.h"
+#include "action/TyDbAssocViewRepActionBody.h"
+#include "action/TyDbAssocViewRepActionFactory.h"
+#include "action/TyDbAssocViewRepActionParam.h"
+#include "action/TyDbAssocViewStyleActionParam.h"
+#include "action/TyDbAssocViewSymbolActionParam.h"
+#include "assoc/TyDbAssocHost.h"
+#include "border/TyDbImpViewBorder.h"
+#include "border/TyDbViewBorder.h"
+#include "db/TyDbBlockTable.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbLayoutManager.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbViewport.h"
 #include "md/TyDbDezirOzoViewStyle.h"
+#include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepLogical.h"
 #include "rx/TyRxClass.h"
 #include "viewrep/TyDbViewRepOrientation.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
+
+namespace {
+
+TyDbObjectId appendToBlock(const TyDbObjectId& blockId, TyDbEntity* pEntity)
+{
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForWrite);
+    TyDbObjectId id;
+    EXPECT_EQ(pBlock->appendTyDbEntity(id, pEntity), Tyrn::eOk);
+    pEntity->close();
+    return id;
+}
+
+}
 
 void ViewStateTest::SetUp()
 {
@@ -53,4 +79,82 @@ void ViewStateTest::giveLogicalTree(TyDbObjectId viewId, int bodyCount)
     TyDbViewRepLogical* pLogical = TyDbImpViewRepTestPeer::logical(*pView->impViewRep());
     for (int body = 1; body <= bodyCount; ++body)
         pLogical->addBodyInstanceRep(uint64_t(body));
+}
+
+void ViewsOnLayoutTest::SetUp()
+{
+    ViewStateTest::SetUp();
+    tyassocInitHost();
+    TyDbViewBorder::rxInit();
+    TyDbViewRepBlockReference::rxInit();
+    TyDbAssocViewRepActionBody::rxInit();
+    TyDbAssocViewRepActionParam::rxInit();
+    TyDbAssocViewBorderActionParam::rxInit();
+    TyDbAssocViewLabelActionParam::rxInit();
+    TyDbAssocViewStyleActionParam::rxInit();
+    TyDbAssocViewSymbolActionParam::rxInit();
+    tyrxBuildClassHierarchy();
+    mLayoutId = addLayout(u"Sheet", &mBlockId);
+}
+
+TyDbObjectId ViewsOnLayoutTest::addViewOnLayout(TyDbViewRep::ViewType viewType, uint32_t viewIndex,
+                                                const TyDbObjectId& parentId)
+{
+    const TyDbObjectId viewportId = appendToBlock(mBlockId, new TyDbViewport);
+    auto* pBorder = new TyDbViewBorder;
+    pBorder->impViewBorder()->setViewportId(viewportId);
+    const TyDbObjectId borderId = appendToBlock(mBlockId, pBorder);
+    auto* pReference = new TyDbViewRepBlockReference;
+    pReference->setOwnerViewportId(viewportId);
+    const TyDbObjectId referenceId = appendToBlock(db()->modelSpaceId(), pReference);
+
+    auto* pView = new TyDbViewRep;
+    pView->setViewType(viewType);
+    TyDbImpViewRep& imp = *pView->impViewRep();
+    imp.setViewIndex(viewIndex);
+    TyDbImpViewRepTestPeer::setViewBorderId(imp, borderId);
+    TyDbImpViewRepTestPeer::setViewBlockReferenceId(imp, referenceId);
+    TyDbObjectId viewId;
+    EXPECT_EQ(db()->addTyDbObject(viewId, pView), Tyrn::eOk);
+    pView->close();
+
+    // A view made here has no sketch block reference, so the parameter of its top block
+    // reference cannot be made (16); the parent parameter that follows decides a dependent
+    // view's answer. The action, its body and the view's place in the layout's network are made
+    // before either.
+    TyDbObjectId bodyId;
+    TyDbObjectId actionId;
+    const Tyrn::ErrorStatus expected = parentId.isNull() ? Tyrn::eNullBlockName : Tyrn::eOk;
+    EXPECT_EQ(TyDbAssocViewRepActionFactory::instance()->createViewRepActionBodyInstance(borderId, parentId, viewId,
+                                                                                        bodyId, actionId),
+              expected);
+    TyDbObjectPointer<TyDbViewRep> pOwned(viewId, TyDb::kForRead);
+    EXPECT_EQ(pOwned->ownerId(), bodyId);
+    return viewId;
+}
+
+void ViewsOnLayoutTest::giveCamera(const TyDbObjectId& viewId, const TyGePoint3d& eye, const TyGeVector3d& up)
+{
+    auto* pOrientation = new TyDbViewRepOrientation(eye, TyGePoint3d::kOrigin, up);
+    TyDbObjectId orientationId;
+    ASSERT_EQ(db()->addTyDbObject(orientationId, pOrientation), Tyrn::eOk);
+    pOrientation->close();
+    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForWrite);
+    ASSERT_EQ(pView.openStatus(), Tyrn::eOk);
+    pView->impViewRep()->setOrientationId(orientationId);
+}
+
+void ViewsOnLayoutTest::align(const TyDbObjectId& viewId, double angle)
+{
+    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+    ASSERT_EQ(pView.openStatus(), Tyrn::eOk);
+    TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody(pView->ownerId(), TyDb::kForWrite);
+    ASSERT_EQ(pBody.openStatus(), Tyrn::eOk);
+    pBody->updateConstraintType(true, angle);
+}
+
+TyDbObjectId ViewsOnLayoutTest::viewportOf(const TyDbObjectId& viewId)
+{
+    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+    return pView.openStatus() == Tyrn::eOk ? pView->viewportId() : TyDbObjectId();
 }

@@ -7,14 +7,8 @@
 
 #include "ViewStateTestSupport.h"
 
-#include "action/TyDbAssocViewBorderActionParam.h"
-#include "action/TyDbAssocViewLabelActionParam.h"
 #include "action/TyDbAssocViewRepActionBody.h"
-#include "action/TyDbAssocViewRepActionFactory.h"
-#include "action/TyDbAssocViewRepActionParam.h"
-#include "action/TyDbAssocViewStyleActionParam.h"
-#include "action/TyDbAssocViewSymbolActionParam.h"
-#include "assoc/TyDbAssocHost.h"
+#include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbLayerTable.h"
@@ -26,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -33,56 +28,8 @@ using namespace TyDbViewRepUtil;
 
 namespace {
 
-class ViewsOnLayout : public ViewStateTest {
+class ViewsOnLayout : public ViewsOnLayoutTest {
 protected:
-    void SetUp() override
-    {
-        ViewStateTest::SetUp();
-        tyassocInitHost();
-        TyDbAssocViewRepActionBody::rxInit();
-        TyDbAssocViewRepActionParam::rxInit();
-        TyDbAssocViewBorderActionParam::rxInit();
-        TyDbAssocViewLabelActionParam::rxInit();
-        TyDbAssocViewStyleActionParam::rxInit();
-        TyDbAssocViewSymbolActionParam::rxInit();
-        tyrxBuildClassHierarchy();
-        mLayoutId = addLayout(u"Sheet", &mBlockId);
-    }
-
-    // A view of that kind and index on the layout, with its action made by the factory; a plain
-    // entity of the layout's block stands in for its border.
-    TyDbObjectId addViewOnLayout(TyDbViewRep::ViewType viewType, uint32_t viewIndex = 0,
-                                 const TyDbObjectId& parentId = TyDbObjectId())
-    {
-        auto* pView = new TyDbViewRep;
-        pView->setViewType(viewType);
-        pView->impViewRep()->setViewIndex(viewIndex);
-        TyDbObjectId viewId;
-        EXPECT_EQ(db()->addTyDbObject(viewId, pView), Tyrn::eOk);
-        pView->close();
-        TyDbObjectId bodyId;
-        TyDbObjectId actionId;
-        // The factory's answer is not looked at: a view made here has no sketch block reference,
-        // so the parameter of its top block reference cannot be made. The action, its body and
-        // the view's place in the layout's network are made before that.
-        TyDbAssocViewRepActionFactory::instance()->createViewRepActionBodyInstance(addBorder(), parentId, viewId,
-                                                                                  bodyId, actionId);
-        EXPECT_FALSE(bodyId.isNull());
-        TyDbObjectPointer<TyDbViewRep> pOwned(viewId, TyDb::kForRead);
-        EXPECT_EQ(pOwned->ownerId(), bodyId);
-        return viewId;
-    }
-
-    TyDbObjectId addBorder()
-    {
-        TyDbObjectPointer<TyDbBlockTableRecord> pBlock(mBlockId, TyDb::kForWrite);
-        auto* pBorder = new TyDbViewUtilTestEntity;
-        TyDbObjectId borderId;
-        EXPECT_EQ(pBlock->appendTyDbEntity(borderId, pBorder), Tyrn::eOk);
-        pBorder->close();
-        return borderId;
-    }
-
     uint32_t viewIndexOf(const TyDbObjectId& viewId)
     {
         TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
@@ -105,9 +52,6 @@ protected:
         pLayout->close();
         return id;
     }
-
-    TyDbObjectId mLayoutId;
-    TyDbObjectId mBlockId;
 };
 
 // ----- Next view index and finding a view by index
@@ -283,6 +227,119 @@ TEST(CameraAlignment, NoneAndOtherAlignmentsNeverPass)
     }
 }
 
+// ----- Re-alignment of a view that has its parent
+
+// A projected view and its parent on the layout: the parent looks down -z with up +y, as
+// kParentCamera; the view's camera and its action's alignment come from each case.
+class ParentAlignment : public ViewsOnLayout {
+protected:
+    enum class Alignment { kNone, kHorizontal, kVertical, kOther, kBrokenHorizontal };
+
+    TyDbObjectId addParent()
+    {
+        const TyDbObjectId parentId = addViewOnLayout(TyDbViewRep::kBaseView);
+        giveCamera(parentId, kParentCamera.mEye, kParentCamera.mUp);
+        return parentId;
+    }
+
+    TyDbObjectId addChild(TyDbViewRep::ViewType viewType, const TyDbObjectId& parentId, Alignment alignment)
+    {
+        const TyDbObjectId viewId = addViewOnLayout(viewType, 0, parentId);
+        switch (alignment) {
+        case Alignment::kNone:
+            break;
+        case Alignment::kHorizontal:
+            align(viewId, 0.0);
+            break;
+        case Alignment::kVertical:
+            align(viewId, std::numbers::pi / 2.0);
+            break;
+        case Alignment::kOther:
+            align(viewId, 0.7);
+            break;
+        case Alignment::kBrokenHorizontal:
+            align(viewId, 0.0);
+            EXPECT_EQ(TyDbAssocViewRepActionBodyUtil::breakAlignment(viewId), Tyrn::eOk);
+            break;
+        }
+        return viewId;
+    }
+};
+
+TEST_F(ParentAlignment, ADependentViewFindsItsParentThroughTheParentsMainViewport)
+{
+    const TyDbObjectId parentId = addParent();
+    const TyDbObjectId viewId = addChild(TyDbViewRep::kProjectedView, parentId, Alignment::kHorizontal);
+    ASSERT_FALSE(viewportOf(parentId).isNull());
+    EXPECT_EQ(TyDbAssocViewRepActionBodyUtil::parentViewRepId(viewId), parentId);
+    EXPECT_TRUE(TyDbAssocViewRepActionBodyUtil::parentViewRepId(parentId).isNull());
+}
+
+TEST_F(ParentAlignment, AProjectedViewMayBeRealignedWhileItsCameraKeepsItsAlignment)
+{
+    struct Case { const char* what; Alignment alignment; TyGePoint3d eye; TyGeVector3d up; bool aligned; };
+    const Case cases[] = {
+        {"horizontal, right of the parent", Alignment::kHorizontal, {10, 0, 0}, TyGeVector3d::kYAxis, true},
+        {"horizontal, up tilted by 5e-7", Alignment::kHorizontal, {10, 0, 0}, {0, 1, 5e-7}, true},
+        {"horizontal, up tilted by 2e-6", Alignment::kHorizontal, {10, 0, 0}, {0, 1, 2e-6}, false},
+        {"horizontal, up reversed", Alignment::kHorizontal, {10, 0, 0}, -TyGeVector3d::kYAxis, false},
+        {"horizontal, camera of a view below", Alignment::kHorizontal, {0, 10, 0}, -TyGeVector3d::kZAxis, false},
+        {"broken horizontal alignment", Alignment::kBrokenHorizontal, {10, 0, 0}, TyGeVector3d::kYAxis, true},
+        {"vertical, below the parent", Alignment::kVertical, {0, 10, 0}, -TyGeVector3d::kZAxis, true},
+        {"vertical, above the parent", Alignment::kVertical, {0, -10, 0}, TyGeVector3d::kZAxis, true},
+        {"vertical, view direction tilted by 5e-7", Alignment::kVertical, {0, 10, 5e-6}, -TyGeVector3d::kZAxis,
+         true},
+        {"vertical, view direction tilted by 2e-6", Alignment::kVertical, {0, 10, 2e-5}, -TyGeVector3d::kZAxis,
+         false},
+        {"vertical, camera of a view beside", Alignment::kVertical, {10, 0, 0}, TyGeVector3d::kYAxis, false},
+        {"no alignment", Alignment::kNone, {10, 0, 0}, TyGeVector3d::kYAxis, false},
+        {"another direction", Alignment::kOther, {10, 0, 0}, TyGeVector3d::kYAxis, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TyDbObjectId viewId = addChild(TyDbViewRep::kProjectedView, addParent(), c.alignment);
+        giveCamera(viewId, c.eye, c.up);
+        EXPECT_EQ(isCameraAlignedToParent(viewId), c.aligned);
+        EXPECT_EQ(canRepairViewAlignment(viewId), c.aligned);
+    }
+}
+
+TEST_F(ParentAlignment, CamerasThatCannotBeReadAreNotAligned)
+{
+    const TyDbObjectId parentId = addParent();
+    const TyDbObjectId withoutCamera = addChild(TyDbViewRep::kProjectedView, parentId, Alignment::kHorizontal);
+    EXPECT_FALSE(isCameraAlignedToParent(withoutCamera));
+
+    const TyDbObjectId cameraLessParent = addViewOnLayout(TyDbViewRep::kBaseView);
+    const TyDbObjectId viewId = addChild(TyDbViewRep::kProjectedView, cameraLessParent, Alignment::kHorizontal);
+    giveCamera(viewId, TyGePoint3d(10, 0, 0), TyGeVector3d::kYAxis);
+    EXPECT_FALSE(isCameraAlignedToParent(viewId));
+    EXPECT_FALSE(canRepairViewAlignment(viewId));
+}
+
+// A border that keeps no direction of its own is not turned, so the section view lies along its
+// section line.
+TEST_F(ParentAlignment, AnUnrotatedSectionViewMayBeRealignedWhateverItsCamera)
+{
+    const TyDbObjectId parentId = addParent();
+    const TyDbObjectId sectionId = addChild(TyDbViewRep::kSectionView, parentId, Alignment::kNone);
+    giveCamera(sectionId, TyGePoint3d(0, 10, 0), TyGeVector3d::kXAxis);
+    EXPECT_TRUE(canRepairViewAlignment(sectionId));
+}
+
+TEST_F(ParentAlignment, OnlySectionAndProjectedViewsMayBeRealigned)
+{
+    const TyDbObjectId parentId = addParent();
+    for (const TyDbViewRep::ViewType viewType : {TyDbViewRep::kBaseView, TyDbViewRep::kDetailView}) {
+        SCOPED_TRACE(int(viewType));
+        const TyDbObjectId viewId = addChild(viewType, parentId, Alignment::kHorizontal);
+        giveCamera(viewId, TyGePoint3d(10, 0, 0), TyGeVector3d::kYAxis);
+        ASSERT_EQ(TyDbAssocViewRepActionBodyUtil::parentViewRepId(viewId), parentId);
+        EXPECT_TRUE(isCameraAlignedToParent(viewId));
+        EXPECT_FALSE(canRepairViewAlignment(viewId));
+    }
+}
+
 // ----- Highlighting a view's block reference
 
 class BlockHighlight : public ViewsOnLayout {
@@ -372,15 +429,38 @@ TEST_F(BlockHighlight, NullErasedAndViewlessViewportsAreNotHighlightedAndLeaveTh
 
 TEST_F(BlockHighlight, AViewFoundWithoutSketchBlockReferenceIsNotHighlightedButItsReferenceIsWritten)
 {
-    const TyDbObjectId viewportId = addViewport();
     const TyDbObjectId viewId = addViewOnLayout(TyDbViewRep::kBaseView);
+    const TyDbObjectId imageViewportId = addViewport();
     {
         TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForWrite);
-        TyDbImpViewRepTestPeer::setImageViewportId(*pView->impViewRep(), viewportId);
+        TyDbImpViewRepTestPeer::setImageViewportId(*pView->impViewRep(), imageViewportId);
     }
-    TyDbObjectId referenceId = addEntity();
+    struct Case { const char* what; TyDbObjectId viewportId; };
+    const Case cases[] = {
+        {"main viewport", viewportOf(viewId)},
+        {"image viewport", imageViewportId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.viewportId.isNull());
+        TyDbObjectId referenceId = addEntity();
+        EXPECT_FALSE(isHighlightViewRepBlockReference(c.viewportId, referenceId));
+        EXPECT_TRUE(referenceId.isNull());
+    }
+}
+
+TEST_F(BlockHighlight, AViewWhoseMainViewportIsErasedLeavesTheIdAlone)
+{
+    const TyDbObjectId viewId = addViewOnLayout(TyDbViewRep::kBaseView);
+    const TyDbObjectId viewportId = viewportOf(viewId);
+    {
+        TyDbObjectPointer<TyDbViewport> pViewport(viewportId, TyDb::kForWrite);
+        ASSERT_EQ(pViewport->erase(), Tyrn::eOk);
+    }
+    const TyDbObjectId kept = addEntity();
+    TyDbObjectId referenceId = kept;
     EXPECT_FALSE(isHighlightViewRepBlockReference(viewportId, referenceId));
-    EXPECT_TRUE(referenceId.isNull());
+    EXPECT_EQ(referenceId, kept);
 }
 
 }
