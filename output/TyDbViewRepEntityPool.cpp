@@ -88,9 +88,9 @@ private:
     const TyRxClass* mpClasses[3] = {nullptr, nullptr, nullptr};
 };
 
-template <class T> bool pushIfExactly(TyDbEntity* pEntity, TyArray<T*>& pool)
+template <class T> bool pushIfExactly(TyDbEntity* pEntity, const TyRxClass* pClass, TyArray<T*>& pool)
 {
-    if (pEntity->isA() != T::desc())
+    if (pClass != T::desc())
         return false;
     pEntity->setVisibility(TyDb::kVisible, true);
     pool.append(static_cast<T*>(pEntity));
@@ -122,9 +122,11 @@ TyDbViewRepEntityPool::~TyDbViewRepEntityPool()
 
 bool TyDbViewRepEntityPool::pool(TyDbEntity* pEntity)
 {
-    return pushIfExactly(pEntity, mLines) || pushIfExactly(pEntity, mCircles) || pushIfExactly(pEntity, mArcs)
-        || pushIfExactly(pEntity, mEllipses) || pushIfExactly(pEntity, mSplines)
-        || pushIfExactly(pEntity, mPolylines) || pushIfExactly(pEntity, mPoints);
+    const TyRxClass* pClass = pEntity->isA();
+    return pushIfExactly(pEntity, pClass, mLines) || pushIfExactly(pEntity, pClass, mCircles)
+        || pushIfExactly(pEntity, pClass, mArcs) || pushIfExactly(pEntity, pClass, mEllipses)
+        || pushIfExactly(pEntity, pClass, mSplines) || pushIfExactly(pEntity, pClass, mPolylines)
+        || pushIfExactly(pEntity, pClass, mPoints);
 }
 
 bool TyDbViewRepEntityPool::fill(TyDbBlockTableRecord* pBlock)
@@ -167,4 +169,10 @@ bool TyDbViewRepEntityPool::isEmpty() const
 {
     return mLines.isEmpty() && mCircles.isEmpty() && mArcs.isEmpty() && mEllipses.isEmpty() && mSplines.isEmpty()
         && mPolylines.isEmpty() && mPoints.isEmpty();
+}
+
+int TyDbViewRepEntityPool::count() const
+{
+    return mLines.length() + mCircles.length() + mArcs.length() + mEllipses.length() + mSplines.length()
+        + mPolylines.length() + mPoints.length();
 }

@@ -30,6 +30,8 @@ public:
     // Erases and closes every entity left, class by class, with the locked layers unlocked.
     void eraseLeftovers();
     bool isEmpty() const;
+    // The entities pooled and not yet taken, of every class.
+    int count() const;
 
     // The last entity pooled of the class, taken out of the pool (still open for write); null
     // when the pool of that class is empty.

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -68,6 +69,31 @@ void dropHandedOver(EdgeInfo& edge)
     edge.mpThreadInfo = nullptr;
 }
 
+// A segment's copy in the view's frame, for the extents. Line segments, most of a result, are
+// copied in place; other curves on the heap.
+class FrameCopy {
+public:
+    FrameCopy(const TyGeCurve3d& curve, const TyGeMatrix3d& frameTransform)
+    {
+        if (curve.type() == TyGe::kLineSeg3d) {
+            mLine.emplace(static_cast<const TyGeLineSeg3d&>(curve));
+            mLine->transformBy(frameTransform);
+            mpCurve = &*mLine;
+            return;
+        }
+        mpHeld.reset(static_cast<TyGeCurve3d*>(curve.copy()));
+        mpHeld->transformBy(frameTransform);
+        mpCurve = mpHeld.get();
+    }
+
+    const TyGeCurve3d& curve() const { return *mpCurve; }
+
+private:
+    std::optional<TyGeLineSeg3d> mLine;
+    std::unique_ptr<TyGeCurve3d> mpHeld;
+    const TyGeCurve3d* mpCurve = nullptr;
+};
+
 // A new entity goes with its segment; a pooled one stays in the block, closed.
 void discardEntity(TyDbEntity* pEntity)
 {
@@ -96,8 +122,8 @@ struct TyDbViewRepOutput::EdgeContext {
     uint32_t viewEdgeType;
     // A reference body whose lines the view turns off.
     bool suppressed;
-    TyGeMatrix3d blockTransform;
-    TyGeMatrix3d frameTransform;
+    const TyGeMatrix3d& blockTransform;
+    const TyGeMatrix3d& frameTransform;
 };
 
 TyDbViewRepOutput::TyDbViewRepOutput(TyDbImpViewRep* pImpViewRep, TyDbAssocViewRepHatchManager* pHatchManager,
@@ -122,6 +148,9 @@ TyDbViewRepOutput::TyDbViewRepOutput(TyDbImpViewRep* pImpViewRep, TyDbAssocViewR
         TyDbViewRepUtil::validateRegAppName(mpDatabase, kTyViewEdgeIdAppName, true);
     mpPools->fill(mpBlock);
     mNoReuse = mpPools->isEmpty();
+    // A regeneration mostly makes as many entities as the last one: growing the list while
+    // entities are made would reallocate it again and again amid their many small allocations.
+    mDrawOrder.setPhysicalLength(mpPools->count());
     if (mpLogical)
         mpLogical->setObsolete();
 }
@@ -139,6 +168,7 @@ void TyDbViewRepOutput::beginBodyInstance(const BodyInstanceInfo& info)
 {
     if (!mpLogical)
         return;
+    mpTransformsBody = nullptr;
     mpCurrentBody = mpLogical->addBodyInstanceRep(info.mBodyId);
     mpCurrentBody->unsetObsolete();
     mpCurrentBody->setGuid(info.mGuid);
@@ -171,8 +201,7 @@ void TyDbViewRepOutput::outputEdge(EdgeInfo& edge)
         dropHandedOver(edge);
         return;
     }
-    const TyGeMatrix3d scaling = TyGeMatrix3d::scaling(mUnitFactor);
-    const TyGeMatrix3d& bodyTransform = mpCurrentBody->transform();
+    updateBodyTransforms();
     EdgeContext context{&edge,
                         nullptr,
                         mpCurrentBody->id(),
@@ -180,8 +209,8 @@ void TyDbViewRepOutput::outputEdge(EdgeInfo& edge)
                         0,
                         (mpCurrentBody->flags() & BodyInstanceInfo::kReferenceBody) != 0
                             && mReferenceLineType == TyDbViewProp::kAsOff,
-                        scaling * bodyTransform,
-                        scaling * (mViewTransform * bodyTransform)};
+                        mBlockTransform,
+                        mFrameTransform};
     context.pEdgeRep = edgeRepFor(edge);
     context.viewEdgeType = context.pEdgeRep->edgeType();
     if (edge.mpThreadInfo) {
@@ -194,6 +223,17 @@ void TyDbViewRepOutput::outputEdge(EdgeInfo& edge)
             outputSegment(context, segment.first, segment.second);
     }
     storeFullCurve(edge, context);
+}
+
+void TyDbViewRepOutput::updateBodyTransforms()
+{
+    if (mpTransformsBody == mpCurrentBody)
+        return;
+    const TyGeMatrix3d scaling = TyGeMatrix3d::scaling(mUnitFactor);
+    const TyGeMatrix3d& bodyTransform = mpCurrentBody->transform();
+    mBlockTransform = scaling * bodyTransform;
+    mFrameTransform = scaling * (mViewTransform * bodyTransform);
+    mpTransformsBody = mpCurrentBody;
 }
 
 void TyDbViewRepOutput::storeFullCurve(EdgeInfo& edge, const EdgeContext& context)
@@ -211,11 +251,9 @@ void TyDbViewRepOutput::storeFullCurve(EdgeInfo& edge, const EdgeContext& contex
 
 void TyDbViewRepOutput::outputSegment(const EdgeContext& context, TyGeCurve3d* pCurve, bool visible)
 {
-    std::unique_ptr<TyGeCurve3d> frameCopy;
-    if (!context.suppressed) {
-        frameCopy.reset(static_cast<TyGeCurve3d*>(pCurve->copy()));
-        frameCopy->transformBy(context.frameTransform);
-    }
+    std::optional<FrameCopy> frameCopy;
+    if (!context.suppressed)
+        frameCopy.emplace(*pCurve, context.frameTransform);
     pCurve->transformBy(context.blockTransform);
     TyDbEntity* pEntity = nullptr;
     if (makeEntity(context, *pCurve, pEntity) != Tyrn::eOk || !pEntity) {
@@ -240,7 +278,7 @@ void TyDbViewRepOutput::outputSegment(const EdgeContext& context, TyGeCurve3d* p
         pEntity->setColorIndex(kColorByLayer, true);
     context.pEdgeRep->addEdgeSegment({entityId, visible});
     if (frameCopy && !viewHidesEdgeType(context.viewEdgeType))
-        addToExtents(segmentBox(context.viewEdgeType, *frameCopy, pEntity));
+        addToExtents(segmentBox(context.viewEdgeType, frameCopy->curve(), pEntity));
     pEntity->close();
 }
 

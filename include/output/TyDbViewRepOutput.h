@@ -55,7 +55,11 @@ public:
     void setReferenceLineType(TyDbViewProp::LineType lineType) { mReferenceLineType = lineType; }
     void setSectionViewStyleId(const TyDbObjectId& styleId) { mSectionViewStyleId = styleId; }
     // From view model space into the view's own frame, in which the extents are collected.
-    void setViewTransform(const TyGeMatrix3d& transform) { mViewTransform = transform; }
+    void setViewTransform(const TyGeMatrix3d& transform)
+    {
+        mViewTransform = transform;
+        mpTransformsBody = nullptr;
+    }
 
     void beginBodyInstance(const tybr::DVO::BodyInstanceInfo& info) override;
     void endBodyInstance() override;
@@ -109,6 +113,8 @@ private:
                                 const TyDbEntity* pEntity) const;
     void addToExtents(const TyGeBoundBlock3d& box);
     void storeFullCurve(tybr::DVO::EdgeInfo& edge, const EdgeContext& context);
+    // Makes the current body's transforms unless they were made for it and the view transform.
+    void updateBodyTransforms();
 
     TyDbDatabase* mpDatabase = nullptr;
     TyDbBlockTableRecord* mpBlock;
@@ -125,6 +131,11 @@ private:
     bool mExtentsEmpty = true;
     TyDbViewProp::LineType mReferenceLineType = TyDbViewProp::kAsReference;
     TyGeMatrix3d mViewTransform;
+    // The current body's segments into the block and into the view's frame, in drawing units:
+    // the same for every edge of a body.
+    const TyDbBodyInstanceRep* mpTransformsBody = nullptr;
+    TyGeMatrix3d mBlockTransform;
+    TyGeMatrix3d mFrameTransform;
     std::unique_ptr<TyDbViewRepEntityPool> mpPools;
     TyArray<TyDbObjectId> mDrawOrder = TyArray<TyDbObjectId>(0, 8);
     bool mNoReuse = false;

@@ -32,15 +32,19 @@ constexpr const char16_t* kGroupEnd = u"}";
     tyrx_abort(message.constPtr());
 }
 
-// Whether every application a chain names is registered in the database.
-bool allRegistered(TyDbDatabase* pDatabase, const std::vector<TyString>& names)
+// Whether every application a (checked) chain names is registered in the database.
+bool allRegistered(TyDbDatabase* pDatabase, const resbuf* pChain)
 {
     if (!pDatabase)
         return false;
     accessTyDbObjectForRead<TyDbRegAppTable> pTable(pDatabase->regAppTableId());
     if (pTable.statusCode() != Tyrn::eOk)
         return false;
-    return std::all_of(names.begin(), names.end(), [&pTable](const TyString& name) { return pTable->has(name); });
+    for (const resbuf* pNode = pChain; pNode; pNode = pNode->rbnext) {
+        if (pNode->restype == TyDb::kDxfRegAppName && !pTable->has(pNode->resval.rstring))
+            return false;
+    }
+    return true;
 }
 
 }
@@ -149,22 +153,23 @@ Tyrn::ErrorStatus TyDbObject::Imp::downgrade()
     return Tyrn::eOk;
 }
 
-// Transient reactors first, then the persistent ones, each opened for notify for the call. The
-// lists are copied first: a reactor may add or remove reactors while it is called.
+// Transient reactors first, then the persistent ones, each opened for notify for the call; the
+// notification is called with either kind of listener. The lists are copied first: a reactor
+// may add or remove reactors while it is called.
 template <class Notify>
 void TyDbObject::Imp::notify(Notify notification)
 {
     const std::vector<TyDbObjectReactor*> transient = mReactors;
     for (TyDbObjectReactor* pReactor : transient) {
         if (std::find(mReactors.begin(), mReactors.end(), pReactor) != mReactors.end())
-            notification(static_cast<TyDbObjectReactor*>(pReactor), static_cast<TyDbObject*>(nullptr));
+            notification(pReactor);
     }
     const TyDbObjectIdArray persistent = mPersistentReactors;
     for (const TyDbObjectId& reactorId : persistent) {
         TyDbObject* pReactorObject = nullptr;
         if (tydbOpenTyDbObject(pReactorObject, reactorId, TyDb::kForNotify, false, nullptr) != Tyrn::eOk)
             continue;
-        notification(static_cast<TyDbObjectReactor*>(nullptr), pReactorObject);
+        notification(pReactorObject);
         pReactorObject->close();
     }
 }
@@ -172,24 +177,14 @@ void TyDbObject::Imp::notify(Notify notification)
 void TyDbObject::Imp::notifyOpenedForModify()
 {
     const TyDbObject* pSelf = mpSelf;
-    notify([pSelf](TyDbObjectReactor* pReactor, TyDbObject* pObject) {
-        if (pReactor)
-            pReactor->openedForModify(pSelf);
-        else
-            pObject->openedForModify(pSelf);
-    });
+    notify([pSelf](auto* pListener) { pListener->openedForModify(pSelf); });
     tydbNotifyObjectOpenedForModify(pSelf);
 }
 
 void TyDbObject::Imp::notifyModified()
 {
     const TyDbObject* pSelf = mpSelf;
-    notify([pSelf](TyDbObjectReactor* pReactor, TyDbObject* pObject) {
-        if (pReactor)
-            pReactor->modified(pSelf);
-        else
-            pObject->modified(pSelf);
-    });
+    notify([pSelf](auto* pListener) { pListener->modified(pSelf); });
     // The database hears of an object added during this opening as appended, not modified.
     if (mNew)
         tydbNotifyObjectAppended(pSelf);
@@ -200,24 +195,14 @@ void TyDbObject::Imp::notifyModified()
 void TyDbObject::Imp::notifyErased(bool erasing)
 {
     const TyDbObject* pSelf = mpSelf;
-    notify([pSelf, erasing](TyDbObjectReactor* pReactor, TyDbObject* pObject) {
-        if (pReactor)
-            pReactor->erased(pSelf, erasing);
-        else
-            pObject->erased(pSelf, erasing);
-    });
+    notify([pSelf, erasing](auto* pListener) { pListener->erased(pSelf, erasing); });
     tydbNotifyObjectErased(pSelf, erasing);
 }
 
 void TyDbObject::Imp::notifyCopied(const TyDbObject* pCopy)
 {
     const TyDbObject* pSelf = mpSelf;
-    notify([pSelf, pCopy](TyDbObjectReactor* pReactor, TyDbObject* pObject) {
-        if (pReactor)
-            pReactor->copied(pSelf, pCopy);
-        else
-            pObject->copied(pSelf, pCopy);
-    });
+    notify([pSelf, pCopy](auto* pListener) { pListener->copied(pSelf, pCopy); });
 }
 
 // ----- TyDbObject
@@ -450,14 +435,15 @@ resbuf* TyDbObject::xData(const char16_t* appName) const
 
 Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
 {
-    std::vector<TyString> names;
-    if (const Tyrn::ErrorStatus es = TyDbXData::namesIn(pXData, names); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbXData::check(pXData); es != Tyrn::eOk)
         return es;
-    TyDbDatabase* pDatabase = database() ? database() : tydbHostApplicationServices()->workingDatabase();
-    if (!allRegistered(pDatabase, names))
+    TyDbDatabase* pDatabase = database();
+    if (!pDatabase)
+        pDatabase = tydbHostApplicationServices()->workingDatabase();
+    if (!allRegistered(pDatabase, pXData))
         return Tyrn::eRegappNotFound;
     assertWriteEnabled();
-    return mpImp->mXData.replace(pXData);
+    return mpImp->mXData.replaceChecked(pXData);
 }
 
 // ----- Filing of the base data

@@ -7,8 +7,8 @@
 #include "rx/TyRxClass.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -28,6 +28,78 @@ struct SortEntry {
     TyDbHandle mSortHandle;
 };
 
+// Lookups over a whole block go through an open-addressed table sized once for the ids it will
+// hold, so that reordering every entity of a block costs a pass over it and a sort, however
+// large the block, with no allocation per entity.
+template <class Value> class IdTable {
+public:
+    explicit IdTable(size_t count)
+    {
+        size_t slots = 16;
+        int bits = 4;
+        for (; slots < 2 * count; slots *= 2)
+            ++bits;
+        mSlots.resize(slots);
+        mShift = 64 - bits;
+    }
+
+    // The entry of the id, made with a default value when it is new; second tells whether it is.
+    std::pair<Value*, bool> insert(TyDbObjectId id)
+    {
+        if (id.isNull()) {
+            const bool added = !mHasNull;
+            mHasNull = true;
+            return {&mNullValue, added};
+        }
+        Slot& slot = mSlots[indexOf(id.stub())];
+        const bool added = slot.mpKey == nullptr;
+        slot.mpKey = id.stub();
+        return {&slot.mValue, added};
+    }
+    const Value* find(TyDbObjectId id) const
+    {
+        if (id.isNull())
+            return mHasNull ? &mNullValue : nullptr;
+        const Slot& slot = mSlots[indexOf(id.stub())];
+        return slot.mpKey ? &slot.mValue : nullptr;
+    }
+    bool contains(TyDbObjectId id) const { return find(id) != nullptr; }
+
+private:
+    struct Slot {
+        const TyDbStub* mpKey = nullptr;
+        Value mValue{};
+    };
+    // The slot holding the key, else the empty one where it would go: the table is never more
+    // than half full, so the probe ends.
+    size_t indexOf(const TyDbStub* pKey) const
+    {
+        const size_t mask = mSlots.size() - 1;
+        size_t index = size_t((uint64_t(reinterpret_cast<uintptr_t>(pKey)) * 0x9E3779B97F4A7C15ull) >> mShift);
+        while (mSlots[index].mpKey && mSlots[index].mpKey != pKey)
+            index = (index + 1) & mask;
+        return index;
+    }
+
+    std::vector<Slot> mSlots;
+    int mShift = 60;
+    bool mHasNull = false;
+    Value mNullValue{};
+};
+
+using SortHandleMap = IdTable<TyDbHandle>;
+
+// A set of ids: the table with a placeholder value.
+class IdSet : public IdTable<bool> {
+public:
+    template <class Iterator> IdSet(Iterator first, Iterator last) : IdTable<bool>(size_t(std::distance(first, last)))
+    {
+        for (; first != last; ++first)
+            insert(*first);
+    }
+    explicit IdSet(size_t count) : IdTable<bool>(count) {}
+};
+
 }
 
 struct TyDbSortentsTable::Imp {
@@ -35,13 +107,15 @@ struct TyDbSortentsTable::Imp {
     std::vector<SortEntry> mEntries;
 
     TyDbHandle sortHandle(TyDbObjectId entityId) const;
-    // The sort handles the table gives, by entity, for lookups over a whole block.
-    std::map<TyDbObjectId, TyDbHandle> sortHandles() const;
+    // The sort handles the table gives, by entity; a later entry for an entity wins.
+    SortHandleMap sortHandles() const;
     // The block's entities, erased ones too, in block order; empty when it cannot be read.
     Tyrn::ErrorStatus blockEntities(TyDbObjectIdArray& ids) const;
-    // The block's entities that are not erased, in draw order.
+    // The entities of `blockIds` that are not erased, in draw order.
+    void drawOrder(const TyDbObjectIdArray& blockIds, std::vector<TyDbObjectId>& order) const;
     Tyrn::ErrorStatus drawOrder(std::vector<TyDbObjectId>& order) const;
-    // Whether every id is a distinct entity of the block.
+    // Whether every id is a distinct entity of `blockIds`.
+    static bool areDistinctEntities(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds);
     bool areDistinctEntities(const TyArray<TyDbObjectId>& ids) const;
     // Gives the entities of `order` the sort handles they hold between them, smallest first, so
     // that they are drawn in that order wherever they stand among the others.
@@ -57,11 +131,11 @@ TyDbHandle TyDbSortentsTable::Imp::sortHandle(TyDbObjectId entityId) const
     return entityId.handle();
 }
 
-std::map<TyDbObjectId, TyDbHandle> TyDbSortentsTable::Imp::sortHandles() const
+SortHandleMap TyDbSortentsTable::Imp::sortHandles() const
 {
-    std::map<TyDbObjectId, TyDbHandle> handles;
+    SortHandleMap handles(mEntries.size());
     for (const SortEntry& entry : mEntries)
-        handles[entry.mEntityId] = entry.mSortHandle;
+        *handles.insert(entry.mEntityId).first = entry.mSortHandle;
     return handles;
 }
 
@@ -76,25 +150,45 @@ Tyrn::ErrorStatus TyDbSortentsTable::Imp::blockEntities(TyDbObjectIdArray& ids) 
     return Tyrn::eOk;
 }
 
+void TyDbSortentsTable::Imp::drawOrder(const TyDbObjectIdArray& blockIds, std::vector<TyDbObjectId>& order) const
+{
+    const SortHandleMap handles = sortHandles();
+    std::vector<std::pair<TyDbHandle, TyDbObjectId>> keyed;
+    keyed.reserve(size_t(blockIds.length()));
+    for (const TyDbObjectId& id : blockIds) {
+        if (id.isErased())
+            continue;
+        const TyDbHandle* pGiven = handles.find(id);
+        keyed.emplace_back(pGiven ? *pGiven : id.handle(), id);
+    }
+    const auto byHandle = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // A block drawn as it was last ordered is already in handle order.
+    if (!std::is_sorted(keyed.begin(), keyed.end(), byHandle))
+        std::stable_sort(keyed.begin(), keyed.end(), byHandle);
+    order.clear();
+    order.reserve(keyed.size());
+    for (const auto& [handle, id] : keyed)
+        order.push_back(id);
+}
+
 Tyrn::ErrorStatus TyDbSortentsTable::Imp::drawOrder(std::vector<TyDbObjectId>& order) const
 {
     TyDbObjectIdArray ids;
     if (const Tyrn::ErrorStatus es = blockEntities(ids); es != Tyrn::eOk)
         return es;
-    const std::map<TyDbObjectId, TyDbHandle> handles = sortHandles();
-    std::vector<std::pair<TyDbHandle, TyDbObjectId>> keyed;
-    for (const TyDbObjectId& id : ids) {
-        if (id.isErased())
-            continue;
-        const auto found = handles.find(id);
-        keyed.emplace_back(found == handles.end() ? id.handle() : found->second, id);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    order.clear();
-    for (const auto& [handle, id] : keyed)
-        order.push_back(id);
+    drawOrder(ids, order);
     return Tyrn::eOk;
+}
+
+bool TyDbSortentsTable::Imp::areDistinctEntities(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds)
+{
+    const IdSet inBlock(blockIds.begin(), blockIds.end());
+    IdSet seen(size_t(ids.length()));
+    for (const TyDbObjectId& id : ids) {
+        if (id.isNull() || id.isErased() || !inBlock.contains(id) || !seen.insert(id).second)
+            return false;
+    }
+    return true;
 }
 
 bool TyDbSortentsTable::Imp::areDistinctEntities(const TyArray<TyDbObjectId>& ids) const
@@ -102,26 +196,22 @@ bool TyDbSortentsTable::Imp::areDistinctEntities(const TyArray<TyDbObjectId>& id
     TyDbObjectIdArray blockIds;
     if (blockEntities(blockIds) != Tyrn::eOk)
         return false;
-    const std::set<TyDbObjectId> inBlock(blockIds.begin(), blockIds.end());
-    std::set<TyDbObjectId> seen;
-    for (const TyDbObjectId& id : ids) {
-        if (id.isNull() || id.isErased() || !inBlock.count(id) || !seen.insert(id).second)
-            return false;
-    }
-    return true;
+    return areDistinctEntities(ids, blockIds);
 }
 
 void TyDbSortentsTable::Imp::applyOrder(const std::vector<TyDbObjectId>& order)
 {
-    const std::map<TyDbObjectId, TyDbHandle> given = sortHandles();
+    const SortHandleMap given = sortHandles();
     std::vector<TyDbHandle> handles;
+    handles.reserve(order.size());
     for (const TyDbObjectId& id : order) {
-        const auto found = given.find(id);
-        handles.push_back(found == given.end() ? id.handle() : found->second);
+        const TyDbHandle* pGiven = given.find(id);
+        handles.push_back(pGiven ? *pGiven : id.handle());
     }
     std::sort(handles.begin(), handles.end());
-    const std::set<TyDbObjectId> placed(order.begin(), order.end());
-    std::erase_if(mEntries, [&placed](const SortEntry& entry) { return placed.count(entry.mEntityId) > 0; });
+    const IdSet placed(order.begin(), order.end());
+    std::erase_if(mEntries, [&placed](const SortEntry& entry) { return placed.contains(entry.mEntityId); });
+    mEntries.reserve(mEntries.size() + order.size());
     for (size_t i = 0; i < order.size(); ++i)
         mEntries.push_back({order[i], handles[i]});
 }
@@ -149,16 +239,17 @@ Tyrn::ErrorStatus TyDbSortentsTable::setBlockId(TyDbObjectId blockId)
 Tyrn::ErrorStatus TyDbSortentsTable::setRelativeDrawOrder(const TyArray<TyDbObjectId>& ids)
 {
     assertReadEnabled();
-    if (!mpImp->areDistinctEntities(ids))
+    TyDbObjectIdArray blockIds;
+    if (mpImp->blockEntities(blockIds) != Tyrn::eOk || !Imp::areDistinctEntities(ids, blockIds))
         return Tyrn::eInvalidInput;
     std::vector<TyDbObjectId> order;
-    if (const Tyrn::ErrorStatus es = mpImp->drawOrder(order); es != Tyrn::eOk)
-        return es;
-    const std::set<TyDbObjectId> given(ids.begin(), ids.end());
+    mpImp->drawOrder(blockIds, order);
+    const IdSet given(ids.begin(), ids.end());
     std::vector<TyDbObjectId> reordered;
+    reordered.reserve(order.size());
     int next = 0;
     for (const TyDbObjectId& id : order)
-        reordered.push_back(given.count(id) ? ids[next++] : id);
+        reordered.push_back(given.contains(id) ? ids[next++] : id);
     assertWriteEnabled();
     mpImp->applyOrder(reordered);
     return Tyrn::eOk;
@@ -174,17 +265,17 @@ Tyrn::ErrorStatus TyDbSortentsTable::moveBelow(const TyArray<TyDbObjectId>& ids,
     std::vector<TyDbObjectId> order;
     if (const Tyrn::ErrorStatus es = mpImp->drawOrder(order); es != Tyrn::eOk)
         return es;
-    const std::set<TyDbObjectId> moving(ids.begin(), ids.end());
+    const IdSet moving(ids.begin(), ids.end());
     std::vector<TyDbObjectId> moved;
     std::vector<TyDbObjectId> reordered;
     for (const TyDbObjectId& id : order) {
-        if (moving.count(id))
+        if (moving.contains(id))
             moved.push_back(id);
     }
     for (const TyDbObjectId& id : order) {
         if (id == targetId)
             reordered.insert(reordered.end(), moved.begin(), moved.end());
-        if (!moving.count(id))
+        if (!moving.contains(id))
             reordered.push_back(id);
     }
     assertWriteEnabled();

@@ -4,6 +4,7 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 
+#include <algorithm>
 #include <cstdint>
 
 TyDbXData::~TyDbXData()
@@ -18,10 +19,59 @@ void TyDbXData::clear()
     mApps.clear();
 }
 
-int TyDbXData::find(const TyString& name) const
+namespace {
+
+char16_t asciiLower(char16_t ch)
+{
+    return ch >= u'A' && ch <= u'Z' ? char16_t(ch - u'A' + u'a') : ch;
+}
+
+bool sameSpelling(const TyString& stored, const char16_t* name)
+{
+    const char16_t* pStored = stored.constPtr();
+    const int length = stored.length();
+    for (int i = 0; i < length; ++i) {
+        if (!name[i] || pStored[i] != name[i])
+            return false;
+    }
+    return name[length] == 0;
+}
+
+// TyString::compareNoCase's equality, without making a string of the chain's name. An
+// application is mostly named as it was stored.
+bool sameNameNoCase(const TyString& stored, const char16_t* name)
+{
+    if (sameSpelling(stored, name))
+        return true;
+    const char16_t* pStored = stored.constPtr();
+    const int length = stored.length();
+    for (int i = 0; i < length; ++i) {
+        if (!name[i] || asciiLower(pStored[i]) != asciiLower(name[i]))
+            return false;
+    }
+    return name[length] == 0;
+}
+
+// A value the node holds in itself: nothing on the heap to copy or free.
+bool holdsPlainValue(const resbuf* pNode)
+{
+    switch (tydbGroupCodeToType(pNode->restype)) {
+    case TyDb::kDwgText:
+    case TyDb::kDwgHandle:
+    case TyDb::kDwgBChunk:
+    case TyDb::kDwgNotRecognized:
+        return false;
+    default:
+        return true;
+    }
+}
+
+}
+
+int TyDbXData::find(const char16_t* name) const
 {
     for (size_t i = 0; i < mApps.size(); ++i) {
-        if (mApps[i].mName.compareNoCase(name) == 0)
+        if (sameNameNoCase(mApps[i].mName, name))
             return int(i);
     }
     return -1;
@@ -33,7 +83,7 @@ resbuf* TyDbXData::chain(const char16_t* appName) const
     resbuf* pHead = nullptr;
     resbuf** ppLink = &pHead;
     for (const App& app : mApps) {
-        if (!all && app.mName.compareNoCase(TyString(appName)) != 0)
+        if (!all && !sameNameNoCase(app.mName, appName))
             continue;
         resbuf* pName = tyutNewRb(TyDb::kDxfRegAppName);
         if (!pName) {
@@ -49,32 +99,60 @@ resbuf* TyDbXData::chain(const char16_t* appName) const
     return pHead;
 }
 
-Tyrn::ErrorStatus TyDbXData::namesIn(const resbuf* pChain, std::vector<TyString>& names)
+Tyrn::ErrorStatus TyDbXData::check(const resbuf* pChain)
 {
-    names.clear();
     if (!pChain || pChain->restype != TyDb::kDxfRegAppName)
         return Tyrn::eInvalidInput;
     for (const resbuf* pNode = pChain; pNode; pNode = pNode->rbnext) {
         if (!tydbIsXDataGroupCode(pNode->restype))
             return Tyrn::eInvalidInput;
-        if (pNode->restype != TyDb::kDxfRegAppName)
-            continue;
-        if (!pNode->resval.rstring || !pNode->resval.rstring[0])
+        if (pNode->restype == TyDb::kDxfRegAppName && (!pNode->resval.rstring || !pNode->resval.rstring[0]))
             return Tyrn::eInvalidInput;
-        names.push_back(TyString(pNode->resval.rstring));
     }
     return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbXData::replace(const resbuf* pChain)
 {
-    std::vector<TyString> names;
-    if (const Tyrn::ErrorStatus es = namesIn(pChain, names); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = check(pChain); es != Tyrn::eOk)
         return es;
+    return replaceChecked(pChain);
+}
+
+bool TyDbXData::overwriteInPlace(size_t index, const char16_t* name, const resbuf* pFirst, const resbuf* pEnd)
+{
+    const resbuf* pSource = pFirst;
+    resbuf* pTarget = mApps[index].mpItems;
+    for (; pSource != pEnd && pTarget; pSource = pSource->rbnext, pTarget = pTarget->rbnext) {
+        if (pSource->restype != pTarget->restype || !holdsPlainValue(pSource))
+            return false;
+    }
+    if (pSource != pEnd || pTarget)
+        return false;
+    for (pSource = pFirst, pTarget = mApps[index].mpItems; pSource != pEnd;
+         pSource = pSource->rbnext, pTarget = pTarget->rbnext)
+        pTarget->resval = pSource->resval;
+    // The stored name takes the chain's spelling, as a new part would.
+    if (!sameSpelling(mApps[index].mName, name))
+        mApps[index].mName = TyString(name);
+    std::rotate(mApps.begin() + std::ptrdiff_t(index), mApps.begin() + std::ptrdiff_t(index) + 1, mApps.end());
+    return true;
+}
+
+Tyrn::ErrorStatus TyDbXData::replaceChecked(const resbuf* pChain)
+{
     for (const resbuf* pName = pChain; pName;) {
         const resbuf* pEnd = pName->rbnext;
         while (pEnd && pEnd->restype != TyDb::kDxfRegAppName)
             pEnd = pEnd->rbnext;
+        const char16_t* name = pName->resval.rstring;
+        const int index = find(name);
+        // Tagging the same application again with values of the same shape is the common
+        // case: it rewrites the stored nodes instead of copying a chain and freeing one.
+        if (index >= 0 && pName->rbnext != pEnd && overwriteInPlace(size_t(index), name, pName->rbnext, pEnd)) {
+            pName = pEnd;
+            continue;
+        }
         resbuf* pItems = nullptr;
         resbuf** ppLink = &pItems;
         for (const resbuf* pNode = pName->rbnext; pNode != pEnd; pNode = pNode->rbnext) {
@@ -87,14 +165,12 @@ Tyrn::ErrorStatus TyDbXData::replace(const resbuf* pChain)
             *ppLink = pCopy;
             ppLink = &pCopy->rbnext;
         }
-        const TyString name(pName->resval.rstring);
-        const int index = find(name);
         if (index >= 0) {
             tyutRelRb(mApps[size_t(index)].mpItems);
             mApps.erase(mApps.begin() + index);
         }
         if (pItems)
-            mApps.push_back(App{name, pItems});
+            mApps.push_back(App{TyString(name), pItems});
         pName = pEnd;
     }
     return Tyrn::eOk;

@@ -3,7 +3,9 @@
 #include "TyDbStub.h"
 #include "pal/TyHeap.h"
 
+#include <array>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -60,6 +62,20 @@ constexpr CodeRange kCodeTable[] = {
     {1060, 1070, TyDb::kDwgInt16},
     {1071, 1071, TyDb::kDwgInt32},
 };
+
+constexpr int kLastCode = kCodeTable[std::size(kCodeTable) - 1].last;
+
+// The table spread out by code, so that a lookup costs one index whatever the code: every
+// value list node asks for its kind on each copy, free and check.
+constexpr std::array<uint8_t, kLastCode + 1> kTypeByCode = [] {
+    std::array<uint8_t, kLastCode + 1> types{};
+    types.fill(uint8_t(TyDb::kDwgNotRecognized));
+    for (const CodeRange& range : kCodeTable) {
+        for (int code = range.first; code <= range.last; ++code)
+            types[size_t(code)] = uint8_t(range.type);
+    }
+    return types;
+}();
 
 bool ownsText(TyDb::DwgDataType type)
 {
@@ -133,11 +149,9 @@ bool takeVarArg(resbuf* pNode, va_list& args)
 
 TyDb::DwgDataType tydbGroupCodeToType(int groupCode)
 {
-    for (const CodeRange& range : kCodeTable) {
-        if (groupCode >= range.first && groupCode <= range.last)
-            return range.type;
-    }
-    return TyDb::kDwgNotRecognized;
+    if (groupCode < 0 || groupCode > kLastCode)
+        return TyDb::kDwgNotRecognized;
+    return TyDb::DwgDataType(kTypeByCode[size_t(groupCode)]);
 }
 
 bool tydbIsXDataGroupCode(int groupCode)
