@@ -9,6 +9,7 @@
 #include "rx/TyRxClass.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbSymbolTable, TyDbObject);
@@ -43,16 +44,42 @@ bool isValidName(const TyString& name)
 struct TyDbSymbolTable::Records {
     std::vector<TyDbObjectId> mIds;
 
-    TyDbObjectId find(const TyString& name, bool includeErased, TyDbObjectId except = TyDbObjectId()) const
+    // Names match ignoring ASCII case, as TyString::compareNoCase compares them; looking a name
+    // up makes no copy of it.
+    TyDbObjectId find(std::u16string_view name, bool includeErased, TyDbObjectId except = TyDbObjectId()) const
     {
         for (const TyDbObjectId& id : mIds) {
             const TyDbSymbolTableRecord* pRecord = recordOf(id);
             if (id == except || !pRecord || (!includeErased && id.isErased()))
                 continue;
-            if (pRecord->mName.compareNoCase(name) == 0)
+            if (equalNoCase(pRecord->mName, name))
                 return id;
         }
         return TyDbObjectId();
+    }
+
+    TyDbObjectId find(const TyString& name, bool includeErased, TyDbObjectId except = TyDbObjectId()) const
+    {
+        return find(std::u16string_view(name.kwszPtr(), size_t(name.length())), includeErased, except);
+    }
+
+    TyDbObjectId find(const char16_t* name, bool includeErased) const
+    {
+        return find(name ? std::u16string_view(name) : std::u16string_view(), includeErased);
+    }
+
+    static char16_t asciiLower(char16_t ch) { return ch >= u'A' && ch <= u'Z' ? char16_t(ch - u'A' + u'a') : ch; }
+
+    static bool equalNoCase(const TyString& recordName, std::u16string_view name)
+    {
+        if (size_t(recordName.length()) != name.size())
+            return false;
+        const char16_t* pRecordName = recordName.kwszPtr();
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (asciiLower(pRecordName[i]) != asciiLower(name[i]))
+                return false;
+        }
+        return true;
     }
 };
 
@@ -78,7 +105,7 @@ TyDbSymbolTable::~TyDbSymbolTable()
 Tyrn::ErrorStatus TyDbSymbolTable::getAt(const char16_t* name, TyDbObjectId& id, bool getErasedRecord) const
 {
     assertReadEnabled();
-    const TyDbObjectId found = mpRecords->find(TyString(name), getErasedRecord);
+    const TyDbObjectId found = mpRecords->find(name, getErasedRecord);
     if (found.isNull())
         return Tyrn::eKeyNotFound;
     id = found;
@@ -98,7 +125,7 @@ Tyrn::ErrorStatus TyDbSymbolTable::getAt(const char16_t* name, TyDbSymbolTableRe
 bool TyDbSymbolTable::has(const char16_t* name) const
 {
     assertReadEnabled();
-    return !mpRecords->find(TyString(name), false).isNull();
+    return !mpRecords->find(name, false).isNull();
 }
 
 bool TyDbSymbolTable::has(TyDbObjectId id) const
