@@ -54,11 +54,10 @@ void packAndUnpack(const uint8_t* pData, size_t size)
             __builtin_trap();
         return;
     }
-    // A damaged file may carry names that no storage can be created with; nothing else may fail.
-    const Tyrn::ErrorStatus unpacked = TyHvBrqStorageUtil::unpack(&database, windowsPath("output.brq"));
-    if (unpacked == Tyrn::eStorageError)
-        return;
-    if (unpacked != Tyrn::eOk || TyHvBrqStorageUtil::pack(&database, windowsPath("output.brq")) != Tyrn::eOk)
+    // What a damaged file may hold that the writer refuses is refused when the file is opened, so a
+    // packed document always unpacks and packs again.
+    if (TyHvBrqStorageUtil::unpack(&database, windowsPath("output.brq")) != Tyrn::eOk
+        || TyHvBrqStorageUtil::pack(&database, windowsPath("output.brq")) != Tyrn::eOk)
         __builtin_trap();
 }
 
