@@ -5,19 +5,10 @@
 #include "db/TyDbDxfFiler.h"
 
 #include <algorithm>
-#include <cstdint>
-
-TyDbXData::~TyDbXData()
-{
-    clear();
-}
-
-void TyDbXData::clear()
-{
-    for (App& app : mApps)
-        tyutRelRb(app.mpItems);
-    mApps.clear();
-}
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
 
 namespace {
 
@@ -26,30 +17,41 @@ char16_t asciiLower(char16_t ch)
     return ch >= u'A' && ch <= u'Z' ? char16_t(ch - u'A' + u'a') : ch;
 }
 
-bool sameSpelling(const TyString& stored, const char16_t* name)
+// TyString::compareNoCase's equality between stored units and a chain's name, without making
+// a string of either.
+bool sameNameNoCase(const char16_t* pStored, uint32_t length, const char16_t* name)
 {
-    const char16_t* pStored = stored.constPtr();
-    const int length = stored.length();
-    for (int i = 0; i < length; ++i) {
-        if (!name[i] || pStored[i] != name[i])
+    for (uint32_t i = 0; i < length; ++i) {
+        if (!name[i] || asciiLower(pStored[i]) != asciiLower(name[i]))
             return false;
     }
     return name[length] == 0;
 }
 
-// TyString::compareNoCase's equality, without making a string of the chain's name. An
-// application is mostly named as it was stored.
-bool sameNameNoCase(const TyString& stored, const char16_t* name)
+uint32_t textLength(const char16_t* text)
 {
-    if (sameSpelling(stored, name))
-        return true;
-    const char16_t* pStored = stored.constPtr();
-    const int length = stored.length();
-    for (int i = 0; i < length; ++i) {
-        if (!name[i] || asciiLower(pStored[i]) != asciiLower(name[i]))
-            return false;
-    }
-    return name[length] == 0;
+    return uint32_t(std::char_traits<char16_t>::length(text));
+}
+
+uint32_t chunkUnits(uint32_t bytes)
+{
+    return (bytes + 1) / 2;
+}
+
+bool ownsText(TyDb::DwgDataType type)
+{
+    return type == TyDb::kDwgText || type == TyDb::kDwgHandle;
+}
+
+// What a node's text or chunk takes in the store of units.
+size_t nodeUnits(const resbuf* pNode)
+{
+    const TyDb::DwgDataType type = tydbGroupCodeToType(pNode->restype);
+    if (ownsText(type))
+        return pNode->resval.rstring ? size_t(textLength(pNode->resval.rstring)) + 1 : 1;
+    if (type == TyDb::kDwgBChunk)
+        return pNode->resval.rbinary.clen > 0 ? chunkUnits(uint32_t(pNode->resval.rbinary.clen)) : 0;
+    return 0;
 }
 
 // A value the node holds in itself: nothing on the heap to copy or free.
@@ -66,15 +68,66 @@ bool holdsPlainValue(const resbuf* pNode)
     }
 }
 
+// Grows a store geometrically, so that parts added one at a time do not move it each time.
+template <class Store>
+void reserveFor(Store& store, size_t more)
+{
+    const size_t needed = store.size() + more;
+    if (needed > store.capacity())
+        store.reserve(std::max(needed, 2 * store.capacity()));
 }
 
-int TyDbXData::find(const char16_t* name) const
+}
+
+uint32_t TyDbXData::unitsOf(const Entry& entry)
 {
-    for (size_t i = 0; i < mApps.size(); ++i) {
-        if (sameNameNoCase(mApps[i].mName, name))
-            return int(i);
+    const TyDb::DwgDataType type = tydbGroupCodeToType(entry.mCode);
+    if (ownsText(type))
+        return entry.mLength + 1;
+    return type == TyDb::kDwgBChunk ? chunkUnits(entry.mLength) : 0;
+}
+
+bool TyDbXData::hasName(size_t head, const char16_t* name) const
+{
+    const Entry& entry = mEntries[head];
+    return sameNameNoCase(mText.data() + entry.mStart, entry.mLength, name);
+}
+
+size_t TyDbXData::find(const char16_t* name) const
+{
+    for (size_t head = 0; head < mEntries.size(); head = next(head)) {
+        if (hasName(head, name))
+            return head;
     }
-    return -1;
+    return kNone;
+}
+
+resbuf TyDbXData::lend(const Entry& entry) const
+{
+    resbuf node{};
+    node.restype = entry.mCode;
+    // The lent pointers are only read: the node's type asks for writable ones.
+    char16_t* pUnits = const_cast<char16_t*>(mText.data()) + entry.mStart;
+    const TyDb::DwgDataType type = tydbGroupCodeToType(entry.mCode);
+    if (ownsText(type)) {
+        node.resval.rstring = pUnits;
+    } else if (type == TyDb::kDwgBChunk) {
+        node.resval.rbinary.clen = int16_t(entry.mLength);
+        node.resval.rbinary.buf = entry.mLength ? reinterpret_cast<char*>(pUnits) : nullptr;
+    } else {
+        node.resval = entry.mValue;
+    }
+    return node;
+}
+
+const resbuf* TyDbXData::lendItems(size_t head, std::vector<resbuf>& nodes) const
+{
+    nodes.clear();
+    for (size_t i = head + 1; i < next(head); ++i)
+        nodes.push_back(lend(mEntries[i]));
+    for (size_t i = 1; i < nodes.size(); ++i)
+        nodes[i - 1].rbnext = &nodes[i];
+    return nodes.empty() ? nullptr : nodes.data();
 }
 
 resbuf* TyDbXData::chain(const char16_t* appName) const
@@ -82,19 +135,20 @@ resbuf* TyDbXData::chain(const char16_t* appName) const
     const bool all = !appName || !appName[0];
     resbuf* pHead = nullptr;
     resbuf** ppLink = &pHead;
-    for (const App& app : mApps) {
-        if (!all && !sameNameNoCase(app.mName, appName))
+    for (size_t head = 0; head < mEntries.size(); head = next(head)) {
+        if (!all && !hasName(head, appName))
             continue;
-        resbuf* pName = tyutNewRb(TyDb::kDxfRegAppName);
-        if (!pName) {
-            tyutRelRb(pHead);
-            return nullptr;
+        for (size_t i = head; i < next(head); ++i) {
+            const resbuf lent = lend(mEntries[i]);
+            resbuf* pNode = tyutNewRb(lent.restype);
+            if (!pNode || !tyutCopyRbValue(pNode, &lent)) {
+                tyutRelRb(pNode);
+                tyutRelRb(pHead);
+                return nullptr;
+            }
+            *ppLink = pNode;
+            ppLink = &pNode->rbnext;
         }
-        pName->resval.rstring = tyutNewString(app.mName.constPtr());
-        pName->rbnext = tyutCopyRbChain(app.mpItems);
-        *ppLink = pName;
-        while (*ppLink)
-            ppLink = &(*ppLink)->rbnext;
     }
     return pHead;
 }
@@ -119,69 +173,162 @@ Tyrn::ErrorStatus TyDbXData::replace(const resbuf* pChain)
     return replaceChecked(pChain);
 }
 
-bool TyDbXData::overwriteInPlace(size_t index, const char16_t* name, const resbuf* pFirst, const resbuf* pEnd)
+Tyrn::ErrorStatus TyDbXData::makeRoom(size_t entries, size_t units)
 {
+    // Places in the store of units are 32-bit.
+    if (units > std::numeric_limits<uint32_t>::max() - mText.size())
+        return Tyrn::eOutOfMemory;
+    try {
+        reserveFor(mEntries, entries);
+        reserveFor(mText, units);
+    } catch (const std::bad_alloc&) {
+        return Tyrn::eOutOfMemory;
+    }
+    return Tyrn::eOk;
+}
+
+uint32_t TyDbXData::storeText(const char16_t* text, uint32_t length)
+{
+    const uint32_t start = uint32_t(mText.size());
+    mText.insert(mText.end(), text, text + length);
+    mText.push_back(0);
+    return start;
+}
+
+uint32_t TyDbXData::storeBytes(const char* pBytes, uint32_t length)
+{
+    const uint32_t start = uint32_t(mText.size());
+    mText.resize(mText.size() + chunkUnits(length));
+    if (pBytes)
+        std::memcpy(mText.data() + start, pBytes, length);
+    return start;
+}
+
+TyDbXData::Entry TyDbXData::storeItem(const resbuf* pNode)
+{
+    Entry entry;
+    entry.mCode = pNode->restype;
+    const TyDb::DwgDataType type = tydbGroupCodeToType(pNode->restype);
+    if (ownsText(type)) {
+        const char16_t* text = pNode->resval.rstring ? pNode->resval.rstring : u"";
+        entry.mLength = textLength(text);
+        entry.mStart = storeText(text, entry.mLength);
+    } else if (type == TyDb::kDwgBChunk) {
+        const int16_t length = pNode->resval.rbinary.clen;
+        if (length > 0) {
+            entry.mLength = uint32_t(length);
+            entry.mStart = storeBytes(pNode->resval.rbinary.buf, entry.mLength);
+        }
+    } else {
+        entry.mValue = pNode->resval;
+    }
+    return entry;
+}
+
+void TyDbXData::append(const char16_t* name, uint32_t nameLength, const resbuf* pFirst, const resbuf* pEnd)
+{
+    const size_t head = mEntries.size();
+    Entry nameEntry;
+    nameEntry.mCode = TyDb::kDxfRegAppName;
+    nameEntry.mLength = nameLength;
+    nameEntry.mStart = storeText(name, nameLength);
+    mEntries.push_back(nameEntry);
+    for (const resbuf* pNode = pFirst; pNode != pEnd; pNode = pNode->rbnext)
+        mEntries.push_back(storeItem(pNode));
+    mEntries[head].mItems = uint32_t(mEntries.size() - head - 1);
+}
+
+void TyDbXData::remove(size_t head)
+{
+    // A part's units lie together, from its name on.
+    const size_t end = next(head);
+    const uint32_t start = mEntries[head].mStart;
+    uint32_t units = 0;
+    for (size_t i = head; i < end; ++i)
+        units += unitsOf(mEntries[i]);
+    mText.erase(mText.begin() + std::ptrdiff_t(start), mText.begin() + std::ptrdiff_t(start + units));
+    mEntries.erase(mEntries.begin() + std::ptrdiff_t(head), mEntries.begin() + std::ptrdiff_t(end));
+    for (Entry& entry : mEntries) {
+        if (entry.mStart > start && unitsOf(entry) > 0)
+            entry.mStart -= units;
+    }
+}
+
+bool TyDbXData::overwriteInPlace(size_t head, const char16_t* name, const resbuf* pFirst, const resbuf* pEnd)
+{
+    const size_t end = next(head);
     const resbuf* pSource = pFirst;
-    resbuf* pTarget = mApps[index].mpItems;
-    for (; pSource != pEnd && pTarget; pSource = pSource->rbnext, pTarget = pTarget->rbnext) {
-        if (pSource->restype != pTarget->restype || !holdsPlainValue(pSource))
+    size_t target = head + 1;
+    for (; pSource != pEnd && target < end; pSource = pSource->rbnext, ++target) {
+        if (pSource->restype != mEntries[target].mCode || !holdsPlainValue(pSource))
             return false;
     }
-    if (pSource != pEnd || pTarget)
+    if (pSource != pEnd || target != end)
         return false;
-    for (pSource = pFirst, pTarget = mApps[index].mpItems; pSource != pEnd;
-         pSource = pSource->rbnext, pTarget = pTarget->rbnext)
-        pTarget->resval = pSource->resval;
-    // The stored name takes the chain's spelling, as a new part would.
-    if (!sameSpelling(mApps[index].mName, name))
-        mApps[index].mName = TyString(name);
-    std::rotate(mApps.begin() + std::ptrdiff_t(index), mApps.begin() + std::ptrdiff_t(index) + 1, mApps.end());
+    for (pSource = pFirst, target = head + 1; pSource != pEnd; pSource = pSource->rbnext, ++target)
+        mEntries[target].mValue = pSource->resval;
+    // The stored name takes the chain's spelling, as a new part would; it matched ignoring
+    // case, so it has the same length.
+    const Entry& nameEntry = mEntries[head];
+    std::copy_n(name, nameEntry.mLength, mText.begin() + std::ptrdiff_t(nameEntry.mStart));
+    std::rotate(mEntries.begin() + std::ptrdiff_t(head), mEntries.begin() + std::ptrdiff_t(end), mEntries.end());
     return true;
 }
 
 Tyrn::ErrorStatus TyDbXData::replaceChecked(const resbuf* pChain)
 {
+    // Room for the whole chain first: a part taken out only frees room, so what follows
+    // cannot fail with some parts replaced and others not.
+    size_t entries = 0;
+    size_t units = 0;
+    for (const resbuf* pNode = pChain; pNode; pNode = pNode->rbnext) {
+        ++entries;
+        units += nodeUnits(pNode);
+    }
+    if (const Tyrn::ErrorStatus es = makeRoom(entries, units); es != Tyrn::eOk)
+        return es;
     for (const resbuf* pName = pChain; pName;) {
         const resbuf* pEnd = pName->rbnext;
         while (pEnd && pEnd->restype != TyDb::kDxfRegAppName)
             pEnd = pEnd->rbnext;
         const char16_t* name = pName->resval.rstring;
-        const int index = find(name);
+        const size_t head = find(name);
         // Tagging the same application again with values of the same shape is the common
-        // case: it rewrites the stored nodes instead of copying a chain and freeing one.
-        if (index >= 0 && pName->rbnext != pEnd && overwriteInPlace(size_t(index), name, pName->rbnext, pEnd)) {
+        // case: it rewrites the stored values instead of moving the part's units.
+        if (head != kNone && pName->rbnext != pEnd && overwriteInPlace(head, name, pName->rbnext, pEnd)) {
             pName = pEnd;
             continue;
         }
-        resbuf* pItems = nullptr;
-        resbuf** ppLink = &pItems;
-        for (const resbuf* pNode = pName->rbnext; pNode != pEnd; pNode = pNode->rbnext) {
-            resbuf* pCopy = tyutNewRb(pNode->restype);
-            if (!pCopy || !tyutCopyRbValue(pCopy, pNode)) {
-                tyutRelRb(pCopy);
-                tyutRelRb(pItems);
-                return Tyrn::eOutOfMemory;
-            }
-            *ppLink = pCopy;
-            ppLink = &pCopy->rbnext;
-        }
-        if (index >= 0) {
-            tyutRelRb(mApps[size_t(index)].mpItems);
-            mApps.erase(mApps.begin() + index);
-        }
-        if (pItems)
-            mApps.push_back(App{TyString(name), pItems});
+        if (head != kNone)
+            remove(head);
+        if (pName->rbnext != pEnd)
+            append(name, textLength(name), pName->rbnext, pEnd);
         pName = pEnd;
     }
     return Tyrn::eOk;
 }
 
+void TyDbXData::take(TyDbXData& other)
+{
+    mEntries.swap(other.mEntries);
+    mText.swap(other.mText);
+}
+
 Tyrn::ErrorStatus TyDbXData::dwgOut(TyDbDwgFiler* pFiler) const
 {
-    pFiler->writeUInt32(uint32_t(mApps.size()));
-    for (const App& app : mApps) {
-        pFiler->writeString(app.mName);
-        tydbDwgOutChain(pFiler, app.mpItems);
+    uint32_t count = 0;
+    for (size_t head = 0; head < mEntries.size(); head = next(head))
+        ++count;
+    pFiler->writeUInt32(count);
+    std::vector<resbuf> nodes;
+    try {
+        for (size_t head = 0; head < mEntries.size(); head = next(head)) {
+            const Entry& nameEntry = mEntries[head];
+            pFiler->writeString(TyString(mText.data() + nameEntry.mStart, int(nameEntry.mLength)));
+            tydbDwgOutChain(pFiler, lendItems(head, nodes));
+        }
+    } catch (const std::bad_alloc&) {
+        pFiler->setFilerStatus(Tyrn::eOutOfMemory);
     }
     return pFiler->filerStatus();
 }
@@ -195,28 +342,35 @@ Tyrn::ErrorStatus TyDbXData::dwgIn(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eEndOfFile);
         return pFiler->filerStatus();
     }
-    std::vector<App> apps;
+    TyDbXData read;
     for (uint32_t i = 0; i < count && pFiler->filerStatus() == Tyrn::eOk; ++i) {
-        App app{TyString(), nullptr};
-        if (pFiler->readString(app.mName) != Tyrn::eOk || tydbDwgInChain(pFiler, app.mpItems) != Tyrn::eOk)
+        TyString name;
+        resbuf* pItems = nullptr;
+        if (pFiler->readString(name) != Tyrn::eOk || tydbDwgInChain(pFiler, pItems) != Tyrn::eOk)
             break;
-        apps.push_back(app);
+        size_t units = size_t(name.length()) + 1;
+        for (const resbuf* pNode = pItems; pNode; pNode = pNode->rbnext)
+            units += nodeUnits(pNode);
+        const Tyrn::ErrorStatus es = read.makeRoom(size_t(tydbChainLength(pItems)) + 1, units);
+        if (es == Tyrn::eOk)
+            read.append(name.constPtr(), uint32_t(name.length()), pItems, nullptr);
+        else
+            pFiler->setFilerStatus(es);
+        tyutRelRb(pItems);
     }
-    if (pFiler->filerStatus() != Tyrn::eOk) {
-        for (App& app : apps)
-            tyutRelRb(app.mpItems);
+    if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
-    }
-    clear();
-    mApps.swap(apps);
+    take(read);
     return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbXData::dxfOut(TyDbDxfFiler* pFiler) const
 {
-    for (const App& app : mApps) {
-        pFiler->writeString(TyDb::kDxfRegAppName, app.mName);
-        tydbDxfOutChain(pFiler, app.mpItems);
+    for (size_t head = 0; head < mEntries.size(); head = next(head)) {
+        const Entry& nameEntry = mEntries[head];
+        pFiler->writeString(TyDb::kDxfRegAppName, TyString(mText.data() + nameEntry.mStart, int(nameEntry.mLength)));
+        for (size_t i = head + 1; i < next(head); ++i)
+            pFiler->writeItem(lend(mEntries[i]));
     }
     return pFiler->filerStatus();
 }
@@ -244,6 +398,6 @@ Tyrn::ErrorStatus TyDbXData::dxfIn(TyDbDxfFiler* pFiler)
     const Tyrn::ErrorStatus es = pChain ? read.replace(pChain) : Tyrn::eOk;
     tyutRelRb(pChain);
     if (es == Tyrn::eOk)
-        mApps.swap(read.mApps);
+        take(read);
     return es;
 }

@@ -3,8 +3,11 @@
 // last set, the items after its 1001 name.
 #include "db/TyResbuf.h"
 #include "db/TyrnErrorStatus.h"
+#include "pal/TyHeap.h"
 #include "pal/TyString.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class TyDbDwgFiler;
@@ -13,7 +16,6 @@ class TyDbDxfFiler;
 class TyDbXData {
 public:
     TyDbXData() = default;
-    ~TyDbXData();
     TyDbXData(const TyDbXData&) = delete;
     TyDbXData& operator=(const TyDbXData&) = delete;
 
@@ -26,9 +28,10 @@ public:
     // Replaces the parts of the applications the chain names; an application whose part is
     // only its name is removed. eInvalidInput, with nothing changed, for a chain check refuses.
     Tyrn::ErrorStatus replace(const resbuf* pChain);
-    // replace for a chain that check has accepted.
+    // replace for a chain that check has accepted; eOutOfMemory, with nothing changed, when
+    // there is no room for it.
     Tyrn::ErrorStatus replaceChecked(const resbuf* pChain);
-    bool isEmpty() const { return mApps.empty(); }
+    bool isEmpty() const { return mEntries.empty(); }
 
     Tyrn::ErrorStatus dwgOut(TyDbDwgFiler* pFiler) const;
     // Reads into a new set that replaces this one only when the whole of it was read.
@@ -39,15 +42,47 @@ public:
     Tyrn::ErrorStatus dxfIn(TyDbDxfFiler* pFiler);
 
 private:
-    struct App {
-        TyString mName;
-        resbuf* mpItems;
+    // An application's head or one of its items. Names, texts, handles and chunks keep their
+    // units in mText (texts and names with a closing zero, so that a node can lend them); a
+    // head counts the items after it, which is what ends its part.
+    struct Entry {
+        int16_t mCode = 0;
+        uint32_t mStart = 0;
+        // Units of a name or text (without the closing zero), bytes of a chunk.
+        uint32_t mLength = 0;
+        uint32_t mItems = 0;
+        TyResval mValue{};
     };
-    int find(const char16_t* name) const;
-    // Gives the application at `index` the items from pFirst up to pEnd, overwriting its
-    // nodes where they hold the same kinds of plain value, and moves it last, as a removal and
+    using Entries = std::vector<Entry, TyPalAllocator<Entry>>;
+    using Units = std::vector<char16_t, TyPalAllocator<char16_t>>;
+    static constexpr size_t kNone = size_t(-1);
+
+    static uint32_t unitsOf(const Entry& entry);
+    size_t next(size_t head) const { return head + 1 + mEntries[head].mItems; }
+    bool hasName(size_t head, const char16_t* name) const;
+    // The head of the first application of that name, ignoring case; kNone when there is none.
+    size_t find(const char16_t* name) const;
+    // A node whose text or chunk points into mText: for reading while this set is unchanged.
+    resbuf lend(const Entry& entry) const;
+    // Links lent copies of a part's items into `nodes`; the first of them, null for none.
+    const resbuf* lendItems(size_t head, std::vector<resbuf>& nodes) const;
+    // Grows both stores for that many more entries and units, so that appending them cannot
+    // fail half way; eOutOfMemory, with nothing changed, when memory runs out.
+    Tyrn::ErrorStatus makeRoom(size_t entries, size_t units);
+    // Adds a part at the end from the items pFirst up to pEnd, into room already made.
+    void append(const char16_t* name, uint32_t nameLength, const resbuf* pFirst, const resbuf* pEnd);
+    Entry storeItem(const resbuf* pNode);
+    uint32_t storeText(const char16_t* text, uint32_t length);
+    uint32_t storeBytes(const char* pBytes, uint32_t length);
+    // Takes out the part at `head` with its units.
+    void remove(size_t head);
+    // Gives the application at `head` the items from pFirst up to pEnd, overwriting its
+    // values where they are the same kinds of plain value, and moves it last, as a removal and
     // a new part would; false (nothing changed) when the items differ in shape.
-    bool overwriteInPlace(size_t index, const char16_t* name, const resbuf* pFirst, const resbuf* pEnd);
-    void clear();
-    std::vector<App> mApps;
+    bool overwriteInPlace(size_t head, const char16_t* name, const resbuf* pFirst, const resbuf* pEnd);
+    void take(TyDbXData& other);
+
+    // Every part in order, each its head and then its items.
+    Entries mEntries;
+    Units mText;
 };

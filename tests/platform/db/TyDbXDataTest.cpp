@@ -1,10 +1,14 @@
 // Extended data set again over what an object already holds: the values, spelling and place of
-// each application's part afterwards, whether the new part has the old one's shape or not.
+// each application's part afterwards, whether the new part has the old one's shape or not; the
+// texts and chunks of the parts left when others go; and what the filers carry back.
 #include "TyDbTestFixture.h"
 
 #include "TyDbTestClasses.h"
+#include "db/TyDbMemoryDwgFiler.h"
+#include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyResbuf.h"
+#include "pal/TyHeap.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +29,12 @@ std::vector<std::string> describe(const resbuf* pChain)
         std::string line = std::to_string(pChain->restype) + ":";
         switch (tydbGroupCodeToType(pChain->restype)) {
         case TyDb::kDwgText:
+        case TyDb::kDwgHandle:
             line += TyString(pChain->resval.rstring).utf8();
+            break;
+        case TyDb::kDwgBChunk:
+            for (int i = 0; i < pChain->resval.rbinary.clen; ++i)
+                line += std::to_string(int(pChain->resval.rbinary.buf[i])) + ".";
             break;
         case TyDb::kDwgInt16:
             line += std::to_string(pChain->resval.rint);
@@ -70,6 +79,13 @@ protected:
     TyDbObjectId mNoteId;
 };
 
+// The items of a note that is in no database, as xData gives them.
+std::vector<std::string> itemsOf(const TyDbTestNote& note, const char16_t* appName = nullptr)
+{
+    Chain pChain(note.xData(appName));
+    return describe(pChain.get());
+}
+
 TEST_F(XDataRewriteTest, APartSetAgainTakesTheNewValuesSpellingAndTheLastPlace)
 {
     struct Case {
@@ -112,4 +128,123 @@ TEST_F(XDataRewriteTest, ThePartStoredDoesNotShareNodesWithTheChainGiven)
     ASSERT_EQ(set(pChain.get()), Tyrn::eOk);
     pChain->rbnext->resval.rlong = 3;
     EXPECT_EQ(all(), (std::vector<std::string>{"1001:FIRST", "1071:2"}));
+}
+
+TEST_F(XDataRewriteTest, PartsTakenOutOrSetAnewLeaveTheTextsOfTheOthersWhole)
+{
+    registerApp(db(), u"THIRD");
+    const TyResbufBinary oddChunk{3, const_cast<char*>("\x01\x02\x03")};
+    const TyResbufBinary evenChunk{2, const_cast<char*>("\x07\x08")};
+    struct Case {
+        const char* what;
+        std::function<resbuf*()> change;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"first taken out", [] { return tyutBuildList(1001, u"FIRST", 0); },
+         {"1001:SECOND", "1000:", "1004:7.8.", "1000:second text", "1001:THIRD", "1005:2A", "1000:third"}},
+        {"middle taken out", [] { return tyutBuildList(1001, u"SECOND", 0); },
+         {"1001:FIRST", "1000:one", "1004:1.2.3.", "1071:1", "1001:THIRD", "1005:2A", "1000:third"}},
+        {"last taken out", [] { return tyutBuildList(1001, u"third", 0); },
+         {"1001:FIRST", "1000:one", "1004:1.2.3.", "1071:1", "1001:SECOND", "1000:", "1004:7.8.", "1000:second text"}},
+        {"middle set anew with longer text",
+         [] { return tyutBuildList(1001, u"Second", 1000, u"a much longer second text", 0); },
+         {"1001:FIRST", "1000:one", "1004:1.2.3.", "1071:1", "1001:THIRD", "1005:2A", "1000:third", "1001:Second",
+          "1000:a much longer second text"}},
+        {"first set anew without text, then the last taken out",
+         [] { return tyutBuildList(1001, u"FIRST", 1070, 4, 1001, u"THIRD", 0); },
+         {"1001:SECOND", "1000:", "1004:7.8.", "1000:second text", "1001:FIRST", "1070:4"}},
+        {"all set anew in another order",
+         [] { return tyutBuildList(1001, u"THIRD", 1000, u"3", 1001, u"SECOND", 1000, u"2", 1001, u"FIRST", 1000, u"1", 0); },
+         {"1001:THIRD", "1000:3", "1001:SECOND", "1000:2", "1001:FIRST", "1000:1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chain pStart(tyutBuildList(1001, u"FIRST", 1000, u"one", 1004, &oddChunk, 1071, 1, 1001, u"SECOND", 1000, u"",
+                                   1004, &evenChunk, 1000, u"second text", 1001, u"THIRD", 1005, u"2A", 1000, u"third", 0));
+        ASSERT_EQ(set(pStart.get()), Tyrn::eOk);
+        Chain pChange(c.change());
+        ASSERT_EQ(set(pChange.get()), Tyrn::eOk);
+        EXPECT_EQ(all(), c.expected);
+    }
+}
+
+TEST_F(XDataRewriteTest, ChunksTextsAndHandlesComeBackTheSameThroughBothFilers)
+{
+    const TyResbufBinary oddChunk{3, const_cast<char*>("\x01\x00\x03")};
+    const TyResbufBinary emptyChunk{0, nullptr};
+    const double point[3] = {1, 2, 3};
+    Chain pChain(tyutBuildList(1001, u"FIRST", 1004, &oddChunk, 1004, &emptyChunk, 1000, u"", 1005, u"2A", 1010, point,
+                               1001, u"SECOND", 1000, u"a text longer than a small buffer", 1040, 0.5, 0));
+    ASSERT_EQ(set(pChain.get()), Tyrn::eOk);
+    const std::vector<std::string> expected = all();
+    ASSERT_EQ(expected.size(), 9u);
+    TyDbObjectPointer<TyDbTestNote> pNote(mNoteId, TyDb::kForRead);
+    {
+        SCOPED_TRACE("binary");
+        TyDbMemoryDwgFiler filer(db());
+        ASSERT_EQ(pNote->dwgOutFields(&filer), Tyrn::eOk);
+        filer.rewind();
+        TyDbTestNote read;
+        ASSERT_EQ(read.dwgInFields(&filer), Tyrn::eOk);
+        EXPECT_EQ(itemsOf(read), expected);
+        EXPECT_EQ(itemsOf(read, u"second"), (std::vector<std::string>(expected.begin() + 6, expected.end())));
+    }
+    {
+        SCOPED_TRACE("groups");
+        TyDbMemoryDxfFiler filer(db());
+        ASSERT_EQ(pNote->dxfOutFields(&filer), Tyrn::eOk);
+        filer.rewind();
+        TyDbTestNote read;
+        ASSERT_EQ(read.dxfInFields(&filer), Tyrn::eOk);
+        EXPECT_EQ(itemsOf(read), expected);
+    }
+}
+
+TEST(XDataFiled, FiledPartsAreCountedNotFoundByTheirNamesSoInnerNamesAndBarePartsStay)
+{
+    TyDbMemoryDwgFiler filer;
+    filer.writeHandle(TyDbHandle());
+    filer.writeSoftPointerId(TyDbSoftPointerId());
+    filer.writeUInt32(0);
+    filer.writeHardOwnershipId(TyDbHardOwnershipId());
+    filer.writeUInt32(2);
+    filer.writeString(TyString(u"FIRST"));
+    filer.writeUInt32(2);
+    filer.writeInt16(1071);
+    filer.writeInt32(1);
+    filer.writeInt16(1001);
+    filer.writeString(TyString(u"inner"));
+    filer.writeString(TyString(u"BARE"));
+    filer.writeUInt32(0);
+    filer.rewind();
+    TyDbTestNote read;
+    ASSERT_EQ(read.TyDbObject::dwgInFields(&filer), Tyrn::eOk);
+    const std::vector<std::string> expected{"1001:FIRST", "1071:1", "1001:inner", "1001:BARE"};
+    EXPECT_EQ(itemsOf(read), expected);
+    EXPECT_EQ(itemsOf(read, u"bare"), (std::vector<std::string>{"1001:BARE"}));
+
+    TyDbMemoryDwgFiler again;
+    ASSERT_EQ(read.TyDbObject::dwgOutFields(&again), Tyrn::eOk);
+    again.rewind();
+    TyDbTestNote reread;
+    ASSERT_EQ(reread.TyDbObject::dwgInFields(&again), Tyrn::eOk);
+    EXPECT_EQ(itemsOf(reread), expected);
+}
+
+TEST_F(XDataRewriteTest, AChainWithNoRoomLeftIsRefusedWithoutLosingAnyStoredPart)
+{
+    Chain pStart(tyutBuildList(1001, u"FIRST", 1000, u"one", 1001, u"SECOND", 1071, 2, 0));
+    ASSERT_EQ(set(pStart.get()), Tyrn::eOk);
+    const std::vector<std::string> before = all();
+    Chain pChange(tyutBuildList(1001, u"SECOND", 1001, u"FIRST", 1000, u"a text longer than any room made so far", 0));
+    {
+        TyDbObjectPointer<TyDbTestNote> pNote(mNoteId, TyDb::kForWrite);
+        pNote->setValue(1);
+        Korvella::Quillon::PAL::Malloc::tySimulateAllocationFailures(1);
+        const Tyrn::ErrorStatus es = pNote->setXData(pChange.get());
+        Korvella::Quillon::PAL::Malloc::tyResetHeap();
+        EXPECT_EQ(es, Tyrn::eOutOfMemory);
+    }
+    EXPECT_EQ(all(), before);
 }
