@@ -57,6 +57,22 @@ Tyrn::ErrorStatus openMappingsForRead(TyDbDatabase* pDb, TyDbObjectPointer<TyDbH
     return pMappings.open(mappingsId, TyDb::kForRead);
 }
 
+// One id of the view mapping recorded for `viewId`: the out id is nulled once the mappings
+// opened; 600 when no view of that id is recorded.
+Tyrn::ErrorStatus readRecordedView(TyDbDatabase* pDb, uint64_t viewId, TyDbObjectId& id,
+                                   TyDbObjectId (TyDbBrqViewMapping::*idOf)() const)
+{
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
+    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
+        return es;
+    id.setNull();
+    const TyDbBrqViewMapping* pView = recordedView(pMappings.object(), viewId);
+    if (!pView)
+        return Tyrn::eMissingCompanion;
+    id = (pView->*idOf)();
+    return Tyrn::eOk;
+}
+
 bool isPresentAndValid(const TyDbObjectId& id)
 {
     return !id.isNull() && !id.isErased() && id.isValid();
@@ -235,29 +251,13 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getAllBrqSheetIdsFromMappings(TyDbDat
 Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getViewRepIdFromMappings(TyDbDatabase* pDb, uint64_t viewId,
                                                                     TyDbObjectId& viewRepId)
 {
-    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
-    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
-        return es;
-    viewRepId.setNull();
-    const TyDbBrqViewMapping* pView = recordedView(pMappings.object(), viewId);
-    if (!pView)
-        return Tyrn::eMissingCompanion;
-    viewRepId = pView->viewRepId();
-    return Tyrn::eOk;
+    return readRecordedView(pDb, viewId, viewRepId, &TyDbBrqViewMapping::viewRepId);
 }
 
 Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getViewportIdFromMappings(TyDbDatabase* pDb, uint64_t viewId,
                                                                      TyDbObjectId& viewportId)
 {
-    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
-    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
-        return es;
-    viewportId.setNull();
-    const TyDbBrqViewMapping* pView = recordedView(pMappings.object(), viewId);
-    if (!pView)
-        return Tyrn::eMissingCompanion;
-    viewportId = pView->viewportId();
-    return Tyrn::eOk;
+    return readRecordedView(pDb, viewId, viewportId, &TyDbBrqViewMapping::viewportId);
 }
 
 Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getLayoutIdFromMappings(TyDbDatabase* pDb, uint32_t sheetId,
