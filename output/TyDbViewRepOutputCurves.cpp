@@ -18,6 +18,7 @@
 #include "ge/TyGeEllipArc3d.h"
 #include "ge/TyGeNurbCurve3d.h"
 #include "ge/TyGePolyline3d.h"
+#include "ge/TyGeTol.h"
 #include "output/TyHvViewEdgeType.h"
 #include "pal/TyPal.h"
 
@@ -33,6 +34,7 @@ constexpr double kNearAngleTolerance = 1e-6;
 constexpr double kShortestEllipse = 0.001;
 constexpr double kLengthTolerance = 1e-12;
 constexpr double kDegeneratePointTolerance = 1e-7;
+constexpr double kDegenerateVectorTolerance = 1e-9;
 constexpr double kClosedSplineTolerance = 1e-6;
 constexpr double kEqualKnotTolerance = 1e-7;
 
@@ -182,15 +184,13 @@ Tyrn::ErrorStatus polylineToEntity(TyDbViewRepEntityPool& pools, const TyGePolyl
     return Tyrn::eOk;
 }
 
-// A curve that has shrunk to a point: every control point within the point tolerance of the
-// first.
-bool collapsesToPoint(const TyGePoint3dArray& controlPoints)
+// The tolerance of the degenerate-curve test of projected splines.
+TyGeTol degenerateTolerance()
 {
-    for (const TyGePoint3d& point : controlPoints) {
-        if (point.distanceTo(controlPoints.first()) > kDegeneratePointTolerance)
-            return false;
-    }
-    return true;
+    TyGeTol tol;
+    tol.setEqualPoint(kDegeneratePointTolerance);
+    tol.setEqualVector(kDegenerateVectorTolerance);
+    return tol;
 }
 
 bool allKnotsEqual(const TyGeKnotVector& knots)
@@ -218,7 +218,7 @@ Tyrn::ErrorStatus nurbsToEntity(TyDbViewRepEntityPool& pools, const TyGeNurbCurv
     const bool closed = !controlPoints.isEmpty()
         && nurbs.evalPoint(interval.lowerBound()).distanceTo(nurbs.evalPoint(interval.upperBound()))
             < kClosedSplineTolerance;
-    if (!controlPoints.isEmpty() && collapsesToPoint(controlPoints) && allKnotsEqual(knotVector))
+    if (nurbs.isDegenerate(degenerateTolerance()) && allKnotsEqual(knotVector))
         return Tyrn::eOk;
     TyGeDoubleArray knots(knotVector.length());
     for (int i = 0; i < knotVector.length(); ++i)

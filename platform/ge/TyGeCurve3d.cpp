@@ -37,6 +37,20 @@ bool TyGeCurve3d::isClosed(const TyGeTol& tol) const
     return hasStartPoint(start) && hasEndPoint(end) && start.isEqualTo(end, tol);
 }
 
+bool TyGeCurve3d::isDegenerate(const TyGeTol& tol) const
+{
+    constexpr int kSamples = 9;
+    TyGePoint3dArray points;
+    getSamplePoints(kSamples, points);
+    if (points.isEmpty())
+        return false;
+    for (const TyGePoint3d& point : points) {
+        if (point.distanceTo(points.first()) > tol.equalPoint())
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Adaptive Romberg on chord lengths: the chord sum of a smooth curve errs by the square of the

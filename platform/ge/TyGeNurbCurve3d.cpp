@@ -143,3 +143,14 @@ bool TyGeNurbCurve3d::toPolyline(TyGePoint3dArray& points, int precision, int ma
         points.append(evalPoint(t));
     return true;
 }
+
+bool TyGeNurbCurve3d::isDegenerate(const TyGeTol& tol) const
+{
+    if (mControlPoints.isEmpty())
+        return false;
+    for (const TyGePoint3d& point : mControlPoints) {
+        if (point.distanceTo(mControlPoints.first()) > tol.equalPoint())
+            return false;
+    }
+    return true;
+}

@@ -23,6 +23,10 @@ public:
     bool hasEndPoint(TyGePoint3d& point) const;
     // Closed when the interval is bounded and the two ends meet within the point tolerance.
     virtual bool isClosed(const TyGeTol& tol = TyGeContext::gTol) const;
+    // Whether the curve has shrunk to a point: a bounded curve whose points all lie within the
+    // point tolerance of its start (the base samples the curve; a NURBS curve tests its
+    // control points). An unbounded curve never is.
+    virtual bool isDegenerate(const TyGeTol& tol = TyGeContext::gTol) const;
     // Arc length between two parameters, in either order (never negative), within `tolerance`
     // relative to the length.
     virtual double length(double fromParam, double toParam, double tolerance = 1e-12) const;

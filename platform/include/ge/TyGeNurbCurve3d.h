@@ -41,6 +41,9 @@ public:
     bool isRational() const { return !mWeights.isEmpty(); }
     bool isPeriodic() const { return mPeriodic; }
     const TyGeKnotVector& knots() const { return mKnots; }
+    // Every control point within the point tolerance of the first: the curve, inside the hull
+    // of its control points, is then a point.
+    bool isDegenerate(const TyGeTol& tol = TyGeContext::gTol) const override;
     int numControlPoints() const { return mControlPoints.length(); }
     const TyGePoint3d& controlPointAt(int index) const { return mControlPoints[index]; }
     // 1.0 for every control point of a polynomial curve.

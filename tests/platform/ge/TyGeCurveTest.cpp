@@ -143,6 +143,33 @@ TEST_F(GeCurveTest, EndsAndClosure)
     EXPECT_TRUE(TyGeNurbCurve3d(2, TyGeKnotVector(7, knots), loop).isClosed());
 }
 
+TEST_F(GeCurveTest, ACurveIsDegenerateWhenAllOfItLiesWithinThePointTolerance)
+{
+    TyGeTol tol;
+    tol.setEqualPoint(1e-7);
+    const double knots[] = {0, 0, 0, 1, 1, 1};
+    const TyGePoint3d p(1, 2, 3);
+    const struct {
+        const char* what;
+        std::shared_ptr<TyGeCurve3d> pCurve;
+        bool degenerate;
+    } cases[] = {
+        {"NURBS on one point", std::make_shared<TyGeNurbCurve3d>(
+                                   2, TyGeKnotVector(6, knots),
+                                   TyGePoint3dArray{p, p + TyGeVector3d(5e-8, 0, 0), p + TyGeVector3d(0, 0, 9e-8)}),
+         true},
+        {"NURBS with one control point off", std::make_shared<TyGeNurbCurve3d>(
+                                                 2, TyGeKnotVector(6, knots),
+                                                 TyGePoint3dArray{p, p + TyGeVector3d(2e-7, 0, 0), p}),
+         false},
+        {"zero-length segment", std::make_shared<TyGeLineSeg3d>(p, p), true},
+        {"segment", std::make_shared<TyGeLineSeg3d>(p, p + TyGeVector3d(1, 0, 0)), false},
+        {"unbounded line", std::make_shared<TyGeLine3d>(p, TyGeVector3d::kXAxis), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.pCurve->isDegenerate(tol), c.degenerate) << c.what;
+}
+
 TEST_F(GeCurveTest, LengthsBetweenParameters)
 {
     TyGeLineSeg3d seg(TyGePoint3d(0, 0, 0), TyGePoint3d(3, 4, 0));
