@@ -13,6 +13,7 @@
 #include "db/TyDbSpline.h"
 #include "db/TyDbSymbolTable.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyDbViewRepLayersUnlocker.h"
 
 #include <memory>
 
@@ -22,45 +23,25 @@ namespace {
 // entities on locked layers can be opened for write, erased or moved.
 class LockedLayersUnlocker {
 public:
-    explicit LockedLayersUnlocker(TyDbDatabase* pDb);
-    ~LockedLayersUnlocker();
-    LockedLayersUnlocker(const LockedLayersUnlocker&) = delete;
-    LockedLayersUnlocker& operator=(const LockedLayersUnlocker&) = delete;
+    explicit LockedLayersUnlocker(TyDbDatabase* pDb)
+    {
+        if (!pDb)
+            return;
+        TyDbObjectPointer<TyDbLayerTable> pTable(pDb->layerTableId(), TyDb::kForRead);
+        TyDbSymbolTableIterator* pIterator = nullptr;
+        if (pTable.openStatus() != Tyrn::eOk || pTable->newIterator(pIterator) != Tyrn::eOk)
+            return;
+        const std::unique_ptr<TyDbSymbolTableIterator> iterator(pIterator);
+        for (; !iterator->done(); iterator->step()) {
+            TyDbObjectId layerId;
+            iterator->getRecordId(layerId);
+            mUnlocker.unlock(layerId);
+        }
+    }
 
 private:
-    TyArray<TyDbObjectId> mLayerIds;
+    TyDbViewRepLayersUnlocker2 mUnlocker;
 };
-
-LockedLayersUnlocker::LockedLayersUnlocker(TyDbDatabase* pDb)
-{
-    if (!pDb)
-        return;
-    TyDbObjectPointer<TyDbLayerTable> pTable(pDb->layerTableId(), TyDb::kForRead);
-    if (pTable.openStatus() != Tyrn::eOk)
-        return;
-    TyDbSymbolTableIterator* pIterator = nullptr;
-    if (pTable->newIterator(pIterator) != Tyrn::eOk)
-        return;
-    const std::unique_ptr<TyDbSymbolTableIterator> iterator(pIterator);
-    for (; !iterator->done(); iterator->step()) {
-        TyDbObjectId layerId;
-        iterator->getRecordId(layerId);
-        TyDbObjectPointer<TyDbLayerTableRecord> pLayer(layerId, TyDb::kForRead);
-        if (pLayer.openStatus() != Tyrn::eOk || !pLayer->isLocked() || pLayer->upgradeOpen() != Tyrn::eOk)
-            continue;
-        pLayer->setIsLocked(false);
-        mLayerIds.append(layerId);
-    }
-}
-
-LockedLayersUnlocker::~LockedLayersUnlocker()
-{
-    for (const TyDbObjectId& layerId : mLayerIds) {
-        TyDbObjectPointer<TyDbLayerTableRecord> pLayer(layerId, TyDb::kForWrite);
-        if (pLayer.openStatus() == Tyrn::eOk)
-            pLayer->setIsLocked(true);
-    }
-}
 
 // The entities that keep the persistent ids of the view's projected geometry: they outlive
 // every regeneration. Two of the classes belong to other parts of the module and are found by
