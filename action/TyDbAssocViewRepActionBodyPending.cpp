@@ -36,6 +36,20 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setViewLabelOffset(const TyGeVecto
     return Tyrn::eNotApplicable;
 }
 
+Tyrn::ErrorStatus TyDbAssocViewRepActionBody::getViewLabelPosition(TyDbViewProp::LabelPositionType&) const
+{
+    assertReadEnabled();
+    // Not built yet: the label placement; a view without it has no label position.
+    return Tyrn::eNotApplicable;
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setViewLabelPosition(TyDbViewProp::LabelPositionType) const
+{
+    assertReadEnabled();
+    // Not built yet: the label placement; a view without it has no label position.
+    return Tyrn::eNotApplicable;
+}
+
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::getShowHatch(bool&) const
 {
     assertReadEnabled();

@@ -172,6 +172,28 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setViewLabelOffset(const TyDbO
     return pBody->setViewLabelOffset(offset, bySide);
 }
 
+Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::getViewLabelPosition(const TyDbObjectId& viewRepId,
+                                                                        TyDbViewProp::LabelPositionType& position)
+{
+    if (viewRepId.isNull())
+        return Tyrn::eNullBlockName;
+    TyDbObjectPointer<Body> pBody;
+    if (const Tyrn::ErrorStatus es = openBodyOfView(viewRepId, TyDb::kForRead, pBody); es != Tyrn::eOk)
+        return es;
+    return pBody->getViewLabelPosition(position);
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setViewLabelPosition(const TyDbObjectId& viewRepId,
+                                                                        TyDbViewProp::LabelPositionType position)
+{
+    if (viewRepId.isNull())
+        return Tyrn::eNullBlockName;
+    TyDbObjectPointer<Body> pBody;
+    if (const Tyrn::ErrorStatus es = openBodyOfView(viewRepId, TyDb::kForRead, pBody); es != Tyrn::eOk)
+        return es;
+    return pBody->setViewLabelPosition(position);
+}
+
 Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setShowViewLabel(const TyDbObjectId& viewRepId, bool show)
 {
     if (viewRepId.isNull())
@@ -333,6 +355,48 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::validateViewIdentifier(bool& v
     return Tyrn::eOk;
 }
 
+// ----- Detail symbol
+
+namespace {
+
+// The view's detail symbol: 3 for a null view id or a view or body that does not open, 2
+// without a detail symbol.
+Tyrn::ErrorStatus findDetailSymbol(const TyDbObjectId& viewRepId)
+{
+    if (viewRepId.isNull())
+        return Tyrn::eInvalidInput;
+    TyDbObjectPointer<Body> pBody;
+    if (openBodyOfView(viewRepId, TyDb::kForRead, pBody) != Tyrn::eOk)
+        return Tyrn::eInvalidInput;
+    // Not built yet: the detail symbol class; until it exists no view has a detail symbol.
+    return Tyrn::eNotApplicable;
+}
+
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::getDetailSymbolModelEdgeType(const TyDbObjectId& viewRepId,
+                                                                                TyDbDetailViewStyle::ModelEdge&)
+{
+    return findDetailSymbol(viewRepId);
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setDetailSymbolModelEdgeType(const TyDbObjectId& viewRepId,
+                                                                                TyDbDetailViewStyle::ModelEdge)
+{
+    return findDetailSymbol(viewRepId);
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setDetailSymbolBoundaryType(const TyDbObjectId& viewRepId,
+                                                                               TyDbViewProp::DetailBoundaryType)
+{
+    return findDetailSymbol(viewRepId);
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setDetailSymbolViewScale(const TyDbObjectId& viewRepId, double)
+{
+    return findDetailSymbol(viewRepId);
+}
+
 // ----- Hatches
 
 void TyDbAssocViewRepActionBodyUtil::viewRepHatchesByViewActionBody(const TyDbObjectId& bodyId,
@@ -413,6 +477,13 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setStatusToAssocDependency(TyD
         return pDependency->setStatus(status, true);
     }
     return Tyrn::eKeyNotFound;
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setDirtyFlagToAssocActionBody(const TyDbViewSymbol*,
+                                                                                 Body::DirtyFlag)
+{
+    // Not built yet: the view symbol class; until it exists no symbol defines a view.
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setDirtyFlagToObjAssocActionBodies(const TyDbObject* pObject,

@@ -4,6 +4,7 @@
 // definitions and hatch manager through named action parameters.
 #include "TyHvExport.h"
 #include "assoc/TyDbAssocParamBasedActionBody.h"
+#include "border/TyDbViewProp.h"
 #include "ge/TyGeVector2d.h"
 #include "pal/TyString.h"
 
@@ -150,6 +151,8 @@ public:
     Tyrn::ErrorStatus setShowViewLabel(bool show, bool setOverride);
     Tyrn::ErrorStatus getViewLabelOffset(TyGeVector2d& offset, bool bySide) const;
     Tyrn::ErrorStatus setViewLabelOffset(const TyGeVector2d& offset, bool bySide) const;
+    Tyrn::ErrorStatus getViewLabelPosition(TyDbViewProp::LabelPositionType& position) const;
+    Tyrn::ErrorStatus setViewLabelPosition(TyDbViewProp::LabelPositionType position) const;
 
     // Section hatches.
     Tyrn::ErrorStatus getShowHatch(bool& show) const;

@@ -7,8 +7,10 @@
 #include "TyHvExport.h"
 #include "action/TyDbAssocViewRepActionBody.h"
 #include "assoc/TyDbAssocStatus.h"
+#include "border/TyDbViewProp.h"
 #include "db/TyDbObjectId.h"
 #include "ge/TyGeVector2d.h"
+#include "md/TyDbDetailViewStyle.h"
 #include "pal/TyString.h"
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 class TyDbAssocActionParam;
 class TyDbDatabase;
 class TyDbObject;
+class TyDbViewSymbol;
 
 class TYHV_EXPORT TyDbAssocViewRepActionBodyUtil {
 public:
@@ -73,6 +76,10 @@ public:
     static TyDbObjectId getViewLabel(const TyDbObjectId& viewRepId);
     static Tyrn::ErrorStatus getViewLabelOffset(const TyDbObjectId& viewRepId, TyGeVector2d& offset, bool bySide);
     static Tyrn::ErrorStatus setViewLabelOffset(const TyDbObjectId& viewRepId, const TyGeVector2d& offset, bool bySide);
+    static Tyrn::ErrorStatus getViewLabelPosition(const TyDbObjectId& viewRepId,
+                                                  TyDbViewProp::LabelPositionType& position);
+    static Tyrn::ErrorStatus setViewLabelPosition(const TyDbObjectId& viewRepId,
+                                                  TyDbViewProp::LabelPositionType position);
     static Tyrn::ErrorStatus setShowViewLabel(const TyDbObjectId& viewRepId, bool show);
     static Tyrn::ErrorStatus setShowLabelOverride(const TyDbObjectId& viewRepId, bool overridden);
     static Tyrn::ErrorStatus setInitialLabelVisibility(const TyDbObjectId& viewRepId,
@@ -106,7 +113,20 @@ public:
     static Tyrn::ErrorStatus getShowHatch(const TyDbObjectId& viewRepId, bool& show);
     static Tyrn::ErrorStatus setShowHatch(const TyDbObjectId& viewRepId, bool show, bool secondFlag);
 
+    // The view's detail symbol (its defining symbol, a detail symbol): 3 for a null view id or
+    // a view or body that does not open, 2 without a detail symbol.
+    static Tyrn::ErrorStatus getDetailSymbolModelEdgeType(const TyDbObjectId& viewRepId,
+                                                          TyDbDetailViewStyle::ModelEdge& modelEdge);
+    static Tyrn::ErrorStatus setDetailSymbolModelEdgeType(const TyDbObjectId& viewRepId,
+                                                          TyDbDetailViewStyle::ModelEdge modelEdge);
+    static Tyrn::ErrorStatus setDetailSymbolBoundaryType(const TyDbObjectId& viewRepId,
+                                                         TyDbViewProp::DetailBoundaryType boundaryType);
+    static Tyrn::ErrorStatus setDetailSymbolViewScale(const TyDbObjectId& viewRepId, double scale);
+
     // Statuses and flags.
+    // ORs the flag into the dirty flags of the view the symbol defines; always eOk.
+    static Tyrn::ErrorStatus setDirtyFlagToAssocActionBody(const TyDbViewSymbol* pSymbol,
+                                                           TyDbAssocViewRepActionBody::DirtyFlag flag);
     static Tyrn::ErrorStatus setStatusToAssocDependency(const TyDbObjectId& paramId, TyDbAssocStatus status);
     // Sets the status of the parameter's first dependency owned by a view action.
     static Tyrn::ErrorStatus setStatusToAssocDependency(TyDbAssocActionParam* pParam, TyDbAssocStatus status);

@@ -12,6 +12,19 @@ public:
         kAsOff = 2,
     };
 
+    // Where a view's label stands.
+    enum LabelPositionType : int32_t {
+        kAboveView = 0,
+        kBelowView = 1,
+        kCustomLabelPosition = 2,
+    };
+
+    // The outline of a detail view's boundary.
+    enum DetailBoundaryType : int32_t {
+        kCircular = 0,
+        kRectangular = 1,
+    };
+
     // Not built yet: the other property enumerations and the record conversions.
 
     TyDbViewProp() = delete;

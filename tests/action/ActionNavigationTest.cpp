@@ -172,6 +172,17 @@ TEST_F(Navigation, ViewsOnTheLayoutAndInTheDrawing)
     EXPECT_TRUE(viewIds.isEmpty());
 }
 
+TEST_F(Navigation, ViewsWithoutADetailSymbolAnswerSoForEveryDetailSymbolOperation)
+{
+    TyDbDetailViewStyle::ModelEdge modelEdge = TyDbDetailViewStyle::kSmooth;
+    EXPECT_EQ(Util::getDetailSymbolModelEdgeType(mDetail.viewId, modelEdge), Tyrn::eNotApplicable);
+    EXPECT_EQ(Util::setDetailSymbolModelEdgeType(mDetail.viewId, TyDbDetailViewStyle::kJagged), Tyrn::eNotApplicable);
+    EXPECT_EQ(Util::setDetailSymbolBoundaryType(mDetail.viewId, TyDbViewProp::kRectangular), Tyrn::eNotApplicable);
+    EXPECT_EQ(Util::setDetailSymbolViewScale(mDetail.viewId, 2.0), Tyrn::eNotApplicable);
+    // A drawing object that is no view opens no body.
+    EXPECT_EQ(Util::setDetailSymbolViewScale(mDetail.borderId, 2.0), Tyrn::eInvalidInput);
+}
+
 TEST_F(Navigation, BodyIsFoundFromTheViewAndFromItsBorder)
 {
     EXPECT_EQ(Util::viewRepActionBodyId(mSection.viewId), mSection.bodyId);
@@ -250,6 +261,8 @@ TEST_F(Navigation, NullIdsAnswerTheirStatus)
     TyDbObjectIdArray ids;
     TyString text;
     bool flag = false;
+    TyDbViewProp::LabelPositionType position = TyDbViewProp::kAboveView;
+    TyDbDetailViewStyle::ModelEdge modelEdge = TyDbDetailViewStyle::kSmooth;
     struct Case {
         const char* what;
         Tyrn::ErrorStatus actual;
@@ -276,6 +289,16 @@ TEST_F(Navigation, NullIdsAnswerTheirStatus)
         {"setStatusToAssocDependency", Util::setStatusToAssocDependency(nullptr, kIsUpToDateAssocStatus),
          Tyrn::eNullObjectPointer},
         {"viewportIdFromViewRepId", Util::viewportIdFromViewRepId(none, out), Tyrn::eNullObjectId},
+        {"getViewLabelPosition", Util::getViewLabelPosition(none, position), Tyrn::eNullBlockName},
+        {"setViewLabelPosition", Util::setViewLabelPosition(none, TyDbViewProp::kBelowView), Tyrn::eNullBlockName},
+        {"getDetailSymbolModelEdgeType", Util::getDetailSymbolModelEdgeType(none, modelEdge), Tyrn::eInvalidInput},
+        {"setDetailSymbolModelEdgeType", Util::setDetailSymbolModelEdgeType(none, TyDbDetailViewStyle::kJagged),
+         Tyrn::eInvalidInput},
+        {"setDetailSymbolBoundaryType", Util::setDetailSymbolBoundaryType(none, TyDbViewProp::kRectangular),
+         Tyrn::eInvalidInput},
+        {"setDetailSymbolViewScale", Util::setDetailSymbolViewScale(none, 2.0), Tyrn::eInvalidInput},
+        {"setDirtyFlagToAssocActionBody", Util::setDirtyFlagToAssocActionBody(nullptr, TyDbAssocViewRepActionBody::kViewIdentifierDirty),
+         Tyrn::eOk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
