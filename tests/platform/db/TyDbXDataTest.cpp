@@ -232,6 +232,53 @@ TEST(XDataFiled, FiledPartsAreCountedNotFoundByTheirNamesSoInnerNamesAndBarePart
     EXPECT_EQ(itemsOf(reread), expected);
 }
 
+namespace {
+
+// The object's own fields up to its extended data, then that data: `partCount` parts of which
+// only the first, FIRST, is there, holding `itemCount` items of which only one, `value`, is there.
+void writeFiledNote(TyDbMemoryDwgFiler& filer, uint32_t partCount, uint32_t itemCount, int32_t value)
+{
+    filer.writeHandle(TyDbHandle());
+    filer.writeSoftPointerId(TyDbSoftPointerId());
+    filer.writeUInt32(0);
+    filer.writeHardOwnershipId(TyDbHardOwnershipId());
+    filer.writeUInt32(partCount);
+    filer.writeString(TyString(u"FIRST"));
+    filer.writeUInt32(itemCount);
+    filer.writeInt16(1071);
+    filer.writeInt32(value);
+    filer.rewind();
+}
+
+}
+
+TEST(XDataFiled, ADamagedPartOrItemCountIsRefusedWithoutSizingAnythingOrLosingTheStoredParts)
+{
+    TyDbMemoryDwgFiler good;
+    writeFiledNote(good, 1, 1, 1);
+    TyDbTestNote read;
+    ASSERT_EQ(read.TyDbObject::dwgInFields(&good), Tyrn::eOk);
+    const std::vector<std::string> before{"1001:FIRST", "1071:1"};
+    ASSERT_EQ(itemsOf(read), before);
+    const struct {
+        const char* what;
+        uint32_t partCount;
+        uint32_t itemCount;
+    } cases[] = {
+        {"parts far beyond the bytes left", 0xFFFFFFFFu, 1},
+        {"items far beyond the bytes left", 1, 0xFFFFFFFFu},
+        {"one part more than written", 2, 1},
+        {"one item more than written", 1, 2},
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(damaged.what);
+        TyDbMemoryDwgFiler filer;
+        writeFiledNote(filer, damaged.partCount, damaged.itemCount, 2);
+        EXPECT_NE(read.TyDbObject::dwgInFields(&filer), Tyrn::eOk);
+        EXPECT_EQ(itemsOf(read), before);
+    }
+}
+
 TEST_F(XDataRewriteTest, AChainWithNoRoomLeftIsRefusedWithoutLosingAnyStoredPart)
 {
     Chain pStart(tyutBuildList(1001, u"FIRST", 1000, u"one", 1001, u"SECOND", 1071, 2, 0));

@@ -112,6 +112,9 @@ TEST_F(StorageDamage, DamagedFilesFailToOpenOrFailTheRead)
          }},
         {"stream larger than the file", [](CompoundFileBytes& f) { f.write32(f.entryOffset(u"Big") + 120, 10000000); }},
         {"small stream larger than its blocks", [](CompoundFileBytes& f) { f.write32(f.entryOffset(u"Small") + 120, 4000); }},
+        {"small-block stream far larger than the file", [](CompoundFileBytes& f) {
+             f.write32(CompoundFileBytes::sectorOffset(f.directoryStart()) + 120, 0xFFFFFFC0u);
+         }},
         {"directory entry its own sibling", [](CompoundFileBytes& f) {
              const CompoundFileBytes::EntryPlace small = f.entry(u"Small");
              f.write32(small.offset + 68, small.number);
