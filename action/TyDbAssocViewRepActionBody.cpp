@@ -14,6 +14,14 @@ TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewRepActionBody, TyDbAssocParamBasedActionBod
                         kTyHvActionClassMaintenanceVersion, kTyHvActionClassProxyFlags,
                         u"TYDBASSOCVIEWREPACTIONBODY", kTyHvActionClassAppName);
 
+void TyDbAssocViewRepActionBody::rxInit(TyRxAppNameChangeFuncPtr pAppNameCallBack)
+{
+    const bool registered = tyrxFindTyRxClass(className()) != nullptr;
+    rxInit();
+    if (!registered)
+        desc()->setAppNameCallBack(pAppNameCallBack);
+}
+
 namespace {
 
 constexpr int kRoundTripFlagsGroup = 90;

@@ -7,6 +7,7 @@
 #include "border/TyDbViewProp.h"
 #include "ge/TyGeVector2d.h"
 #include "pal/TyString.h"
+#include "rx/TyRxClass.h"
 
 #include <cstdint>
 
@@ -17,6 +18,9 @@ class TyDbViewRepImage;
 class TYHV_EXPORT TyDbAssocViewRepActionBody : public TyDbAssocParamBasedActionBody {
 public:
     TYRX_DECLARE_MEMBERS(TyDbAssocViewRepActionBody);
+    // Registers the class as rxInit does and hands the host the callback when this call made the
+    // class; a class already registered is left as it is.
+    static void rxInit(TyRxAppNameChangeFuncPtr pAppNameCallBack);
 
     // Bits of the filed flag word.
     enum Flag : uint32_t {

@@ -34,6 +34,8 @@ uint32_t TyRxClass::proxyFlags() const { return mpImp->mProxyFlags; }
 TyRxPseudoConstructor TyRxClass::constructor() const { return mpImp->mpPseudoConstructor; }
 TyRxMemberCollectionConstructorPtr TyRxClass::memberConstructor() const { return mpImp->mpMemberConstructor; }
 void* TyRxClass::userData() const { return mpImp->mpUserData; }
+TyRxAppNameChangeFuncPtr TyRxClass::appNameCallBack() const { return mpImp->mpAppNameCallBack; }
+void TyRxClass::setAppNameCallBack(TyRxAppNameChangeFuncPtr pCallBack) { mpImp->mpAppNameCallBack = pCallBack; }
 TyRxAttributeCollection& TyRxClass::attributes() { return mpImp->mAttributes; }
 const TyRxAttributeCollection& TyRxClass::attributes() const { return mpImp->mAttributes; }
 

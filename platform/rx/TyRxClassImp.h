@@ -25,6 +25,7 @@ struct TyRxClass::Imp {
     TyRxPseudoConstructor mpPseudoConstructor = nullptr;
     TyRxMemberCollectionConstructorPtr mpMemberConstructor = nullptr;
     void* mpUserData = nullptr;
+    TyRxAppNameChangeFuncPtr mpAppNameCallBack = nullptr;
 
     TyRxClass* mpParent = nullptr;
     TyArray<Extension> mExtensions;            // in attachment order

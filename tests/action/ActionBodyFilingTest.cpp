@@ -7,6 +7,8 @@
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyXrecRoundTrip.h"
+#include "rx/TyRxClass.h"
+#include "rx/TyRxRegistry.h"
 
 #include <functional>
 #include <numbers>
@@ -317,6 +319,32 @@ TEST_F(BodyFiling, NewBodyHasNoAlignmentAndAlwaysTakesItsViewId)
     EXPECT_EQ(body.alignmentAngle(), 0.0);
     EXPECT_EQ(body.setViewRepId(mBase.viewId), Tyrn::eOk);
     EXPECT_EQ(body.viewRepId(), mBase.viewId);
+}
+
+void renameForOldReleases(const TyRxClass*, TyString& newAppName, int)
+{
+    newAppName = u"TyOld";
+}
+
+void renameOtherwise(const TyRxClass*, TyString& newAppName, int)
+{
+    newAppName = u"TyOther";
+}
+
+TEST_F(BodyFiling, TheApplicationNameCallbackGoesToTheHostOnlyWithTheClassItRegisters)
+{
+    EXPECT_EQ(Body::desc()->appNameCallBack(), nullptr) << "the fixture registered the class without one";
+    Body::rxInit(renameForOldReleases);
+    EXPECT_EQ(Body::desc()->appNameCallBack(), nullptr) << "an already registered class is left as it is";
+
+    deleteTyRxClass(Body::desc());
+    Body::rxInit(renameForOldReleases);
+    ASSERT_NE(Body::desc(), nullptr);
+    EXPECT_EQ(Body::desc()->appNameCallBack(), renameForOldReleases);
+    EXPECT_EQ(Body::desc()->appName(), TyString(u"TyHalvornObjQMZ"));
+    Body::rxInit(renameOtherwise);
+    EXPECT_EQ(Body::desc()->appNameCallBack(), renameForOldReleases);
+    tyrxBuildClassHierarchy();
 }
 
 }

@@ -11,6 +11,12 @@ class TyRxMemberCollectionBuilder;
 using TyRxPseudoConstructor = TyRxObject* (*)();
 using TyRxMemberCollectionConstructorPtr = void (*)(TyRxMemberCollectionBuilder&, void*);
 
+class TyRxClass;
+
+// Asked by the host for the application name a class's objects carry in a drawing saved for an
+// older release (`saveVersion`); the callee may change `newAppName`.
+using TyRxAppNameChangeFuncPtr = void (*)(const TyRxClass* pClass, TyString& newAppName, int saveVersion);
+
 class TYHOST_EXPORT TyRxClass : public TyRxObject {
 public:
     TYRX_DECLARE_MEMBERS(TyRxClass);
@@ -29,6 +35,9 @@ public:
     TyRxPseudoConstructor constructor() const;
     TyRxMemberCollectionConstructorPtr memberConstructor() const;
     void* userData() const;                        // handed to the member-collection builder
+    // Null unless the class was registered with one.
+    TyRxAppNameChangeFuncPtr appNameCallBack() const;
+    void setAppNameCallBack(TyRxAppNameChangeFuncPtr pCallBack);
 
     // Whether this class is `pOther` or one of its descendants. Compares descriptors only, so a
     // descriptor that has been deleted may be asked about.
