@@ -51,42 +51,26 @@ Tyrn::ErrorStatus TyDb3dPolylineVertex::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbEntity::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
-    tydbDwgOutClassVersion(pFiler);
-    pFiler->writePoint3d(mpImp->mPosition);
-    return pFiler->filerStatus();
+    return tydbDwgOutPosition(pFiler, mpImp->mPosition);
 }
 
 Tyrn::ErrorStatus TyDb3dPolylineVertex::dwgInFields(TyDbDwgFiler* pFiler)
 {
     if (const Tyrn::ErrorStatus es = TyDbEntity::dwgInFields(pFiler); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
-        return es;
-    TyGePoint3d position;
-    if (const Tyrn::ErrorStatus es = pFiler->readPoint3d(&position); es != Tyrn::eOk)
-        return es;
-    mpImp->mPosition = position;
-    return Tyrn::eOk;
+    return tydbDwgInPosition(pFiler, mpImp->mPosition);
 }
 
 Tyrn::ErrorStatus TyDb3dPolylineVertex::dxfOutFields(TyDbDxfFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbEntity::dxfOutFields(pFiler); es != Tyrn::eOk)
         return es;
-    tydbDxfOutClassVersion(pFiler, u"TyDb3dPolylineVertex");
-    pFiler->writePoint3d(TyDb::kDxfXCoord, mpImp->mPosition);
-    return pFiler->filerStatus();
+    return tydbDxfOutPosition(pFiler, u"TyDb3dPolylineVertex", mpImp->mPosition);
 }
 
 Tyrn::ErrorStatus TyDb3dPolylineVertex::dxfInFields(TyDbDxfFiler* pFiler)
 {
     if (const Tyrn::ErrorStatus es = TyDbEntity::dxfInFields(pFiler); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, u"TyDb3dPolylineVertex"); es != Tyrn::eOk)
-        return es;
-    TyGePoint3d position;
-    if (const Tyrn::ErrorStatus es = tydbDxfInPoint(pFiler, TyDb::kDxfXCoord, position); es != Tyrn::eOk)
-        return es;
-    mpImp->mPosition = position;
-    return Tyrn::eOk;
+    return tydbDxfInPosition(pFiler, u"TyDb3dPolylineVertex", mpImp->mPosition);
 }

@@ -1,5 +1,6 @@
 #include "db/TyDbArc.h"
 
+#include "TyDbCircleFrame.h"
 #include "TyDbCurveFiling.h"
 #include "TyDbCurveFrame.h"
 #include "ge/TyGeCircArc3d.h"
@@ -12,15 +13,12 @@ TYRX_DXF_DEFINE_MEMBERS(TyDbArc, TyDbCurve, TyDb::kDHL_CURRENT, TyDb::kMReleaseC
 
 namespace {
 
-constexpr int kRadiusGroup = 40;
 constexpr int kStartAngleGroup = 50;
 constexpr int kEndAngleGroup = 51;
-constexpr int kNormalGroup = 210;
 
-bool isValidArc(const TyGeVector3d& normal, double radius, double startAngle, double endAngle)
+bool isValidArc(const TyDbCircleFrame& frame, double startAngle, double endAngle)
 {
-    return std::isfinite(normal.length()) && !normal.isZeroLength() && radius > 0.0 && std::isfinite(radius)
-        && std::isfinite(startAngle) && std::isfinite(endAngle);
+    return frame.isValid() && std::isfinite(startAngle) && std::isfinite(endAngle);
 }
 
 TyGePoint3d pointAtAngle(const TyGePoint3d& center, const TyGeVector3d& normal, double radius, double angle)
@@ -32,10 +30,7 @@ TyGePoint3d pointAtAngle(const TyGePoint3d& center, const TyGeVector3d& normal, 
 
 }
 
-struct TyDbArc::Imp {
-    TyGePoint3d mCenter;
-    TyGeVector3d mNormal = TyGeVector3d::kZAxis;
-    double mRadius = 1.0;
+struct TyDbArc::Imp : TyDbCircleFrame {
     double mStartAngle = 0.0;
     double mEndAngle = std::numbers::pi;
 };
@@ -44,8 +39,7 @@ TyDbArc::TyDbArc() : mpImp(new Imp) {}
 
 TyDbArc::TyDbArc(const TyGePoint3d& center, const TyGeVector3d& normal, double radius, double startAngle,
                  double endAngle)
-    : mpImp(new Imp{center, normal.isZeroLength() ? TyGeVector3d::kZAxis : normal.normal(), radius > 0.0 ? radius : 1.0,
-                    startAngle, endAngle})
+    : mpImp(new Imp{TyDbCircleFrame::made(center, normal, radius), startAngle, endAngle})
 {
 }
 
@@ -75,11 +69,7 @@ TyGeVector3d TyDbArc::normal() const
 
 Tyrn::ErrorStatus TyDbArc::setNormal(const TyGeVector3d& normal)
 {
-    if (normal.isZeroLength())
-        return Tyrn::eInvalidInput;
-    assertWriteEnabled();
-    mpImp->mNormal = normal.normal();
-    return Tyrn::eOk;
+    return mpImp->setNormal(*this, normal);
 }
 
 double TyDbArc::radius() const
@@ -90,11 +80,7 @@ double TyDbArc::radius() const
 
 Tyrn::ErrorStatus TyDbArc::setRadius(double radius)
 {
-    if (!(radius > 0.0))
-        return Tyrn::eInvalidInput;
-    assertWriteEnabled();
-    mpImp->mRadius = radius;
-    return Tyrn::eOk;
+    return mpImp->setRadius(*this, radius);
 }
 
 double TyDbArc::startAngle() const
@@ -140,12 +126,9 @@ Tyrn::ErrorStatus TyDbArc::subTransformBy(const TyGeMatrix3d& transform)
     if (!tydbIsSimilarity(transform, factor))
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
-    const double sweep = tydbSweptEndAngle(mpImp->mStartAngle, mpImp->mEndAngle) - mpImp->mStartAngle;
+    const double sweep = tydbSweepAngle(mpImp->mStartAngle, mpImp->mEndAngle);
     TyGePoint3d start = pointAtAngle(mpImp->mCenter, mpImp->mNormal, mpImp->mRadius, mpImp->mStartAngle);
-    const TyGeVector3d xAxis = tydbFrameXAxis(mpImp->mNormal);
-    mpImp->mNormal = tydbMappedNormal(transform, xAxis, mpImp->mNormal.crossProduct(xAxis));
-    mpImp->mCenter.transformBy(transform);
-    mpImp->mRadius *= factor;
+    mpImp->transformBy(transform, factor);
     mpImp->mStartAngle = tydbFrameAngle(mpImp->mCenter, mpImp->mNormal, start.transformBy(transform));
     mpImp->mEndAngle = mpImp->mStartAngle + sweep;
     return Tyrn::eOk;
@@ -156,11 +139,8 @@ Tyrn::ErrorStatus TyDbArc::dwgOutFields(TyDbDwgFiler* pFiler) const
     if (const Tyrn::ErrorStatus es = TyDbCurve::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
     tydbDwgOutClassVersion(pFiler);
-    pFiler->writePoint3d(mpImp->mCenter);
-    pFiler->writeVector3d(mpImp->mNormal);
-    pFiler->writeDouble(mpImp->mRadius);
-    pFiler->writeDouble(mpImp->mStartAngle);
-    pFiler->writeDouble(mpImp->mEndAngle);
+    mpImp->dwgOut(pFiler);
+    tydbDwgOutAngles(pFiler, mpImp->mStartAngle, mpImp->mEndAngle);
     return pFiler->filerStatus();
 }
 
@@ -170,25 +150,17 @@ Tyrn::ErrorStatus TyDbArc::dwgInFields(TyDbDwgFiler* pFiler)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
         return es;
-    TyGePoint3d center;
-    TyGeVector3d normal;
-    double radius = 0.0;
+    TyDbCircleFrame frame;
     double startAngle = 0.0;
     double endAngle = 0.0;
-    pFiler->readPoint3d(&center);
-    pFiler->readVector3d(&normal);
-    pFiler->readDouble(&radius);
-    pFiler->readDouble(&startAngle);
-    pFiler->readDouble(&endAngle);
+    frame.dwgIn(pFiler);
+    tydbDwgInAngles(pFiler, startAngle, endAngle);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
-    if (!isValidArc(normal, radius, startAngle, endAngle))
+    if (!isValidArc(frame, startAngle, endAngle))
         return Tyrn::eInvalidInput;
-    mpImp->mCenter = center;
-    mpImp->mNormal = normal.isUnitLength() ? normal : normal.normal();
-    mpImp->mRadius = radius;
-    mpImp->mStartAngle = startAngle;
-    mpImp->mEndAngle = endAngle;
+    frame.unitizeNormal();
+    *mpImp = Imp{frame, startAngle, endAngle};
     return Tyrn::eOk;
 }
 
@@ -197,11 +169,8 @@ Tyrn::ErrorStatus TyDbArc::dxfOutFields(TyDbDxfFiler* pFiler) const
     if (const Tyrn::ErrorStatus es = TyDbCurve::dxfOutFields(pFiler); es != Tyrn::eOk)
         return es;
     tydbDxfOutClassVersion(pFiler, u"TyDbArc");
-    pFiler->writePoint3d(TyDb::kDxfXCoord, mpImp->mCenter);
-    pFiler->writeDouble(kRadiusGroup, mpImp->mRadius);
-    pFiler->writeVector3d(kNormalGroup, mpImp->mNormal);
-    pFiler->writeDouble(kStartAngleGroup, mpImp->mStartAngle);
-    pFiler->writeDouble(kEndAngleGroup, mpImp->mEndAngle);
+    mpImp->dxfOut(pFiler);
+    tydbDxfOutAngles(pFiler, kStartAngleGroup, kEndAngleGroup, mpImp->mStartAngle, mpImp->mEndAngle);
     return pFiler->filerStatus();
 }
 
@@ -211,27 +180,17 @@ Tyrn::ErrorStatus TyDbArc::dxfInFields(TyDbDxfFiler* pFiler)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, u"TyDbArc"); es != Tyrn::eOk)
         return es;
-    TyGePoint3d center;
-    TyGeVector3d normal;
-    double radius = 0.0;
+    TyDbCircleFrame frame;
     double startAngle = 0.0;
     double endAngle = 0.0;
-    if (const Tyrn::ErrorStatus es = tydbDxfInPoint(pFiler, TyDb::kDxfXCoord, center); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = frame.dxfIn(pFiler); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kRadiusGroup, radius); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInAngles(pFiler, kStartAngleGroup, kEndAngleGroup, startAngle, endAngle);
+        es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tydbDxfInVector(pFiler, kNormalGroup, normal); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kStartAngleGroup, startAngle); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kEndAngleGroup, endAngle); es != Tyrn::eOk)
-        return es;
-    if (!isValidArc(normal, radius, startAngle, endAngle))
+    if (!isValidArc(frame, startAngle, endAngle))
         return Tyrn::eInvalidInput;
-    mpImp->mCenter = center;
-    mpImp->mNormal = normal.isUnitLength() ? normal : normal.normal();
-    mpImp->mRadius = radius;
-    mpImp->mStartAngle = startAngle;
-    mpImp->mEndAngle = endAngle;
+    frame.unitizeNormal();
+    *mpImp = Imp{frame, startAngle, endAngle};
     return Tyrn::eOk;
 }

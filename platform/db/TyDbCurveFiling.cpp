@@ -145,3 +145,65 @@ Tyrn::ErrorStatus tydbDxfInCount(TyDbDxfFiler* pFiler, int groupCode, int32_t li
     count = read;
     return Tyrn::eOk;
 }
+
+Tyrn::ErrorStatus tydbDwgOutPosition(TyDbDwgFiler* pFiler, const TyGePoint3d& position)
+{
+    tydbDwgOutClassVersion(pFiler);
+    pFiler->writePoint3d(position);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus tydbDwgInPosition(TyDbDwgFiler* pFiler, TyGePoint3d& position)
+{
+    if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
+        return es;
+    TyGePoint3d read;
+    if (const Tyrn::ErrorStatus es = pFiler->readPoint3d(&read); es != Tyrn::eOk)
+        return es;
+    position = read;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tydbDxfOutPosition(TyDbDxfFiler* pFiler, const char16_t* subclassName, const TyGePoint3d& position)
+{
+    tydbDxfOutClassVersion(pFiler, subclassName);
+    pFiler->writePoint3d(TyDb::kDxfXCoord, position);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus tydbDxfInPosition(TyDbDxfFiler* pFiler, const char16_t* subclassName, TyGePoint3d& position)
+{
+    if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, subclassName); es != Tyrn::eOk)
+        return es;
+    TyGePoint3d read;
+    if (const Tyrn::ErrorStatus es = tydbDxfInPoint(pFiler, TyDb::kDxfXCoord, read); es != Tyrn::eOk)
+        return es;
+    position = read;
+    return Tyrn::eOk;
+}
+
+void tydbDwgOutAngles(TyDbDwgFiler* pFiler, double startAngle, double endAngle)
+{
+    pFiler->writeDouble(startAngle);
+    pFiler->writeDouble(endAngle);
+}
+
+void tydbDwgInAngles(TyDbDwgFiler* pFiler, double& startAngle, double& endAngle)
+{
+    pFiler->readDouble(&startAngle);
+    pFiler->readDouble(&endAngle);
+}
+
+void tydbDxfOutAngles(TyDbDxfFiler* pFiler, int startGroup, int endGroup, double startAngle, double endAngle)
+{
+    pFiler->writeDouble(startGroup, startAngle);
+    pFiler->writeDouble(endGroup, endAngle);
+}
+
+Tyrn::ErrorStatus tydbDxfInAngles(TyDbDxfFiler* pFiler, int startGroup, int endGroup, double& startAngle,
+                                  double& endAngle)
+{
+    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, startGroup, startAngle); es != Tyrn::eOk)
+        return es;
+    return tydbDxfInDouble(pFiler, endGroup, endAngle);
+}

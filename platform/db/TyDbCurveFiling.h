@@ -1,7 +1,8 @@
 #pragma once
 // The filing steps the curve entities, the polyline vertices and the draw-order table share:
 // the 16-bit class version that opens each class's binary data and follows its subclass marker
-// in text, and group readers that answer eBadDxfSequence for an item of another group.
+// in text, group readers that answer eBadDxfSequence for an item of another group, and the
+// whole data of a class that holds one position.
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectId.h"
@@ -37,3 +38,18 @@ Tyrn::ErrorStatus tydbDwgInCount(TyDbDwgFiler* pFiler, size_t minBytesPerItem, i
 // A 32-bit count read in text, with no bytes to check it against: refused (eInvalidInput) when
 // negative or above `limit`.
 Tyrn::ErrorStatus tydbDxfInCount(TyDbDxfFiler* pFiler, int groupCode, int32_t limit, int32_t& count);
+
+// A class whose data is one position: the class version, then the point (group 10 in text).
+// The readers leave `position` as it was unless the whole data was read.
+Tyrn::ErrorStatus tydbDwgOutPosition(TyDbDwgFiler* pFiler, const TyGePoint3d& position);
+Tyrn::ErrorStatus tydbDwgInPosition(TyDbDwgFiler* pFiler, TyGePoint3d& position);
+Tyrn::ErrorStatus tydbDxfOutPosition(TyDbDxfFiler* pFiler, const char16_t* subclassName, const TyGePoint3d& position);
+Tyrn::ErrorStatus tydbDxfInPosition(TyDbDxfFiler* pFiler, const char16_t* subclassName, TyGePoint3d& position);
+
+// The start and end angles that close the data of an arc and of an ellipse, each in its own
+// group in text. The binary reads leave their status in the filer.
+void tydbDwgOutAngles(TyDbDwgFiler* pFiler, double startAngle, double endAngle);
+void tydbDwgInAngles(TyDbDwgFiler* pFiler, double& startAngle, double& endAngle);
+void tydbDxfOutAngles(TyDbDxfFiler* pFiler, int startGroup, int endGroup, double startAngle, double endAngle);
+Tyrn::ErrorStatus tydbDxfInAngles(TyDbDxfFiler* pFiler, int startGroup, int endGroup, double& startAngle,
+                                  double& endAngle);

@@ -44,6 +44,16 @@ double tydbSweptEndAngle(double startAngle, double endAngle)
     return swept;
 }
 
+double tydbSweepAngle(double startAngle, double endAngle)
+{
+    return tydbSweptEndAngle(startAngle, endAngle) - startAngle;
+}
+
+TyGeVector3d tydbUnitNormal(const TyGeVector3d& normal)
+{
+    return normal.isUnitLength() ? normal : normal.normal();
+}
+
 bool tydbIsSimilarity(const TyGeMatrix3d& transform, double& factor)
 {
     const double tolerance = TyGeContext::gTol.equalVector();

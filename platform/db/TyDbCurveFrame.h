@@ -13,6 +13,10 @@ double tydbFrameAngle(const TyGePoint3d& center, const TyGeVector3d& normal, con
 // The end angle raised or lowered by whole turns into (start, start + 2 pi]: the end reached
 // turning counterclockwise from the start, a full turn when both are equal.
 double tydbSweptEndAngle(double startAngle, double endAngle);
+// The angle swept from the start to that end, in (0, 2 pi].
+double tydbSweepAngle(double startAngle, double endAngle);
+// A normal as read from a file, kept unit length without disturbing one that already is.
+TyGeVector3d tydbUnitNormal(const TyGeVector3d& normal);
 
 // Whether the matrix is an affine map whose linear part is a rotation or mirror times one
 // factor; `factor` is then that factor (above 0).

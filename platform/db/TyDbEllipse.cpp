@@ -155,8 +155,7 @@ Tyrn::ErrorStatus TyDbEllipse::setEndAngle(double angle)
 bool TyDbEllipse::isClosed() const
 {
     assertReadEnabled();
-    const double sweep = tydbSweptEndAngle(mpImp->mStartAngle, mpImp->mEndAngle) - mpImp->mStartAngle;
-    return sweep >= kFullTurn - TyGeContext::gTol.equalVector();
+    return tydbSweepAngle(mpImp->mStartAngle, mpImp->mEndAngle) >= kFullTurn - TyGeContext::gTol.equalVector();
 }
 
 Tyrn::ErrorStatus TyDbEllipse::getGeCurve(TyGeCurve3d*& pCurve, const TyGeTol&) const
@@ -197,8 +196,7 @@ Tyrn::ErrorStatus TyDbEllipse::dwgOutFields(TyDbDwgFiler* pFiler) const
     pFiler->writeVector3d(mpImp->mNormal);
     pFiler->writeVector3d(mpImp->mMajorAxis);
     pFiler->writeDouble(mpImp->mRadiusRatio);
-    pFiler->writeDouble(mpImp->mStartAngle);
-    pFiler->writeDouble(mpImp->mEndAngle);
+    tydbDwgOutAngles(pFiler, mpImp->mStartAngle, mpImp->mEndAngle);
     return pFiler->filerStatus();
 }
 
@@ -218,14 +216,13 @@ Tyrn::ErrorStatus TyDbEllipse::dwgInFields(TyDbDwgFiler* pFiler)
     pFiler->readVector3d(&normal);
     pFiler->readVector3d(&majorAxis);
     pFiler->readDouble(&ratio);
-    pFiler->readDouble(&startAngle);
-    pFiler->readDouble(&endAngle);
+    tydbDwgInAngles(pFiler, startAngle, endAngle);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
     if (!isValidEllipse(normal, majorAxis, ratio, startAngle, endAngle))
         return Tyrn::eInvalidInput;
     mpImp->mCenter = center;
-    mpImp->mNormal = normal.isUnitLength() ? normal : normal.normal();
+    mpImp->mNormal = tydbUnitNormal(normal);
     mpImp->mMajorAxis = majorAxis;
     mpImp->mRadiusRatio = ratio;
     mpImp->mStartAngle = startAngle;
@@ -242,8 +239,7 @@ Tyrn::ErrorStatus TyDbEllipse::dxfOutFields(TyDbDxfFiler* pFiler) const
     pFiler->writeVector3d(kMajorAxisGroup, mpImp->mMajorAxis);
     pFiler->writeVector3d(kNormalGroup, mpImp->mNormal);
     pFiler->writeDouble(kRatioGroup, mpImp->mRadiusRatio);
-    pFiler->writeDouble(kStartAngleGroup, mpImp->mStartAngle);
-    pFiler->writeDouble(kEndAngleGroup, mpImp->mEndAngle);
+    tydbDxfOutAngles(pFiler, kStartAngleGroup, kEndAngleGroup, mpImp->mStartAngle, mpImp->mEndAngle);
     return pFiler->filerStatus();
 }
 
@@ -267,14 +263,13 @@ Tyrn::ErrorStatus TyDbEllipse::dxfInFields(TyDbDxfFiler* pFiler)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kRatioGroup, ratio); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kStartAngleGroup, startAngle); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kEndAngleGroup, endAngle); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInAngles(pFiler, kStartAngleGroup, kEndAngleGroup, startAngle, endAngle);
+        es != Tyrn::eOk)
         return es;
     if (!isValidEllipse(normal, majorAxis, ratio, startAngle, endAngle))
         return Tyrn::eInvalidInput;
     mpImp->mCenter = center;
-    mpImp->mNormal = normal.isUnitLength() ? normal : normal.normal();
+    mpImp->mNormal = tydbUnitNormal(normal);
     mpImp->mMajorAxis = majorAxis;
     mpImp->mRadiusRatio = ratio;
     mpImp->mStartAngle = startAngle;
