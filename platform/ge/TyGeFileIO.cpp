@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 const TyGeLibVersion TyGeLibVersion::kRelease0_95(0, 95);
 
@@ -78,6 +79,32 @@ void writePoints(FieldWriter& w, const Points& points)
         w.write(p);
 }
 
+template <class LineSeg>
+void writeLineSeg(FieldWriter& w, const LineSeg& c)
+{
+    w.write(c.startPoint());
+    w.write(c.endPoint());
+}
+
+template <class Line>
+void writeLine(FieldWriter& w, const Line& c)
+{
+    w.write(c.pointOnLine());
+    w.write(c.direction());
+}
+
+template <class EllipArc>
+void writeEllipArc(FieldWriter& w, const EllipArc& c)
+{
+    w.write(c.center());
+    w.write(c.majorAxis());
+    w.write(c.minorAxis());
+    w.writeDouble(c.majorRadius());
+    w.writeDouble(c.minorRadius());
+    w.writeDouble(c.startAng());
+    w.writeDouble(c.endAng());
+}
+
 template <class Nurbs>
 void writeNurbs(FieldWriter& w, const Nurbs& c)
 {
@@ -99,18 +126,12 @@ void writeCurve(FieldWriter& w, const TyGeCurve3d& curve)
 {
     w.writeLong(curve.type());
     switch (curve.type()) {
-    case TyGe::kLineSeg3d: {
-        const auto& c = static_cast<const TyGeLineSeg3d&>(curve);
-        w.write(c.startPoint());
-        w.write(c.endPoint());
+    case TyGe::kLineSeg3d:
+        writeLineSeg(w, static_cast<const TyGeLineSeg3d&>(curve));
         return;
-    }
-    case TyGe::kLine3d: {
-        const auto& c = static_cast<const TyGeLine3d&>(curve);
-        w.write(c.pointOnLine());
-        w.write(c.direction());
+    case TyGe::kLine3d:
+        writeLine(w, static_cast<const TyGeLine3d&>(curve));
         return;
-    }
     case TyGe::kCircArc3d: {
         const auto& c = static_cast<const TyGeCircArc3d&>(curve);
         w.write(c.center());
@@ -121,17 +142,9 @@ void writeCurve(FieldWriter& w, const TyGeCurve3d& curve)
         w.writeDouble(c.endAng());
         return;
     }
-    case TyGe::kEllipArc3d: {
-        const auto& c = static_cast<const TyGeEllipArc3d&>(curve);
-        w.write(c.center());
-        w.write(c.majorAxis());
-        w.write(c.minorAxis());
-        w.writeDouble(c.majorRadius());
-        w.writeDouble(c.minorRadius());
-        w.writeDouble(c.startAng());
-        w.writeDouble(c.endAng());
+    case TyGe::kEllipArc3d:
+        writeEllipArc(w, static_cast<const TyGeEllipArc3d&>(curve));
         return;
-    }
     case TyGe::kPolyline3d:
         writePoints(w, static_cast<const TyGePolyline3d&>(curve).fitPoints());
         return;
@@ -154,18 +167,12 @@ void writeCurve(FieldWriter& w, const TyGeCurve2d& curve)
 {
     w.writeLong(curve.type());
     switch (curve.type()) {
-    case TyGe::kLineSeg2d: {
-        const auto& c = static_cast<const TyGeLineSeg2d&>(curve);
-        w.write(c.startPoint());
-        w.write(c.endPoint());
+    case TyGe::kLineSeg2d:
+        writeLineSeg(w, static_cast<const TyGeLineSeg2d&>(curve));
         return;
-    }
-    case TyGe::kLine2d: {
-        const auto& c = static_cast<const TyGeLine2d&>(curve);
-        w.write(c.pointOnLine());
-        w.write(c.direction());
+    case TyGe::kLine2d:
+        writeLine(w, static_cast<const TyGeLine2d&>(curve));
         return;
-    }
     case TyGe::kCircArc2d: {
         const auto& c = static_cast<const TyGeCircArc2d&>(curve);
         w.write(c.center());
@@ -176,17 +183,9 @@ void writeCurve(FieldWriter& w, const TyGeCurve2d& curve)
         w.writeBool(c.isClockWise());
         return;
     }
-    case TyGe::kEllipArc2d: {
-        const auto& c = static_cast<const TyGeEllipArc2d&>(curve);
-        w.write(c.center());
-        w.write(c.majorAxis());
-        w.write(c.minorAxis());
-        w.writeDouble(c.majorRadius());
-        w.writeDouble(c.minorRadius());
-        w.writeDouble(c.startAng());
-        w.writeDouble(c.endAng());
+    case TyGe::kEllipArc2d:
+        writeEllipArc(w, static_cast<const TyGeEllipArc2d&>(curve));
         return;
-    }
     case TyGe::kPolyline2d:
         writePoints(w, static_cast<const TyGePolyline2d&>(curve).fitPoints());
         return;
@@ -207,11 +206,19 @@ bool refuse(TyGeFieldReader& r)
     return false;
 }
 
-template <class Curve, class Point>
+// A field's own type, taken from the curve's accessor for it, so that one reader serves a curve
+// kind in both spaces.
+template <class Accessed> using Field = std::remove_cvref_t<Accessed>;
+
+// What a point takes in the layout: its coordinates as doubles.
+constexpr size_t layoutBytes(const TyGePoint2d&) { return 16; }
+constexpr size_t layoutBytes(const TyGePoint3d&) { return 24; }
+
+template <class Curve>
 bool readLineSeg(TyGeFieldReader& r, Curve& c)
 {
-    Point start;
-    Point end;
+    Field<decltype(c.startPoint())> start;
+    Field<decltype(c.endPoint())> end;
     r.read(start);
     r.read(end);
     if (!r.ok())
@@ -222,11 +229,11 @@ bool readLineSeg(TyGeFieldReader& r, Curve& c)
     return true;
 }
 
-template <class Curve, class Point, class Vector>
+template <class Curve>
 bool readLine(TyGeFieldReader& r, Curve& c)
 {
-    Point point;
-    Vector direction;
+    Field<decltype(c.pointOnLine())> point;
+    Field<decltype(c.direction())> direction;
     r.read(point);
     r.read(direction);
     if (!r.ok())
@@ -276,12 +283,12 @@ bool readCircArc(TyGeFieldReader& r, TyGeCircArc2d& c)
     return true;
 }
 
-template <class Curve, class Point, class Vector>
+template <class Curve>
 bool readEllipArc(TyGeFieldReader& r, Curve& c)
 {
-    Point center;
-    Vector majorAxis;
-    Vector minorAxis;
+    Field<decltype(c.center())> center;
+    Field<decltype(c.majorAxis())> majorAxis;
+    Field<decltype(c.minorAxis())> minorAxis;
     r.read(center);
     r.read(majorAxis);
     r.read(minorAxis);
@@ -300,9 +307,9 @@ bool readEllipArc(TyGeFieldReader& r, Curve& c)
 }
 
 template <class Point>
-bool readPoints(TyGeFieldReader& r, TyArray<Point>& points, size_t pointBytes, int minimum)
+bool readPoints(TyGeFieldReader& r, TyArray<Point>& points, int minimum)
 {
-    int n = r.readCount(pointBytes, minimum);
+    int n = r.readCount(layoutBytes(Point()), minimum);
     points.setPhysicalLength(n);
     for (int i = 0; i < n && r.ok(); ++i) {
         Point p;
@@ -317,11 +324,11 @@ bool readPoints(TyGeFieldReader& r, TyArray<Point>& points, size_t pointBytes, i
     return true;
 }
 
-template <class Curve, class Point>
-bool readPolyline(TyGeFieldReader& r, Curve& c, size_t pointBytes)
+template <class Curve>
+bool readPolyline(TyGeFieldReader& r, Curve& c)
 {
-    TyArray<Point> points;
-    if (!readPoints(r, points, pointBytes, 2))
+    Field<decltype(c.fitPoints())> points;
+    if (!readPoints(r, points, 2))
         return false;
     c.setFitPoints(points);
     return true;
@@ -336,8 +343,8 @@ bool readDoubles(TyGeFieldReader& r, TyArray<double>& values)
     return r.ok();
 }
 
-template <class Curve, class Point>
-bool readNurbs(TyGeFieldReader& r, Curve& c, size_t pointBytes)
+template <class Curve>
+bool readNurbs(TyGeFieldReader& r, Curve& c)
 {
     int degree = r.readLong();
     bool rational = r.readBool();
@@ -347,9 +354,9 @@ bool readNurbs(TyGeFieldReader& r, Curve& c, size_t pointBytes)
     if (degree < 1 || degree > Curve::kMaxDegree)
         return refuse(r);
     TyArray<double> knots;
-    TyArray<Point> points;
+    TyArray<Field<decltype(c.controlPointAt(0))>> points;
     TyArray<double> weights;
-    if (!readDoubles(r, knots) || !readPoints(r, points, pointBytes, 0) || !readDoubles(r, weights))
+    if (!readDoubles(r, knots) || !readPoints(r, points, 0) || !readDoubles(r, weights))
         return false;
     if (rational != !weights.isEmpty())
         return refuse(r);
@@ -358,9 +365,13 @@ bool readNurbs(TyGeFieldReader& r, Curve& c, size_t pointBytes)
     return true;
 }
 
+// A curve's fields after its tag; `depth` counts the composites around it.
 bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int depth);
+bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve, int depth);
 
-TyGeCurve3d* newCurve3d(int32_t tag)
+template <class Curve> Curve* newCurve(int32_t tag);
+
+template <> TyGeCurve3d* newCurve<TyGeCurve3d>(int32_t tag)
 {
     switch (tag) {
     case TyGe::kLineSeg3d: return new TyGeLineSeg3d;
@@ -374,7 +385,7 @@ TyGeCurve3d* newCurve3d(int32_t tag)
     }
 }
 
-TyGeCurve2d* newCurve2d(int32_t tag)
+template <> TyGeCurve2d* newCurve<TyGeCurve2d>(int32_t tag)
 {
     switch (tag) {
     case TyGe::kLineSeg2d: return new TyGeLineSeg2d;
@@ -387,12 +398,13 @@ TyGeCurve2d* newCurve2d(int32_t tag)
     }
 }
 
-TyGeCurve3d* readNewCurve(TyGeFieldReader& r, int depth)
+template <class Curve>
+Curve* readNewCurve(TyGeFieldReader& r, int depth)
 {
     int32_t tag = r.readLong();
     if (!r.ok())
         return nullptr;
-    TyGeCurve3d* pCurve = newCurve3d(tag);
+    Curve* pCurve = newCurve<Curve>(tag);
     if (!pCurve) {
         r.refuse(TyGeStatus::kWrongObjectType);
         return nullptr;
@@ -412,7 +424,7 @@ bool readComposite(TyGeFieldReader& r, TyGeCompositeCurve3d& c, int depth)
     TyArray<TyGeCurve3d*> curves;
     curves.setPhysicalLength(n);
     for (int i = 0; i < n && r.ok(); ++i)
-        if (TyGeCurve3d* pCurve = readNewCurve(r, depth + 1))
+        if (TyGeCurve3d* pCurve = readNewCurve<TyGeCurve3d>(r, depth + 1))
             curves.append(pCurve);
     if (r.ok() && c.adoptCurveList(curves))
         return true;
@@ -424,15 +436,12 @@ bool readComposite(TyGeFieldReader& r, TyGeCompositeCurve3d& c, int depth)
 bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int depth)
 {
     switch (curve.type()) {
-    case TyGe::kLineSeg3d: return readLineSeg<TyGeLineSeg3d, TyGePoint3d>(r, static_cast<TyGeLineSeg3d&>(curve));
-    case TyGe::kLine3d: return readLine<TyGeLine3d, TyGePoint3d, TyGeVector3d>(r, static_cast<TyGeLine3d&>(curve));
+    case TyGe::kLineSeg3d: return readLineSeg(r, static_cast<TyGeLineSeg3d&>(curve));
+    case TyGe::kLine3d: return readLine(r, static_cast<TyGeLine3d&>(curve));
     case TyGe::kCircArc3d: return readCircArc(r, static_cast<TyGeCircArc3d&>(curve));
-    case TyGe::kEllipArc3d:
-        return readEllipArc<TyGeEllipArc3d, TyGePoint3d, TyGeVector3d>(r, static_cast<TyGeEllipArc3d&>(curve));
-    case TyGe::kPolyline3d:
-        return readPolyline<TyGePolyline3d, TyGePoint3d>(r, static_cast<TyGePolyline3d&>(curve), 24);
-    case TyGe::kNurbCurve3d:
-        return readNurbs<TyGeNurbCurve3d, TyGePoint3d>(r, static_cast<TyGeNurbCurve3d&>(curve), 24);
+    case TyGe::kEllipArc3d: return readEllipArc(r, static_cast<TyGeEllipArc3d&>(curve));
+    case TyGe::kPolyline3d: return readPolyline(r, static_cast<TyGePolyline3d&>(curve));
+    case TyGe::kNurbCurve3d: return readNurbs(r, static_cast<TyGeNurbCurve3d&>(curve));
     case TyGe::kCompositeCrv3d: return readComposite(r, static_cast<TyGeCompositeCurve3d&>(curve), depth);
     default:
         r.refuse(TyGeStatus::kWrongObjectType);
@@ -440,18 +449,15 @@ bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int depth)
     }
 }
 
-bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve)
+bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve, int)
 {
     switch (curve.type()) {
-    case TyGe::kLineSeg2d: return readLineSeg<TyGeLineSeg2d, TyGePoint2d>(r, static_cast<TyGeLineSeg2d&>(curve));
-    case TyGe::kLine2d: return readLine<TyGeLine2d, TyGePoint2d, TyGeVector2d>(r, static_cast<TyGeLine2d&>(curve));
+    case TyGe::kLineSeg2d: return readLineSeg(r, static_cast<TyGeLineSeg2d&>(curve));
+    case TyGe::kLine2d: return readLine(r, static_cast<TyGeLine2d&>(curve));
     case TyGe::kCircArc2d: return readCircArc(r, static_cast<TyGeCircArc2d&>(curve));
-    case TyGe::kEllipArc2d:
-        return readEllipArc<TyGeEllipArc2d, TyGePoint2d, TyGeVector2d>(r, static_cast<TyGeEllipArc2d&>(curve));
-    case TyGe::kPolyline2d:
-        return readPolyline<TyGePolyline2d, TyGePoint2d>(r, static_cast<TyGePolyline2d&>(curve), 16);
-    case TyGe::kNurbCurve2d:
-        return readNurbs<TyGeNurbCurve2d, TyGePoint2d>(r, static_cast<TyGeNurbCurve2d&>(curve), 16);
+    case TyGe::kEllipArc2d: return readEllipArc(r, static_cast<TyGeEllipArc2d&>(curve));
+    case TyGe::kPolyline2d: return readPolyline(r, static_cast<TyGePolyline2d&>(curve));
+    case TyGe::kNurbCurve2d: return readNurbs(r, static_cast<TyGeNurbCurve2d&>(curve));
     default:
         r.refuse(TyGeStatus::kWrongObjectType);
         return false;
@@ -507,6 +513,31 @@ bool isWritable(const TyGeCurve2d& curve)
     return curve.type() == TyGe::kLineSeg2d || curve.type() == TyGe::kLine2d || curve.type() == TyGe::kCircArc2d
         || curve.type() == TyGe::kEllipArc2d || curve.type() == TyGe::kPolyline2d
         || curve.type() == TyGe::kNurbCurve2d;
+}
+
+template <class Curve>
+Tyrn::ErrorStatus readCurveInto(TyGeFiler* pFiler, Curve& curve, const TyGeLibVersion& version)
+{
+    if (!isKnownRelease(version))
+        return TyGeStatus::kInvalidInput;
+    TyGeFieldReader r(pFiler);
+    int32_t tag = r.readLong();
+    if (r.ok() && tag != curve.type())
+        r.refuse(TyGeStatus::kWrongObjectType);
+    if (r.ok())
+        readBody(r, curve, 0);
+    return r.status();
+}
+
+template <class Curve>
+Tyrn::ErrorStatus readCurveNew(TyGeFiler* pFiler, Curve*& pNewCurve, const TyGeLibVersion& version)
+{
+    if (!isKnownRelease(version))
+        return TyGeStatus::kInvalidInput;
+    TyGeFieldReader r(pFiler);
+    if (Curve* pCurve = readNewCurve<Curve>(r, 0))
+        pNewCurve = pCurve;
+    return r.status();
 }
 
 template <class Curve>
@@ -575,55 +606,20 @@ Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeVector3d& vector, 
 
 Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeCurve3d& curve, const TyGeLibVersion& version)
 {
-    if (!isKnownRelease(version))
-        return TyGeStatus::kInvalidInput;
-    TyGeFieldReader r(pFiler);
-    int32_t tag = r.readLong();
-    if (r.ok() && tag != curve.type())
-        r.refuse(TyGeStatus::kWrongObjectType);
-    if (r.ok())
-        readBody(r, curve, 0);
-    return r.status();
+    return readCurveInto(pFiler, curve, version);
 }
 
 Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeCurve2d& curve, const TyGeLibVersion& version)
 {
-    if (!isKnownRelease(version))
-        return TyGeStatus::kInvalidInput;
-    TyGeFieldReader r(pFiler);
-    int32_t tag = r.readLong();
-    if (r.ok() && tag != curve.type())
-        r.refuse(TyGeStatus::kWrongObjectType);
-    if (r.ok())
-        readBody(r, curve);
-    return r.status();
+    return readCurveInto(pFiler, curve, version);
 }
 
 Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeCurve3d*& pNewCurve, const TyGeLibVersion& version)
 {
-    if (!isKnownRelease(version))
-        return TyGeStatus::kInvalidInput;
-    TyGeFieldReader r(pFiler);
-    if (TyGeCurve3d* pCurve = readNewCurve(r, 0))
-        pNewCurve = pCurve;
-    return r.status();
+    return readCurveNew(pFiler, pNewCurve, version);
 }
 
 Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeCurve2d*& pNewCurve, const TyGeLibVersion& version)
 {
-    if (!isKnownRelease(version))
-        return TyGeStatus::kInvalidInput;
-    TyGeFieldReader r(pFiler);
-    int32_t tag = r.readLong();
-    if (!r.ok())
-        return r.status();
-    TyGeCurve2d* pCurve = newCurve2d(tag);
-    if (!pCurve)
-        return TyGeStatus::kWrongObjectType;
-    if (!readBody(r, *pCurve)) {
-        delete pCurve;
-        return r.status();
-    }
-    pNewCurve = pCurve;
-    return TyGeStatus::kOk;
+    return readCurveNew(pFiler, pNewCurve, version);
 }
