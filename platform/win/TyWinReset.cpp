@@ -1,6 +1,8 @@
 // Puts the Windows stand-in's process state back to its start-up value.
 #include "win/TyWindows.h"
 
+#include "win/TyWinFileSource.h"
+
 #include "TyWinGsfLog.h"
 #include "TyWinSearches.h"
 
@@ -8,5 +10,6 @@ void tyResetWin()
 {
     tyCloseAllSearches();
     TyWinGsfLog::forgetMessages();
+    tyWinSetFileSourceOpenerForTests(TyWinFileSourceOpener());
     SetLastError(ERROR_SUCCESS);
 }
