@@ -1,10 +1,9 @@
 // Puts the Windows stand-in's process state back to its start-up value.
 #include "win/TyWindows.h"
 
-#include "win/TyWinFileSource.h"
-
 #include "TyWinGsfLog.h"
 #include "TyWinSearches.h"
+#include "win/TyWinFileSource.h"
 
 void tyResetWin()
 {

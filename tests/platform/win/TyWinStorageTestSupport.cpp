@@ -18,7 +18,8 @@ public:
     uint64_t size() const override { return mpFile->size(); }
     int64_t read(uint64_t offset, size_t count, uint8_t* buffer) override
     {
-        if (++*mpReads >= mFailFrom && mFailFrom > 0)
+        ++*mpReads;
+        if (mFailFrom > 0 && *mpReads >= mFailFrom)
             return mFailure;
         return mpFile->read(offset, count, buffer);
     }
