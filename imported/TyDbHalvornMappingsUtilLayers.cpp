@@ -101,6 +101,10 @@ TyString freeLayerName(const TyDbLayerTable* pTable, const TyString& name)
 
 void TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo()
 {
+    // The table lives as long as the process, and the module may be loaded into it again: the
+    // rows of the first start-up stay as they are, the tangent kind's linetype included.
+    if (!TyHvViewEdgeLayerTable::rows().isEmpty())
+        return;
     const char16_t* tangentLinetype = tyIsLumbraDoc() ? u"PHANTOM2" : kContinuous;
     for (const TyDbViewEdgeLayerInfo& info : {
              row(kCenterLineLayer, u"CENTER2", 25),

@@ -15,15 +15,25 @@ std::unique_ptr<LumbraDocEventListener> mspListener;
 // still call its listener, so it stays alive while the module is loaded.
 std::vector<std::unique_ptr<LumbraDocEventListener>> msRetiredListeners;
 
+// The installed host is still alive while it is cleared and may keep its member after: it is
+// detached from the listener before the listener goes.
+void destroyListener()
+{
+    if (mspHost && mspHost->listener == mspListener.get())
+        mspHost->listener = nullptr;
+    mspListener.reset();
+}
+
 }
 
 void TyDbViewRepUtil::setTyLumbraServiceHost(ITyLumbraServiceHost* pHost)
 {
-    mspHost = pHost;
     if (!pHost) {
-        mspListener.reset();
+        destroyListener();
+        mspHost = nullptr;
         return;
     }
+    mspHost = pHost;
     if (mspListener)
         msRetiredListeners.push_back(std::move(mspListener));
     mspListener = std::make_unique<LumbraDocEventListener>();

@@ -22,6 +22,17 @@ constexpr int kRecordBufferSize = 256;
 // -1 until the setting is read, then 1 (on) or 0 (off).
 int32_t msPerfTimingLogState = -1;
 
+// The name becomes part of a file name in the temporary folder: a separator or a drive in it,
+// and with a separator a step up to the parent folder, would put the log file somewhere else.
+bool isPlainFileNamePart(const char16_t* name)
+{
+    for (const char16_t* pUnit = name; *pUnit; ++pUnit) {
+        if (*pUnit == u'\\' || *pUnit == u'/' || *pUnit == u':')
+            return false;
+    }
+    return true;
+}
+
 uint64_t systemTimeAsFileTime()
 {
     FILETIME now = {};
@@ -42,7 +53,7 @@ bool TyHvPerfUtil::isPerfTimingLogEnabled()
 
 void TyHvPerfUtil::writeTimingData(const char16_t* name, const char* text)
 {
-    if (!isPerfTimingLogEnabled() || !name || !text)
+    if (!isPerfTimingLogEnabled() || !name || !text || !isPlainFileNamePart(name))
         return;
     char record[kRecordBufferSize];
     const int length = std::snprintf(record, sizeof record, "%s, %" PRIu64 ", ", text, systemTimeAsFileTime());

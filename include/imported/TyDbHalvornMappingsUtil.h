@@ -68,9 +68,10 @@ public:
     // a mappings object that opens. Makes no mappings object.
     static bool hasBrontuleDezirOzoViews(TyDbDatabase* pDb);
 
-    // Appends the layer properties of the eleven kinds to the process-wide table. Start-up calls
-    // it once; whether the tangent kind takes the phantom linetype is decided then, by the kind
-    // of the current document.
+    // Fills the process-wide table with the layer properties of the eleven kinds, once per
+    // process: a start-up that finds the table filled (the module loaded again) leaves it as it
+    // is. Whether the tangent kind takes the phantom linetype is decided at the filling, by the
+    // kind of the current document.
     static void initializeViewRepEdgeLayerInfo();
     // The layer recorded for the kind, null when none (eOk either way). With `create` a missing
     // layer, or one that was erased, is made with the properties of the kind (a kind without

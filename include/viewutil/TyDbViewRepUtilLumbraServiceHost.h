@@ -7,8 +7,9 @@
 namespace TyDbViewRepUtil {
 
 // Installs `pHost` (null uninstalls). A host gets a new listener of the module in its
-// `listener` member; uninstalling destroys the listener made last and leaves the member of the
-// host it was given alone, so the installer clears the host before it destroys its object.
+// `listener` member; uninstalling sets the installed host's member to null, when it still holds
+// that listener, and then destroys the listener, so the host is never left pointing at it. The
+// installer therefore clears the host before it destroys its object.
 TYHV_EXPORT void setTyLumbraServiceHost(ITyLumbraServiceHost* pHost);
 // The installed host, or null.
 TYHV_EXPORT ITyLumbraServiceHost* getTyLumbraServiceHost();

@@ -39,7 +39,10 @@ double tydbSweptEndAngle(double startAngle, double endAngle)
 {
     const double turns = std::ceil((endAngle - startAngle) / kFullTurn) - 1.0;
     double swept = endAngle - turns * kFullTurn;
-    if (swept <= startAngle)
+    // An end whole turns from the start within the tolerance is a full turn, as an equal pair
+    // is: for many starts, start + 2 pi rounds to a hair more than a turn, and the turn taken
+    // off for that hair would leave an arc of no length.
+    if (swept - startAngle <= TyGeContext::gTol.equalVector())
         swept += kFullTurn;
     return swept;
 }

@@ -11,7 +11,8 @@ TyGeVector3d tydbFrameXAxis(const TyGeVector3d& normal);
 // The angle of a point about the centre in the frame of the normal (atan2 of its frame y and x).
 double tydbFrameAngle(const TyGePoint3d& center, const TyGeVector3d& normal, const TyGePoint3d& point);
 // The end angle raised or lowered by whole turns into (start, start + 2 pi]: the end reached
-// turning counterclockwise from the start, a full turn when both are equal.
+// turning counterclockwise from the start, a full turn when both are equal or whole turns apart
+// within the tolerance.
 double tydbSweptEndAngle(double startAngle, double endAngle);
 // The angle swept from the start to that end, in (0, 2 pi].
 double tydbSweepAngle(double startAngle, double endAngle);

@@ -2,6 +2,7 @@
 // Shared arithmetic of the library's arcs: folding an angle pair into one turn at most, and the
 // exact box of a trigonometric arc.
 #include "ge/TyGeBoundBlock3d.h"
+#include "ge/TyGeContext.h"
 #include "ge/TyGeVector3d.h"
 
 #include <cmath>
@@ -22,7 +23,9 @@ inline TyGeVector3d unit(const TyGeVector3d& v)
 }
 
 // Moves `endAngle` by whole turns so that it lies above `startAngle` by at most one turn; an
-// equal pair stays a point, not a full turn.
+// equal pair stays a point, not a full turn. A pair whole turns apart within the tolerance is a
+// full turn: start + 2 pi rounds to an end a hair beyond one turn for many starts, and folding
+// that hair away would leave a point of what was a whole circle.
 inline void foldAngles(double startAngle, double& endAngle)
 {
     if (!std::isfinite(startAngle) || !std::isfinite(endAngle))
@@ -33,6 +36,8 @@ inline void foldAngles(double startAngle, double& endAngle)
     sweep = std::fmod(sweep, kTwoPi);
     if (sweep < 0.0)
         sweep += kTwoPi;
+    if (sweep <= TyGeContext::gTol.equalVector())
+        sweep = kTwoPi;
     endAngle = startAngle + sweep;
 }
 

@@ -24,6 +24,7 @@ enum EntryType : uint8_t { kStorageEntry = 1, kStreamEntry = 2, kRootEntry = 5 }
 
 // Where the fields stand in the header and in a directory entry.
 enum HeaderField : size_t {
+    kMajorVersion = 26,
     kByteOrder = 28,
     kSectorShift = 30,
     kSmallBlockShiftField = 32,
@@ -115,6 +116,9 @@ HRESULT TyWinCompoundFileCheck::readHeader()
     mHeader.resize(kHeaderSize);
     if (HRESULT hr = readAt(0, kHeaderSize, mHeader.data()); FAILED(hr))
         return hr;
+    const uint16_t majorVersion = read16(&mHeader[kMajorVersion]);
+    if (majorVersion != 3 && majorVersion != 4)
+        return damaged("a header of an unknown version");
     const uint16_t sectorShift = read16(&mHeader[kSectorShift]);
     if (read16(&mHeader[kByteOrder]) != 0xFFFE || (sectorShift != 9 && sectorShift != 12))
         return damaged("a header of an unknown format");

@@ -3,10 +3,12 @@
 
 #include "TyWinGsfLog.h"
 #include "TyWinSearches.h"
+#include "win/TyWinFileSource.h"
 
 void tyResetWin()
 {
     tyCloseAllSearches();
     TyWinGsfLog::forgetMessages();
+    tyWinSetFileSourceOpenerForTests(TyWinFileSourceOpener());
     SetLastError(ERROR_SUCCESS);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One storage or stream of a compound document held in memory: its name, kind and class, a
 // storage's elements in enumeration order, and a stream's bytes - held here when written,
-// read on demand from the file when the document was opened from one.
+// taken on demand from the document's copy of the file when it was opened from one.
 #include "pal/TyString.h"
 #include "win/TyWinStorage.h"
 

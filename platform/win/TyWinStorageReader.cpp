@@ -2,31 +2,67 @@
 #include "TyWinStorageReader.h"
 
 #include "TyWinCompoundFileCheck.h"
+#include "TyWinFileSourceOpener.h"
 #include "TyWinGsfLog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <gsf/gsf.h>
 
 namespace {
 constexpr guint8 kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+constexpr uint64_t kReadPiece = 64 * 1024;
 
 // Owns one reference to a library object for the length of a scope.
 class Reference {
 public:
     explicit Reference(gpointer object = nullptr) : mpObject(object) {}
-    ~Reference()
-    {
-        if (mpObject)
-            g_object_unref(mpObject);
-    }
+    ~Reference() { reset(nullptr); }
     Reference(const Reference&) = delete;
     Reference& operator=(const Reference&) = delete;
     gpointer get() const { return mpObject; }
+    void reset(gpointer object)
+    {
+        if (mpObject)
+            g_object_unref(mpObject);
+        mpObject = object;
+    }
 
 private:
     gpointer mpObject;
 };
+
+// The whole file in memory, read once before anything in it is trusted: the structure check
+// and the library then see the same bytes, whatever happens to the file afterwards, and a read
+// that fails fails the opening. The library itself passes over a directory entry it cannot
+// read without a word, so no read of the file is left to it.
+HRESULT readWhole(const std::string& posixPath, Reference& file)
+{
+    const std::unique_ptr<TyWinFileSource> source = tyWinOpenFileSource(posixPath);
+    if (!source)
+        return STG_E_ACCESSDENIED;
+    const uint64_t size = source->size();
+    if (size < sizeof(kSignature))
+        return STG_E_FILEALREADYEXISTS;
+    if (size > G_MAXSIZE)
+        return STG_E_INSUFFICIENTMEMORY;
+    guint8* bytes = static_cast<guint8*>(g_try_malloc(gsize(size)));
+    if (!bytes)
+        return STG_E_INSUFFICIENTMEMORY;
+    // A file that ends before its size was reached changed while it was read.
+    for (uint64_t held = 0; held < size;) {
+        const uint64_t piece = std::min(size - held, kReadPiece);
+        const int64_t done = source->read(held, size_t(piece), bytes + held);
+        if (done <= 0 || uint64_t(done) > piece) {
+            g_free(bytes);
+            return STG_E_READFAULT;
+        }
+        held += uint64_t(done);
+    }
+    file.reset(gsf_input_memory_new(bytes, gsf_off_t(size), TRUE));
+    return S_OK;
+}
 
 bool hasSignature(GsfInput* source)
 {
@@ -86,9 +122,9 @@ HRESULT read(const std::string& posixPath, TyWinStorageElement::Pointer& root)
 {
     TyWinGsfLog::start();
     TyWinGsfLog::ComplaintWatch watch;
-    Reference file(gsf_input_stdio_new(posixPath.c_str(), nullptr));
-    if (!file.get())
-        return STG_E_ACCESSDENIED;
+    Reference file;
+    if (HRESULT hr = readWhole(posixPath, file); FAILED(hr))
+        return hr;
     if (!hasSignature(GSF_INPUT(file.get())))
         return STG_E_FILEALREADYEXISTS;
     // The library follows sector chains as it finds them: a file whose structure does not hold

@@ -7,9 +7,11 @@
 #include "db/TyDbObjectPointer.h"
 #include "imported/TyDbHalvornMappings.h"
 #include "imported/TyDbHalvornMappingsUtil.h"
+#include "imported/TyHvViewEdgeLayerTable.h"
 #include "pal/TyPal.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
+#include <string>
 #include <vector>
 
 using namespace TyHalvornObj;
@@ -166,6 +168,26 @@ TEST_F(ViewEdgeLayers, TheTangentKindTakesThePhantomLinetypeWhenStartUpWasInAClo
     restartIn(true);
     tySetIsLumbraDoc(false);
     EXPECT_EQ(lookOf(makeLayer(db(), kTangentLayer)).linetype, TyString(u"PHANTOM2"));
+}
+
+// The module may be loaded into the process again, and its start-up fills the table again: in
+// a document of the other kind, so that a second filling would also show in the tangent row.
+TEST_F(ViewEdgeLayers, LoadingAgainNeitherGrowsNorRefillsTheLayerTable)
+{
+    const auto rowTexts = [] {
+        std::vector<std::string> texts;
+        for (const TyDbViewEdgeLayerInfo& row : TyHvViewEdgeLayerTable::rows())
+            texts.push_back(std::to_string(row.mStyleType) + " " + row.mLinetypeName.utf8() + " " +
+                            std::to_string(row.mLineWeight) + " " + std::to_string(row.mColorIndex));
+        return texts;
+    };
+    const std::vector<std::string> firstLoad = rowTexts();
+    ASSERT_EQ(firstLoad.size(), 11u);
+    tySetIsLumbraDoc(true);
+    TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo();
+    TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo();
+    EXPECT_EQ(rowTexts(), firstLoad);
+    EXPECT_EQ(lookOf(makeLayer(db(), kTangentLayer)).linetype, TyString(u"Continuous"));
 }
 
 TEST_F(ViewEdgeLayers, ASecondRequestAnswersTheRecordedLayer)

@@ -277,6 +277,42 @@ TEST_F(BrqPacking, AFailedPackDoesNotLoseTheOldDocumentNorLeaveAPartialOne)
     expectStored(db(), mReference);
 }
 
+// Damaged files are refused by the structure check before the stored document is touched; a
+// read that fails after the check must be refused as well, wherever it falls. The reference
+// document is read in more than one piece.
+TEST_F(BrqPacking, AReadThatFailsAnywhereWhilePackingIsRefusedAndKeepsTheStoredDocument)
+{
+    TyString otherPath;
+    ASSERT_NO_FATAL_FAILURE(otherPath = writtenFile("other.brq", otherDocument()));
+    ASSERT_EQ(TyHvBrqStorageUtil::pack(db(), otherPath), Tyrn::eOk);
+    const TyDbObjectId storedRoot = rootId(db());
+    ASSERT_EQ(TyHvBrqStorageUtil::unpack(db(), mFolder.windowsPath("stored.brq")), Tyrn::eOk);
+    const std::vector<uint8_t> storedBytes = fileBytes(mFolder.path() + "/stored.brq");
+    int reads = 0;
+    {
+        TyDbDatabase counted;
+        FailingReads counting;
+        ASSERT_EQ(TyHvBrqStorageUtil::pack(&counted, mReferencePath), Tyrn::eOk);
+        reads = counting.reads();
+    }
+    ASSERT_GT(reads, 1);
+    for (int failFrom = 1; failFrom <= reads; ++failFrom) {
+        SCOPED_TRACE(testing::Message() << "reads failing from " << failFrom << " of " << reads);
+        {
+            FailingReads failing(failFrom);
+            EXPECT_EQ(TyHvBrqStorageUtil::pack(db(), mReferencePath), Tyrn::eStorageError);
+        }
+        EXPECT_EQ(rootId(db()), storedRoot);
+        ASSERT_EQ(TyHvBrqStorageUtil::unpack(db(), mFolder.windowsPath("unpacked.brq")), Tyrn::eOk);
+        EXPECT_EQ(fileBytes(mFolder.path() + "/unpacked.brq"), storedBytes);
+    }
+    {
+        FailingReads pastTheLast(reads + 1);
+        ASSERT_EQ(TyHvBrqStorageUtil::pack(db(), mReferencePath), Tyrn::eOk);
+    }
+    expectStored(db(), mReference);
+}
+
 TEST_F(BrqPacking, AFileThatCannotBeOpenedStoresNothing)
 {
     EXPECT_EQ(TyHvBrqStorageUtil::pack(db(), mFolder.windowsPath("missing.brq")), Tyrn::eStorageError);

@@ -39,19 +39,17 @@ TEST_F(LumbraServiceHost, ClearingWhenNoneWasInstalledLeavesNoListener)
     EXPECT_EQ(lumbraDocEventListenerForTests(), nullptr);
 }
 
-TEST_F(LumbraServiceHost, InstallingHandsTheHostAListenerThatClearingDestroys)
+TEST_F(LumbraServiceHost, ClearingDestroysTheListenerWithoutLeavingTheHostPointingAtIt)
 {
     setTyLumbraServiceHost(&mHost);
     EXPECT_EQ(getTyLumbraServiceHost(), &mHost);
     ASSERT_NE(mHost.listener, nullptr);
     EXPECT_EQ(mHost.listener, lumbraDocEventListenerForTests());
 
-    const ILumbraDocEventListener* pHanded = mHost.listener;
     setTyLumbraServiceHost(nullptr);
     EXPECT_EQ(getTyLumbraServiceHost(), nullptr);
     EXPECT_EQ(lumbraDocEventListenerForTests(), nullptr);
-    // The host's member is its own to clear; the module does not write it again.
-    EXPECT_EQ(mHost.listener, pHanded);
+    EXPECT_EQ(mHost.listener, nullptr);
 }
 
 TEST_F(LumbraServiceHost, ReplacedHostKeepsACallableListener)
@@ -67,6 +65,8 @@ TEST_F(LumbraServiceHost, ReplacedHostKeepsACallableListener)
     // The first host was never cleared and may still report to the listener it holds.
     mHost.listener->onDocumentFolderChanged(u"\\work\\first");
     setTyLumbraServiceHost(nullptr);
+    EXPECT_EQ(secondHost.listener, nullptr);
+    ASSERT_NE(mHost.listener, nullptr);
     mHost.listener->onDocumentFolderChanged(u"\\work\\first");
 }
 

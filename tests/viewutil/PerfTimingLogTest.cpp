@@ -17,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,4 +185,26 @@ TEST_F(PerfTimingLog, MissingTemporaryFolderWritesNowhere)
     std::filesystem::current_path(workingFolder);
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_FALSE(std::filesystem::exists(mCase.path() / "QVD_NoFolder.csv"));
+}
+
+// Folders inside the temporary folder that a name could step through are made first, so that
+// a name that leaves the folder would really reach a file.
+TEST_F(PerfTimingLog, ANameWithASeparatorOrADriveWritesNothingInsideOrOutsideTheFolder)
+{
+    setSwitch("1");
+    for (const char* folder : {"QVD_x", "QVD_", "QVD_C:"})
+        std::filesystem::create_directory(mCase.tempFolder() / folder);
+    const char16_t* const names[] = {
+        u"x\\..\\..\\escaped", u"x/../../escaped", u"..\\escaped", u"\\escaped",
+        u"/escaped", u"C:\\escaped", u"C:escaped",
+    };
+    for (const char16_t* name : names)
+        TyHvPerfUtil::writeTimingData(name, "A");
+
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(mCase.path())) {
+        if (!entry.is_directory())
+            written.push_back(std::filesystem::relative(entry.path(), mCase.path()).string());
+    }
+    EXPECT_EQ(written, std::vector<std::string>());
 }

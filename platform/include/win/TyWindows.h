@@ -10,5 +10,6 @@
 #include "win/TyWinTypes.h"
 
 // Test reset of the Windows stand-in's process state: ends every open search, forgets the
-// compound-file library's messages and clears the calling thread's last error.
+// compound-file library's messages, reads compound files from the file system again and clears
+// the calling thread's last error.
 TYHOST_EXPORT void tyResetWin();

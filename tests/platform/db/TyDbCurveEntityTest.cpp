@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -402,4 +404,86 @@ TEST_F(CurveEntityTest, ANonUniformScalingIsRefusedByCirclesAndLeavesThemUnchang
     TyDbLine line({1, 1, 0}, {2, 2, 0});
     ASSERT_EQ(line.transformBy(squash), Tyrn::eOk);
     expectNear(line.endPoint(), {4, 2, 0});
+}
+
+namespace {
+
+// An entity whose end angle lies a full turn from its start, and what that turn must give.
+struct FullTurnCase {
+    const char* mName;
+    std::function<TyDbCurve*(double startAngle)> mMake;
+    double mLength;
+    TyGePoint3d mMin;
+    TyGePoint3d mMax;
+};
+
+// Checks the curve of the entity for the properties of a full turn; false with the first that
+// fails named in `failure`.
+bool isFullTurn(const FullTurnCase& c, const TyDbCurve& curve, std::string& failure)
+{
+    double startParam = 0.0;
+    double endParam = 0.0;
+    curve.getStartParam(startParam);
+    curve.getEndParam(endParam);
+    if (std::fabs(endParam - startParam - 2 * kPi) > kTolerance)
+        failure = "a parameter sweep of " + std::to_string(endParam - startParam);
+    else if (!curve.isClosed())
+        failure = "not closed";
+    TyGeCurve3d* pRaw = nullptr;
+    if (failure.empty() && curve.getGeCurve(pRaw) == Tyrn::eOk) {
+        const std::unique_ptr<TyGeCurve3d> pGeCurve(pRaw);
+        TyGeInterval interval;
+        pGeCurve->getInterval(interval);
+        const double length = pGeCurve->length(interval.lowerBound(), interval.upperBound());
+        if (std::fabs(length - c.mLength) > 1e-6 * c.mLength)
+            failure = "a length of " + std::to_string(length);
+    }
+    TyDbExtents extents;
+    if (failure.empty() && curve.getGeomExtents(extents) == Tyrn::eOk) {
+        const TyGeTol tol;
+        if (!extents.minPoint().isEqualTo(c.mMin, tol) || !extents.maxPoint().isEqualTo(c.mMax, tol))
+            failure = "extents short of the whole curve";
+    }
+    return failure.empty();
+}
+
+}
+
+// Rounding puts start + 2 pi a hair above one turn from the start for many start angles; the
+// entity must still give the whole circle or ellipse, never an arc of no length.
+TEST_F(CurveEntityTest, AnArcOrEllipseOfAFullTurnNeverReadsBackAsAPoint)
+{
+    const double majorRadius = 182.109262046107;
+    const double ratio = 0.68959319346765757;
+    const double minorRadius = majorRadius * ratio;
+    const double h = (majorRadius - minorRadius) * (majorRadius - minorRadius) /
+                     ((majorRadius + minorRadius) * (majorRadius + minorRadius));
+    const FullTurnCase cases[] = {
+        {"arc",
+         [](double start) { return new TyDbArc({1, 2, 3}, TyGeVector3d::kZAxis, 2.5, start, start + 2 * kPi); },
+         5 * kPi, {-1.5, -0.5, 3}, {3.5, 4.5, 3}},
+        {"ellipse",
+         [&](double start) {
+             return newEllipse({0, 0, 0}, TyGeVector3d::kZAxis, {majorRadius, 0, 0}, ratio, start, start + 2 * kPi);
+         },
+         kPi * (majorRadius + minorRadius) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h))),
+         {-majorRadius, -minorRadius, 0}, {majorRadius, minorRadius, 0}},
+    };
+    std::vector<double> starts = {1.7927946915007384};
+    for (int i = 0; i < 2000; ++i)
+        starts.push_back((i - 1000) * 0.01731);
+    for (const FullTurnCase& c : cases) {
+        SCOPED_TRACE(c.mName);
+        int failed = 0;
+        std::string firstFailure;
+        for (double start : starts) {
+            const std::unique_ptr<TyDbCurve> pCurve(c.mMake(start));
+            std::string failure;
+            if (isFullTurn(c, *pCurve, failure))
+                continue;
+            if (failed++ == 0)
+                firstFailure = "start " + testing::PrintToString(start) + ": " + failure;
+        }
+        EXPECT_EQ(failed, 0) << firstFailure;
+    }
 }

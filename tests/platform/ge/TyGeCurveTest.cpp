@@ -5,8 +5,10 @@
 #include "ge/TyGeBoundBlock3d.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -399,6 +401,152 @@ TEST_F(GeCurveTest, CompositeChainsBoundedCurvesOnly)
     assigned = composite;
     composite.transformBy(TyGeMatrix3d::translation(TyGeVector3d(0, 0, 9)));
     EXPECT_EQ(assigned.evalPoint(2.0), TyGePoint3d(1, 4, 0));
+}
+
+
+// Start angles on both sides of zero and of every size up to a few turns: start + 2 pi rounds to
+// an end a hair above or below one turn from the start for many of them.
+std::vector<double> manyStartAngles()
+{
+    std::vector<double> angles;
+    for (int i = 0; i < 2000; ++i)
+        angles.push_back((i - 1000) * 0.01731);
+    return angles;
+}
+
+// The start angles of the arcs that failed a check, for the failure message.
+class FailedStarts {
+public:
+    void check(bool ok, double start)
+    {
+        if (!ok)
+            mStarts.push_back(start);
+    }
+    ::testing::AssertionResult none() const
+    {
+        if (mStarts.empty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << mStarts.size() << " start angles, first "
+                                             << testing::PrintToString(mStarts.front());
+    }
+
+private:
+    std::vector<double> mStarts;
+};
+
+TEST_F(GeCurveTest, AnArcOfAFullTurnInSpaceIsNeverFoldedToAPoint)
+{
+    const TyGePoint3d center(1, 2, 3);
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<TyGeCurve3d>(double, double)> make;
+        double length;
+        TyGePoint3d min;
+        TyGePoint3d max;
+    };
+    const double h = (3.0 - 1.5) * (3.0 - 1.5) / ((3.0 + 1.5) * (3.0 + 1.5));
+    const Case cases[] = {
+        {"circular arc",
+         [&](double start, double end) {
+             return std::make_unique<TyGeCircArc3d>(center, TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 2.0, start,
+                                                    end);
+         },
+         4.0 * kPi, TyGePoint3d(-1, 0, 3), TyGePoint3d(3, 4, 3)},
+        {"elliptical arc",
+         [&](double start, double end) {
+             return std::make_unique<TyGeEllipArc3d>(center, TyGeVector3d::kXAxis, TyGeVector3d::kYAxis, 3.0, 1.5,
+                                                     start, end);
+         },
+         kPi * 4.5 * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h))), TyGePoint3d(-2, 0.5, 3), TyGePoint3d(4, 3.5, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailedStarts shortArcs;
+        FailedStarts openArcs;
+        FailedStarts smallBoxes;
+        for (double start : manyStartAngles()) {
+            const std::unique_ptr<TyGeCurve3d> pArc = c.make(start, start + 2.0 * kPi);
+            TyGeInterval interval;
+            pArc->getInterval(interval);
+            const double length = pArc->length(interval.lowerBound(), interval.upperBound());
+            shortArcs.check(std::fabs(length - c.length) <= 1e-6, start);
+            openArcs.check(pArc->isClosed(), start);
+            const TyGeBoundBlock3d box = pArc->orthoBoundBlock();
+            smallBoxes.check(box.minPoint().isEqualTo(c.min, looseTol()) && box.maxPoint().isEqualTo(c.max, looseTol()),
+                             start);
+        }
+        EXPECT_TRUE(shortArcs.none()) << "length short of a full turn";
+        EXPECT_TRUE(openArcs.none()) << "not closed";
+        EXPECT_TRUE(smallBoxes.none()) << "box short of the whole curve";
+    }
+}
+
+// The plane's arcs have no length or box of their own: the turn shows in the sweep of the
+// interval and in the point half-way along it, which lies across the centre from the start.
+TEST_F(GeCurveTest, AnArcOfAFullTurnInThePlaneIsNeverFoldedToAPoint)
+{
+    const TyGePoint2d center(1, 2);
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<TyGeCurve2d>(double, double)> make;
+    };
+    const Case cases[] = {
+        {"circular arc",
+         [&](double start, double end) {
+             return std::make_unique<TyGeCircArc2d>(center, 2.0, start, end, TyGeVector2d::kXAxis, false);
+         }},
+        {"elliptical arc",
+         [&](double start, double end) {
+             return std::make_unique<TyGeEllipArc2d>(center, TyGeVector2d::kXAxis, TyGeVector2d::kYAxis, 3.0, 1.5,
+                                                     start, end);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FailedStarts shortSweeps;
+        FailedStarts openArcs;
+        FailedStarts halfWayPoints;
+        for (double start : manyStartAngles()) {
+            const std::unique_ptr<TyGeCurve2d> pArc = c.make(start, start + 2.0 * kPi);
+            TyGeInterval interval;
+            pArc->getInterval(interval);
+            shortSweeps.check(std::fabs(interval.upperBound() - interval.lowerBound() - 2.0 * kPi) <= 1e-12, start);
+            openArcs.check(pArc->isClosed(), start);
+            const TyGePoint2d first = pArc->evalPoint(interval.lowerBound());
+            const TyGePoint2d halfWay = pArc->evalPoint(0.5 * (interval.lowerBound() + interval.upperBound()));
+            halfWayPoints.check(halfWay.isEqualTo(center + (center - first), looseTol()), start);
+        }
+        EXPECT_TRUE(shortSweeps.none()) << "sweep short of a full turn";
+        EXPECT_TRUE(openArcs.none()) << "not closed";
+        EXPECT_TRUE(halfWayPoints.none()) << "half-way point not across the centre";
+    }
+}
+
+// Only a sweep within the tolerance of whole turns becomes a full turn; others fold as before.
+TEST_F(GeCurveTest, AnglesFoldIntoOneTurnAndWholeTurnsStayAFullTurn)
+{
+    struct Case {
+        const char* what;
+        double start;
+        double end;
+        double sweep;
+    };
+    const Case cases[] = {
+        {"an equal pair stays a point", 1.0, 1.0, 0.0},
+        {"a quarter stays", 1.0, 1.0 + kPi / 2, kPi / 2},
+        {"a turn and a quarter folds to a quarter", 0.0, 2.5 * kPi, 0.5 * kPi},
+        {"a quarter below the start folds to three quarters", 0.0, -kPi / 2, 1.5 * kPi},
+        {"a hair above a turn is a turn", 0.5, 0.5 + 2.0 * kPi + 1e-12, 2.0 * kPi},
+        {"two turns are a turn", 0.5, 0.5 + 4.0 * kPi, 2.0 * kPi},
+        {"a turn backwards is a turn", 0.5, 0.5 - 2.0 * kPi, 2.0 * kPi},
+        {"a turn and a little more than the tolerance folds", 0.0, 2.0 * kPi + 1e-6, 1e-6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TyGeCircArc3d arc(TyGePoint3d::kOrigin, TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 1.0, c.start, c.end);
+        EXPECT_EQ(arc.startAng(), c.start);
+        EXPECT_NEAR(arc.endAng() - arc.startAng(), c.sweep, 1e-9);
+    }
 }
 
 }

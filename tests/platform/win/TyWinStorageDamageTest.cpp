@@ -138,3 +138,63 @@ TEST_F(StorageDamage, LibraryComplaintsAreKeptForTheCaller)
     tyResetWin();
     EXPECT_TRUE(tyWinStorageMessages().empty());
 }
+
+// A read can fail after the structure was found sound: an I/O error, or a file cut short while
+// it is read. Every such read, wherever it falls, fails the opening; none may leave a tree with
+// elements missing.
+TEST_F(StorageDamage, AReadThatFailsAnywhereFailsTheOpeningInsteadOfDroppingWhatItHeld)
+{
+    const TyString path = mFolder.windowsPath("good.brq");
+    int reads = 0;
+    {
+        FailingReads counting;
+        TreeNode tree;
+        ASSERT_EQ(readFile(path, tree), S_OK);
+        reads = counting.reads();
+    }
+    ASSERT_GT(reads, 1);
+    struct Case {
+        const char* what;
+        int64_t failure;
+    };
+    const Case cases[] = {{"a read error", -1}, {"the file ending early", 0}};
+    for (const Case& c : cases) {
+        for (int failFrom = 1; failFrom <= reads; ++failFrom) {
+            SCOPED_TRACE(testing::Message() << c.what << " from read " << failFrom << " of " << reads);
+            FailingReads failing(failFrom, c.failure);
+            ComRef<IStorage> file;
+            EXPECT_EQ(StgOpenStorage(path, nullptr, kOpenFileMode, nullptr, 0, file.put()), STG_E_READFAULT);
+            EXPECT_FALSE(file);
+        }
+    }
+    FailingReads pastTheLast(reads + 1);
+    TreeNode tree;
+    ASSERT_EQ(readFile(path, tree), S_OK);
+    EXPECT_EQ(describe(tree), describe(inCompoundFileOrder(damageTarget())));
+}
+
+// What the structure check passed is what is read: the file is not read again once open.
+TEST_F(StorageDamage, AFileChangedAfterItWasOpenedIsReadAsItWasChecked)
+{
+    ComRef<IStorage> file;
+    ASSERT_EQ(StgOpenStorage(mFolder.windowsPath("good.brq"), nullptr, kOpenFileMode, nullptr, 0, file.put()), S_OK);
+    std::vector<uint8_t> changed = mGood;
+    std::fill(changed.begin() + ptrdiff_t(kSectorSize), changed.end(), uint8_t(0xAB));
+    writeFileBytes(mFolder.path() + "/good.brq", changed);
+    TreeNode tree;
+    ASSERT_EQ(readTree(file.get(), tree), S_OK);
+    EXPECT_EQ(describe(tree), describe(inCompoundFileOrder(damageTarget())));
+}
+
+TEST_F(StorageDamage, AHeaderOfAMajorVersionOtherThanThreeOrFourIsRefused)
+{
+    for (uint16_t version : {0, 1, 2, 5, 0x3E, 0xFFFF}) {
+        SCOPED_TRACE(version);
+        EXPECT_EQ(openDamaged([version](CompoundFileBytes& f) {
+                      f.bytes()[26] = uint8_t(version);
+                      f.bytes()[27] = uint8_t(version >> 8);
+                  }),
+                  STG_E_DOCFILECORRUPT);
+    }
+    EXPECT_EQ(openDamaged([](CompoundFileBytes&) {}), S_OK);
+}

@@ -8,6 +8,29 @@
 #include <iterator>
 
 namespace {
+// A file of the file system whose reads from the `failFrom`-th on answer `failure`.
+class FailingSource : public TyWinFileSource {
+public:
+    FailingSource(std::unique_ptr<TyWinFileSource> file, std::shared_ptr<int> reads, int failFrom, int64_t failure)
+        : mpFile(std::move(file)), mpReads(std::move(reads)), mFailFrom(failFrom), mFailure(failure)
+    {
+    }
+    uint64_t size() const override { return mpFile->size(); }
+    int64_t read(uint64_t offset, size_t count, uint8_t* buffer) override
+    {
+        ++*mpReads;
+        if (mFailFrom > 0 && *mpReads >= mFailFrom)
+            return mFailure;
+        return mpFile->read(offset, count, buffer);
+    }
+
+private:
+    std::unique_ptr<TyWinFileSource> mpFile;
+    std::shared_ptr<int> mpReads;
+    int mFailFrom;
+    int64_t mFailure;
+};
+
 char16_t upperCased(char16_t ch)
 {
     if (ch >= u'a' && ch <= u'z')
@@ -237,4 +260,20 @@ void writeFileBytes(const std::string& posixPath, const std::vector<uint8_t>& by
 {
     std::ofstream out(posixPath, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+FailingReads::FailingReads(int failFrom, int64_t failure)
+{
+    tyWinSetFileSourceOpenerForTests(
+        [reads = mpReads, failFrom, failure](const std::string& posixPath) -> std::unique_ptr<TyWinFileSource> {
+            std::unique_ptr<TyWinFileSource> file = TyWinFileSource::openFile(posixPath);
+            if (!file)
+                return nullptr;
+            return std::make_unique<FailingSource>(std::move(file), reads, failFrom, failure);
+        });
+}
+
+FailingReads::~FailingReads()
+{
+    tyWinSetFileSourceOpenerForTests(TyWinFileSourceOpener());
 }

@@ -3,8 +3,10 @@
 // trees of storages and streams described in memory, written through the interfaces, read
 // back and printed in one line per element.
 #include "TyWinTestSupport.h"
+#include "win/TyWinFileSource.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,3 +88,20 @@ std::vector<std::string> describe(const TreeNode& root);
 std::string clsidText(const CLSID& clsid);
 std::vector<uint8_t> fileBytes(const std::string& posixPath);
 void writeFileBytes(const std::string& posixPath, const std::vector<uint8_t>& bytes);
+
+// While it lives, compound files are read from the file system through a source that counts
+// the reads of every file opened and makes each read from the `failFrom`-th on (counted from 1
+// over all files; none when 0) answer `failure`: -1 for a failed read, 0 for a file that ended
+// before its size, as one cut short while it is read.
+class FailingReads {
+public:
+    explicit FailingReads(int failFrom = 0, int64_t failure = -1);
+    ~FailingReads();
+    FailingReads(const FailingReads&) = delete;
+    FailingReads& operator=(const FailingReads&) = delete;
+
+    int reads() const { return *mpReads; }
+
+private:
+    std::shared_ptr<int> mpReads = std::make_shared<int>(0);
+};
