@@ -6,10 +6,11 @@
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewLabelActionParam, TyDbAssocObjectActionParam, kTyHvActionClassDwgVersion,
-                        kTyHvActionClassMaintenanceVersion, kTyHvActionClassProxyFlags,
-                        u"TYDBASSOCVIEWLABELACTIONPARAM", kTyHvActionClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewLabelActionParam, TyDbAssocObjectActionParam, kTyHvClassDwgVersion,
+                        kTyHvClassMaintenanceVersion, kTyHvActionClassProxyFlags,
+                        u"TYDBASSOCVIEWLABELACTIONPARAM", kTyHvHalvornClassAppName);
 
 namespace {
 

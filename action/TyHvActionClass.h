@@ -1,16 +1,11 @@
 #pragma once
-// What the view action's persistent classes share: their registration values, and the reading
-// of their text form, whose groups come in one fixed order.
+// What the view action's persistent classes share: the status of a refused un-erase, and the
+// reading of their text form, whose groups come in one fixed order.
 #include "db/TyDbObjectId.h"
 #include "db/TyResbuf.h"
 #include "db/TyrnErrorStatus.h"
 
 class TyDbDxfFiler;
-
-inline constexpr int kTyHvActionClassDwgVersion = 33;
-inline constexpr int kTyHvActionClassMaintenanceVersion = 427;
-inline constexpr int kTyHvActionClassProxyFlags = 1025;
-inline constexpr const char16_t* kTyHvActionClassAppName = u"TyHalvornObjQMZ";
 
 // Un-erasing a parameter outside undo.
 inline constexpr Tyrn::ErrorStatus kTyHvUneraseRefused = Tyrn::ErrorStatus(105);

@@ -6,13 +6,14 @@
 #include "imported/TyDbBrqVersion.h"
 #include "imported/TyHvBrqShared.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbBrqStream, TyDbObject, kTyHvBrqClassDwgVersion, kTyHvBrqClassMaintenanceVersion,
-                        kTyHvBrqClassProxyFlags, u"TYDBBRQSTREAM", kTyHvBrqClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbBrqStream, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvBrqClassProxyFlags, u"TYDBBRQSTREAM", kTyHvHalvornClassAppName);
 
 const uint32_t TyDbBrqStream::kCurrentVersionNumber = 1;
 

@@ -7,9 +7,10 @@
 #include "db/TyDbObjectPointer.h"
 #include "imported/TyHvBrqShared.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbBrqVersion, TyDbObject, kTyHvBrqClassDwgVersion, kTyHvBrqClassMaintenanceVersion,
-                        kTyHvBrqClassProxyFlags, u"TYDBBRQVERSION", kTyHvBrqClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbBrqVersion, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvBrqClassProxyFlags, u"TYDBBRQVERSION", kTyHvHalvornClassAppName);
 
 std::map<TyDbDatabase*, TyDbObjectId> TyDbBrqVersion::mVersionCache;
 

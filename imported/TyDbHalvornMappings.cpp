@@ -4,15 +4,14 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "imported/TyDbBrqSheetMapping.h"
-#include "imported/TyHvImportedClasses.h"
 #include "imported/TyHvMappingsDxf.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 #include <memory>
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbHalvornMappings, TyDbObject, kTyHvImportedClassDwgVersion,
-                        kTyHvImportedClassMaintenanceVersion, kTyHvImportedClassProxyFlags, u"TYDBHALVORNMAPPINGS",
-                        kTyHvImportedClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbHalvornMappings, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvClassProxyFlags, u"TYDBHALVORNMAPPINGS", kTyHvClassAppName);
 
 namespace {
 

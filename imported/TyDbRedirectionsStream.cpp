@@ -3,14 +3,13 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyResbuf.h"
-#include "imported/TyHvImportedClasses.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 #include <algorithm>
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbRedirectionsStream, TyDbObject, kTyHvImportedClassDwgVersion,
-                        kTyHvImportedClassMaintenanceVersion, kTyHvImportedClassProxyFlags,
-                        u"TYDBREDIRECTIONSSTREAM", kTyHvImportedClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbRedirectionsStream, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvClassProxyFlags, u"TYDBREDIRECTIONSSTREAM", kTyHvClassAppName);
 
 namespace {
 

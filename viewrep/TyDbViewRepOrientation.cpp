@@ -4,7 +4,7 @@
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
 #include "viewrep/TyHvDxfGroupReader.h"
-#include "viewrep/TyHvPersistentClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepOrientation, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBVIEWREPORIENTATION", kTyHvClassAppName);

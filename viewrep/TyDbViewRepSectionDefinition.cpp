@@ -4,7 +4,7 @@
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
 #include "viewrep/TyHvDxfGroupReader.h"
-#include "viewrep/TyHvPersistentClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 #include <limits>
 
