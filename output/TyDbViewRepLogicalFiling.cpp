@@ -2,22 +2,9 @@
 
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
-#include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyResbuf.h"
 #include "output/TyDbEdgeRep.h"
-#include "viewrep/TyHvDxfGroupReader.h"
-
-#include <cstdio>
-
-namespace {
-
-// Only a filer with a position can say how much it still holds.
-bool knowsWhatIsLeft(TyDbDwgFiler* pFiler)
-{
-    return pFiler->seek(0, SEEK_CUR) == Tyrn::eOk;
-}
-
-}
+#include "viewutil/TyHvRecordReading.h"
 
 TyHvLogicalLayout tyhvLogicalLayout(int32_t version, TyDb::FilerType filerType)
 {
@@ -26,28 +13,6 @@ TyHvLogicalLayout tyhvLogicalLayout(int32_t version, TyDb::FilerType filerType)
     if (version == kTyHvLogicalOlderVersion && filerType == TyDb::kFileFiler)
         return TyHvLogicalLayout::kOlder;
     return TyHvLogicalLayout::kCurrent;
-}
-
-Tyrn::ErrorStatus tyhvCheckDwgCount(TyDbDwgFiler* pFiler, int32_t count)
-{
-    Tyrn::ErrorStatus es = Tyrn::eOk;
-    if (count < 0)
-        es = Tyrn::eNegativeCount;
-    else if (knowsWhatIsLeft(pFiler) && size_t(count) > pFiler->bytesLeft())
-        es = Tyrn::eEndOfFile;
-    if (es != Tyrn::eOk)
-        pFiler->setFilerStatus(es);
-    return es;
-}
-
-Tyrn::ErrorStatus tyhvCheckDxfCount(TyDbDxfFiler* pFiler, int32_t count)
-{
-    if (count < 0)
-        return Tyrn::eNegativeCount;
-    const TyDbMemoryDxfFiler* pMemory = TyDbMemoryDxfFiler::cast(pFiler);
-    if (pMemory && size_t(count) > pMemory->itemCount() - pMemory->position())
-        return Tyrn::eEndOfFile;
-    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus tyhvReadDxfInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value)

@@ -1,11 +1,12 @@
 #pragma once
 // What every level of the logical tree's filing shares: the choice of the record layout from the
-// view record's version and the filer's kind, the checks of counts read from a drawing, and the
-// readers of single groups of the text form.
+// view record's version and the filer's kind, the checks of counts read from a drawing (the
+// module's record-reading toolkit), and the readers of single groups of the text form.
 #include "db/TyDb.h"
 #include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
 #include "output/TyDbEdgeRep.h"
+#include "viewutil/TyHvRecordReading.h"
 
 #include <cstdint>
 
@@ -26,15 +27,6 @@ enum class TyHvLogicalLayout {
 // Version 0 read from a drawing file is the older layout; undo records and copies of such a view
 // were made by this code and hold the current one.
 TyHvLogicalLayout tyhvLogicalLayout(int32_t version, TyDb::FilerType filerType);
-
-// A count of child records read from binary filing. Each child takes at least a byte, so a count
-// above what the filer still holds (where it can tell) is damage, as is a negative one; either
-// becomes the filer's status (eEndOfFile, eNegativeCount) and is answered.
-Tyrn::ErrorStatus tyhvCheckDwgCount(TyDbDwgFiler* pFiler, int32_t count);
-// The same for text filing, where each child takes at least one group: eEndOfFile, answered
-// without touching the filer's status, for more children than groups left in a filer that can
-// tell; eNegativeCount for a negative count.
-Tyrn::ErrorStatus tyhvCheckDxfCount(TyDbDxfFiler* pFiler, int32_t count);
 
 // Each reads the next group, which must carry `groupCode`: the read's status when it fails, and
 // eBadDxfSequence, the group pushed back, for a group of another code. The target is set only

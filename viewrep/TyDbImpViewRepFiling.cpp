@@ -11,31 +11,15 @@
 #include "db/TyXrecRoundTrip.h"
 #include "ge/TyGePoint2d.h"
 #include "output/TyDbViewRepLogical.h"
-#include "viewrep/TyHvDxfGroupReader.h"
 #include "viewutil/TyDbViewRepUtilFiling.h"
 #include "viewutil/TyDbViewRepUtilSwitches.h"
+#include "viewutil/TyHvRecordReading.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr const char16_t* kRoundTripSection = u"TYRN_ROUNDTRIP_2016_TYDBIMPVIEWREP";
-
-// Only a filer with a position can say how much it still holds.
-bool knowsWhatIsLeft(TyDbDwgFiler* pFiler)
-{
-    return pFiler->seek(0, SEEK_CUR) == Tyrn::eOk;
-}
-
-// A count read from a drawing sizes nothing, but a count of items that each take at least a byte
-// and that exceeds what the filer still holds is damage, refused before the first item is read.
-Tyrn::ErrorStatus checkDwgCount(TyDbDwgFiler* pFiler, uint64_t count)
-{
-    if (knowsWhatIsLeft(pFiler) && count > pFiler->bytesLeft())
-        return Tyrn::eEndOfFile;
-    return Tyrn::eOk;
-}
 
 // Reading a view marks its drawing as one that holds drawing views.
 void noteDrawingHoldsViews(TyDbDatabase* pDatabase)
@@ -349,7 +333,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgInCutDefinitions(TyDbDwgFiler* pFil
         return es;
     if (count <= 0)
         return Tyrn::eOk;
-    if (const Tyrn::ErrorStatus es = checkDwgCount(pFiler, uint64_t(count)); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
         return es;
     for (int32_t i = 0; i < count; ++i) {
         TyDbHardOwnershipId id;
@@ -383,7 +367,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgInExcludedCutBodies(TyDbDwgFiler* p
     uint32_t count = 0;
     if (const Tyrn::ErrorStatus es = pFiler->readUInt32(&count); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = checkDwgCount(pFiler, count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
         return es;
     for (uint32_t i = 0; i < count; ++i) {
         std::vector<uint64_t> path;

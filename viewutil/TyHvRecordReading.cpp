@@ -1,0 +1,44 @@
+#include "viewutil/TyHvRecordReading.h"
+
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "db/TyDbMemoryDxfFiler.h"
+
+#include <cstdio>
+
+Tyrn::ErrorStatus tyhvReadDxfGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item)
+{
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype == groupCode)
+        return Tyrn::eOk;
+    pFiler->pushBackItem();
+    return Tyrn::eBadDxfSequence;
+}
+
+bool tyhvKnowsWhatIsLeft(TyDbDwgFiler* pFiler)
+{
+    return pFiler->seek(0, SEEK_CUR) == Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvCheckDwgCount(TyDbDwgFiler* pFiler, int64_t count)
+{
+    Tyrn::ErrorStatus es = Tyrn::eOk;
+    if (count < 0)
+        es = Tyrn::eNegativeCount;
+    else if (tyhvKnowsWhatIsLeft(pFiler) && uint64_t(count) > pFiler->bytesLeft())
+        es = Tyrn::eEndOfFile;
+    if (es != Tyrn::eOk)
+        pFiler->setFilerStatus(es);
+    return es;
+}
+
+Tyrn::ErrorStatus tyhvCheckDxfCount(TyDbDxfFiler* pFiler, int64_t count)
+{
+    if (count < 0)
+        return Tyrn::eNegativeCount;
+    const TyDbMemoryDxfFiler* pMemory = TyDbMemoryDxfFiler::cast(pFiler);
+    if (pMemory && uint64_t(count) > pMemory->itemCount() - pMemory->position())
+        return Tyrn::eEndOfFile;
+    return Tyrn::eOk;
+}
