@@ -3,7 +3,6 @@
 // the file is read.
 #include "action/TyDbAssocViewRepActionBody.h"
 
-#include "action/TyHvActionClass.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
@@ -129,9 +128,9 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::dxfInFields(TyDbDxfFiler* pFiler)
     const int version = item.resval.rint;
     if (version < 0 || version > kCurrentVersion)
         return Tyrn::eVersionTooNew;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kViewRepGroup, item); es != Tyrn::eOk)
+    TyDbObjectId viewRepId;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, kViewRepGroup, viewRepId); es != Tyrn::eOk)
         return es;
-    const TyDbObjectId viewRepId = tyhvActionItemId(item);
     uint32_t legacyType = 0;
     if (version == 0) {
         if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kFlagsGroup, item); es != Tyrn::eOk)

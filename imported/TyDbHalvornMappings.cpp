@@ -4,9 +4,9 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "imported/TyDbBrqSheetMapping.h"
-#include "imported/TyHvMappingsDxf.h"
 #include "rx/TyRxClass.h"
 #include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
 #include <memory>
 
@@ -277,7 +277,7 @@ Tyrn::ErrorStatus TyDbHalvornMappings::dxfInFields(TyDbDxfFiler* pFiler)
     if (!pFiler->atSubclassData(className()))
         return Tyrn::eMissingDxfField;
     int32_t sheetCount = 0;
-    if (const Tyrn::ErrorStatus es = tyhvReadMappingsInt32(pFiler, sheetCount); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, sheetCount); es != Tyrn::eOk)
         return es;
     SheetList sheets;
     for (int32_t i = 0; i < sheetCount; ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 // What every level of the logical tree's filing shares: the choice of the record layout from the
-// view record's version and the filer's kind, the checks of counts read from a drawing (the
-// module's record-reading toolkit), and the readers of single groups of the text form.
+// view record's version and the filer's kind, and (from the module's record-reading toolkit) the
+// checks of counts read from a drawing and the readers of single groups of the text form.
 #include "db/TyDb.h"
 #include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
@@ -27,15 +27,6 @@ enum class TyHvLogicalLayout {
 // Version 0 read from a drawing file is the older layout; undo records and copies of such a view
 // were made by this code and hold the current one.
 TyHvLogicalLayout tyhvLogicalLayout(int32_t version, TyDb::FilerType filerType);
-
-// Each reads the next group, which must carry `groupCode`: the read's status when it fails, and
-// eBadDxfSequence, the group pushed back, for a group of another code. The target is set only
-// on success.
-Tyrn::ErrorStatus tyhvReadDxfInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value);
-Tyrn::ErrorStatus tyhvReadDxfUInt32(TyDbDxfFiler* pFiler, int groupCode, uint32_t& value);
-Tyrn::ErrorStatus tyhvReadDxfUInt8(TyDbDxfFiler* pFiler, int groupCode, uint8_t& value);
-Tyrn::ErrorStatus tyhvReadDxfBool(TyDbDxfFiler* pFiler, int groupCode, bool& value);
-Tyrn::ErrorStatus tyhvReadDxfObjectId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& value);
 
 // The segments of an edge, in both layouts: a count (Int32, group 90), then per segment its
 // entity (soft pointer, group 330) and visible flag (Bool, group 290). They are appended to

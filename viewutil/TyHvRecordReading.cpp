@@ -16,6 +16,51 @@ Tyrn::ErrorStatus tyhvReadDxfGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& 
     return Tyrn::eBadDxfSequence;
 }
 
+Tyrn::ErrorStatus tyhvReadDxfInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value)
+{
+    resbuf item{};
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.rlong;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvReadDxfUInt32(TyDbDxfFiler* pFiler, int groupCode, uint32_t& value)
+{
+    int32_t filed = 0;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, groupCode, filed); es != Tyrn::eOk)
+        return es;
+    value = uint32_t(filed);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvReadDxfUInt8(TyDbDxfFiler* pFiler, int groupCode, uint8_t& value)
+{
+    resbuf item{};
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = uint8_t(item.resval.rint);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvReadDxfBool(TyDbDxfFiler* pFiler, int groupCode, bool& value)
+{
+    resbuf item{};
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.rint != 0;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvReadDxfObjectId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& value)
+{
+    resbuf item{};
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    tydbGetObjectId(value, item.resval.rlname);
+    return Tyrn::eOk;
+}
+
 bool tyhvKnowsWhatIsLeft(TyDbDwgFiler* pFiler)
 {
     return pFiler->seek(0, SEEK_CUR) == Tyrn::eOk;

@@ -1,6 +1,7 @@
 #pragma once
 // The one toolkit through which every reader of the module's filed records takes its groups and
 // checks the counts it reads before it trusts them.
+#include "db/TyDbObjectId.h"
 #include "db/TyResbuf.h"
 #include "db/TyrnErrorStatus.h"
 
@@ -13,6 +14,13 @@ class TyDbDxfFiler;
 // of another code is pushed back, so that the caller's caller can still see it, and answers
 // eBadDxfSequence.
 Tyrn::ErrorStatus tyhvReadDxfGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item);
+// Each reads the next group as tyhvReadDxfGroup does and takes its value, as the group's kind
+// holds it: the target is set only on success. An id comes bound in the filer's database.
+Tyrn::ErrorStatus tyhvReadDxfInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value);
+Tyrn::ErrorStatus tyhvReadDxfUInt32(TyDbDxfFiler* pFiler, int groupCode, uint32_t& value);
+Tyrn::ErrorStatus tyhvReadDxfUInt8(TyDbDxfFiler* pFiler, int groupCode, uint8_t& value);
+Tyrn::ErrorStatus tyhvReadDxfBool(TyDbDxfFiler* pFiler, int groupCode, bool& value);
+Tyrn::ErrorStatus tyhvReadDxfObjectId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& value);
 
 // Whether the binary filer can tell how much it still holds: only a filer with a position can.
 // Any other answers 0 bytes left, which means "unknown", not "nothing".

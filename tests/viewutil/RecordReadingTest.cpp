@@ -123,3 +123,57 @@ TEST_F(RecordReadingTest, AGroupOfAnotherCodeIsRefusedAndLeftForTheNextRead)
     EXPECT_EQ(tyhvReadDxfGroup(&filer, TyDb::kDxfInt16, item), Tyrn::eEndOfFile);
     EXPECT_EQ(filer.position(), 2u);
 }
+
+TEST_F(RecordReadingTest, ATypedReaderTakesTheValueOfTheGroupDueAndLeavesItsTargetOtherwise)
+{
+    const TyDbObjectId entityId = addEntity();
+    struct Targets {
+        int32_t int32 = 11;
+        uint32_t uint32 = 12;
+        uint8_t uint8 = 13;
+        bool flag = false;
+        TyDbObjectId id;
+    };
+    struct Case {
+        const char* what;
+        void (*write)(TyDbDxfFiler&, const TyDbObjectId&);
+        Tyrn::ErrorStatus (*read)(TyDbDxfFiler*, Targets&);
+        void (*check)(const Targets&, const TyDbObjectId&);
+    };
+    const Case cases[] = {
+        {"an Int32", [](TyDbDxfFiler& f, const TyDbObjectId&) { f.writeInt32(90, -5); },
+         [](TyDbDxfFiler* p, Targets& t) { return tyhvReadDxfInt32(p, 90, t.int32); },
+         [](const Targets& t, const TyDbObjectId&) { EXPECT_EQ(t.int32, -5); }},
+        {"a UInt32 filed as a negative Int32", [](TyDbDxfFiler& f, const TyDbObjectId&) { f.writeInt32(91, -1); },
+         [](TyDbDxfFiler* p, Targets& t) { return tyhvReadDxfUInt32(p, 91, t.uint32); },
+         [](const Targets& t, const TyDbObjectId&) { EXPECT_EQ(t.uint32, UINT32_MAX); }},
+        {"a UInt8", [](TyDbDxfFiler& f, const TyDbObjectId&) { f.writeInt8(280, int8_t(-56)); },
+         [](TyDbDxfFiler* p, Targets& t) { return tyhvReadDxfUInt8(p, 280, t.uint8); },
+         [](const Targets& t, const TyDbObjectId&) { EXPECT_EQ(t.uint8, 200); }},
+        {"a Bool", [](TyDbDxfFiler& f, const TyDbObjectId&) { f.writeBool(290, true); },
+         [](TyDbDxfFiler* p, Targets& t) { return tyhvReadDxfBool(p, 290, t.flag); },
+         [](const Targets& t, const TyDbObjectId&) { EXPECT_TRUE(t.flag); }},
+        {"an id", [](TyDbDxfFiler& f, const TyDbObjectId& id) { f.writeObjectId(330, id); },
+         [](TyDbDxfFiler* p, Targets& t) { return tyhvReadDxfObjectId(p, 330, t.id); },
+         [](const Targets& t, const TyDbObjectId& id) { EXPECT_EQ(t.id, id); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbMemoryDxfFiler filer(db());
+        filer.writeString(TyDb::kDxfText, u"not due");
+        c.write(filer, entityId);
+        filer.rewind();
+        Targets targets;
+        EXPECT_EQ(c.read(&filer, targets), Tyrn::eBadDxfSequence);
+        EXPECT_EQ(targets.int32, 11);
+        EXPECT_EQ(targets.uint32, 12u);
+        EXPECT_EQ(targets.uint8, 13);
+        EXPECT_FALSE(targets.flag);
+        EXPECT_TRUE(targets.id.isNull());
+        resbuf skipped{};
+        ASSERT_EQ(filer.readItem(&skipped), Tyrn::eOk);
+        ASSERT_EQ(skipped.restype, TyDb::kDxfText);
+        ASSERT_EQ(c.read(&filer, targets), Tyrn::eOk);
+        c.check(targets, entityId);
+    }
+}
