@@ -6,10 +6,12 @@
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewLabelActionParam, TyDbAssocObjectActionParam, kTyHvActionClassDwgVersion,
-                        kTyHvActionClassMaintenanceVersion, kTyHvActionClassProxyFlags,
-                        u"TYDBASSOCVIEWLABELACTIONPARAM", kTyHvActionClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewLabelActionParam, TyDbAssocObjectActionParam, kTyHvClassDwgVersion,
+                        kTyHvClassMaintenanceVersion, kTyHvActionClassProxyFlags, u"TYDBASSOCVIEWLABELACTIONPARAM",
+                        kTyHvHalvornClassAppName);
 
 namespace {
 
@@ -179,13 +181,13 @@ Tyrn::ErrorStatus TyDbAssocViewLabelActionParam::dxfInFields(TyDbDxfFiler* pFile
         es != Tyrn::eOk)
         return es;
     resbuf item{};
-    if (const Tyrn::ErrorStatus es = tyhvActionReadGroup(pFiler, kOverrideBitsGroup, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kOverrideBitsGroup, item); es != Tyrn::eOk)
         return es;
     const uint16_t bits = uint16_t(item.resval.rint);
-    if (const Tyrn::ErrorStatus es = tyhvActionReadGroup(pFiler, kLabelOffsetGroup, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kLabelOffsetGroup, item); es != Tyrn::eOk)
         return es;
     const TyGeVector2d offset(item.resval.rpoint[0], item.resval.rpoint[1]);
-    if (const Tyrn::ErrorStatus es = tyhvActionReadGroup(pFiler, kAttachmentPointGroup, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kAttachmentPointGroup, item); es != Tyrn::eOk)
         return es;
     mOverrideBits = bits;
     mLabelOffset = offset;

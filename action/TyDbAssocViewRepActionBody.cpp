@@ -1,18 +1,18 @@
 #include "action/TyDbAssocViewRepActionBody.h"
 
 #include "action/TyDbAssocViewRepActionFactory.h"
-#include "action/TyHvActionClass.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyXrecRoundTrip.h"
 #include "rx/TyRxClass.h"
 #include "viewrep/TyDbViewRep.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 #include <memory>
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewRepActionBody, TyDbAssocParamBasedActionBody, kTyHvActionClassDwgVersion,
-                        kTyHvActionClassMaintenanceVersion, kTyHvActionClassProxyFlags,
-                        u"TYDBASSOCVIEWREPACTIONBODY", kTyHvActionClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewRepActionBody, TyDbAssocParamBasedActionBody, kTyHvClassDwgVersion,
+                        kTyHvClassMaintenanceVersion, kTyHvActionClassProxyFlags, u"TYDBASSOCVIEWREPACTIONBODY",
+                        kTyHvHalvornClassAppName);
 
 void TyDbAssocViewRepActionBody::rxInit(TyRxAppNameChangeFuncPtr pAppNameCallBack)
 {

@@ -3,11 +3,11 @@
 // the file is read.
 #include "action/TyDbAssocViewRepActionBody.h"
 
-#include "action/TyHvActionClass.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "viewrep/TyDbViewRep.h"
+#include "viewutil/TyHvRecordReading.h"
 
 #include <numbers>
 
@@ -123,25 +123,27 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::dxfInFields(TyDbDxfFiler* pFiler)
     if (!pFiler->atSubclassData(className()))
         return Tyrn::eMissingDxfField;
     resbuf item{};
-    if (const Tyrn::ErrorStatus es = tyhvActionReadGroup(pFiler, kVersionGroup, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kVersionGroup, item); es != Tyrn::eOk)
         return es;
     const int version = item.resval.rint;
     if (version < 0 || version > kCurrentVersion)
         return Tyrn::eVersionTooNew;
-    if (const Tyrn::ErrorStatus es = tyhvActionReadGroup(pFiler, kViewRepGroup, item); es != Tyrn::eOk)
+    TyDbObjectId viewRepId;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, kViewRepGroup, viewRepId); es != Tyrn::eOk)
         return es;
-    const TyDbObjectId viewRepId = tyhvActionItemId(item);
     uint32_t legacyType = 0;
     if (version == 0) {
-        if (const Tyrn::ErrorStatus es = tyhvActionReadGroup(pFiler, kFlagsGroup, item); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kFlagsGroup, item); es != Tyrn::eOk)
             return es;
         legacyType = uint32_t(item.resval.rlong);
     }
-    if (const Tyrn::ErrorStatus es = tyhvActionReadGroup(pFiler, kFlagsGroup, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kFlagsGroup, item); es != Tyrn::eOk)
         return es;
     const uint32_t flags = uint32_t(item.resval.rlong);
     double angle = mAlignmentAngle;
     if (version == 1) {
+        // The angle closes the record: a group of another code in its place is refused and,
+        // unlike a misplaced group before it, not put back.
         if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
             return es;
         if (item.restype != kAngleGroup)

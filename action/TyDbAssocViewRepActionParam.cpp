@@ -1,16 +1,16 @@
 #include "action/TyDbAssocViewRepActionParam.h"
 
 #include "action/TyDbAssocViewRepActionBody.h"
-#include "action/TyHvActionClass.h"
 #include "action/TyHvActionParamSupport.h"
 #include "assoc/TyDbAssocAction.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewRepActionParam, TyDbAssocObjectActionParam, kTyHvActionClassDwgVersion,
-                        kTyHvActionClassMaintenanceVersion, kTyHvActionClassProxyFlags,
-                        u"TYDBASSOCVIEWREPACTIONPARAM", kTyHvActionClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewRepActionParam, TyDbAssocObjectActionParam, kTyHvClassDwgVersion,
+                        kTyHvClassMaintenanceVersion, kTyHvActionClassProxyFlags, u"TYDBASSOCVIEWREPACTIONPARAM",
+                        kTyHvHalvornClassAppName);
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "action/TyDbAssocViewStyleActionParam.h"
 
-#include "action/TyHvActionClass.h"
 #include "action/TyHvActionParamSupport.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewStyleActionParam, TyDbAssocObjectActionParam, kTyHvActionClassDwgVersion,
-                        kTyHvActionClassMaintenanceVersion, kTyHvActionClassProxyFlags,
-                        u"TYDBASSOCVIEWSTYLEACTIONPARAM", kTyHvActionClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewStyleActionParam, TyDbAssocObjectActionParam, kTyHvClassDwgVersion,
+                        kTyHvClassMaintenanceVersion, kTyHvActionClassProxyFlags, u"TYDBASSOCVIEWSTYLEACTIONPARAM",
+                        kTyHvHalvornClassAppName);
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewSymbolActionParam, TyDbAssocObjectActionParam, kTyHvActionClassDwgVersion,
-                        kTyHvActionClassMaintenanceVersion, kTyHvActionClassProxyFlags,
-                        u"TYDBASSOCVIEWSYMBOLACTIONPARAM", kTyHvActionClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewSymbolActionParam, TyDbAssocObjectActionParam, kTyHvClassDwgVersion,
+                        kTyHvClassMaintenanceVersion, kTyHvActionClassProxyFlags, u"TYDBASSOCVIEWSYMBOLACTIONPARAM",
+                        kTyHvHalvornClassAppName);
 
 TyDbAssocViewSymbolActionParam::TyDbAssocViewSymbolActionParam() = default;
 

@@ -1,9 +1,9 @@
 #include "action/TyHvActionParamSupport.h"
 
-#include "action/TyHvActionClass.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
+#include "viewutil/TyHvRecordReading.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ Tyrn::ErrorStatus tyhvParamDxfInVersion(TyDbDxfFiler* pFiler, const char16_t* cl
     if (!pFiler->atSubclassData(className))
         return Tyrn::eMissingDxfField;
     resbuf item{};
-    if (const Tyrn::ErrorStatus es = tyhvActionReadGroup(pFiler, kVersionGroup, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kVersionGroup, item); es != Tyrn::eOk)
         return es;
     return isAccepted(item.resval.rint, accepted) ? Tyrn::eOk : Tyrn::eVersionTooNew;
 }

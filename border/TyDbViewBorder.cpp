@@ -2,11 +2,11 @@
 
 #include "border/TyDbImpViewBorder.h"
 #include "rx/TyRxClass.h"
-#include "viewrep/TyHvPersistentClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 // A border is an entity whose proxies are not kept.
-TYRX_DXF_DEFINE_MEMBERS(TyDbViewBorder, TyDbEntity, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion, 0,
-                        u"DRAWINGVIEW", kTyHvClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbViewBorder, TyDbEntity, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvEntityClassProxyFlags, u"DRAWINGVIEW", kTyHvClassAppName);
 
 TyDbViewBorder::TyDbViewBorder() : mpImp(new TyDbImpViewBorder)
 {

@@ -11,7 +11,8 @@ set(TYHV_COMPOUND_FILE_FUZZ_SOURCES
     ${PROJECT_SOURCE_DIR}/imported/TyHvBrqPacking.cpp
     ${PROJECT_SOURCE_DIR}/imported/TyHvBrqShared.cpp
     ${PROJECT_SOURCE_DIR}/imported/TyHvBrqStorageUtil.cpp
-    ${PROJECT_SOURCE_DIR}/imported/TyHvBrqUnpacking.cpp)
+    ${PROJECT_SOURCE_DIR}/imported/TyHvBrqUnpacking.cpp
+    ${PROJECT_SOURCE_DIR}/viewutil/TyHvRecordReading.cpp)
 set(TYHV_COMPOUND_FILE_FUZZ_INCLUDES ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
 
 add_executable(replay_compound_file ReplayMain.cpp ${TYHV_COMPOUND_FILE_FUZZ_SOURCES})

@@ -4,9 +4,9 @@
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "imported/TyDbBrqViewMapping.h"
-#include "imported/TyHvMappingsDxf.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
+#include "viewutil/TyHvRecordReading.h"
 
 #include <utility>
 
@@ -262,11 +262,11 @@ Tyrn::ErrorStatus TyDbBrqSheetMapping::dxfInFields(TyDbDxfFiler* pFiler)
     int32_t sheetId = 0;
     TyDbObjectId layoutId;
     int32_t viewCount = 0;
-    if (const Tyrn::ErrorStatus es = tyhvReadMappingsInt32(pFiler, sheetId); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, sheetId); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvReadMappingsId(pFiler, layoutId); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfSoftPointerId, layoutId); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvReadMappingsInt32(pFiler, viewCount); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, viewCount); es != Tyrn::eOk)
         return es;
     TyDbBrqSheetMapping read(uint32_t(sheetId), layoutId);
     for (int32_t i = 0; i < viewCount; ++i) {

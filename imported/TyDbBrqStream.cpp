@@ -4,15 +4,16 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "imported/TyDbBrqVersion.h"
-#include "imported/TyHvBrqShared.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbBrqStream, TyDbObject, kTyHvBrqClassDwgVersion, kTyHvBrqClassMaintenanceVersion,
-                        kTyHvBrqClassProxyFlags, u"TYDBBRQSTREAM", kTyHvBrqClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbBrqStream, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvBrqClassProxyFlags, u"TYDBBRQSTREAM", kTyHvHalvornClassAppName);
 
 const uint32_t TyDbBrqStream::kCurrentVersionNumber = 1;
 
@@ -114,14 +115,10 @@ Tyrn::ErrorStatus TyDbBrqStream::dwgInFields(TyDbDwgFiler* pFiler)
     int32_t length = 0;
     if (pFiler->readInt32(&length) != Tyrn::eOk)
         return pFiler->filerStatus();
-    if (length < 0)
-        return Tyrn::eNegativeCount;
     // The length comes from the record: it must fit in what the filer still holds before a
     // buffer is sized to it.
-    if (size_t(length) > pFiler->bytesLeft()) {
-        pFiler->setFilerStatus(Tyrn::eEndOfFile);
-        return pFiler->filerStatus();
-    }
+    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, length); es != Tyrn::eOk)
+        return es;
     if (length == 0) {
         adopt(0, nullptr);
         return pFiler->filerStatus();
@@ -158,11 +155,11 @@ Tyrn::ErrorStatus TyDbBrqStream::dxfInFields(TyDbDxfFiler* pFiler)
     if (!pFiler->atSubclassData(className()))
         return Tyrn::eMissingDxfField;
     resbuf item{};
-    if (const Tyrn::ErrorStatus es = tyhvReadBrqGroup(pFiler, TyDb::kDxfInt32, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, TyDb::kDxfInt32, item); es != Tyrn::eOk)
         return es;
     if (uint32_t(item.resval.rlong) != kCurrentVersionNumber)
         return Tyrn::eVersionTooNew;
-    if (const Tyrn::ErrorStatus es = tyhvReadBrqGroup(pFiler, TyDb::kDxfInt32, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, TyDb::kDxfInt32, item); es != Tyrn::eOk)
         return es;
     const int32_t length = item.resval.rlong;
     if (length < 0)

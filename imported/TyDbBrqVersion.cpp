@@ -7,9 +7,11 @@
 #include "db/TyDbObjectPointer.h"
 #include "imported/TyHvBrqShared.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbBrqVersion, TyDbObject, kTyHvBrqClassDwgVersion, kTyHvBrqClassMaintenanceVersion,
-                        kTyHvBrqClassProxyFlags, u"TYDBBRQVERSION", kTyHvBrqClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbBrqVersion, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvBrqClassProxyFlags, u"TYDBBRQVERSION", kTyHvHalvornClassAppName);
 
 std::map<TyDbDatabase*, TyDbObjectId> TyDbBrqVersion::mVersionCache;
 
@@ -143,7 +145,7 @@ Tyrn::ErrorStatus TyDbBrqVersion::dxfInFields(TyDbDxfFiler* pFiler)
     if (!pFiler->atSubclassData(className()))
         return Tyrn::eMissingDxfField;
     resbuf item{};
-    if (const Tyrn::ErrorStatus es = tyhvReadBrqGroup(pFiler, TyDb::kDxfInt32, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, TyDb::kDxfInt32, item); es != Tyrn::eOk)
         return es;
     mVersion = uint32_t(item.resval.rlong);
     return Tyrn::eOk;

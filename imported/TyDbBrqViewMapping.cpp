@@ -2,8 +2,8 @@
 
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
-#include "imported/TyHvMappingsDxf.h"
 #include "viewutil/TyDbViewRepUtilFiling.h"
+#include "viewutil/TyHvRecordReading.h"
 
 TyDbBrqViewMapping::TyDbBrqViewMapping() = default;
 
@@ -84,9 +84,9 @@ Tyrn::ErrorStatus TyDbBrqViewMapping::dxfInFields(TyDbDxfFiler* pFiler)
     TyDbObjectId viewRepId;
     if (const Tyrn::ErrorStatus es = TyDbViewRepUtil::dxfInUInt64(pFiler, viewId); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvReadMappingsId(pFiler, viewportId); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfSoftPointerId, viewportId); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvReadMappingsId(pFiler, viewRepId); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfSoftPointerId, viewRepId); es != Tyrn::eOk)
         return es;
     *this = TyDbBrqViewMapping(viewId, viewportId, viewRepId);
     return Tyrn::eOk;

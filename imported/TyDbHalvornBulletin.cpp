@@ -1,13 +1,12 @@
 #include "imported/TyDbHalvornBulletin.h"
 
 #include "db/TyDbDwgFiler.h"
-#include "imported/TyHvImportedClasses.h"
 #include "rx/TyRxClass.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
+#include "viewutil/TyHvClassRegistration.h"
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbHalvornBulletin, TyDbObject, kTyHvImportedClassDwgVersion,
-                        kTyHvImportedClassMaintenanceVersion, kTyHvImportedClassProxyFlags,
-                        u"TYDBHALVORNBULLETIN", kTyHvImportedClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbHalvornBulletin, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvClassProxyFlags, u"TYDBHALVORNBULLETIN", kTyHvClassAppName);
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
-#include "imported/TyHvMappingsDxf.h"
+#include "viewutil/TyHvRecordReading.h"
 
 namespace {
 
@@ -92,15 +92,15 @@ Tyrn::ErrorStatus TyDbHalvornLayerMapping::dxfOutFields(TyDbDxfFiler* pFiler) co
 Tyrn::ErrorStatus TyDbHalvornLayerMapping::dxfInFields(TyDbDxfFiler* pFiler)
 {
     int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = tyhvReadMappingsInt32(pFiler, count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
         return es;
     std::map<int32_t, TyDbObjectId> read;
     for (int32_t i = 0; i < count; ++i) {
         int32_t styleType = 0;
         TyDbObjectId id;
-        if (const Tyrn::ErrorStatus es = tyhvReadMappingsInt32(pFiler, styleType); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, styleType); es != Tyrn::eOk)
             return es;
-        if (const Tyrn::ErrorStatus es = tyhvReadMappingsId(pFiler, id); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfSoftPointerId, id); es != Tyrn::eOk)
             return es;
         read.emplace(uint16_t(styleType), id);
     }

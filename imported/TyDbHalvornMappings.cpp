@@ -4,15 +4,14 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "imported/TyDbBrqSheetMapping.h"
-#include "imported/TyHvImportedClasses.h"
-#include "imported/TyHvMappingsDxf.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
 #include <memory>
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbHalvornMappings, TyDbObject, kTyHvImportedClassDwgVersion,
-                        kTyHvImportedClassMaintenanceVersion, kTyHvImportedClassProxyFlags, u"TYDBHALVORNMAPPINGS",
-                        kTyHvImportedClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbHalvornMappings, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvClassProxyFlags, u"TYDBHALVORNMAPPINGS", kTyHvClassAppName);
 
 namespace {
 
@@ -278,7 +277,7 @@ Tyrn::ErrorStatus TyDbHalvornMappings::dxfInFields(TyDbDxfFiler* pFiler)
     if (!pFiler->atSubclassData(className()))
         return Tyrn::eMissingDxfField;
     int32_t sheetCount = 0;
-    if (const Tyrn::ErrorStatus es = tyhvReadMappingsInt32(pFiler, sheetCount); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, sheetCount); es != Tyrn::eOk)
         return es;
     SheetList sheets;
     for (int32_t i = 0; i < sheetCount; ++i) {

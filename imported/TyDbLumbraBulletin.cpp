@@ -1,13 +1,12 @@
 #include "imported/TyDbLumbraBulletin.h"
 
 #include "db/TyDbDwgFiler.h"
-#include "imported/TyHvImportedClasses.h"
 #include "rx/TyRxClass.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
+#include "viewutil/TyHvClassRegistration.h"
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbLumbraBulletin, TyDbObject, kTyHvImportedClassDwgVersion,
-                        kTyHvImportedClassMaintenanceVersion, kTyHvImportedClassProxyFlags,
-                        u"TYDBLUMBRABULLETIN", kTyHvImportedClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbLumbraBulletin, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvClassProxyFlags, u"TYDBLUMBRABULLETIN", kTyHvClassAppName);
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyResbuf.h"
-#include "imported/TyHvImportedClasses.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
 #include <algorithm>
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbRedirectionsStream, TyDbObject, kTyHvImportedClassDwgVersion,
-                        kTyHvImportedClassMaintenanceVersion, kTyHvImportedClassProxyFlags,
-                        u"TYDBREDIRECTIONSSTREAM", kTyHvImportedClassAppName);
+TYRX_DXF_DEFINE_MEMBERS(TyDbRedirectionsStream, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
+                        kTyHvClassProxyFlags, u"TYDBREDIRECTIONSSTREAM", kTyHvClassAppName);
 
 namespace {
 
@@ -18,16 +18,6 @@ constexpr int kVersionGroup = TyDb::kDxfInt16;
 constexpr int kLengthGroup = TyDb::kDxfInt32;
 constexpr int kChunkGroup = TyDb::kDxfText;
 constexpr int kAppliedGroup = TyDb::kDxfBool;
-
-Tyrn::ErrorStatus readGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item)
-{
-    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
-        return es;
-    if (item.restype == groupCode)
-        return Tyrn::eOk;
-    pFiler->pushBackItem();
-    return Tyrn::eBadDxfSequence;
-}
 
 // The length comes from the record and sizes nothing: the chunks arrive one by one, each of the
 // length still due or kChunkLength, so a damaged length fails on the first missing chunk.
@@ -124,11 +114,11 @@ Tyrn::ErrorStatus TyDbRedirectionsStream::dxfInFields(TyDbDxfFiler* pFiler)
     if (!pFiler->atSubclassData(className()))
         return Tyrn::eMissingDxfField;
     resbuf item{};
-    if (const Tyrn::ErrorStatus es = readGroup(pFiler, kVersionGroup, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kVersionGroup, item); es != Tyrn::eOk)
         return es;
     if (item.resval.rint != int16_t(kCurrentVersion))
         return Tyrn::eVersionTooNew;
-    if (const Tyrn::ErrorStatus es = readGroup(pFiler, kLengthGroup, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kLengthGroup, item); es != Tyrn::eOk)
         return es;
     const int32_t length = item.resval.rlong;
     if (length < 0)
@@ -136,7 +126,7 @@ Tyrn::ErrorStatus TyDbRedirectionsStream::dxfInFields(TyDbDxfFiler* pFiler)
     TyString text;
     if (const Tyrn::ErrorStatus es = readChunks(pFiler, length, text); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = readGroup(pFiler, kAppliedGroup, item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kAppliedGroup, item); es != Tyrn::eOk)
         return es;
     mText = text;
     mHasApplied = item.resval.rint != 0;

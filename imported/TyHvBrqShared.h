@@ -1,23 +1,10 @@
 #pragma once
-// What the parts of a stored drawing document share: the registration values of its two
-// persistent classes (under an application name of their own, not the module's), a step of
-// text filing, the lookup of dictionary entries and the depth limit of its storage tree.
+// What the parts of a stored drawing document share: the lookup of dictionary entries and the
+// depth limit of its storage tree.
 #include "db/TyDbObjectId.h"
-#include "db/TyResbuf.h"
 #include "db/TyrnErrorStatus.h"
 
 class TyDbDictionary;
-class TyDbDxfFiler;
-
-inline constexpr int kTyHvBrqClassDwgVersion = 33;
-inline constexpr int kTyHvBrqClassMaintenanceVersion = 427;
-// The host does not warn about proxies of these classes.
-inline constexpr int kTyHvBrqClassProxyFlags = 1024;
-inline constexpr const char16_t* kTyHvBrqClassAppName = u"TyHalvornObjQMZ";
-
-// Reads the next group, which must carry `groupCode`: a failed read answers its status; a group
-// of another code is pushed back and answers eBadDxfSequence.
-Tyrn::ErrorStatus tyhvReadBrqGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item);
 
 // The id under `key` of a dictionary open for read. An erased object stays under its key until
 // the key is taken again, so an erased entry answers eKeyNotFound as a missing one does.

@@ -6,9 +6,11 @@
 #include "gi/TyGiViewportDraw.h"
 #include "rx/TyRxClass.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
+#include "viewutil/TyHvClassRegistration.h"
 
-TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepBlockReference, TyDbBlockReference, 33, 427, 0, u"TYDBVIEWREPBLOCKREFERENCE",
-                        u"TyDezirOzoObj");
+TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepBlockReference, TyDbBlockReference, kTyHvClassDwgVersion,
+                        kTyHvClassMaintenanceVersion, kTyHvEntityClassProxyFlags, u"TYDBVIEWREPBLOCKREFERENCE",
+                        kTyHvClassAppName);
 
 TyDbViewRepBlockReference::TyDbViewRepBlockReference() : mpImp(new TyDbImpViewRepBlockReference(this)) {}
 

@@ -1,11 +1,12 @@
 #pragma once
 // What every level of the logical tree's filing shares: the choice of the record layout from the
-// view record's version and the filer's kind, the checks of counts read from a drawing, and the
-// readers of single groups of the text form.
+// view record's version and the filer's kind, and (from the module's record-reading toolkit) the
+// checks of counts read from a drawing and the readers of single groups of the text form.
 #include "db/TyDb.h"
 #include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
 #include "output/TyDbEdgeRep.h"
+#include "viewutil/TyHvRecordReading.h"
 
 #include <cstdint>
 
@@ -26,24 +27,6 @@ enum class TyHvLogicalLayout {
 // Version 0 read from a drawing file is the older layout; undo records and copies of such a view
 // were made by this code and hold the current one.
 TyHvLogicalLayout tyhvLogicalLayout(int32_t version, TyDb::FilerType filerType);
-
-// A count of child records read from binary filing. Each child takes at least a byte, so a count
-// above what the filer still holds (where it can tell) is damage, as is a negative one; either
-// becomes the filer's status (eEndOfFile, eNegativeCount) and is answered.
-Tyrn::ErrorStatus tyhvCheckDwgCount(TyDbDwgFiler* pFiler, int32_t count);
-// The same for text filing, where each child takes at least one group: eEndOfFile, answered
-// without touching the filer's status, for more children than groups left in a filer that can
-// tell; eNegativeCount for a negative count.
-Tyrn::ErrorStatus tyhvCheckDxfCount(TyDbDxfFiler* pFiler, int32_t count);
-
-// Each reads the next group, which must carry `groupCode`: the read's status when it fails, and
-// eBadDxfSequence, the group pushed back, for a group of another code. The target is set only
-// on success.
-Tyrn::ErrorStatus tyhvReadDxfInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value);
-Tyrn::ErrorStatus tyhvReadDxfUInt32(TyDbDxfFiler* pFiler, int groupCode, uint32_t& value);
-Tyrn::ErrorStatus tyhvReadDxfUInt8(TyDbDxfFiler* pFiler, int groupCode, uint8_t& value);
-Tyrn::ErrorStatus tyhvReadDxfBool(TyDbDxfFiler* pFiler, int groupCode, bool& value);
-Tyrn::ErrorStatus tyhvReadDxfObjectId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& value);
 
 // The segments of an edge, in both layouts: a count (Int32, group 90), then per segment its
 // entity (soft pointer, group 330) and visible flag (Bool, group 290). They are appended to

@@ -12,10 +12,9 @@
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector2d.h"
 #include "ge/TyGeVector3d.h"
-#include "viewrep/TyHvDxfGroupReader.h"
+#include "viewutil/TyHvRecordReading.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -81,7 +80,7 @@ public:
     // can still read, and still bounds every count by the data that is there.
     size_t bytesLeft() const override
     {
-        if (mpFiler->seek(0, SEEK_CUR) != Tyrn::eOk)
+        if (!tyhvKnowsWhatIsLeft(mpFiler))
             return SIZE_MAX;
         const size_t left = mpFiler->bytesLeft();
         return left > SIZE_MAX / 4 ? SIZE_MAX : left * 4;

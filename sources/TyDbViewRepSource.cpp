@@ -1,7 +1,7 @@
 #include "sources/TyDbViewRepSource.h"
 
 #include "rx/TyRxClass.h"
-#include "viewrep/TyHvPersistentClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepSource, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBVIEWREPSOURCE", kTyHvClassAppName);

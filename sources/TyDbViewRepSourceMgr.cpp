@@ -1,7 +1,7 @@
 #include "sources/TyDbViewRepSourceMgr.h"
 
 #include "rx/TyRxClass.h"
-#include "viewrep/TyHvPersistentClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepSourceMgr, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBVIEWREPSOURCEMGR", kTyHvClassAppName);

@@ -11,31 +11,15 @@
 #include "db/TyXrecRoundTrip.h"
 #include "ge/TyGePoint2d.h"
 #include "output/TyDbViewRepLogical.h"
-#include "viewrep/TyHvDxfGroupReader.h"
 #include "viewutil/TyDbViewRepUtilFiling.h"
 #include "viewutil/TyDbViewRepUtilSwitches.h"
+#include "viewutil/TyHvRecordReading.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr const char16_t* kRoundTripSection = u"TYRN_ROUNDTRIP_2016_TYDBIMPVIEWREP";
-
-// Only a filer with a position can say how much it still holds.
-bool knowsWhatIsLeft(TyDbDwgFiler* pFiler)
-{
-    return pFiler->seek(0, SEEK_CUR) == Tyrn::eOk;
-}
-
-// A count read from a drawing sizes nothing, but a count of items that each take at least a byte
-// and that exceeds what the filer still holds is damage, refused before the first item is read.
-Tyrn::ErrorStatus checkDwgCount(TyDbDwgFiler* pFiler, uint64_t count)
-{
-    if (knowsWhatIsLeft(pFiler) && count > pFiler->bytesLeft())
-        return Tyrn::eEndOfFile;
-    return Tyrn::eOk;
-}
 
 // Reading a view marks its drawing as one that holds drawing views.
 void noteDrawingHoldsViews(TyDbDatabase* pDatabase)
@@ -78,33 +62,6 @@ Chain excludedCutBodiesChain(const TyDbViewRepInfo::OccurrencePathSet& paths)
     return pChain;
 }
 
-Tyrn::ErrorStatus readDxfInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value)
-{
-    resbuf item{};
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, groupCode, item); es != Tyrn::eOk)
-        return es;
-    value = item.resval.rlong;
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus readDxfUInt32(TyDbDxfFiler* pFiler, uint32_t& value)
-{
-    int32_t filed = 0;
-    if (const Tyrn::ErrorStatus es = readDxfInt32(pFiler, TyDb::kDxfInt32, filed); es != Tyrn::eOk)
-        return es;
-    value = uint32_t(filed);
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus readDxfBool(TyDbDxfFiler* pFiler, bool& value)
-{
-    resbuf item{};
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, TyDb::kDxfBool, item); es != Tyrn::eOk)
-        return es;
-    value = item.resval.rint != 0;
-    return Tyrn::eOk;
-}
-
 // The text of a group belongs to the filer only until its next read: it is copied at once.
 Tyrn::ErrorStatus readDxfString(TyDbDxfFiler* pFiler, TyString& value)
 {
@@ -130,16 +87,6 @@ Tyrn::ErrorStatus readDxfPoint2d(TyDbDxfFiler* pFiler, TyGePoint2d& value)
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, TyDb::kDxfXCoord, item); es != Tyrn::eOk)
         return es;
     value = TyGePoint2d(item.resval.rpoint[0], item.resval.rpoint[1]);
-    return Tyrn::eOk;
-}
-
-// The id kind comes with the group code: 330 soft pointer, 340 hard pointer, 360 hard owner.
-Tyrn::ErrorStatus readDxfId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& value)
-{
-    resbuf item{};
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, groupCode, item); es != Tyrn::eOk)
-        return es;
-    tydbGetObjectId(value, item.resval.rlname);
     return Tyrn::eOk;
 }
 
@@ -349,7 +296,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgInCutDefinitions(TyDbDwgFiler* pFil
         return es;
     if (count <= 0)
         return Tyrn::eOk;
-    if (const Tyrn::ErrorStatus es = checkDwgCount(pFiler, uint64_t(count)); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
         return es;
     for (int32_t i = 0; i < count; ++i) {
         TyDbHardOwnershipId id;
@@ -383,7 +330,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgInExcludedCutBodies(TyDbDwgFiler* p
     uint32_t count = 0;
     if (const Tyrn::ErrorStatus es = pFiler->readUInt32(&count); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = checkDwgCount(pFiler, count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
         return es;
     for (uint32_t i = 0; i < count; ++i) {
         std::vector<uint64_t> path;
@@ -500,24 +447,24 @@ Tyrn::ErrorStatus TyDbImpViewRep::dxfOutFields(TyDbDxfFiler* pFiler) const
 Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInHead(TyDbDxfFiler* pFiler)
 {
     int32_t filedVersion = 0;
-    if (const Tyrn::ErrorStatus es = readDxfInt32(pFiler, TyDb::kDxfInt32, filedVersion); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, filedVersion); es != Tyrn::eOk)
         return es;
     if (filedVersion < kViewRepVersion0 || filedVersion > kCurrentViewRepVersion)
         return Tyrn::eVersionTooNew;
     version = ViewRepVersion(filedVersion);
     uint32_t viewCode = 0;
-    if (const Tyrn::ErrorStatus es = readDxfUInt32(pFiler, viewCode); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, viewCode); es != Tyrn::eOk)
         return es;
     unpackViewTypeCode(viewCode, viewType, viewOrientType);
     for (uint32_t* pWord : {&styleWord, &referenceEdgeLineType, &flags}) {
-        if (const Tyrn::ErrorStatus es = readDxfUInt32(pFiler, *pWord); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, *pWord); es != Tyrn::eOk)
             return es;
     }
     if (const Tyrn::ErrorStatus es = readDxfString(pFiler, label); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = readDxfUInt32(pFiler, dpiResolutionType); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, dpiResolutionType); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = readDxfUInt32(pFiler, projectionType); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, projectionType); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = readDxfString(pFiler, designView); es != Tyrn::eOk)
         return es;
@@ -527,7 +474,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInHead(TyDbDxfFiler* pFiler)
 Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInLogical(TyDbDxfFiler* pFiler, TyDbImpViewRep* pView)
 {
     bool present = false;
-    if (const Tyrn::ErrorStatus es = readDxfBool(pFiler, present); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfBool(pFiler, TyDb::kDxfBool, present); es != Tyrn::eOk)
         return es;
     if (!present)
         return Tyrn::eOk;
@@ -545,7 +492,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInPlacement(TyDbDxfFiler* pFiler)
         {TyDb::kDxfSoftPointerId, &imageViewportId},
     };
     for (const auto& [groupCode, pId] : ids) {
-        if (const Tyrn::ErrorStatus es = readDxfId(pFiler, groupCode, *pId); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, groupCode, *pId); es != Tyrn::eOk)
             return es;
     }
     if (const Tyrn::ErrorStatus es = readDxfPoint2d(pFiler, localViewBasePoint); es != Tyrn::eOk)
@@ -556,13 +503,13 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInPlacement(TyDbDxfFiler* pFiler)
 Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInCutDefinitions(TyDbDxfFiler* pFiler)
 {
     int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = readDxfInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
         return es;
     // Each id is its own group: a damaged count ends at the first missing one, having sized
     // nothing.
     for (int32_t i = 0; i < count; ++i) {
         TyDbObjectId id;
-        if (const Tyrn::ErrorStatus es = readDxfId(pFiler, TyDb::kDxfHardOwnershipId, id); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfHardOwnershipId, id); es != Tyrn::eOk)
             return es;
         cutDefinitionIds.append(TyDbHardOwnershipId(id));
     }
@@ -572,25 +519,25 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInCutDefinitions(TyDbDxfFiler* pFil
 Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInAssociative(TyDbDxfFiler* pFiler)
 {
     bool present = false;
-    if (const Tyrn::ErrorStatus es = readDxfId(pFiler, TyDb::kDxfHardPointerId, selSetObjId); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfHardPointerId, selSetObjId); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = readDxfBool(pFiler, present); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfBool(pFiler, TyDb::kDxfBool, present); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = refuseUnreadableCompanion(present); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = dxfInCutDefinitions(pFiler); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = readDxfBool(pFiler, present); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfBool(pFiler, TyDb::kDxfBool, present); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = refuseUnreadableCompanion(present); es != Tyrn::eOk)
         return es;
-    return readDxfId(pFiler, TyDb::kDxfHardPointerId, viewStyleId);
+    return tyhvReadDxfObjectId(pFiler, TyDb::kDxfHardPointerId, viewStyleId);
 }
 
 Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInExcludedCutBodies(TyDbDxfFiler* pFiler)
 {
     int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = readDxfInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
         return es;
     if (count < 0)
         return Tyrn::eNegativeCount;

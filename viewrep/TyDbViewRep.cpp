@@ -3,7 +3,7 @@
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
 #include "viewrep/TyDbImpViewRep.h"
-#include "viewrep/TyHvPersistentClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbViewRep, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBVIEWREP", kTyHvClassAppName);

@@ -2,7 +2,7 @@
 
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
-#include "viewrep/TyHvPersistentClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepOrientationDef, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBVIEWREPORIENTATIONDEF", kTyHvClassAppName);

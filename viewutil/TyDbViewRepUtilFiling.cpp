@@ -5,8 +5,7 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyResbuf.h"
-
-#include <cstdio>
+#include "viewutil/TyHvRecordReading.h"
 
 namespace {
 
@@ -36,24 +35,13 @@ uint64_t joinedHalves(uint32_t high, uint32_t low)
     return (uint64_t(high) << 32) | low;
 }
 
-// Only a filer with a position can say how much it still holds; the count of any other is
-// bounded by its element reads failing at its end.
-bool knowsWhatIsLeft(TyDbDwgFiler* pFiler)
-{
-    return pFiler->seek(0, SEEK_CUR) == Tyrn::eOk;
-}
-
 // Reads the group due next and gives its integer value, whichever width its code carries. An
 // item of another group is put back for the caller's next read.
 Tyrn::ErrorStatus readIntegerGroup(TyDbDxfFiler* pFiler, int groupCode, int64_t& value)
 {
     resbuf item{};
-    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, groupCode, item); es != Tyrn::eOk)
         return es;
-    if (item.restype != groupCode) {
-        pFiler->pushBackItem();
-        return Tyrn::eBadDxfSequence;
-    }
     switch (tydbGroupCodeToType(groupCode)) {
     case TyDb::kDwgInt64:
         value = item.resval.mnInt64;
@@ -132,12 +120,8 @@ Tyrn::ErrorStatus TyDbViewRepUtil::dwgInUInt64Vector(TyDbDwgFiler* pFiler, std::
     if (pFiler->readUInt32(&count) != Tyrn::eOk)
         return pFiler->filerStatus();
     // The count comes from the drawing and sizes nothing: the list grows as its elements arrive.
-    // Each element takes more than a byte, so a count above what is left is damage, refused
-    // before a single element is read.
-    if (knowsWhatIsLeft(pFiler) && count > pFiler->bytesLeft()) {
-        pFiler->setFilerStatus(Tyrn::eEndOfFile);
+    if (tyhvCheckDwgCount(pFiler, count) != Tyrn::eOk)
         return pFiler->filerStatus();
-    }
     for (uint32_t i = 0; i < count; ++i) {
         uint64_t value = 0;
         if (dwgInUInt64(pFiler, value) != Tyrn::eOk)

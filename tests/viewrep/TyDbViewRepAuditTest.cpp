@@ -7,7 +7,7 @@
 #include "db/TyDbXrecord.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "rx/TyRxClass.h"
-#include "viewrep/TyHvPersistentClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 #include <string>
 

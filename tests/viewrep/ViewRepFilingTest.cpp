@@ -10,7 +10,7 @@
 #include "viewrep/TyDbViewRepOrientation.h"
 #include "viewrep/TyDbViewRepProjectionDef.h"
 #include "viewrep/TyDbViewRepSectionDefinition.h"
-#include "viewrep/TyHvPersistentClass.h"
+#include "viewutil/TyHvClassRegistration.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,89 @@
+#include "viewutil/TyHvRecordReading.h"
+
+#include "db/TyDbDwgFiler.h"
+#include "db/TyDbDxfFiler.h"
+#include "db/TyDbMemoryDxfFiler.h"
+
+#include <cstdio>
+
+Tyrn::ErrorStatus tyhvReadDxfGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item)
+{
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype == groupCode)
+        return Tyrn::eOk;
+    pFiler->pushBackItem();
+    return Tyrn::eBadDxfSequence;
+}
+
+Tyrn::ErrorStatus tyhvReadDxfInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value)
+{
+    resbuf item{};
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.rlong;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvReadDxfUInt32(TyDbDxfFiler* pFiler, int groupCode, uint32_t& value)
+{
+    int32_t filed = 0;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, groupCode, filed); es != Tyrn::eOk)
+        return es;
+    value = uint32_t(filed);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvReadDxfUInt8(TyDbDxfFiler* pFiler, int groupCode, uint8_t& value)
+{
+    resbuf item{};
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = uint8_t(item.resval.rint);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvReadDxfBool(TyDbDxfFiler* pFiler, int groupCode, bool& value)
+{
+    resbuf item{};
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.rint != 0;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvReadDxfObjectId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& value)
+{
+    resbuf item{};
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    tydbGetObjectId(value, item.resval.rlname);
+    return Tyrn::eOk;
+}
+
+bool tyhvKnowsWhatIsLeft(TyDbDwgFiler* pFiler)
+{
+    return pFiler->seek(0, SEEK_CUR) == Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvCheckDwgCount(TyDbDwgFiler* pFiler, int64_t count)
+{
+    Tyrn::ErrorStatus es = Tyrn::eOk;
+    if (count < 0)
+        es = Tyrn::eNegativeCount;
+    else if (tyhvKnowsWhatIsLeft(pFiler) && uint64_t(count) > pFiler->bytesLeft())
+        es = Tyrn::eEndOfFile;
+    if (es != Tyrn::eOk)
+        pFiler->setFilerStatus(es);
+    return es;
+}
+
+Tyrn::ErrorStatus tyhvCheckDxfCount(TyDbDxfFiler* pFiler, int64_t count)
+{
+    if (count < 0)
+        return Tyrn::eNegativeCount;
+    const TyDbMemoryDxfFiler* pMemory = TyDbMemoryDxfFiler::cast(pFiler);
+    if (pMemory && uint64_t(count) > pMemory->itemCount() - pMemory->position())
+        return Tyrn::eEndOfFile;
+    return Tyrn::eOk;
+}
