@@ -1,28 +1,15 @@
+// The host alone, without the module's code: the tests of loading link this part only.
 #include "TyHvHost.h"
 
 #include "assoc/TyDbAssocHost.h"
 #include "assoc/TyDbAssocTestSupport.h"
 #include "db/TyDbHostApplicationServices.h"
-#include "imported/TyDbBrqVersion.h"
-#include "imported/TyHvViewEdgeLayerTable.h"
-#include "md/TyDbViewRepStandardUtil.h"
 #include "md/TyMdHost.h"
-#include "module/TyDezirOzoObjRegistration.h"
-#include "module/TyHvApiHandshake.h"
-#include "output/TyDbViewRepBlockReferenceClasses.h"
-#include "output/TyHvResultReader.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxModuleLoader.h"
 #include "rx/TyRxRegistry.h"
 #include "rx/TyRxTestSupport.h"
-#include "viewutil/TyDbViewEditingStateForTests.h"
-#include "viewutil/TyDbViewRepLayersUnlockerForTests.h"
-#include "viewutil/TyDbViewRepUtilLumbraServiceHostForTests.h"
-#include "viewutil/TyDbViewRepUtilSwitchesForTests.h"
-#include "viewutil/TyDbViewRepUtilTempDir.h"
-#include "viewutil/TyHalvornEventReactorMgr.h"
-#include "viewutil/TyHvPerfUtilForTests.h"
 #include "win/TyWindows.h"
 
 #include <algorithm>
@@ -30,8 +17,8 @@
 
 namespace {
 
-// The last loaded first, each until it is gone: the registration pass loads the geometry-objects
-// module once per pass and leaves it loaded, as the host expects.
+// Each until it is gone: a module may be loaded more than once, as the registration pass loads
+// the geometry-objects module once per pass and leaves it loaded.
 void unloadEveryModule()
 {
     TyArray<TyString> modules = tyrxLoadedModules();
@@ -41,41 +28,20 @@ void unloadEveryModule()
     }
 }
 
-// What the module keeps for the life of the process, back to its value at load.
-void resetModuleState()
-{
-    TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
-    tyhvResetViewEditingStateForTests();
-    tyhvResetLayersUnlockersForTests();
-    TyDbViewRepUtil::resetSwitchesForTests();
-    TyDbViewRepUtil::resetTempDirForTests();
-    TyDbViewRepUtil::resetTyLumbraServiceHostForTests();
-    TyHvPerfUtil::resetPerfTimingLogForTests();
-    TyHvApiHandshake::resetForTests();
-    TyDbBrqVersion::resetVersionCache();
-    TyHvViewEdgeLayerTable::resetForTests();
-    tyhvResetProjectedEntityHolderClassForTests();
-    tybr::DVO::ResultReader::resetCurrentRecords();
-    TyDbViewRepStandardUtil::resetViewRepStandardInfos();
 }
 
-}
-
-void TyHvHost::start()
+void TyHvHost::startHost()
 {
     tyrxInitRuntime();
     tyrxResetRuntimeForTests();
     tydbResetHostForTests();
     tymdInitHost();
     tyassocInitHost();
-    registerDezirOzoObjClasses();
 }
 
-void TyHvHost::stop()
+void TyHvHost::stopHost()
 {
-    unregisterDezirOzoObjClasses();
     unloadEveryModule();
-    resetModuleState();
     tydbResetAssocForTests();
     tydbResetHostForTests();
     tyrxResetRuntimeForTests();

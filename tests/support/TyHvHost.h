@@ -1,19 +1,26 @@
 #pragma once
-// The host of the unit-test programs, started as tyhost starts it and given the module's classes,
-// extensions and overrules by the module's own registration pass. These programs link the
-// module's code, so they run the pass itself instead of loading TyDezirOzoObj.omod (whose statics
-// would not be theirs); the pass still loads the geometry-objects module from the program folder.
-// Every case starts from the same host and leaves the process as it found it.
+// The host of the tests, started as tyhost starts it, and the module's classes, extensions and
+// overrules added by the module's own registration pass. Tests of loading go through the real
+// TyDezirOzoObj.omod on the started host; the unit-test programs link the module's code, so they
+// run the same pass themselves instead of loading the module (whose statics would not be
+// theirs), and the pass still loads the geometry-objects module from the program folder. Every
+// case starts from the same host and leaves the process as it found it.
 #include <gtest/gtest.h>
 
 namespace TyHvHost {
 
 // The host's libraries started as tyhost starts them (database, association framework,
-// model-documentation services) on registries as the host's start made them, then the module's
-// registration pass.
+// model-documentation services) on registries as the host's start made them.
+void startHost();
+// Every module unloaded, the last loaded first, and the host's registries and settings back to
+// their start.
+void stopHost();
+
+// The started host with the module's registration pass run, for the programs that link the
+// module's code.
 void start();
-// The module's removal pass, every module unloaded, and the host's registries and settings and
-// the module's process-wide state put back as before start.
+// The module's removal pass, the module's process-wide state back to its value at load, and the
+// host stopped.
 void stop();
 
 // The module's classes that its registration pass does not register yet and that tests stand in
@@ -30,7 +37,7 @@ void registerStandIn(const char16_t* className, void (*rxInit)());
 
 }
 
-// A case on the started host.
+// A case on the started host with the module's registration.
 class TyHvHostTest : public ::testing::Test {
 protected:
     void SetUp() override { TyHvHost::start(); }
