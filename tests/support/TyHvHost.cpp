@@ -54,7 +54,8 @@ void TyHvHost::registerStandIn(const char16_t* className, void (*rxInit)())
     const bool waitedFor = std::ranges::any_of(kClassesNotRegisteredYet, [className](const char16_t* name) {
         return std::u16string_view(name) == className;
     });
-    ASSERT_TRUE(waitedFor) << TyString(className).utf8() << " is not among the classes the module does not register yet";
+    ASSERT_TRUE(waitedFor) << TyString(className).utf8()
+                           << " is not among the classes the module does not register yet";
     ASSERT_EQ(tyrxFindTyRxClass(className), nullptr)
         << "the module registers " << TyString(className).utf8() << " now: use its class instead of a stand-in";
     rxInit();

@@ -1,6 +1,7 @@
 #pragma once
 // The state every view-core test with a database starts from: the host started with the module's
-// registration, a folder of the test's own for drawings, and the helpers that put an object into a drawing and find it again after the drawing was reopened.
+// registration, a folder of the test's own for drawings, and the helpers that put an object into a
+// drawing and find it again after the drawing was reopened.
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObject.h"
 #include "db/TyDbObjectId.h"

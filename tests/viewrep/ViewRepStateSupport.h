@@ -1,7 +1,7 @@
 #pragma once
-// What the tests of the drawing view's state share: a drawing on the host started with the
-// module's registration, views put into it, a reach into the implementation's private
-// companions, and a curve that counts its live copies.
+// What the tests of the drawing view's state share: a drawing on the host started with the module's
+// registration, views put into it, a reach into the implementation's private companions, and a
+// curve that counts its live copies.
 #include "ViewRepDbSupport.h"
 
 #include "ge/TyGeLinearEnt3d.h"

@@ -1,7 +1,7 @@
 #pragma once
-// What the tests of a drawing view's transforms share: a drawing with a view (left open for
-// write), block references, viewports and layers put into the
-// drawing, and a matrix comparison that prints both matrices.
+// What the tests of a drawing view's transforms share: a drawing with a view (left open for write),
+// block references, viewports and layers put into the drawing, and a matrix comparison that prints
+// both matrices.
 #include "ViewRepStateSupport.h"
 
 #include "ge/TyGeMatrix3d.h"
