@@ -12,6 +12,8 @@
 #include "rx/TyRxTestSupport.h"
 #include "win/TyWindows.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string_view>
 

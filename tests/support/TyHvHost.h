@@ -5,7 +5,6 @@
 // run the same pass themselves instead of loading the module (whose statics would not be
 // theirs), and the pass still loads the geometry-objects module from the program folder. Every
 // case starts from the same host and leaves the process as it found it.
-#include <gtest/gtest.h>
 
 namespace TyHvHost {
 
@@ -36,10 +35,3 @@ inline constexpr const char16_t* kClassesNotRegisteredYet[] = {
 void registerStandIn(const char16_t* className, void (*rxInit)());
 
 }
-
-// A case on the started host with the module's registration.
-class TyHvHostTest : public ::testing::Test {
-protected:
-    void SetUp() override { TyHvHost::start(); }
-    void TearDown() override { TyHvHost::stop(); }
-};
