@@ -9,6 +9,7 @@
 #include "action/TyDbAssocViewRepActionParam.h"
 #include "action/TyDbAssocViewStyleActionParam.h"
 #include "action/TyDbAssocViewSymbolActionParam.h"
+#include "border/TyDbViewBorder.h"
 #include "imported/TyDbBrqStream.h"
 #include "imported/TyDbBrqVersion.h"
 #include "imported/TyDbHalvornBulletin.h"
@@ -25,6 +26,8 @@
 #include "rx/TyRxOverrule.h"
 #include "rx/TyRxRegistry.h"
 #include "rx/TyRxService.h"
+#include "sources/TyDbViewRepSource.h"
+#include "sources/TyDbViewRepSourceMgr.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepCutDefinition.h"
 #include "viewrep/TyDbViewRepDetailDefinition.h"
@@ -115,6 +118,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbAssocViewSymbolActionParam::rxInit},
     {RowCondition::kAlways, TyDbAssocViewStyleActionParam::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReference::rxInit},
+    {RowCondition::kAlways, TyDbViewRepSource::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientation::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientationDef::rxInit},
     {RowCondition::kAlways, TyDbViewRepProjectionDef::rxInit},
@@ -123,7 +127,9 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbBrqVersion::rxInit},
     {RowCondition::kAlways, TyDbHalvornBulletin::rxInit},
     {RowCondition::kAlways, TyDbLumbraBulletin::rxInit},
+    {RowCondition::kAlways, TyDbViewBorder::rxInit},
     {RowCondition::kAlways, TyDbHalvornMappings::rxInit},
+    {RowCondition::kAlways, TyDbViewRepSourceMgr::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
@@ -146,6 +152,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbAssocViewSymbolActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewStyleActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReference>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepSource>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientation>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepProjectionDef>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepModelPlaneDef>},
@@ -154,7 +161,9 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbBrqVersion>},
     {RowCondition::kAlways, deleteClass<TyDbHalvornBulletin>},
     {RowCondition::kAlways, deleteClass<TyDbLumbraBulletin>},
+    {RowCondition::kAlways, deleteClass<TyDbViewBorder>},
     {RowCondition::kAlways, deleteClass<TyDbHalvornMappings>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},

@@ -25,7 +25,7 @@ public:
     TyDbImpViewBorder* impViewBorder() const { return mpImp; }
 
     // Not built yet: the border itself (frame, viewport, position, filing, drawing, grips and
-    // sub-entities) and its registration; until then no border is made or opened.
+    // sub-entities); until then a border holds only the host entity's data.
 
 private:
     TyDbImpViewBorder* mpImp;

@@ -14,6 +14,6 @@ public:
     // The kind of source; the base class is none.
     virtual TyDbViewRep::SourceType type() const;
 
-    // Not built yet: the source's data, its filing and its registration; until then no source
-    // is made or opened.
+    // Not built yet: the source's data and its filing; until then a source holds only the host
+    // object's data.
 };

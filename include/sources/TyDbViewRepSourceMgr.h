@@ -18,8 +18,8 @@ public:
     Tyrn::ErrorStatus eraseBrontuleSourceId(const TyDbObjectId& sourceId);
     Tyrn::ErrorStatus eraseModelSpaceSourceId(const TyDbObjectId& sourceId);
 
-    // Not built yet: the manager's lists, filing and registration; until then no manager is made
-    // or opened.
+    // Not built yet: the manager's lists and filing; until then a manager holds only the host
+    // object's data.
 };
 
 namespace TyDbViewRepSourceMgrUtil {

@@ -1,6 +1,6 @@
 // The alignment a view keeps to its parent: its stored and current type, breaking, repairing,
 // the angle it is given when made, and the report of a change to the events interface.
-#include "ActionTest.h"
+#include "ActionSupport.h"
 
 #include "TyHvRecordingEventReactor.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"

@@ -1,6 +1,6 @@
 // Erasing a view's action: what goes with the view, what its children are told, what undo puts
 // back; and the audit of a body's links.
-#include "ActionTest.h"
+#include "ActionSupport.h"
 
 #include "action/TyDbAssocViewBorderActionParam.h"
 #include "assoc/TyDbAssocAction.h"

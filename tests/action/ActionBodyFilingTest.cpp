@@ -1,6 +1,6 @@
 // The view action body in both filings: the flags a detail view files in a drawing, the
 // round-trip section that carries its real flags, what undo keeps, older and damaged data.
-#include "ActionTest.h"
+#include "ActionSupport.h"
 
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbMemoryDwgFiler.h"

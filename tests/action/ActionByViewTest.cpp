@@ -1,7 +1,7 @@
 // Working on a view through its action by the view's id: style, cut definitions, labels and
 // their visibility, dependency states, the constrained segment of a section view, and a style
 // that a wblock of the action carries along.
-#include "ActionTest.h"
+#include "ActionSupport.h"
 
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "action/TyDbAssocViewStyleActionParam.h"

@@ -1,5 +1,5 @@
 // Finding views, actions, parents and children on a base -> projected -> section -> detail chain.
-#include "ActionTest.h"
+#include "ActionSupport.h"
 
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "action/TyDbAssocViewRepActionParam.h"

@@ -1,6 +1,6 @@
 // The view action's parameters: how the body builds and replaces them, how they file, and
 // what a failed parameter leaves behind.
-#include "ActionTest.h"
+#include "ActionSupport.h"
 
 #include "action/TyDbAssocViewBorderActionParam.h"
 #include "action/TyDbAssocViewLabelActionParam.h"

@@ -1,6 +1,6 @@
 // Erasing a base view's action in a template document: the projected views that the events
 // interface's records name as its children become base views of their own.
-#include "ActionTest.h"
+#include "ActionSupport.h"
 
 #include "TyHvRecordingEventReactor.h"
 #include "TyHvRecordingLumbraServiceHost.h"

@@ -1,3 +1,4 @@
+#include "TyHvHost.h"
 #include "TyHvRecordingEventReactor.h"
 
 #include "db/TyDbDatabase.h"
@@ -7,10 +8,6 @@
 #include "db/TyDbXrecord.h"
 #include "imported/TyDbHalvornBulletin.h"
 #include "imported/TyDbLumbraBulletin.h"
-#include "md/TyMdHost.h"
-#include "rx/TyRxClass.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +24,7 @@ class BulletinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tyrxInitRuntime();
-        tyrxResetRuntimeForTests();
-        tydbResetHostForTests();
-        tymdInitHost();
-        TyDbHalvornBulletin::rxInit();
-        TyDbLumbraBulletin::rxInit();
-        tyrxBuildClassHierarchy();
+        TyHvHost::start();
         mpDatabase = std::make_unique<TyDbDatabase>();
         TyHalvornEventReactorMgr::setHalvornEventReactor(&mReactor);
     }
@@ -42,8 +33,7 @@ protected:
     {
         TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
         mpDatabase.reset();
-        tydbResetHostForTests();
-        tyrxResetRuntimeForTests();
+        TyHvHost::stop();
     }
 
     TyDbDatabase* db() { return mpDatabase.get(); }

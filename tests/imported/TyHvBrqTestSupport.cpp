@@ -1,5 +1,7 @@
 #include "TyHvBrqTestSupport.h"
 
+#include "TyHvHost.h"
+
 #include "db/TyDbDictionary.h"
 #include "db/TyDbDocumentFileNames.h"
 #include "db/TyDbHostApplicationServices.h"
@@ -7,8 +9,6 @@
 #include "imported/TyDbBrqStream.h"
 #include "imported/TyDbBrqVersion.h"
 #include "rx/TyRxClass.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -139,16 +139,7 @@ bool independentDump(const std::string& posixPath, std::vector<std::string>& lin
 
 void BrqDrawingTest::SetUp()
 {
-    tyrxInitRuntime();
-    tyrxResetRuntimeForTests();
-    tydbInitHost();
-    tydbResetHostForTests();
-    tydbResetDocumentFileNames();
-    tyResetWin();
-    TyDbBrqVersion::resetVersionCache();
-    TyDbBrqStream::rxInit();
-    TyDbBrqVersion::rxInit();
-    tyrxBuildClassHierarchy();
+    TyHvHost::start();
     mFolder.makeFolder("temp");
     mEnvironment.set("TMP", mFolder.path() + "/temp");
     mEnvironment.remove("TEMP");
@@ -158,11 +149,7 @@ void BrqDrawingTest::SetUp()
 void BrqDrawingTest::TearDown()
 {
     mpDb.reset();
-    TyDbBrqVersion::resetVersionCache();
-    tydbResetDocumentFileNames();
-    tydbResetHostForTests();
-    tyrxResetRuntimeForTests();
-    tyResetWin();
+    TyHvHost::stop();
 }
 
 TyString BrqDrawingTest::writtenFile(const std::string& name, const TreeNode& tree)

@@ -1,8 +1,8 @@
 #pragma once
-// What the tests of the stored drawing document share: a drawing in a case folder of its own
-// (with the temporary folder inside it), the two classes registered as the module registers
-// them, compound files described in memory and written, read back or damaged, and the
-// independent reader of compound files.
+// What the tests of the stored drawing document share: a drawing in a case folder of its own (with
+// the temporary folder inside it) on the host started with the module's registration, compound
+// files described in memory and written, read back or damaged, and the independent reader of
+// compound files.
 #include "TyWinStorageTestSupport.h"
 
 #include "db/TyDbDatabase.h"

@@ -1,17 +1,15 @@
 #include "TyHvMappingsTestSupport.h"
 
+#include "TyHvHost.h"
+
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbXrecord.h"
 #include "imported/TyDbHalvornMappings.h"
 #include "imported/TyDbHalvornMappingsUtil.h"
-#include "imported/TyDbRedirectionsStream.h"
 #include "imported/TyHvViewEdgeLayerTable.h"
-#include "md/TyMdHost.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
@@ -40,14 +38,7 @@ void PrintTo(const TyString& text, std::ostream* pOut)
 
 void MappingsTest::SetUp()
 {
-    tyrxInitRuntime();
-    tyrxResetRuntimeForTests();
-    tydbResetHostForTests();
-    tymdInitHost();
-    TyDbHalvornMappings::rxInit();
-    TyDbRedirectionsStream::rxInit();
-    TyDbViewRep::rxInit();
-    TyDbViewRepSource::rxInit();
+    TyHvHost::start();
     TyHvTestViewSource::rxInit();
     tyrxBuildClassHierarchy();
     restartIn(false);
@@ -62,10 +53,7 @@ void MappingsTest::TearDown()
 {
     TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
     mpDatabase.reset();
-    TyHvViewEdgeLayerTable::resetForTests();
-    tySetIsLumbraDoc(false);
-    tydbResetHostForTests();
-    tyrxResetRuntimeForTests();
+    TyHvHost::stop();
     std::filesystem::remove_all(mFolder);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the tests of the mappings, the view-edge layers and the redirections share: the host
-// started with the module's classes of those Parts registered as the module registers them,
-// the view-edge layer table filled as at start-up, an events interface that names each layer
-// kind, a drawing, and objects that stand for layouts, viewports and drawing views.
+// What the tests of the mappings, the view-edge layers and the redirections share: the host started
+// with the module's registration, the view-edge layer table filled as at start-up, an events
+// interface that names each layer kind, a drawing, and objects that stand for layouts, viewports
+// and drawing views.
 #include "TyHvRecordingEventReactor.h"
 
 #include "db/TyDbDatabase.h"

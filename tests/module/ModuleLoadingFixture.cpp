@@ -1,27 +1,11 @@
 #include "ModuleLoadingFixture.h"
 
+#include "TyHvHost.h"
 #include "TyHvLoadedModule.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxModuleLoader.h"
-#include "rx/TyRxTestSupport.h"
-#include "win/TyWindows.h"
 
 #include <dlfcn.h>
-
-namespace {
-
-// Unloads every loaded module, the last loaded first, dropping all its references.
-void unloadEveryModule()
-{
-    TyArray<TyString> modules = tyrxLoadedModules();
-    for (int i = modules.length() - 1; i >= 0; --i) {
-        while (tyrxAppIsLoaded(modules[i]) && tyrxUnloadModule(modules[i])) {
-        }
-    }
-}
-
-}
 
 void PrintTo(const TyRxTrace::Entry& entry, std::ostream* pOut)
 {
@@ -30,7 +14,7 @@ void PrintTo(const TyRxTrace::Entry& entry, std::ostream* pOut)
 
 void ModuleLoadingTest::SetUp()
 {
-    tydbInitHost();
+    TyHvHost::startHost();
     TyModuleSearchPath::addFolder(mFolder.path().string());
 }
 
@@ -38,14 +22,10 @@ void ModuleLoadingTest::TearDown()
 {
     TyHvLoadedModule::setHalvornEventReactor(nullptr);
     TyHvLoadedModule::setAllowUnload(true);
-    unloadEveryModule();
+    TyRxTrace::stop();
+    TyHvHost::stopHost();
     EXPECT_TRUE(tyrxLoadedModules().isEmpty());
     EXPECT_FALSE(isModuleLibraryPresent()) << "a later case would meet this case's module statics";
-    TyRxTrace::stop();
-    tyrxResetRuntimeForTests();
-    tydbResetHostForTests();
-    tyResetPal();
-    tyResetWin();
 }
 
 void ModuleLoadingTest::layOutModule(const std::string& resourceSubfolder) const

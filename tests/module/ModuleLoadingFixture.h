@@ -1,8 +1,8 @@
 #pragma once
-// The fixture of the tests that load the real module through the host: each case lays out its
-// own folder of module files, puts it on the host's module search path, and leaves the process
-// as it found it (every module unloaded, the module's library gone, the host's registries and
-// settings reset).
+// The fixture of the tests that load the real module through the host, started as tyhost starts
+// it: each case lays out its own folder of module files, puts it on the host's module search
+// path, and leaves the process as it found it (every module unloaded, the module's library gone,
+// the host's registries and settings reset).
 #include "TyHvCaseFolder.h"
 #include "rx/TyRxTrace.h"
 

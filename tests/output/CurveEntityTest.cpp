@@ -2,6 +2,8 @@
 // entities: what is reused, what is erased, what survives.
 #include "SinkTestSupport.h"
 
+#include "TyHvHost.h"
+
 #include "db/TyDb3dPolyline.h"
 #include "db/TyDb3dPolylineVertex.h"
 #include "db/TyDbArc.h"
@@ -32,8 +34,8 @@ public:
 };
 TYRX_CONS_DEFINE_MEMBERS(TySinkDerivedLine, TyDbLine);
 
-// Stands in for the persistent-id holder of projected geometry, registered under that class's
-// name, which the pools must leave in the block.
+// Stands in for the persistent-id holder of projected geometry, which the module does not register
+// yet, under that class's name: the pools must leave it in the block.
 class TySinkHolderStandIn : public TyDbEntity {
 public:
     TYRX_DECLARE_MEMBERS(TySinkHolderStandIn);
@@ -55,8 +57,8 @@ protected:
     {
         SinkTest::SetUp();
         TySinkDerivedLine::rxInit();
-        TySinkHolderStandIn::rxInit();
         tyrxBuildClassHierarchy();
+        TyHvHost::registerStandIn(u"TyDbAssocProjectedEntityPersSubentIdHolder", TySinkHolderStandIn::rxInit);
     }
 
     // A sink over the view's block, as a regeneration makes it; the block stays open meanwhile.

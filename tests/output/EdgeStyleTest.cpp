@@ -1,13 +1,13 @@
 // The layer kind of each kind of edge segment, the drawing's view standard it consults, the
 // view-editing mark and the registered-application records of generated curves.
+#include "TyHvHost.h"
+
 #include "border/TyHvRegAppRecord.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
 #include "md/TyDbViewRepStandardUtil.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
 #include "viewutil/TyDbViewEditingState.h"
 #include "viewutil/TyDbViewEditingStateForTests.h"
 #include "viewutil/TyDbViewRepUtilEdgeStyle.h"
@@ -23,21 +23,13 @@ class EdgeStyleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tyrxInitRuntime();
-        tyrxResetRuntimeForTests();
-        tydbInitHost();
-        tydbResetHostForTests();
-        TyDbViewRepStandardUtil::resetViewRepStandardInfos();
-        tyhvResetViewEditingStateForTests();
+        TyHvHost::start();
         mpDatabase = std::make_unique<TyDbDatabase>();
     }
     void TearDown() override
     {
         mpDatabase.reset();
-        TyDbViewRepStandardUtil::resetViewRepStandardInfos();
-        tyhvResetViewEditingStateForTests();
-        tydbResetHostForTests();
-        tyrxResetRuntimeForTests();
+        TyHvHost::stop();
     }
 
     ViewEdgeLayerStyleType styleOf(uint8_t bodyFlags, uint32_t edgeType, TyDbViewProp::LineType lineType,

@@ -1,15 +1,13 @@
 #include "LogicalTreeTestSupport.h"
 
+#include "TyHvHost.h"
+
 #include "db/TyDbBlockTable.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeLinearEnt3d.h"
-#include "imported/TyDbHalvornMappings.h"
 #include "output/TyHvDrawingViewOutput.h"
 #include "rx/TyRxClass.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
 
 #include <cstdio>
 #include <sstream>
@@ -19,13 +17,8 @@ TYRX_DXF_DEFINE_MEMBERS(TyDbLogicalTestEntity, TyDbEntity, TyDb::kDHL_CURRENT, T
 
 void LogicalTreeTest::SetUp()
 {
-    tyrxInitRuntime();
-    tyrxResetRuntimeForTests();
-    tydbInitHost();
-    tydbResetHostForTests();
+    TyHvHost::start();
     TyDbLogicalTestEntity::rxInit();
-    // The reference edges reach the drawing's mappings for their layers.
-    TyDbHalvornMappings::rxInit();
     tyrxBuildClassHierarchy();
     mpDatabase = std::make_unique<TyDbDatabase>();
 }
@@ -33,8 +26,7 @@ void LogicalTreeTest::SetUp()
 void LogicalTreeTest::TearDown()
 {
     mpDatabase.reset();
-    tydbResetHostForTests();
-    tyrxResetRuntimeForTests();
+    TyHvHost::stop();
 }
 
 TyDbObjectId LogicalTreeTest::addEntity()

@@ -29,16 +29,6 @@ private:
     TyHvRecordingEventReactor mReactor;
 };
 
-// The table of view-edge layer properties is filled once per process, as at start-up.
-void fillViewEdgeLayerTableOnce()
-{
-    static const bool filled = [] {
-        TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo();
-        return true;
-    }();
-    (void)filled;
-}
-
 TyDbObjectId layerOf(const TyDbObjectId& entityId)
 {
     TyDbObjectPointer<TyDbEntity> pEntity(entityId, TyDb::kForRead);
@@ -159,7 +149,6 @@ TEST_F(EdgeVisibilityTest, ReferenceEdgesAreHiddenOnlyWhenReferenceLinesAreOff)
 TEST_F(EdgeVisibilityTest, ReferenceEdgesGoOnTheLayerOfTheirKindAndVisibility)
 {
     LayerNamingEvents events;
-    fillViewEdgeLayerTableOnce();
     makeEdge(8, false, kShown);
     const uint8_t bodyFlags = TyDbBodyInstanceRep::kReference;
     ASSERT_EQ(mpEdge->updateReferenceEdge(db(), bodyFlags, TyDbViewProp::kAsParts), Tyrn::eOk);

@@ -1,33 +1,20 @@
 #include "SinkTestSupport.h"
 
+#include "TyHvHost.h"
+
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCurve.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbEntity.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyResbuf.h"
 #include "ge/TyGeCurve3d.h"
-#include "imported/TyDbHalvornMappings.h"
-#include "imported/TyDbHalvornMappingsUtil.h"
-#include "md/TyDbDezirOzoViewStyle.h"
-#include "md/TyDbViewRepStandardUtil.h"
-#include "md/TyMdHost.h"
 #include "output/TyDbAssocViewRepHatchManager.h"
 #include "output/TyDbViewRepOutput.h"
 #include "output/TyHvResultReader.h"
 #include "rx/TyRxClass.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
 #include "viewrep/TyDbViewRep.h"
-#include "viewrep/TyDbViewRepCutDefinition.h"
 #include "viewrep/TyDbViewRepDetailDefinition.h"
-#include "viewrep/TyDbViewRepModelPlaneDef.h"
-#include "viewrep/TyDbViewRepOrientation.h"
-#include "viewrep/TyDbViewRepOrientationDef.h"
-#include "viewrep/TyDbViewRepProjectionDef.h"
-#include "viewrep/TyDbViewRepSectionDefinition.h"
-#include "viewutil/TyDbViewEditingStateForTests.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
 namespace {
@@ -36,30 +23,6 @@ struct ChainRelease {
     void operator()(resbuf* pChain) const { tyutRelRb(pChain); }
 };
 using Chain = std::unique_ptr<resbuf, ChainRelease>;
-
-void registerViewClasses()
-{
-    TyDbViewRepOrientation::rxInit();
-    TyDbViewRepOrientationDef::rxInit();
-    TyDbViewRepProjectionDef::rxInit();
-    TyDbViewRepModelPlaneDef::rxInit();
-    TyDbViewRepCutDefinition::rxInit();
-    TyDbViewRepSectionDefinition::rxInit();
-    TyDbViewRepDetailDefinition::rxInit();
-    TyDbViewRep::rxInit();
-    TyDbHalvornMappings::rxInit();
-    tyrxBuildClassHierarchy();
-}
-
-// The table of view-edge layer properties is filled once per process, as at start-up.
-void fillViewEdgeLayerTableOnce()
-{
-    static const bool filled = [] {
-        TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo();
-        return true;
-    }();
-    (void)filled;
-}
 
 // The 1071 values of one application's extended data; none without it.
 std::optional<std::vector<int32_t>> storedValuesOf(TyDbObjectId entityId, const char16_t* appName)
@@ -96,16 +59,7 @@ void TyHvKindLayerEvents::getViewEdgeLayerName(int32_t edgeStyleType, TyString& 
 
 void SinkTest::SetUp()
 {
-    tyrxInitRuntime();
-    tyrxResetRuntimeForTests();
-    tydbInitHost();
-    tydbResetHostForTests();
-    tymdInitHost();
-    registerViewClasses();
-    fillViewEdgeLayerTableOnce();
-    tyhvResetViewEditingStateForTests();
-    TyDbViewRepStandardUtil::resetViewRepStandardInfos();
-    tybr::DVO::ResultReader::resetCurrentRecords();
+    TyHvHost::start();
     TyHalvornEventReactorMgr::setHalvornEventReactor(&mEvents);
 
     mpDatabase = std::make_unique<TyDbDatabase>();
@@ -130,12 +84,7 @@ void SinkTest::TearDown()
         mpView->close();
     mpView = nullptr;
     mpDatabase.reset();
-    TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
-    tybr::DVO::ResultReader::resetCurrentRecords();
-    TyDbViewRepStandardUtil::resetViewRepStandardInfos();
-    tyhvResetViewEditingStateForTests();
-    tydbResetHostForTests();
-    tyrxResetRuntimeForTests();
+    TyHvHost::stop();
 }
 
 TyDbImpViewRep& SinkTest::imp()

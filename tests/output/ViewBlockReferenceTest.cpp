@@ -1,6 +1,7 @@
 // The view block reference: its class, drawing only in its owner viewport, highlighting, hidden
 // extents, both filings, audit, copying, position and its exclusive-viewport extension.
 #include "TyHvCaseFolder.h"
+#include "TyHvHost.h"
 #include "TyHvRecordingEventReactor.h"
 #include "db/TyDbAuditInfo.h"
 #include "db/TyDbBlockTable.h"
@@ -18,8 +19,6 @@
 #include "output/TyDbViewRepBlockReferenceExclusiveViewportPE.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
 #include "viewutil/TyDbViewRepUtilTransforms.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
@@ -81,12 +80,7 @@ class ViewBlockReferenceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tyrxInitRuntime();
-        tyrxResetRuntimeForTests();
-        tydbInitHost();
-        tydbResetHostForTests();
-        TyDbViewRepBlockReference::rxInit();
-        TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit();
+        TyHvHost::start();
         TestDerivedReference::rxInit();
         tyrxBuildClassHierarchy();
         mpDatabase = std::make_unique<TyDbDatabase>();
@@ -101,8 +95,7 @@ protected:
         tydbSetHighlightReceiver(nullptr);
         tydbHostApplicationServices()->setWorkingDatabase(nullptr);
         mpDatabase.reset();
-        tydbResetHostForTests();
-        tyrxResetRuntimeForTests();
+        TyHvHost::stop();
     }
 
     TyDbDatabase* db() { return mpDatabase.get(); }
@@ -481,20 +474,16 @@ TEST_F(ViewBlockReferenceTest, ExclusiveViewportExtensionSetsOnlyAWritableViewBl
     EXPECT_EQ(pReference->ownerViewportId(), viewport);
 }
 
-TEST_F(ViewBlockReferenceTest, AttachedToTheClassTheExtensionAnswersForViewBlockReferencesOnly)
+TEST_F(ViewBlockReferenceTest, AttachedByTheRegistrationTheExtensionAnswersForViewBlockReferencesOnly)
 {
-    TyDbViewRepBlockReferenceExclusiveViewportPE extension;
-    TyDbViewRepBlockReference::desc()->addX(TyDbEntityExclusiveViewportPE::desc(), &extension);
     const TyDbObjectId viewport = addViewport();
     makeExclusive(viewport);
-    {
-        TyDbObjectPointer<TyDbViewRepBlockReference> pReference(addReference(viewport), TyDb::kForRead);
-        TyDbObjectPointer<TyDbEntity> pLine(addLine(db()->modelSpaceId()), TyDb::kForRead);
-        const auto* pFound = TyDbEntityExclusiveViewportPE::cast(
-            pReference->queryX(TyDbEntityExclusiveViewportPE::desc()));
-        EXPECT_EQ(pFound, &extension);
-        EXPECT_EQ(pFound->ownerViewport(pReference.object()), viewport);
-        EXPECT_NE(pLine->queryX(TyDbEntityExclusiveViewportPE::desc()), &extension);
-    }
-    EXPECT_EQ(TyDbViewRepBlockReference::desc()->delX(TyDbEntityExclusiveViewportPE::desc()), &extension);
+    TyDbObjectPointer<TyDbViewRepBlockReference> pReference(addReference(viewport), TyDb::kForRead);
+    TyDbObjectPointer<TyDbEntity> pLine(addLine(db()->modelSpaceId()), TyDb::kForRead);
+    const auto* pFound = TyDbViewRepBlockReferenceExclusiveViewportPE::cast(
+        pReference->queryX(TyDbEntityExclusiveViewportPE::desc()));
+    ASSERT_NE(pFound, nullptr);
+    EXPECT_EQ(pFound->ownerViewport(pReference.object()), viewport);
+    EXPECT_EQ(TyDbViewRepBlockReferenceExclusiveViewportPE::cast(pLine->queryX(TyDbEntityExclusiveViewportPE::desc())),
+              nullptr);
 }

@@ -1,4 +1,4 @@
-#include "ViewRepStateTest.h"
+#include "ViewRepStateSupport.h"
 
 #include "TyHvRecordingEventReactor.h"
 #include "border/TyDbViewRepGeometryProjector.h"

@@ -1,4 +1,6 @@
-#include "ViewRepFilingTest.h"
+#include "ViewRepFilingSupport.h"
+
+#include "TyHvHost.h"
 
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbAuditInfo.h"
@@ -13,8 +15,8 @@
 
 namespace {
 
-// A stand-in for the shaded image of the view's geometry output, under the class name the audit
-// validates against, until that class exists.
+// A stand-in for the shaded image of the view's geometry output, which the module does not
+// register yet, under the class name the audit validates against.
 class TyDbViewRepImage : public TyDbEntity {
 public:
     TYRX_DECLARE_MEMBERS(TyDbViewRepImage);
@@ -41,10 +43,7 @@ protected:
     void SetUp() override
     {
         ViewRepFilingTest::SetUp();
-        TyDbViewBorder::rxInit();
-        TyDbViewRepBlockReference::rxInit();
-        TyDbViewRepImage::rxInit();
-        tyrxBuildClassHierarchy();
+        TyHvHost::registerStandIn(u"TyDbViewRepImage", TyDbViewRepImage::rxInit);
         // The stand-in is of the class the audit finds by name.
         auto* pBlockReference = new TyDbViewRepBlockReference;
         auto* pImage = new TyDbViewRepImage;

@@ -1,4 +1,4 @@
-#include "ViewRepDbTest.h"
+#include "ViewRepDbSupport.h"
 
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
@@ -19,23 +19,27 @@ using ViewRepCompanionClasses = ViewRepDbTest;
 
 struct ClassCase {
     TyRxClass* (*desc)();
+    void (*rxInit)();
     const char16_t* name;
     const char16_t* parent;
     const char16_t* dxfName;
 };
 
 const ClassCase kClasses[] = {
-    {TyDbViewRepOrientation::desc, u"TyDbViewRepOrientation", u"TyDbObject", u"TYDBVIEWREPORIENTATION"},
-    {TyDbViewRepOrientationDef::desc, u"TyDbViewRepOrientationDef", u"TyDbObject", u"TYDBVIEWREPORIENTATIONDEF"},
-    {TyDbViewRepProjectionDef::desc, u"TyDbViewRepProjectionDef", u"TyDbViewRepOrientationDef",
-     u"TYDBVIEWREPPROJECTIONDEF"},
-    {TyDbViewRepModelPlaneDef::desc, u"TyDbViewRepModelPlaneDef", u"TyDbViewRepOrientationDef",
-     u"TYDBVIEWREPMODELPLANEDEF"},
-    {TyDbViewRepCutDefinition::desc, u"TyDbViewRepCutDefinition", u"TyDbObject", u"TYDBVIEWREPCUTDEFINITION"},
-    {TyDbViewRepSectionDefinition::desc, u"TyDbViewRepSectionDefinition", u"TyDbViewRepCutDefinition",
-     u"TYDBVIEWREPSECTIONDEFINITION"},
-    {TyDbViewRepDetailDefinition::desc, u"TyDbViewRepDetailDefinition", u"TyDbViewRepCutDefinition",
-     u"TYDBVIEWREPDETAILDEFINITION"},
+    {TyDbViewRepOrientation::desc, TyDbViewRepOrientation::rxInit, u"TyDbViewRepOrientation", u"TyDbObject",
+     u"TYDBVIEWREPORIENTATION"},
+    {TyDbViewRepOrientationDef::desc, TyDbViewRepOrientationDef::rxInit, u"TyDbViewRepOrientationDef", u"TyDbObject",
+     u"TYDBVIEWREPORIENTATIONDEF"},
+    {TyDbViewRepProjectionDef::desc, TyDbViewRepProjectionDef::rxInit, u"TyDbViewRepProjectionDef",
+     u"TyDbViewRepOrientationDef", u"TYDBVIEWREPPROJECTIONDEF"},
+    {TyDbViewRepModelPlaneDef::desc, TyDbViewRepModelPlaneDef::rxInit, u"TyDbViewRepModelPlaneDef",
+     u"TyDbViewRepOrientationDef", u"TYDBVIEWREPMODELPLANEDEF"},
+    {TyDbViewRepCutDefinition::desc, TyDbViewRepCutDefinition::rxInit, u"TyDbViewRepCutDefinition", u"TyDbObject",
+     u"TYDBVIEWREPCUTDEFINITION"},
+    {TyDbViewRepSectionDefinition::desc, TyDbViewRepSectionDefinition::rxInit, u"TyDbViewRepSectionDefinition",
+     u"TyDbViewRepCutDefinition", u"TYDBVIEWREPSECTIONDEFINITION"},
+    {TyDbViewRepDetailDefinition::desc, TyDbViewRepDetailDefinition::rxInit, u"TyDbViewRepDetailDefinition",
+     u"TyDbViewRepCutDefinition", u"TYDBVIEWREPDETAILDEFINITION"},
 };
 
 // The subclass markers of a record, in the order they were written.
@@ -80,7 +84,8 @@ TEST_F(ViewRepCompanionClasses, RegisteringAgainKeepsTheOneDescriptorOfEachClass
     std::vector<const TyRxClass*> before;
     for (const ClassCase& c : kClasses)
         before.push_back(c.desc());
-    registerViewRepCompanionClasses();
+    for (const ClassCase& c : kClasses)
+        c.rxInit();
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(kClasses[i].desc(), before[i]);
 }

@@ -1,4 +1,4 @@
-#include "ViewRepFilingTest.h"
+#include "ViewRepFilingSupport.h"
 
 #include "db/TyDbDatabase.h"
 #include "db/TyDbHostApplicationServices.h"

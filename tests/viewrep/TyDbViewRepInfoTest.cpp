@@ -1,4 +1,4 @@
-#include "ViewRepStateTest.h"
+#include "ViewRepStateSupport.h"
 
 #include "db/TyDbAnnotationScale.h"
 #include "db/TyDbObjectContextManager.h"

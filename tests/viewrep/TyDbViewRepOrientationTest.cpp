@@ -1,4 +1,4 @@
-#include "ViewRepDbTest.h"
+#include "ViewRepDbSupport.h"
 
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"

@@ -1,6 +1,6 @@
 // The drawing view's own transforms between its sketch block, its view block, model space and
 // paper space, and the move of its image viewport and view block reference to another layer.
-#include "ViewTransformsTest.h"
+#include "ViewTransformsSupport.h"
 
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbObjectPointer.h"

@@ -1,6 +1,6 @@
 // TyDbViewRepUtil's transforms between engine, view, view model, model and paper space, the unit
 // factor, and the point just outside a view.
-#include "ViewTransformsTest.h"
+#include "ViewTransformsSupport.h"
 
 #include "db/TyDbHostApplicationServices.h"
 #include "viewutil/TyDbViewRepUtilTransforms.h"

@@ -1,7 +1,7 @@
 // The drawing view's answers that go through its view block reference and the viewport that
 // reference is drawn in: viewport, centre, base point, layout, geometry block, position and the
 // viewing direction the bend centre lines follow.
-#include "ViewTransformsTest.h"
+#include "ViewTransformsSupport.h"
 
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbObjectPointer.h"
@@ -20,8 +20,6 @@ protected:
     void SetUp() override
     {
         ViewTransformsTest::SetUp();
-        TyDbViewRepBlockReference::rxInit();
-        tyrxBuildClassHierarchy();
         mGeometryBlockId = addBlock();
     }
 

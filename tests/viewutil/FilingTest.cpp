@@ -1,13 +1,11 @@
 #include "viewutil/TyDbViewRepUtilFiling.h"
 
+#include "TyHvHost.h"
 #include "ViewUtilTestSupport.h"
 
-#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "rx/TyRxClass.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +47,11 @@ class FilingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tyrxInitRuntime();
-        tyrxResetRuntimeForTests();
-        tydbInitHost();
+        TyHvHost::start();
         PositionlessDwgFiler::rxInit();
         tyrxBuildClassHierarchy();
     }
-    void TearDown() override { tyrxResetRuntimeForTests(); }
+    void TearDown() override { TyHvHost::stop(); }
 };
 
 using Groups = std::vector<std::pair<int, int64_t>>;

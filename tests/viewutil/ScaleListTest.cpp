@@ -2,14 +2,14 @@
 // and its lookups by id, factor and name, closest and next bigger scale.
 #include "viewutil/TyHvScaleList.h"
 
+#include "TyHvHost.h"
+
 #include "db/TyDbAnnotationScale.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectContextManager.h"
 #include "db/TyDbObjectPointer.h"
 #include "module/TyHvResourceLibrary.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
 #include "viewrep/TyDbViewRepInfo.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +57,7 @@ class ScaleListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tyrxInitRuntime();
-        tyrxResetRuntimeForTests();
-        tydbInitHost();
-        tydbResetHostForTests();
+        TyHvHost::start();
         ASSERT_TRUE(TyHvResourceLibrary::load());
         mpDatabase = std::make_unique<TyDbDatabase>();
     }
@@ -69,8 +66,7 @@ protected:
     {
         mpDatabase.reset();
         TyHvResourceLibrary::release();
-        tydbResetHostForTests();
-        tyrxResetRuntimeForTests();
+        TyHvHost::stop();
     }
 
     TyDbDatabase* db() { return mpDatabase.get(); }

@@ -4,8 +4,6 @@
 
 #include "db/TyDbDictionary.h"
 #include "db/TyDbObjectPointer.h"
-#include "md/TyDbDezirOzoViewStyle.h"
-#include "rx/TyRxClass.h"
 
 #include <gtest/gtest.h>
 
@@ -110,14 +108,6 @@ TEST(ViewPredicates, OnlyTheStraightZonesAreOrthoProjected)
 
 class DetailViewFilter : public ViewUtilTest {
 protected:
-    void SetUp() override
-    {
-        ViewUtilTest::SetUp();
-        TyDbViewRep::rxInit();
-        TyDbDezirOzoViewStyle::rxInit();
-        tyrxBuildClassHierarchy();
-    }
-
     TyDbObjectId addView(const char16_t* key, TyDbViewRep::ViewType viewType)
     {
         auto* pView = new TyDbViewRep;

@@ -1,13 +1,7 @@
 #include "ViewStateTestSupport.h"
 
-#include "action/TyDbAssocViewBorderActionParam.h"
-#include "action/TyDbAssocViewLabelActionParam.h"
 #include "action/TyDbAssocViewRepActionBody.h"
 #include "action/TyDbAssocViewRepActionFactory.h"
-#include "action/TyDbAssocViewRepActionParam.h"
-#include "action/TyDbAssocViewStyleActionParam.h"
-#include "action/TyDbAssocViewSymbolActionParam.h"
-#include "assoc/TyDbAssocHost.h"
 #include "border/TyDbImpViewBorder.h"
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbBlockTable.h"
@@ -15,7 +9,6 @@
 #include "db/TyDbLayoutManager.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
-#include "md/TyDbDezirOzoViewStyle.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepLogical.h"
 #include "rx/TyRxClass.h"
@@ -38,10 +31,6 @@ TyDbObjectId appendToBlock(const TyDbObjectId& blockId, TyDbEntity* pEntity)
 void ViewStateTest::SetUp()
 {
     ViewUtilTest::SetUp();
-    TyDbViewRep::rxInit();
-    TyDbViewRepOrientation::rxInit();
-    TyDbDezirOzoViewStyle::rxInit();
-    tyrxBuildClassHierarchy();
     TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
 }
 
@@ -84,16 +73,6 @@ void ViewStateTest::giveLogicalTree(TyDbObjectId viewId, int bodyCount)
 void ViewsOnLayoutTest::SetUp()
 {
     ViewStateTest::SetUp();
-    tyassocInitHost();
-    TyDbViewBorder::rxInit();
-    TyDbViewRepBlockReference::rxInit();
-    TyDbAssocViewRepActionBody::rxInit();
-    TyDbAssocViewRepActionParam::rxInit();
-    TyDbAssocViewBorderActionParam::rxInit();
-    TyDbAssocViewLabelActionParam::rxInit();
-    TyDbAssocViewStyleActionParam::rxInit();
-    TyDbAssocViewSymbolActionParam::rxInit();
-    tyrxBuildClassHierarchy();
     mLayoutId = addLayout(u"Sheet", &mBlockId);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// What the tests of the views' ids and state share: the view utilities' fixture with the drawing
-// view's classes registered, paper layouts, views kept in the named-objects dictionary, and a
-// reach into a view's logical tree; and views on a layout, each with its main viewport, border
-// and action.
+// What the tests of the views' ids and state share: the view utilities' fixture, paper layouts,
+// views kept in the named-objects dictionary, and a reach into a view's logical tree; and views on
+// a layout, each with its main viewport, border and action.
 #include "ViewUtilTestSupport.h"
 
 #include "db/TyDbObjectId.h"

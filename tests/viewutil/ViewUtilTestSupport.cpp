@@ -1,14 +1,10 @@
 #include "ViewUtilTestSupport.h"
 
-#include "viewutil/TyDbViewRepUtilSwitchesForTests.h"
+#include "TyHvHost.h"
 
-#include "assoc/TyDbAssocTestSupport.h"
 #include "db/TyDbBlockTable.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "rx/TyRxClass.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
 
 #include <cstring>
 #include <iomanip>
@@ -24,12 +20,7 @@ void TyDbModifyCounter::openedForModify(const TyDbObject*)
 
 void ViewUtilTest::SetUp()
 {
-    tyrxInitRuntime();
-    tyrxResetRuntimeForTests();
-    tydbInitHost();
-    tydbResetHostForTests();
-    tydbResetAssocForTests();
-    TyDbViewRepUtil::resetSwitchesForTests();
+    TyHvHost::start();
     TyDbViewUtilTestEntity::rxInit();
     TyDbModifyCounter::rxInit();
     tyrxBuildClassHierarchy();
@@ -40,10 +31,7 @@ void ViewUtilTest::TearDown()
 {
     mpDatabase.reset();
     mCounters.clear();
-    TyDbViewRepUtil::resetSwitchesForTests();
-    tydbResetAssocForTests();
-    tydbResetHostForTests();
-    tyrxResetRuntimeForTests();
+    TyHvHost::stop();
 }
 
 TyDbObjectId ViewUtilTest::addEntity()

@@ -1,8 +1,6 @@
-#include "ViewRepStateTest.h"
+#include "ViewRepStateSupport.h"
 
 #include "db/TyDbObjectPointer.h"
-#include "md/TyDbDezirOzoViewStyle.h"
-#include "rx/TyRxClass.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
 int TestCurve::msLiveCount = 0;
@@ -37,9 +35,6 @@ void TyDbImpViewRepTestPeer::setCutDefinitionIds(TyDbImpViewRep& imp, const TyAr
 void ViewRepStateTest::SetUp()
 {
     ViewRepDbTest::SetUp();
-    TyDbViewRep::rxInit();
-    TyDbDezirOzoViewStyle::rxInit();
-    tyrxBuildClassHierarchy();
     TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
     mpDatabase = std::make_unique<TyDbDatabase>();
     mpView = addView(*mpDatabase, u"VIEW");

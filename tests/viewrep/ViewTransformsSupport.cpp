@@ -1,4 +1,4 @@
-#include "ViewTransformsTest.h"
+#include "ViewTransformsSupport.h"
 
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbBlockReference.h"
@@ -7,7 +7,6 @@
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
-#include "rx/TyRxClass.h"
 #include "viewrep/TyDbViewRepOrientation.h"
 
 #include <cmath>
@@ -58,13 +57,6 @@ TyGeMatrix3d matrixOfRows(const double (&rows)[3][4])
             m.entry[row][col] = rows[row][col];
     }
     return m;
-}
-
-void ViewTransformsTest::SetUp()
-{
-    ViewRepStateTest::SetUp();
-    TyDbViewBorder::rxInit();
-    tyrxBuildClassHierarchy();
 }
 
 void ViewTransformsTest::TearDown()

@@ -1,56 +1,23 @@
-#include "ActionTest.h"
+#include "ActionSupport.h"
 
-#include "action/TyDbAssocViewBorderActionParam.h"
-#include "action/TyDbAssocViewLabelActionParam.h"
+#include "TyHvHost.h"
+
 #include "action/TyDbAssocViewRepActionFactory.h"
-#include "action/TyDbAssocViewRepActionParam.h"
-#include "action/TyDbAssocViewStyleActionParam.h"
-#include "action/TyDbAssocViewSymbolActionParam.h"
-#include "assoc/TyDbAssocHost.h"
 #include "assoc/TyDbAssocObjectActionParam.h"
-#include "assoc/TyDbAssocTestSupport.h"
 #include "border/TyDbImpViewBorder.h"
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDictionary.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
-#include "md/TyMdHost.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
-#include "sources/TyDbViewRepSource.h"
-#include "viewrep/TyDbViewRepCutDefinition.h"
-#include "viewrep/TyDbViewRepDetailDefinition.h"
-#include "viewrep/TyDbViewRepOrientation.h"
-#include "viewrep/TyDbViewRepSectionDefinition.h"
 
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
-
-void registerActionTestClasses()
-{
-    TyDbViewRep::rxInit();
-    TyDbViewRepOrientation::rxInit();
-    TyDbViewRepCutDefinition::rxInit();
-    TyDbViewRepSectionDefinition::rxInit();
-    TyDbViewRepDetailDefinition::rxInit();
-    TyDbViewRepSource::rxInit();
-    TyDbViewBorder::rxInit();
-    TyDbViewRepBlockReference::rxInit();
-    TyDbAssocViewRepActionBody::rxInit();
-    TyDbAssocViewBorderActionParam::rxInit();
-    TyDbAssocViewRepActionParam::rxInit();
-    TyDbAssocViewLabelActionParam::rxInit();
-    TyDbAssocViewSymbolActionParam::rxInit();
-    TyDbAssocViewStyleActionParam::rxInit();
-    tyrxBuildClassHierarchy();
-}
 
 TyDbObjectId appendToBlock(const TyDbObjectId& blockId, TyDbEntity* pEntity)
 {
@@ -75,13 +42,7 @@ TyDbObjectId appendToModelSpace(TyDbDatabase& database, TyDbEntity* pEntity)
 
 void ActionTest::SetUp()
 {
-    tyrxInitRuntime();
-    tyrxResetRuntimeForTests();
-    tyassocInitHost();
-    tymdInitHost();
-    tydbResetHostForTests();
-    tydbResetAssocForTests();
-    registerActionTestClasses();
+    TyHvHost::start();
     char folder[] = "/tmp/tyactiontest.XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     mFolder = folder;
@@ -91,9 +52,7 @@ void ActionTest::SetUp()
 void ActionTest::TearDown()
 {
     mpDatabase.reset();
-    tydbResetAssocForTests();
-    tydbResetHostForTests();
-    tyrxResetRuntimeForTests();
+    TyHvHost::stop();
     std::filesystem::remove_all(mFolder);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// What the view action's tests share: a drawing with the view core's, the border's and the view
-// action's classes registered, and drawing views on its paper-space layout, each with a viewport,
-// a view block reference drawn in it, an image viewport, a border that keeps the viewport, and
-// an action made by the factory; a dependent view reads its parent's action as the factory
-// would once views have their sketch block references.
+// What the view action's tests share: a drawing on the host started with the module's registration,
+// and drawing views on its paper-space layout, each with a viewport, a view block reference drawn
+// in it, an image viewport, a border that keeps the viewport, and an action made by the factory; a
+// dependent view reads its parent's action as the factory would once views have their sketch block
+// references.
 #include "action/TyDbAssocViewRepActionBody.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectId.h"

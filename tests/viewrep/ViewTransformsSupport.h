@@ -1,8 +1,8 @@
 #pragma once
-// What the tests of a drawing view's transforms share: a drawing with a view (left open for
-// write), the border class registered, block references, viewports and layers put into the
-// drawing, and a matrix comparison that prints both matrices.
-#include "ViewRepStateTest.h"
+// What the tests of a drawing view's transforms share: a drawing with a view (left open for write),
+// block references, viewports and layers put into the drawing, and a matrix comparison that prints
+// both matrices.
+#include "ViewRepStateSupport.h"
 
 #include "ge/TyGeMatrix3d.h"
 #include "ge/TyGePoint2d.h"
@@ -26,7 +26,6 @@ struct ViewportSetting {
 
 class ViewTransformsTest : public ViewRepStateTest {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
     TyDbImpViewRep& imp() { return *mpView->impViewRep(); }

@@ -1,9 +1,8 @@
 #pragma once
-// What the tests of a drawing view's stored form share: a drawing with the view's companion
-// classes, a cloud-design source and a view style of the tests' own, a view that holds a value
-// in every filed field, the view's record written out in either filing, and drawings saved and
-// reopened at a chosen format version.
-#include "ViewRepStateTest.h"
+// What the tests of a drawing view's stored form share: a drawing, a cloud-design source and a view
+// style of the tests' own, a view that holds a value in every filed field, the view's record
+// written out in either filing, and drawings saved and reopened at a chosen format version.
+#include "ViewRepStateSupport.h"
 
 #include "db/TyDb.h"
 #include "db/TyDbMemoryDwgFiler.h"

@@ -1,4 +1,4 @@
-#include "ViewRepFilingTest.h"
+#include "ViewRepFilingSupport.h"
 
 #include "db/TyDbDictionary.h"
 #include "db/TyDbObjectPointer.h"
@@ -30,7 +30,6 @@ TYRX_DXF_DEFINE_MEMBERS(TyHvTestViewStyle, TyDbDezirOzoViewStyle, kTyHvClassDwgV
 void ViewRepFilingTest::SetUp()
 {
     ViewRepStateTest::SetUp();
-    TyDbViewRepSource::rxInit();
     TyHvTestLumbraSource::rxInit();
     TyHvTestViewStyle::rxInit();
     tyrxBuildClassHierarchy();

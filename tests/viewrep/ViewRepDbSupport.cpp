@@ -1,34 +1,13 @@
-#include "ViewRepDbTest.h"
+#include "ViewRepDbSupport.h"
+
+#include "TyHvHost.h"
 
 #include "db/TyDbDictionary.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "pal/TyPal.h"
-#include "rx/TyRxClass.h"
-#include "rx/TyRxRegistry.h"
-#include "rx/TyRxTestSupport.h"
-#include "viewrep/TyDbViewRepCutDefinition.h"
-#include "viewrep/TyDbViewRepDetailDefinition.h"
-#include "viewrep/TyDbViewRepModelPlaneDef.h"
-#include "viewrep/TyDbViewRepOrientation.h"
-#include "viewrep/TyDbViewRepOrientationDef.h"
-#include "viewrep/TyDbViewRepProjectionDef.h"
-#include "viewrep/TyDbViewRepSectionDefinition.h"
 
 #include <cstdlib>
 #include <filesystem>
-
-void registerViewRepCompanionClasses()
-{
-    TyDbViewRepOrientation::rxInit();
-    TyDbViewRepOrientationDef::rxInit();
-    TyDbViewRepProjectionDef::rxInit();
-    TyDbViewRepModelPlaneDef::rxInit();
-    TyDbViewRepCutDefinition::rxInit();
-    TyDbViewRepSectionDefinition::rxInit();
-    TyDbViewRepDetailDefinition::rxInit();
-    tyrxBuildClassHierarchy();
-}
 
 namespace {
 
@@ -55,11 +34,7 @@ namespace {
 
 void ViewRepDbTest::SetUp()
 {
-    tyrxInitRuntime();
-    tyrxResetRuntimeForTests();
-    tydbInitHost();
-    tydbResetHostForTests();
-    registerViewRepCompanionClasses();
+    TyHvHost::start();
     char folder[] = "/tmp/tyviewreptest.XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     mFolder = folder;
@@ -67,8 +42,7 @@ void ViewRepDbTest::SetUp()
 
 void ViewRepDbTest::TearDown()
 {
-    tydbResetHostForTests();
-    tyrxResetRuntimeForTests();
+    TyHvHost::stop();
     std::filesystem::remove_all(mFolder);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The state every view-core test with a database starts from: the host's registries as its start
-// made them plus the view core's persistent classes, a folder of the test's own for drawings, and
-// the helpers that put an object into a drawing and find it again after the drawing was reopened.
+// The state every view-core test with a database starts from: the host started with the module's
+// registration, a folder of the test's own for drawings, and the helpers that put an object into a
+// drawing and find it again after the drawing was reopened.
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObject.h"
 #include "db/TyDbObjectId.h"
@@ -12,10 +12,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-
-// Registers the seven orientation and cut-definition classes and rebuilds the class tree, as the
-// module's registration pass does before any drawing holding them is read.
-void registerViewRepCompanionClasses();
 
 // Exact comparisons: the filing forms keep every bit of a coordinate.
 ::testing::AssertionResult isSamePoint(const TyGePoint3d& actual, const TyGePoint3d& expected);

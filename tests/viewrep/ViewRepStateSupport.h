@@ -1,8 +1,8 @@
 #pragma once
-// What the tests of the drawing view's state share: a drawing with the view core's classes and the
-// host's view-style base registered, views put into it, a reach into the implementation's private
-// companions, and a curve that counts its live copies.
-#include "ViewRepDbTest.h"
+// What the tests of the drawing view's state share: a drawing on the host started with the module's
+// registration, views put into it, a reach into the implementation's private companions, and a
+// curve that counts its live copies.
+#include "ViewRepDbSupport.h"
 
 #include "ge/TyGeLinearEnt3d.h"
 #include "viewrep/TyDbImpViewRep.h"
