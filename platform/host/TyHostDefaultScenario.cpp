@@ -392,7 +392,8 @@ TyHostStep checkViews(DefaultRun& run)
         if (Tyrn::ErrorStatus es = countViewCurves(run.pOpened.get(), int32_t(i), &curves); es != Tyrn::eOk)
             return TyHostStep::fromStatus(es, std::string("view of ") + kViews[i].resultFileName + ": status");
         if (curves != kViews[i].curves)
-            return TyHostStep::failed(std::string("view of ") + kViews[i].resultFileName + " holds " + curvesText(curves));
+            return TyHostStep::failed(std::string("view of ") + kViews[i].resultFileName + " holds "
+                                      + curvesText(curves));
         found += (i ? ", " : "") + std::to_string(curves);
     }
     int32_t curves = 0;

@@ -79,8 +79,8 @@ Tyrn::ErrorStatus addViewBlockReference(TyDbDatabase& database, const TyHostUi::
                                         const TyHvViewBlockRegeneration& regeneration)
 {
     auto* pReference = new TyDbViewRepBlockReference(TyGePoint3d::kOrigin, blockId);
-    const TyGeMatrix3d placed =
-        TyGeMatrix3d::translation(TyGeVector3d(placement.modelX, placement.modelY, 0.0)) * regeneration.blockToViewTransform;
+    const TyGeMatrix3d placed = TyGeMatrix3d::translation(TyGeVector3d(placement.modelX, placement.modelY, 0.0))
+        * regeneration.blockToViewTransform;
     if (Tyrn::ErrorStatus es = pReference->setBlockTransform(placed); es != Tyrn::eOk) {
         delete pReference;
         return es;
@@ -99,8 +99,10 @@ Tyrn::ErrorStatus frameView(const TyDbObjectId& viewportId, const TyHostUi::Plac
         return pViewport.openStatus();
     if (Tyrn::ErrorStatus es = pViewport->setCustomScale(placement.scale); es != Tyrn::eOk)
         return es;
-    return pViewport->setViewCenter(TyGePoint2d(placement.modelX + (regeneration.minPoint.x + regeneration.maxPoint.x) / 2,
-                                                placement.modelY + (regeneration.minPoint.y + regeneration.maxPoint.y) / 2));
+    const TyGePoint3d& low = regeneration.minPoint;
+    const TyGePoint3d& high = regeneration.maxPoint;
+    return pViewport->setViewCenter(
+        TyGePoint2d(placement.modelX + (low.x + high.x) / 2, placement.modelY + (low.y + high.y) / 2));
 }
 
 int32_t curvesOf(const TyDbObjectId& blockId)

@@ -44,7 +44,8 @@ TyGeMatrix3d typlotModelToPaperTransform(const TyDbViewport& viewport)
     const TyGeVector3d zAxis = viewport.viewDirection().normal();
     const TyGeVector3d xAxis = zAxis.perpVector().normal();
     const TyGeVector3d yAxis = zAxis.crossProduct(xAxis);
-    const TyGeMatrix3d worldToView = TyGeMatrix3d().setCoordSystem(viewport.viewTarget(), xAxis, yAxis, zAxis).inverse();
+    const TyGeMatrix3d worldToView =
+        TyGeMatrix3d().setCoordSystem(viewport.viewTarget(), xAxis, yAxis, zAxis).inverse();
     const TyGePoint2d viewCenter = viewport.viewCenter();
     const TyGePoint3d center = viewport.centerPoint();
     return TyGeMatrix3d::translation(center - TyGePoint3d::kOrigin) * TyGeMatrix3d::scaling(viewport.customScale())
