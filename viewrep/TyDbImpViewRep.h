@@ -11,6 +11,7 @@
 #include "ge/TyGeVector3d.h"
 #include "pal/TyString.h"
 #include "viewrep/TyDbViewRep.h"
+#include "viewrep/TyDbViewRepBlockRegeneration.h"
 #include "viewrep/TyDbViewRepInfo.h"
 #include "viewrep/TyDbViewRepStandard.h"
 
@@ -283,6 +284,9 @@ public:
 
 private:
     friend class TyDbImpViewRepTestPeer;
+    friend Tyrn::ErrorStatus tyhviRegenerateViewBlock(TyDbViewRep* pView, const TyDbObjectId& viewBlockId,
+                                                      const TyDbViewRepHiddenLineData& result,
+                                                      TyHvViewBlockRegeneration& regeneration);
     // The record as read, taken into the view only once all of it was read.
     struct Record;
 

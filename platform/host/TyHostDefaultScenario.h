@@ -1,6 +1,10 @@
 #pragma once
-// The default scenario: start the host, load TyDezirOzoObj.omod the way the host does, make a
-// drawing, save it, open it again and check what reads back, unload the module.
+// The default scenario: start the host, load TyDezirOzoObj.omod the way the host does and the
+// user-interface stand-in after it, make a drawing whose sheet holds a drawing view of each
+// shipped projection result, save it, open it again and check what reads back, plot the sheet as
+// an SVG picture, unload both modules. It prints where the picture went.
+#include "TyHostScenario.h"
+
 #include <ostream>
 
-bool tyHostRunDefaultScenario(std::ostream& out);
+bool tyHostRunDefaultScenario(std::ostream& out, const TyHostOptions& options);

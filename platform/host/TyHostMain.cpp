@@ -1,6 +1,7 @@
-// tyhost, the stand-in host program: `tyhost [scenario] [--list] [--help]`. Without a scenario it
-// runs "default". It answers 0 when every step of the scenario succeeded, 1 when one failed and
-// 2 for a command line it does not understand.
+// tyhost, the stand-in host program: `tyhost [scenario] [--sheet <file.svg>] [--list] [--help]`.
+// Without a scenario it runs "default"; --sheet says where the picture of the sheet goes. It
+// answers 0 when every step of the scenario succeeded, 1 when one failed and 2 for a command line
+// it does not understand.
 #include "TyHostScenario.h"
 
 #include <iostream>
@@ -10,7 +11,7 @@ namespace {
 
 void printUsage(std::ostream& out)
 {
-    out << "usage: tyhost [scenario] [--list] [--help]\n";
+    out << "usage: tyhost [scenario] [--sheet <file.svg>] [--list] [--help]\n";
 }
 
 void printScenarios(std::ostream& out)
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
 {
     std::string_view scenarioName = "default";
     bool scenarioNamed = false;
+    TyHostOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
         if (argument == "--help") {
@@ -34,6 +36,10 @@ int main(int argc, char** argv)
         if (argument == "--list") {
             printScenarios(std::cout);
             return 0;
+        }
+        if (argument == "--sheet" && i + 1 < argc && options.sheetPath.empty()) {
+            options.sheetPath = argv[++i];
+            continue;
         }
         if (argument.starts_with("-") || scenarioNamed) {
             printUsage(std::cerr);
@@ -49,7 +55,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::cout << "scenario " << pScenario->name << "\n";
-    const bool succeeded = pScenario->run(std::cout);
+    const bool succeeded = pScenario->run(std::cout, options);
     std::cout << "scenario " << pScenario->name << (succeeded ? ": ok" : ": failed") << "\n";
     return succeeded ? 0 : 1;
 }

@@ -5,7 +5,9 @@
 
 namespace {
 const TyHostScenario kScenarios[] = {
-    {"default", "load the module, make a drawing, save it, open it again, unload the module",
+    {"default",
+     "load the module, make a drawing with views of the shipped projection results on its sheet, save it, open it "
+     "again, check it, plot the sheet as SVG, unload the module",
      tyHostRunDefaultScenario},
 };
 }

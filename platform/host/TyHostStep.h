@@ -1,6 +1,6 @@
 #pragma once
 // The outcome of one step of a scenario and the line the host program prints for it:
-// "<step>: ok" or "<step>: failed (<why>)".
+// "<step>: ok", "<step>: ok (<what it found>)" or "<step>: failed (<why>)".
 #include "db/TyrnErrorStatus.h"
 
 #include <ostream>
@@ -8,9 +8,10 @@
 
 struct TyHostStep {
     bool ok = true;
-    std::string why;
+    // Why it failed, or what it found when it succeeded.
+    std::string detail;
 
-    static TyHostStep succeeded() { return {}; }
+    static TyHostStep succeeded(std::string found = std::string()) { return {true, std::move(found)}; }
     static TyHostStep failed(std::string why) { return {false, std::move(why)}; }
     // A host status: 0 succeeds, anything else fails with its number.
     static TyHostStep fromStatus(Tyrn::ErrorStatus es, const std::string& what = "status");

@@ -4,6 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 
@@ -34,19 +38,54 @@ ProgramRun runProgram(const std::filesystem::path& program, const std::string& a
     return run;
 }
 
+// What the default scenario prints, up to the line that says where the picture of the sheet went.
 const char* const kDefaultRun = "scenario default\n"
                                 "start host: ok\n"
                                 "load TyDezirOzoObj.omod: ok\n"
+                                "load TyHostUi.pmod: ok\n"
                                 "make drawing: ok\n"
+                                "make view from box.hvr: ok (12 curves)\n"
+                                "make view from cylinder.hvr: ok (6 curves)\n"
+                                "make view from section.hvr: ok (4 curves)\n"
                                 "save drawing: ok\n"
                                 "open drawing: ok\n"
                                 "check drawing: ok\n"
-                                "unload TyDezirOzoObj.omod: ok\n"
-                                "scenario default: ok\n";
+                                "check views: ok (3 views of 12, 6, 4 curves)\n"
+                                "plot sheet: ok (26 strokes)\n"
+                                "close drawings: ok\n"
+                                "unload TyHostUi.pmod: ok\n"
+                                "unload TyDezirOzoObj.omod: ok\n";
+
+std::string defaultRunWritingTo(const std::filesystem::path& sheet)
+{
+    return std::string(kDefaultRun) + "sheet: " + sheet.string() + "\n" + "scenario default: ok\n";
+}
+
+std::string contentsOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The curves of each group of the picture (the sheet's own, then each viewport's).
+std::map<std::string, int> curvesPerGroup(const std::string& svg)
+{
+    std::map<std::string, int> curves;
+    const std::regex groupOrCurve("<g id=\"([^\"]+)\"|class=\"curve\"");
+    std::string group;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), groupOrCurve); it != std::sregex_iterator(); ++it) {
+        if ((*it)[1].matched)
+            group = (*it)[1].str();
+        else
+            ++curves[group];
+    }
+    return curves;
+}
 
 class HostProgram : public ::testing::Test {
 protected:
     static std::filesystem::path tyhost() { return TYHV_TYHOST_PATH; }
+    std::filesystem::path defaultSheet() const { return mFolder.tempFolder() / "tyhost-default-sheet.svg"; }
     TyHvCaseFolder mFolder;
 };
 
@@ -57,14 +96,39 @@ TEST_F(HostProgram, DefaultScenarioPrintsEveryStepAndSucceeds)
         SCOPED_TRACE(arguments);
         ProgramRun run = runProgram(tyhost(), arguments, mFolder);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.output, kDefaultRun);
+        EXPECT_EQ(run.output, defaultRunWritingTo(defaultSheet()));
     }
 }
 
-TEST_F(HostProgram, DefaultScenarioLeavesNoDrawingFileBehind)
+TEST_F(HostProgram, DefaultScenarioLeavesOnlyThePictureOfTheSheetBehind)
 {
     ASSERT_EQ(runProgram(tyhost(), "", mFolder).exitCode, 0);
-    EXPECT_TRUE(std::filesystem::is_empty(mFolder.tempFolder()));
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.tempFolder()))
+        left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<std::filesystem::path>{defaultSheet()});
+}
+
+// The sheet's frame, and in each viewport the view's visible curves: the box's nine visible
+// edges, the cylinder's two circles seen edge-on (their front and back halves) and its two
+// silhouettes, the four edges of the section's cut face.
+TEST_F(HostProgram, ThePictureOfTheSheetHoldsTheCurvesOfEveryView)
+{
+    ASSERT_EQ(runProgram(tyhost(), "", mFolder).exitCode, 0);
+    const std::string svg = contentsOf(defaultSheet());
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    const std::map<std::string, int> expected = {{"paper", 4}, {"viewport-1", 9}, {"viewport-2", 6}, {"viewport-3", 4}};
+    EXPECT_EQ(curvesPerGroup(svg), expected);
+}
+
+TEST_F(HostProgram, ThePictureGoesWhereTheCommandLineSays)
+{
+    const std::filesystem::path sheet = mFolder.path() / "sheet.svg";
+    ProgramRun run = runProgram(tyhost(), "--sheet '" + sheet.string() + "'", mFolder);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, defaultRunWritingTo(sheet));
+    EXPECT_EQ(curvesPerGroup(contentsOf(sheet)).size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(defaultSheet()));
 }
 
 TEST_F(HostProgram, ListsItsScenarios)
@@ -76,7 +140,8 @@ TEST_F(HostProgram, ListsItsScenarios)
 
 TEST_F(HostProgram, RefusesWhatItDoesNotUnderstand)
 {
-    const char* commandLines[] = {"nosuchscenario", "--nosuchoption", "default default"};
+    const char* commandLines[] = {"nosuchscenario", "--nosuchoption", "default default", "--sheet",
+                                  "--sheet a.svg --sheet b.svg"};
     for (const char* arguments : commandLines) {
         SCOPED_TRACE(arguments);
         ProgramRun run = runProgram(tyhost(), arguments, mFolder);

@@ -1,0 +1,344 @@
+// The sheet plotter: model space through a viewport lands where the viewport's transform puts
+// it and is clipped to the viewport's frame; block references draw their block through their
+// transform; an entity that leaves its drawing to each viewport is drawn in the viewports it
+// chooses; invisible entities and entities on hidden layers are left out; the SVG shows it all.
+#include "db/TyDbBlockReference.h"
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbCircle.h"
+#include "db/TyDbDatabase.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbLayerTable.h"
+#include "db/TyDbLine.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbViewport.h"
+#include "gi/TyGiViewportDraw.h"
+#include "pal/TyPal.h"
+#include "plot/TyPlotSheet.h"
+#include "rx/TyRxClass.h"
+#include "rx/TyRxRegistry.h"
+#include "rx/TyRxTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <regex>
+#include <string>
+#include <vector>
+
+// A block reference that, like a view's, draws its block only in one viewport.
+class OneViewportReference : public TyDbBlockReference {
+public:
+    TYRX_DECLARE_MEMBERS(OneViewportReference);
+    TyDbObjectId mViewportId;
+
+protected:
+    bool subWorldDraw(TyGiWorldDraw*) override { return false; }
+    void subViewportDraw(TyGiViewportDraw* pDraw) override
+    {
+        if (pDraw->viewportId() == mViewportId)
+            TyDbBlockReference::subViewportDraw(pDraw);
+    }
+};
+
+TYRX_DXF_DEFINE_MEMBERS(OneViewportReference, TyDbBlockReference, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
+                    u"TYPLOTTESTREFERENCE", u"test_plot")
+
+namespace {
+
+constexpr double kTolerance = 1e-9;
+
+struct ViewportSetting {
+    TyGePoint3d center;
+    double width;
+    double height;
+    double scale;
+    TyGePoint2d viewCenter;
+    TyGeVector3d direction;
+    double twist;
+};
+
+class PlotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tyrxInitRuntime();
+        tyrxResetRuntimeForTests();
+        tydbInitHost();
+        tydbResetHostForTests();
+        OneViewportReference::rxInit();
+        tyrxBuildClassHierarchy();
+        mpDatabase = std::make_unique<TyDbDatabase>();
+    }
+
+    void TearDown() override
+    {
+        mpDatabase.reset();
+        tydbResetHostForTests();
+        tyrxResetRuntimeForTests();
+    }
+
+    TyDbDatabase& db() { return *mpDatabase; }
+    // A new, empty drawing in place of the test's one, for the next case of a table.
+    void freshDrawing() { mpDatabase = std::make_unique<TyDbDatabase>(); }
+
+    TyDbObjectId append(const TyDbObjectId& blockId, TyDbEntity* pEntity)
+    {
+        TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForWrite);
+        TyDbObjectId id;
+        EXPECT_EQ(pBlock->appendTyDbEntity(id, pEntity), Tyrn::eOk);
+        pEntity->close();
+        return id;
+    }
+
+    TyDbObjectId addViewport(const ViewportSetting& setting)
+    {
+        auto* pViewport = new TyDbViewport;
+        EXPECT_EQ(pViewport->setCenterPoint(setting.center), Tyrn::eOk);
+        EXPECT_EQ(pViewport->setWidth(setting.width), Tyrn::eOk);
+        EXPECT_EQ(pViewport->setHeight(setting.height), Tyrn::eOk);
+        EXPECT_EQ(pViewport->setCustomScale(setting.scale), Tyrn::eOk);
+        EXPECT_EQ(pViewport->setViewCenter(setting.viewCenter), Tyrn::eOk);
+        EXPECT_EQ(pViewport->setViewDirection(setting.direction), Tyrn::eOk);
+        EXPECT_EQ(pViewport->setTwistAngle(setting.twist), Tyrn::eOk);
+        pViewport->setOn();
+        return append(db().paperSpaceId(), pViewport);
+    }
+
+    // A 100 x 100 viewport centred at (100, 100) on the sheet, showing model space around the
+    // origin at scale 1.
+    TyDbObjectId addPlainViewport() { return addViewport({{100, 100, 0}, 100, 100, 1.0, {0, 0}, {0, 0, 1}, 0.0}); }
+
+    TyDbObjectId addLayer(const char16_t* name, bool off, bool frozen)
+    {
+        TyDbObjectPointer<TyDbLayerTable> pLayers(db().layerTableId(), TyDb::kForWrite);
+        auto* pLayer = new TyDbLayerTableRecord;
+        pLayer->setName(name);
+        pLayer->setIsOff(off);
+        EXPECT_EQ(pLayer->setIsFrozen(frozen), Tyrn::eOk);
+        TyDbObjectId id;
+        EXPECT_EQ(pLayers->add(id, pLayer), Tyrn::eOk);
+        pLayer->close();
+        return id;
+    }
+
+    TyPlotSheet plot()
+    {
+        TyPlotSheet sheet;
+        EXPECT_EQ(typlotLayout(db().paperSpaceId(), sheet), Tyrn::eOk);
+        return sheet;
+    }
+
+private:
+    std::unique_ptr<TyDbDatabase> mpDatabase;
+};
+
+std::vector<const TyPlotPath*> curvesOf(const TyPlotSheet& sheet, int viewport)
+{
+    std::vector<const TyPlotPath*> curves;
+    for (const TyPlotPath& path : sheet.paths) {
+        if (path.kind == TyPlotPath::kCurve && path.viewport == viewport)
+            curves.push_back(&path);
+    }
+    return curves;
+}
+
+::testing::AssertionResult isNear(const TyGePoint2d& actual, const TyGePoint2d& expected)
+{
+    if (std::abs(actual.x - expected.x) < kTolerance && std::abs(actual.y - expected.y) < kTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", "
+                                         << expected.y << ")";
+}
+
+TEST_F(PlotTest, AModelSpaceLineLandsWhereTheViewportTransformPutsIt)
+{
+    constexpr double kQuarterTurn = std::numbers::pi / 2;
+    struct Case {
+        const char* what;
+        ViewportSetting viewport;
+        TyGePoint3d start;
+        TyGePoint3d end;
+        TyGePoint2d paperStart;
+        TyGePoint2d paperEnd;
+    };
+    const Case cases[] = {
+        {"scale and view centre", {{100, 50, 0}, 80, 60, 0.5, {10, 20}, {0, 0, 1}, 0.0}, {10, 20, 0}, {50, 20, 7},
+         {100, 50}, {120, 50}},
+        {"twist", {{100, 50, 0}, 80, 60, 2.0, {0, 0}, {0, 0, 1}, kQuarterTurn}, {0, 0, 0}, {10, 0, 0}, {100, 50},
+         {100, 70}},
+        // Seen from +x, model y runs right and model z up on the sheet.
+        {"direction", {{100, 50, 0}, 80, 60, 1.0, {0, 0}, {1, 0, 0}, 0.0}, {5, 0, 0}, {-5, 10, 20}, {100, 50},
+         {110, 70}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshDrawing();
+        addViewport(c.viewport);
+        append(db().modelSpaceId(), new TyDbLine(c.start, c.end));
+        const TyPlotSheet sheet = plot();
+        const std::vector<const TyPlotPath*> curves = curvesOf(sheet, 1);
+        ASSERT_EQ(curves.size(), 1u);
+        ASSERT_EQ(curves[0]->points.size(), 2u);
+        EXPECT_TRUE(isNear(curves[0]->points[0], c.paperStart));
+        EXPECT_TRUE(isNear(curves[0]->points[1], c.paperEnd));
+    }
+}
+
+TEST_F(PlotTest, AViewportClipsWhatLiesOutsideItsFrame)
+{
+    addPlainViewport();
+    // Crosses the left and right edges of the frame at x = 50 and 150 on the sheet.
+    append(db().modelSpaceId(), new TyDbLine(TyGePoint3d(-80, 10, 0), TyGePoint3d(80, 10, 0)));
+    // Wholly outside.
+    append(db().modelSpaceId(), new TyDbLine(TyGePoint3d(60, 60, 0), TyGePoint3d(90, 90, 0)));
+    // A circle about the frame's corner: a quarter of it lies inside.
+    append(db().modelSpaceId(), new TyDbCircle(TyGePoint3d(50, 50, 0), TyGeVector3d::kZAxis, 20));
+
+    const TyPlotSheet sheet = plot();
+    const std::vector<const TyPlotPath*> curves = curvesOf(sheet, 1);
+    ASSERT_EQ(curves.size(), 2u);
+    ASSERT_EQ(curves[0]->points.size(), 2u);
+    EXPECT_TRUE(isNear(curves[0]->points[0], TyGePoint2d(50, 110)));
+    EXPECT_TRUE(isNear(curves[0]->points[1], TyGePoint2d(150, 110)));
+    const TyPlotPath& arc = *curves[1];
+    EXPECT_TRUE(isNear(arc.points.front(), TyGePoint2d(150, 130)) || isNear(arc.points.front(), TyGePoint2d(130, 150)));
+    for (const TyGePoint2d& point : arc.points) {
+        EXPECT_LE(point.x, 150 + kTolerance);
+        EXPECT_LE(point.y, 150 + kTolerance);
+        EXPECT_NEAR(std::hypot(point.x - 150, point.y - 150), 20, 0.1);
+    }
+}
+
+TEST_F(PlotTest, ABlockReferenceDrawsItsBlockThroughItsTransform)
+{
+    TyDbObjectId blockId;
+    {
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(db().blockTableId(), TyDb::kForWrite);
+        auto* pBlock = new TyDbBlockTableRecord;
+        pBlock->setName(u"PLOTTED");
+        ASSERT_EQ(pBlocks->add(blockId, pBlock), Tyrn::eOk);
+        pBlock->close();
+    }
+    append(blockId, new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(10, 0, 0)));
+    // On the sheet itself: moved to (200, 100) and turned a quarter.
+    auto* pOnSheet = new TyDbBlockReference(TyGePoint3d(200, 100, 0), blockId);
+    pOnSheet->setRotation(std::numbers::pi / 2);
+    append(db().paperSpaceId(), pOnSheet);
+
+    const TyPlotSheet sheet = plot();
+    const std::vector<const TyPlotPath*> curves = curvesOf(sheet, 0);
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_TRUE(isNear(curves[0]->points[0], TyGePoint2d(200, 100)));
+    EXPECT_TRUE(isNear(curves[0]->points[1], TyGePoint2d(200, 110)));
+}
+
+TEST_F(PlotTest, AnEntityThatLeavesItsDrawingToEachViewportIsDrawnInTheOnesItChooses)
+{
+    TyDbObjectId blockId;
+    {
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(db().blockTableId(), TyDb::kForWrite);
+        auto* pBlock = new TyDbBlockTableRecord;
+        pBlock->setName(u"ONE_VIEWPORT");
+        ASSERT_EQ(pBlocks->add(blockId, pBlock), Tyrn::eOk);
+        pBlock->close();
+    }
+    append(blockId, new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(10, 0, 0)));
+    addPlainViewport();
+    const TyDbObjectId chosen = addViewport({{300, 100, 0}, 100, 100, 1.0, {0, 0}, {0, 0, 1}, 0.0});
+    auto* pReference = new OneViewportReference;
+    pReference->setBlockTableRecord(blockId);
+    pReference->mViewportId = chosen;
+    append(db().modelSpaceId(), pReference);
+
+    const TyPlotSheet sheet = plot();
+    EXPECT_TRUE(curvesOf(sheet, 1).empty());
+    const std::vector<const TyPlotPath*> curves = curvesOf(sheet, 2);
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_TRUE(isNear(curves[0]->points[0], TyGePoint2d(300, 100)));
+}
+
+TEST_F(PlotTest, WhatIsHiddenIsLeftOut)
+{
+    struct Case {
+        const char* what;
+        bool invisible;
+        bool layerOff;
+        bool layerFrozen;
+        bool frozenInViewport;
+        bool viewportOff;
+        size_t curves;
+    };
+    const Case cases[] = {
+        {"shown", false, false, false, false, false, 1},
+        {"invisible entity", true, false, false, false, false, 0},
+        {"layer off", false, true, false, false, false, 0},
+        {"layer frozen", false, false, true, false, false, 0},
+        {"layer frozen in the viewport", false, false, false, true, false, 0},
+        {"viewport off", false, false, false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshDrawing();
+        const TyDbObjectId layerId = addLayer(u"PLOTTED", c.layerOff, c.layerFrozen);
+        const TyDbObjectId viewportId = addPlainViewport();
+        {
+            TyDbObjectPointer<TyDbViewport> pViewport(viewportId, TyDb::kForWrite);
+            TyDbObjectIdArray layers;
+            layers.append(layerId);
+            if (c.frozenInViewport) {
+                EXPECT_EQ(pViewport->freezeLayersInViewport(layers), Tyrn::eOk);
+            }
+            if (c.viewportOff)
+                pViewport->setOff();
+        }
+        auto* pLine = new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(10, 0, 0));
+        EXPECT_EQ(pLine->setLayer(layerId), Tyrn::eOk);
+        if (c.invisible)
+            pLine->setVisibility(TyDb::kInvisible);
+        append(db().modelSpaceId(), pLine);
+
+        const TyPlotSheet sheet = plot();
+        EXPECT_EQ(curvesOf(sheet, 1).size(), c.curves);
+        // The frame is drawn whether the viewport shows anything or not.
+        ASSERT_FALSE(sheet.paths.empty());
+        EXPECT_EQ(sheet.paths.front().kind, TyPlotPath::kViewportFrame);
+    }
+}
+
+size_t countOf(const std::string& text, const std::regex& pattern)
+{
+    return size_t(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+}
+
+TEST_F(PlotTest, TheSvgGroupsTheStrokesOfEachViewportWithYUp)
+{
+    addPlainViewport();
+    append(db().modelSpaceId(), new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(10, 20, 0)));
+    append(db().paperSpaceId(), new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(0, 5, 0)));
+    const std::string svg = typlotSvg(plot());
+
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_EQ(countOf(svg, std::regex("<g id=\"paper\"")), 1u);
+    EXPECT_EQ(countOf(svg, std::regex("<g id=\"viewport-1\"")), 1u);
+    EXPECT_EQ(countOf(svg, std::regex("class=\"frame\"")), 1u);
+    EXPECT_EQ(countOf(svg, std::regex("class=\"curve\"")), 2u);
+    // Up on the sheet is up in the picture: SVG's y runs down.
+    EXPECT_NE(svg.find("points=\"100.000,-100.000 110.000,-120.000\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("points=\"0.000,0.000 0.000,-5.000\""), std::string::npos) << svg;
+}
+
+TEST_F(PlotTest, WritingTheSvgWhereNoFileCanBeMadeAnswersFileAccessError)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "typlottest-no-such-folder";
+    std::filesystem::remove_all(folder);
+    const TyString path = tyFromPosixPath((folder / "sheet.svg").string());
+    EXPECT_EQ(typlotWriteSvg(plot(), path), Tyrn::eFileAccessErr);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+}
