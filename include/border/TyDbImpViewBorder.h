@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // The implementation of a view border: its data and the operations the module's own code calls
 // beyond the border's public interface.
 #include "db/TyDbObjectId.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // The implementation of a drawing view: every setting and flag of the view, the ids of the
 // database objects that make it up, its in-memory companions (logical tree, sketch manager,
 // body manager, geometry projector) and the queries the rest of the system asks of a view.

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // Reading of the text form of records whose groups come in one fixed order.
 #include "db/TyResbuf.h"
 #include "db/TyrnErrorStatus.h"
