@@ -1,7 +1,7 @@
 #include "action/TyDbAssocViewBorderActionParam.h"
 
-#include "action/TyHvActionClass.h"
-#include "action/TyHvActionParamSupport.h"
+#include "TyHvActionClass.h"
+#include "TyHvActionParamSupport.h"
 #include "border/TyDbImpViewBorder.h"
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbDwgFiler.h"

@@ -1,7 +1,7 @@
 #include "action/TyDbAssocViewRepActionBody.h"
 
 #include "action/TyDbAssocViewRepActionFactory.h"
-#include "action/TyHvActionClass.h"
+#include "TyHvActionClass.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyXrecRoundTrip.h"

@@ -3,7 +3,7 @@
 // the file is read.
 #include "action/TyDbAssocViewRepActionBody.h"
 
-#include "action/TyHvActionClass.h"
+#include "TyHvActionClass.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectPointer.h"

@@ -1,7 +1,7 @@
 // Finding views, their actions, parents and children.
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 
-#include "action/TyHvActionLinks.h"
+#include "TyHvActionLinks.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocDependency.h"
 #include "assoc/TyDbAssocNetwork.h"

@@ -2,7 +2,7 @@
 // and hatching by the view's id, through its view action body.
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 
-#include "action/TyHvActionLinks.h"
+#include "TyHvActionLinks.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocActionParam.h"
 #include "assoc/TyDbAssocDependency.h"

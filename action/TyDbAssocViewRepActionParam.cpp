@@ -1,8 +1,8 @@
 #include "action/TyDbAssocViewRepActionParam.h"
 
 #include "action/TyDbAssocViewRepActionBody.h"
-#include "action/TyHvActionClass.h"
-#include "action/TyHvActionParamSupport.h"
+#include "TyHvActionClass.h"
+#include "TyHvActionParamSupport.h"
 #include "assoc/TyDbAssocAction.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"

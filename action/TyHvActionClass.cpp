@@ -1,4 +1,4 @@
-#include "action/TyHvActionClass.h"
+#include "TyHvActionClass.h"
 
 #include "db/TyDbDxfFiler.h"
 

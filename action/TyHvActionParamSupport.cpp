@@ -1,6 +1,6 @@
-#include "action/TyHvActionParamSupport.h"
+#include "TyHvActionParamSupport.h"
 
-#include "action/TyHvActionClass.h"
+#include "TyHvActionClass.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"

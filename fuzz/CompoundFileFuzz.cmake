@@ -12,7 +12,7 @@ set(TYHV_COMPOUND_FILE_FUZZ_SOURCES
     ${PROJECT_SOURCE_DIR}/imported/TyHvBrqShared.cpp
     ${PROJECT_SOURCE_DIR}/imported/TyHvBrqStorageUtil.cpp
     ${PROJECT_SOURCE_DIR}/imported/TyHvBrqUnpacking.cpp)
-set(TYHV_COMPOUND_FILE_FUZZ_INCLUDES ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
+set(TYHV_COMPOUND_FILE_FUZZ_INCLUDES ${PROJECT_SOURCE_DIR}/include)
 
 add_executable(replay_compound_file ReplayMain.cpp ${TYHV_COMPOUND_FILE_FUZZ_SOURCES})
 target_include_directories(replay_compound_file PRIVATE ${TYHV_COMPOUND_FILE_FUZZ_INCLUDES})

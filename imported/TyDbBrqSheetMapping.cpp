@@ -4,7 +4,7 @@
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "imported/TyDbBrqViewMapping.h"
-#include "imported/TyHvMappingsDxf.h"
+#include "TyHvMappingsDxf.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 

@@ -4,7 +4,7 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "imported/TyDbBrqVersion.h"
-#include "imported/TyHvBrqShared.h"
+#include "TyHvBrqShared.h"
 #include "rx/TyRxClass.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
-#include "imported/TyHvMappingsDxf.h"
+#include "TyHvMappingsDxf.h"
 #include "viewutil/TyDbViewRepUtilFiling.h"
 
 TyDbBrqViewMapping::TyDbBrqViewMapping() = default;

@@ -4,8 +4,8 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "imported/TyDbBrqSheetMapping.h"
-#include "imported/TyHvImportedClasses.h"
-#include "imported/TyHvMappingsDxf.h"
+#include "TyHvImportedClasses.h"
+#include "TyHvMappingsDxf.h"
 #include "rx/TyRxClass.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 #include "db/TyDbLinetypeTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "imported/TyDbHalvornMappings.h"
-#include "imported/TyHvViewEdgeLayerTable.h"
+#include "TyHvViewEdgeLayerTable.h"
 #include "pal/TyPal.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 

@@ -1,7 +1,7 @@
 #include "imported/TyDbLumbraBulletin.h"
 
 #include "db/TyDbDwgFiler.h"
-#include "imported/TyHvImportedClasses.h"
+#include "TyHvImportedClasses.h"
 #include "rx/TyRxClass.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 

@@ -3,7 +3,7 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyResbuf.h"
-#include "imported/TyHvImportedClasses.h"
+#include "TyHvImportedClasses.h"
 #include "rx/TyRxClass.h"
 
 #include <algorithm>

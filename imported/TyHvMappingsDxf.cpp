@@ -1,4 +1,4 @@
-#include "imported/TyHvMappingsDxf.h"
+#include "TyHvMappingsDxf.h"
 
 #include "db/TyDbDxfFiler.h"
 #include "db/TyResbuf.h"

@@ -1,4 +1,4 @@
-#include "imported/TyHvViewEdgeLayerTable.h"
+#include "TyHvViewEdgeLayerTable.h"
 
 namespace {
 

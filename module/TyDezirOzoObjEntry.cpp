@@ -3,7 +3,7 @@
 #include "module/TyDezirOzoObjEntry.h"
 
 #include "db/TyDbHostApplicationServices.h"
-#include "module/TyDezirOzoObjRegistration.h"
+#include "TyDezirOzoObjRegistration.h"
 #include "module/TyHalvornObjUtil.h"
 #include "module/TyHvResourceLibrary.h"
 #include "rx/TyRxDynamicLinker.h"

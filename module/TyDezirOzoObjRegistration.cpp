@@ -1,7 +1,7 @@
 // The registration and removal passes as tables, in the order the host needs: a protocol
 // extension or overrule is attached only after its class is registered and the class tree is
 // rebuilt, and is removed before the class it belongs to is deleted.
-#include "module/TyDezirOzoObjRegistration.h"
+#include "TyDezirOzoObjRegistration.h"
 
 #include "action/TyDbAssocViewBorderActionParam.h"
 #include "action/TyDbAssocViewLabelActionParam.h"

@@ -1,6 +1,6 @@
 // The handshake keeps the host's value turned and salted with the module's mark, so that the
 // state differs for every host value and cannot be mistaken for the value itself.
-#include "module/TyHvApiHandshake.h"
+#include "TyHvApiHandshake.h"
 
 #include <bit>
 

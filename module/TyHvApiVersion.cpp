@@ -1,6 +1,6 @@
 // The host's API-version query.
 #include "module/TyDezirOzoObjEntry.h"
-#include "module/TyHvApiHandshake.h"
+#include "TyHvApiHandshake.h"
 
 uint32_t tyrxGetApiVersion(uint32_t hostHandshakeValue)
 {

@@ -1,6 +1,6 @@
 // Unlocking and relocking view-edge layers around the rewriting of view geometry.
 #include "viewutil/TyDbViewRepLayersUnlocker.h"
-#include "viewutil/TyDbViewRepLayersUnlockerForTests.h"
+#include "TyDbViewRepLayersUnlockerForTests.h"
 
 #include "imported/TyDbHalvornMappingsUtil.h"
 

@@ -1,7 +1,7 @@
 // The scoped switches of TyDbViewRepUtil and its process-wide switches: plain values of the host
 // thread, without locking.
 #include "viewutil/TyDbViewRepUtilSwitches.h"
-#include "viewutil/TyDbViewRepUtilSwitchesForTests.h"
+#include "TyDbViewRepUtilSwitchesForTests.h"
 
 #include "assoc/TyDbCompoundObjectId.h"
 #include "db/TyDbEntity.h"

@@ -1,7 +1,7 @@
 // The performance-timing log: its switch, read once from the environment, and the appending of
 // one time stamp per call.
 #include "viewutil/TyHvPerfUtil.h"
-#include "viewutil/TyHvPerfUtilForTests.h"
+#include "TyHvPerfUtilForTests.h"
 
 #include "viewutil/TyDbViewRepUtil.h"
 
