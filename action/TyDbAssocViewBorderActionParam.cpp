@@ -28,7 +28,7 @@ TyDbObjectId TyDbAssocViewBorderActionParam::viewportId() const
     TyDbObjectPointer<TyDbViewBorder> pBorder(viewBorderId(), TyDb::kForRead);
     if (pBorder.openStatus() != Tyrn::eOk)
         return TyDbObjectId();
-    return pBorder->impViewBorder()->viewportId();
+    return TyDbImpViewBorder::of(pBorder)->viewportId();
 }
 
 Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::subErase(bool erasing)

@@ -32,6 +32,10 @@ class TyRxSketchManager;
 
 class TyDbImpViewRep {
 public:
+    // The implementation of a view, for the module's own code: the view's public interface does
+    // not show it.
+    static TyDbImpViewRep* of(const TyDbViewRep* pView) { return pView->mpImp; }
+
     // Bits of the flag word.
     enum Flag : uint32_t {
         kShaded = 1u << 0,

@@ -140,7 +140,7 @@ void SinkTest::TearDown()
 
 TyDbImpViewRep& SinkTest::imp()
 {
-    return *mpView->impViewRep();
+    return *TyDbImpViewRep::of(mpView);
 }
 
 TyDbViewRepLogical* SinkTest::tree()

@@ -29,7 +29,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    TyDbImpViewRep& imp() { return *mpView->impViewRep(); }
+    TyDbImpViewRep& imp() { return *TyDbImpViewRep::of(mpView); }
 
 public:
     // Public for the cases' set-up functions.
