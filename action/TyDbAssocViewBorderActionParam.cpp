@@ -1,7 +1,7 @@
 #include "action/TyDbAssocViewBorderActionParam.h"
 
-#include "action/TyHvActionClass.h"
-#include "action/TyHvActionParamSupport.h"
+#include "TyHvActionClass.h"
+#include "TyHvActionParamSupport.h"
 #include "border/TyDbImpViewBorder.h"
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbDwgFiler.h"
@@ -29,7 +29,7 @@ TyDbObjectId TyDbAssocViewBorderActionParam::viewportId() const
     TyDbObjectPointer<TyDbViewBorder> pBorder(viewBorderId(), TyDb::kForRead);
     if (pBorder.openStatus() != Tyrn::eOk)
         return TyDbObjectId();
-    return pBorder->impViewBorder()->viewportId();
+    return TyDbImpViewBorder::of(pBorder)->viewportId();
 }
 
 Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::subErase(bool erasing)

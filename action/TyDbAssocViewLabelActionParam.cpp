@@ -1,7 +1,7 @@
 #include "action/TyDbAssocViewLabelActionParam.h"
 
-#include "action/TyHvActionClass.h"
-#include "action/TyHvActionParamSupport.h"
+#include "TyHvActionClass.h"
+#include "TyHvActionParamSupport.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"

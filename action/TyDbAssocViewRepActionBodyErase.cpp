@@ -35,7 +35,7 @@ bool isTemplateViewTypeUpdateEnabled()
 // layout's block. Null when a link is missing.
 TyDbObjectId layoutBlockOfView(const TyDbViewRep& view)
 {
-    TyDbObjectPointer<TyDbEntity> pViewport(view.impViewRep()->viewportId(), TyDb::kForRead);
+    TyDbObjectPointer<TyDbEntity> pViewport(TyDbImpViewRep::of(&view)->viewportId(), TyDb::kForRead);
     if (pViewport.openStatus() != Tyrn::eOk)
         return TyDbObjectId();
     TyDbObjectPointer<TyDbBlockTableRecord> pOwnerBlock(pViewport->ownerId(), TyDb::kForRead);
@@ -59,7 +59,7 @@ void makeBaseViewIfProjectedFrom(const TyDbObjectId& otherViewId, const TyDbObje
     TyDbObjectPointer<TyDbViewRep> pOther(otherViewId, TyDb::kForWrite);
     if (pOther.openStatus() != Tyrn::eOk)
         return;
-    TyDbImpViewRep* pImp = pOther->impViewRep();
+    TyDbImpViewRep* pImp = TyDbImpViewRep::of(pOther);
     if (pImp->viewType() == TyDbViewRep::kProjectedView && info.parentViewRepId() == erasedViewId)
         pImp->setViewType(TyDbViewRep::kBaseView);
 }
@@ -98,7 +98,7 @@ void TyDbAssocViewRepActionBody::updateTemplateViewType()
     if (!isTemplateViewTypeUpdateEnabled())
         return;
     TyDbObjectPointer<TyDbViewRep> pView(mViewRepId, TyDb::kForRead);
-    if (pView.openStatus() != Tyrn::eOk || pView->impViewRep()->viewType() != TyDbViewRep::kBaseView)
+    if (pView.openStatus() != Tyrn::eOk || TyDbImpViewRep::of(pView)->viewType() != TyDbViewRep::kBaseView)
         return;
     const TyDbObjectId layoutBlockId = layoutBlockOfView(*pView.object());
     if (layoutBlockId.isNull())
@@ -119,8 +119,8 @@ void TyDbAssocViewRepActionBody::eraseViewAndUnusedSource()
         TyDbObjectPointer<TyDbViewRep> pView(mViewRepId, TyDb::kForRead);
         if (pView.openStatus() != Tyrn::eOk || pView->upgradeOpen() != Tyrn::eOk)
             return;
-        sourceId = pView->impViewRep()->getSourceId();
-        kind = pView->impViewRep()->sourceType();
+        sourceId = TyDbImpViewRep::of(pView)->getSourceId();
+        kind = TyDbImpViewRep::of(pView)->sourceType();
         pView->erase();
     }
     // A cloud-design source always stays: other documents of the cloud design share it.

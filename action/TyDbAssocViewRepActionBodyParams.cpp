@@ -137,7 +137,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::addParentViewParam(const TyDbObjec
         TyDbObjectPointer<TyDbViewRep> pParent(parentViewRepId, TyDb::kForRead);
         if (pParent.openStatus() != Tyrn::eOk)
             return Tyrn::eNullBlockName;
-        if (pParent->impViewRep()->viewportId().isNull())
+        if (TyDbImpViewRep::of(pParent)->viewportId().isNull())
             return Tyrn::eMissingCompanion;
         parentBodyId = pParent->ownerId();
     }
@@ -169,7 +169,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setCurrentAndParentViewport(const 
         TyDbObjectPointer<TyDbViewRep> pView(mViewRepId, TyDb::kForRead);
         if (pView.openStatus() != Tyrn::eOk)
             return pView.openStatus();
-        topBlockReferenceId = pView->impViewRep()->blockReference();
+        topBlockReferenceId = TyDbImpViewRep::of(pView)->blockReference();
     }
     Tyrn::ErrorStatus status = addSingleDependencyParam(topBlockReferenceId, kTopBlkRefParamName, true, true, index);
     if (!parentViewRepId.isNull())
@@ -188,7 +188,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::resetTopLevelCompoundId()
     TyDbObjectPointer<TyDbViewRep> pView(mViewRepId, TyDb::kForRead);
     if (pView.openStatus() != Tyrn::eOk)
         return pView.openStatus();
-    const TyDbObjectId topBlockReferenceId = pView->impViewRep()->blockReference();
+    const TyDbObjectId topBlockReferenceId = TyDbImpViewRep::of(pView)->blockReference();
     pView.close();
     return pParam->setObject(TyDbCompoundObjectId(topBlockReferenceId), true, true, 0);
 }

@@ -1,7 +1,7 @@
 // Finding views, their actions, parents and children.
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 
-#include "action/TyHvActionLinks.h"
+#include "TyHvActionLinks.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocDependency.h"
 #include "assoc/TyDbAssocNetwork.h"
@@ -37,9 +37,9 @@ bool viewOrAncestorIs(TyDbObjectId viewRepId, Test test)
     for (int step = 0; step < kMaxAncestors && !viewRepId.isNull(); ++step) {
         {
             TyDbObjectPointer<TyDbViewRep> pView(viewRepId, TyDb::kForRead);
-            if (pView.openStatus() != Tyrn::eOk || !pView->impViewRep())
+            if (pView.openStatus() != Tyrn::eOk || !TyDbImpViewRep::of(pView))
                 return false;
-            if (test(*pView->impViewRep()))
+            if (test(*TyDbImpViewRep::of(pView)))
                 return true;
         }
         viewRepId = TyDbAssocViewRepActionBodyUtil::parentViewRepId(viewRepId);
@@ -120,7 +120,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::viewRepIdByViewportId(const Ty
         status = pView.openStatus();
         if (status != Tyrn::eOk)
             continue;
-        const TyDbImpViewRep* pImp = pView->impViewRep();
+        const TyDbImpViewRep* pImp = TyDbImpViewRep::of(pView);
         if (pImp->viewportId() == viewportId || pImp->getImageViewportId() == viewportId) {
             viewRepId = candidateId;
             break;
@@ -135,7 +135,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::viewportIdFromViewRepId(const 
     TyDbObjectPointer<TyDbViewRep> pView(viewRepId, TyDb::kForRead);
     if (pView.openStatus() != Tyrn::eOk)
         return pView.openStatus();
-    viewportId = pView->impViewRep()->viewportId();
+    viewportId = TyDbImpViewRep::of(pView)->viewportId();
     return Tyrn::eOk;
 }
 
@@ -230,7 +230,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::childViewRepIdsByParentViewRep
         TyDbObjectPointer<TyDbViewRep> pView(viewRepId, TyDb::kForRead);
         if (pView.openStatus() != Tyrn::eOk)
             return pView.openStatus();
-        borderId = pView->impViewRep()->viewBorderId();
+        borderId = TyDbImpViewRep::of(pView)->viewBorderId();
     }
     TyDbObjectIdArray actionIds;
     {
@@ -336,9 +336,9 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::getClosestSectionStyleFromPare
         TyDbObjectPointer<TyDbViewRep> pView(currentId, TyDb::kForRead);
         if (pView.openStatus() != Tyrn::eOk)
             return step == 0 ? pView.openStatus() : Tyrn::eMissingCompanion;
-        if (!pView->impViewRep())
+        if (!TyDbImpViewRep::of(pView))
             return step == 0 ? Tyrn::eNullObjectPointer : Tyrn::eMissingCompanion;
-        const TyDbObjectId styleId = pView->impViewRep()->viewStyleId();
+        const TyDbObjectId styleId = TyDbImpViewRep::of(pView)->viewStyleId();
         if (!styleId.isNull() && isSectionViewStyle(styleId)) {
             sectionStyleId = styleId;
             sectionViewRepId = currentId;

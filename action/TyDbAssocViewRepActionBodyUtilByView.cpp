@@ -2,7 +2,7 @@
 // and hatching by the view's id, through its view action body.
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 
-#include "action/TyHvActionLinks.h"
+#include "TyHvActionLinks.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocActionParam.h"
 #include "assoc/TyDbAssocDependency.h"
@@ -112,7 +112,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::breakAlignmentOfImmediateProje
             continue;
         TyDbObjectPointer<TyDbViewRep> pView(pBody->viewRepId(), TyDb::kForRead);
         status = pView.openStatus();
-        if (status != Tyrn::eOk || pView->impViewRep()->viewType() != TyDbViewRep::kProjectedView)
+        if (status != Tyrn::eOk || TyDbImpViewRep::of(pView)->viewType() != TyDbViewRep::kProjectedView)
             continue;
         pView.close();
         pBody->breakAlignment();
@@ -278,7 +278,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setViewStyleToViewRep(const Ty
     }
     TyDbObjectPointer<TyDbViewRep> pView(viewRepId, TyDb::kForWrite);
     if (pView.openStatus() == Tyrn::eOk)
-        pView->impViewRep()->setViewStyleId(styleId);
+        TyDbImpViewRep::of(pView)->setViewStyleId(styleId);
     return status;
 }
 
@@ -309,9 +309,9 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::getWhichSegmentSectionViewCons
         TyDbObjectPointer<TyDbViewRep> pView(viewRepId, TyDb::kForRead);
         if (pView.openStatus() != Tyrn::eOk)
             return pView.openStatus();
-        if (pView->impViewRep()->viewType() != TyDbViewRep::kSectionView)
+        if (TyDbImpViewRep::of(pView)->viewType() != TyDbViewRep::kSectionView)
             return Tyrn::eInvalidInput;
-        definitionId = pView->impViewRep()->cutDefinition(TyDbViewRepSectionDefinition::desc());
+        definitionId = TyDbImpViewRep::of(pView)->cutDefinition(TyDbViewRepSectionDefinition::desc());
     }
     TyDbObjectPointer<TyDbViewRepSectionDefinition> pDefinition(definitionId, TyDb::kForRead);
     if (pDefinition.openStatus() != Tyrn::eOk)
@@ -518,8 +518,8 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::unsetInheritScaleFlagOfImmedia
     childViewRepIdsByParentActionId(actionId, childViewIds, true, nullptr);
     for (const TyDbObjectId& childViewId : childViewIds) {
         TyDbObjectPointer<TyDbViewRep> pChild(childViewId, TyDb::kForWrite);
-        if (pChild.openStatus() == Tyrn::eOk && pChild->impViewRep()->inheritScale())
-            pChild->impViewRep()->setInheritScale(false);
+        if (pChild.openStatus() == Tyrn::eOk && TyDbImpViewRep::of(pChild)->inheritScale())
+            TyDbImpViewRep::of(pChild)->setInheritScale(false);
     }
     return Tyrn::eOk;
 }

@@ -1,7 +1,7 @@
 #include "action/TyDbAssocViewRepActionParam.h"
 
 #include "action/TyDbAssocViewRepActionBody.h"
-#include "action/TyHvActionParamSupport.h"
+#include "TyHvActionParamSupport.h"
 #include "assoc/TyDbAssocAction.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"

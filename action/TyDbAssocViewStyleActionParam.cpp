@@ -1,6 +1,6 @@
 #include "action/TyDbAssocViewStyleActionParam.h"
 
-#include "action/TyHvActionParamSupport.h"
+#include "TyHvActionParamSupport.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"

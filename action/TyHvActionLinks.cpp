@@ -1,4 +1,4 @@
-#include "action/TyHvActionLinks.h"
+#include "TyHvActionLinks.h"
 
 #include "action/TyDbAssocViewRepActionBody.h"
 #include "assoc/TyDbAssocAction.h"

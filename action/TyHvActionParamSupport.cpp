@@ -1,4 +1,4 @@
-#include "action/TyHvActionParamSupport.h"
+#include "TyHvActionParamSupport.h"
 
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"

@@ -113,7 +113,7 @@ public:
         TyDbObjectId viewId;
         pDictionary->setAt(u"BENCHVIEW", pView, viewId);
         mpView = pView;
-        TyDbImpViewRepTestPeer::logical(*mpView->impViewRep());
+        TyDbImpViewRepTestPeer::logical(*TyDbImpViewRep::of(mpView));
         TyDbObjectPointer<TyDbBlockTable> pBlocks(mpDatabase->blockTableId(), TyDb::kForWrite);
         TyDbObjectPointer<TyDbBlockTableRecord> pBlock;
         pBlock.create();
@@ -128,7 +128,7 @@ public:
         TyDbBlockTableRecord* pBlock = nullptr;
         if (tydbOpenObject(pBlock, mBlockId, TyDb::kForWrite) != Tyrn::eOk)
             return false;
-        TyDbViewRepOutput sink(mpView->impViewRep(), nullptr, pBlock);
+        TyDbViewRepOutput sink(TyDbImpViewRep::of(mpView), nullptr, pBlock);
         sink.setReferenceLineType(TyDbViewProp::kAsParts);
         tybr::DVO::ResultReader reader(stream.data(), stream.size(), &sink);
         reader.readAll();

@@ -4,7 +4,7 @@
 #include "db/TyDbDictionary.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbSymbolUtilities.h"
-#include "imported/TyHvBrqShared.h"
+#include "TyHvBrqShared.h"
 
 #include <cstdlib>
 #include <string>

@@ -5,7 +5,7 @@
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
-#include "imported/TyHvBrqShared.h"
+#include "TyHvBrqShared.h"
 #include "rx/TyRxClass.h"
 #include "viewutil/TyHvClassRegistration.h"
 #include "viewutil/TyHvRecordReading.h"

@@ -1,11 +1,11 @@
-#include "imported/TyHvBrqPacking.h"
+#include "TyHvBrqPacking.h"
 
 #include "db/TyDbDictionary.h"
 #include "db/TyDbObjectPointer.h"
 #include "imported/TyDbBrqStorage.h"
 #include "imported/TyDbBrqStream.h"
-#include "imported/TyHvBrqShared.h"
-#include "imported/TyHvComPtr.h"
+#include "TyHvBrqShared.h"
+#include "TyHvComPtr.h"
 #include "win/TyWinStorage.h"
 
 #include <algorithm>

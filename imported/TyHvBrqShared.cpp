@@ -1,4 +1,4 @@
-#include "imported/TyHvBrqShared.h"
+#include "TyHvBrqShared.h"
 
 #include "db/TyDbDictionary.h"
 

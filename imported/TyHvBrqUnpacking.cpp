@@ -1,11 +1,11 @@
-#include "imported/TyHvBrqUnpacking.h"
+#include "TyHvBrqUnpacking.h"
 
 #include "db/TyDbDictionary.h"
 #include "db/TyDbObjectPointer.h"
 #include "imported/TyDbBrqStorage.h"
 #include "imported/TyDbBrqStream.h"
-#include "imported/TyHvBrqShared.h"
-#include "imported/TyHvComPtr.h"
+#include "TyHvBrqShared.h"
+#include "TyHvComPtr.h"
 #include "win/TyWinStorage.h"
 
 #include <memory>

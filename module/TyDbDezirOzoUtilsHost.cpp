@@ -1,6 +1,6 @@
 // The host-services object, installed by its own static construction so that the host can use
 // it as soon as the library is loaded, before any message.
-#include "module/TyDbDezirOzoUtilsHost.h"
+#include "TyDbDezirOzoUtilsHost.h"
 
 #include "md/TyDbDezirOzoUtilsServices.h"
 #include "viewutil/TyDbViewRepUtil.h"

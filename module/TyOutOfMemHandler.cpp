@@ -1,5 +1,5 @@
 // The out-of-memory guard and its exception.
-#include "module/TyOutOfMemHandler.h"
+#include "TyOutOfMemHandler.h"
 
 #include "pal/TyHeap.h"
 

@@ -1,6 +1,6 @@
 #include "TyDbImpViewRepBlockReference.h"
 
-#include "TyDbViewRepBlockReferenceClasses.h"
+#include "output/TyDbViewRepBlockReferenceClasses.h"
 #include "db/DbUtil.h"
 #include "db/TyDbAuditInfo.h"
 #include "db/TyDbDatabase.h"

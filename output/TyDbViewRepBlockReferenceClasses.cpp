@@ -1,4 +1,4 @@
-#include "TyDbViewRepBlockReferenceClasses.h"
+#include "output/TyDbViewRepBlockReferenceClasses.h"
 
 #include "rx/TyRxClass.h"
 

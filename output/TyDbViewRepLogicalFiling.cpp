@@ -1,4 +1,4 @@
-#include "output/TyDbViewRepLogicalFiling.h"
+#include "TyDbViewRepLogicalFiling.h"
 
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"

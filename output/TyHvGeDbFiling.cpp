@@ -1,4 +1,4 @@
-#include "output/TyHvGeDbFiling.h"
+#include "TyHvGeDbFiling.h"
 
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"

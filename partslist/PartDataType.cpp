@@ -1,5 +1,5 @@
 // The parts-data type and its one instance.
-#include "partslist/PartDataType.h"
+#include "PartDataType.h"
 
 namespace {
 PartDataType msPartDataType;

@@ -473,7 +473,7 @@ TyDbObjectId TyDbImpViewRep::scaleId(bool stored) const
     TyDbObjectPointer<TyDbViewBorder> pBorder(mViewBorderId, TyDb::kForRead);
     if (pBorder.openStatus() != Tyrn::eOk)
         return mScaleId;
-    return pBorder->impViewBorder()->standardScaleId();
+    return TyDbImpViewBorder::of(pBorder)->standardScaleId();
 }
 
 void TyDbImpViewRep::setScaleId(const TyDbObjectId& scaleId)
@@ -490,7 +490,7 @@ void TyDbImpViewRep::setAutomaticScaleId(const TyDbObjectId& scaleId)
     {
         TyDbObjectPointer<TyDbViewBorder> pBorder(mViewBorderId, TyDb::kForRead);
         if (pBorder.openStatus() == Tyrn::eOk && pBorder->upgradeOpen() == Tyrn::eOk)
-            pBorder->impViewBorder()->setStandardScale(scaleId);
+            TyDbImpViewBorder::of(pBorder)->setStandardScale(scaleId);
     }
     mScaleId = scaleId;
 }

@@ -29,7 +29,7 @@ Tyrn::ErrorStatus tyhviRegenerateViewBlock(TyDbViewRep* pView, const TyDbObjectI
     if (!pView)
         return Tyrn::eNullObjectPointer;
     pView->assertWriteEnabled();
-    TyDbImpViewRep* pImp = pView->impViewRep();
+    TyDbImpViewRep* pImp = TyDbImpViewRep::of(pView);
     pImp->_logical();
     TyDbBlockTableRecord* pBlock = nullptr;
     if (Tyrn::ErrorStatus es = tydbOpenObject(pBlock, viewBlockId, TyDb::kForWrite); es != Tyrn::eOk)

@@ -1,5 +1,5 @@
 // Document events of the cloud service host, passed on to the model-space view managers.
-#include "viewutil/LumbraDocEventListener.h"
+#include "LumbraDocEventListener.h"
 
 #include "sources/TyDbViewRepModelSpaceViewMgr.h"
 #include "sources/TyDbViewRepModelSpaceViewMgrMap.h"

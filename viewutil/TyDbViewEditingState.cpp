@@ -1,6 +1,6 @@
 #include "viewutil/TyDbViewEditingState.h"
 
-#include "TyDbViewEditingStateForTests.h"
+#include "viewutil/TyDbViewEditingStateForTests.h"
 
 bool TyDbViewEditingState::mbViewEditing = false;
 

@@ -2,7 +2,7 @@
 #include "viewutil/TyDbViewRepUtilLumbraServiceHost.h"
 #include "viewutil/TyDbViewRepUtilLumbraServiceHostForTests.h"
 
-#include "viewutil/LumbraDocEventListener.h"
+#include "LumbraDocEventListener.h"
 
 #include <memory>
 #include <vector>

@@ -40,7 +40,7 @@ TyGeMatrix3d TyDbViewRepUtil::viewModelSpaceToModelSpaceXform(const TyDbObjectId
     if (pView.openStatus() != Tyrn::eOk)
         return TyGeMatrix3d::kIdentity;
     TyGeMatrix3d xform;
-    if (pView->impViewRep()->viewModelSpaceToModelSpaceXform(xform) != Tyrn::eOk)
+    if (TyDbImpViewRep::of(pView)->viewModelSpaceToModelSpaceXform(xform) != Tyrn::eOk)
         return TyGeMatrix3d::kIdentity;
     return xform;
 }
@@ -76,7 +76,7 @@ TyGeMatrix3d TyDbViewRepUtil::viewSpaceToViewModelSpaceXform(const TyDbObjectId&
     TyGePoint3d target = TyGePoint3d::kOrigin;
     TyGeVector3d upVector(0.0, 1.0, 0.0);
     // A view without an orientation object keeps the default camera.
-    pView->impViewRep()->camera(eye, target, upVector);
+    TyDbImpViewRep::of(pView)->camera(eye, target, upVector);
     const double factor = getUnitConversionFactor(pView->database());
     const TyGePoint3d scaledEye(eye.x * factor, eye.y * factor, eye.z * factor);
     const TyGePoint3d scaledTarget(target.x * factor, target.y * factor, target.z * factor);
@@ -136,7 +136,7 @@ TyGeMatrix3d TyDbViewRepUtil::viewModelSpaceToPaperSpaceXform(const TyDbObjectId
     if (pView.openStatus() != Tyrn::eOk)
         return TyGeMatrix3d::kIdentity;
     TyGeMatrix3d xform;
-    if (pView->impViewRep()->viewModelSpaceToPaperSpaceXform(xform) != Tyrn::eOk)
+    if (TyDbImpViewRep::of(pView)->viewModelSpaceToPaperSpaceXform(xform) != Tyrn::eOk)
         return TyGeMatrix3d::kIdentity;
     return xform;
 }

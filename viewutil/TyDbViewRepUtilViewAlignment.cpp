@@ -2,7 +2,7 @@
 // its parent: the answers that go through the view's action.
 #include "viewutil/TyDbViewRepUtilViewState.h"
 
-#include "viewutil/TyDbViewRepUtilViewStateParts.h"
+#include "TyDbViewRepUtilViewStateParts.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbEntity.h"

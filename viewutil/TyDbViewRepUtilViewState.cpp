@@ -68,7 +68,7 @@ bool TyDbViewRepUtil::isViewRepEmpty(const TyDbObjectId& viewId)
     TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
     if (pView.openStatus() != Tyrn::eOk)
         return true;
-    const TyDbImpViewRep* pImp = pView->impViewRep();
+    const TyDbImpViewRep* pImp = TyDbImpViewRep::of(pView);
     if (!pImp || !pImp->logical())
         return false;
     return pImp->logical()->getBodyInstanceRepByIndex(0) == nullptr;

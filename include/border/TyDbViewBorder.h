@@ -21,12 +21,12 @@ public:
     // corners left as they are, when the outline does not have four vertices.
     Tyrn::ErrorStatus getSize(TyGePoint3d& corner1, TyGePoint3d& corner2) const;
 
-    // The implementation object, which the module's own code reaches beyond the public interface.
-    TyDbImpViewBorder* impViewBorder() const { return mpImp; }
-
     // Not built yet: the border itself (frame, viewport, position, filing, drawing, grips and
     // sub-entities); until then a border holds only the host entity's data.
 
 private:
+    // The module's own code reaches the implementation through TyDbImpViewBorder::of.
+    friend class TyDbImpViewBorder;
+
     TyDbImpViewBorder* mpImp;
 };

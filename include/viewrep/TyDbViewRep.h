@@ -65,9 +65,6 @@ public:
     TyDbViewRep();
     ~TyDbViewRep() override;
 
-    // The implementation object, for the module's own code.
-    TyDbImpViewRep* impViewRep() const { return mpImp; }
-
     // The centre of the view's viewport on the sheet; the origin without a viewport.
     TyGePoint3d center() const;
     // The base point of the view on the sheet.
@@ -150,5 +147,8 @@ protected:
                                      bool isPrimary) const override;
 
 private:
+    // The module's own code reaches the implementation through TyDbImpViewRep::of.
+    friend class TyDbImpViewRep;
+
     TyDbImpViewRep* mpImp;   // owned
 };

@@ -30,19 +30,19 @@ protected:
         ASSERT_EQ(db()->addTyDbObject(definitionId, pDefinition), Tyrn::eOk);
         pDefinition->close();
         TyDbObjectPointer<TyDbViewRep> pView(view.viewId, TyDb::kForWrite);
-        TyDbImpViewRepTestPeer::addCutDefinitionId(*pView->impViewRep(), definitionId);
+        TyDbImpViewRepTestPeer::addCutDefinitionId(*TyDbImpViewRep::of(pView), definitionId);
     }
 
     void setInheritScale(const TestView& view)
     {
         TyDbObjectPointer<TyDbViewRep> pView(view.viewId, TyDb::kForWrite);
-        pView->impViewRep()->setInheritScale(true);
+        TyDbImpViewRep::of(pView)->setInheritScale(true);
     }
 
     bool inheritsScale(const TestView& view)
     {
         TyDbObjectPointer<TyDbViewRep> pView(view.viewId, TyDb::kForRead);
-        return pView->impViewRep()->inheritScale();
+        return TyDbImpViewRep::of(pView)->inheritScale();
     }
 
     TyDbObjectId addSource()
@@ -57,7 +57,7 @@ protected:
     void setSource(const TestView& view, const TyDbObjectId& sourceId)
     {
         TyDbObjectPointer<TyDbViewRep> pView(view.viewId, TyDb::kForWrite);
-        pView->impViewRep()->setSourceId(sourceId);
+        TyDbImpViewRep::of(pView)->setSourceId(sourceId);
     }
 };
 

@@ -32,14 +32,14 @@ protected:
         EXPECT_EQ(db()->addTyDbObject(definitionId, pDefinition), Tyrn::eOk);
         pDefinition->close();
         TyDbObjectPointer<TyDbViewRep> pView(view.viewId, TyDb::kForWrite);
-        TyDbImpViewRepTestPeer::addCutDefinitionId(*pView->impViewRep(), definitionId);
+        TyDbImpViewRepTestPeer::addCutDefinitionId(*TyDbImpViewRep::of(pView), definitionId);
         return definitionId;
     }
 
     TyDbObjectId viewStyleOfView(const TestView& view)
     {
         TyDbObjectPointer<TyDbViewRep> pView(view.viewId, TyDb::kForRead);
-        return pView->impViewRep()->viewStyleId();
+        return TyDbImpViewRep::of(pView)->viewStyleId();
     }
 };
 

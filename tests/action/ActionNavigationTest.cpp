@@ -27,7 +27,7 @@ protected:
         addCutDefinition(mDetail, new TyDbViewRepDetailDefinition);
         mSectionStyleId = addToDictionary(u"sectionStyle", new TyDbSectionViewStyle);
         TyDbObjectPointer<TyDbViewRep> pSection(mSection.viewId, TyDb::kForWrite);
-        ASSERT_EQ(pSection->impViewRep()->setViewStyleId(mSectionStyleId), Tyrn::eOk);
+        ASSERT_EQ(TyDbImpViewRep::of(pSection)->setViewStyleId(mSectionStyleId), Tyrn::eOk);
     }
 
     void addCutDefinition(const TestView& view, TyDbObject* pDefinition)
@@ -36,7 +36,7 @@ protected:
         ASSERT_EQ(db()->addTyDbObject(definitionId, pDefinition), Tyrn::eOk);
         pDefinition->close();
         TyDbObjectPointer<TyDbViewRep> pView(view.viewId, TyDb::kForWrite);
-        TyDbImpViewRepTestPeer::addCutDefinitionId(*pView->impViewRep(), definitionId);
+        TyDbImpViewRepTestPeer::addCutDefinitionId(*TyDbImpViewRep::of(pView), definitionId);
     }
 
     TestView mBase;

@@ -82,7 +82,7 @@ TEST_F(Params, ParentWithoutViewportGivesNoParentParameter)
     const TestView base = makeView(TyDbViewRep::kBaseView);
     {
         TyDbObjectPointer<TyDbViewRep> pParent(base.viewId, TyDb::kForWrite);
-        TyDbImpViewRepTestPeer::setViewBlockReferenceId(*pParent->impViewRep(), TyDbObjectId());
+        TyDbImpViewRepTestPeer::setViewBlockReferenceId(*TyDbImpViewRep::of(pParent), TyDbObjectId());
     }
     TestView child = makeViewWithoutAction(TyDbViewRep::kProjectedView);
     EXPECT_EQ(TyDbAssocViewRepActionFactory::instance()->createViewRepActionBodyInstance(

@@ -61,17 +61,17 @@ TestView ActionTest::makeViewWithoutAction(TyDbViewRep::ViewType type)
     TestView view;
     view.viewportId = appendToPaperSpace(*db(), new TyDbViewport);
     auto* pBorder = new TyDbViewBorder;
-    pBorder->impViewBorder()->setViewportId(view.viewportId);
+    TyDbImpViewBorder::of(pBorder)->setViewportId(view.viewportId);
     view.borderId = appendToPaperSpace(*db(), pBorder);
     auto* pView = new TyDbViewRep;
     EXPECT_EQ(db()->addTyDbObject(view.viewId, pView), Tyrn::eOk);
     pView->setViewType(type);
-    TyDbImpViewRepTestPeer::setViewBorderId(*pView->impViewRep(), view.borderId);
+    TyDbImpViewRepTestPeer::setViewBorderId(*TyDbImpViewRep::of(pView), view.borderId);
     auto* pReference = new TyDbViewRepBlockReference;
     pReference->setOwnerViewportId(view.viewportId);
-    TyDbImpViewRepTestPeer::setViewBlockReferenceId(*pView->impViewRep(), appendToModelSpace(*db(), pReference));
+    TyDbImpViewRepTestPeer::setViewBlockReferenceId(*TyDbImpViewRep::of(pView), appendToModelSpace(*db(), pReference));
     view.imageViewportId = appendToPaperSpace(*db(), new TyDbViewport);
-    TyDbImpViewRepTestPeer::setImageViewportId(*pView->impViewRep(), view.imageViewportId);
+    TyDbImpViewRepTestPeer::setImageViewportId(*TyDbImpViewRep::of(pView), view.imageViewportId);
     pView->close();
     return view;
 }

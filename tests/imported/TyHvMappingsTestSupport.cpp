@@ -86,7 +86,7 @@ TyDbObjectId MappingsTest::addView(uint64_t brontuleViewId, TyDbViewRep::SourceT
     EXPECT_EQ(db()->addTyDbObject(sourceId, pSource), Tyrn::eOk);
     pSource->close();
     TyDbViewRep* pView = new TyDbViewRep;
-    pView->impViewRep()->setSourceId(sourceId);
+    TyDbImpViewRep::of(pView)->setSourceId(sourceId);
     pView->setBrontuleDrawingViewId(brontuleViewId);
     TyDbObjectId viewId;
     EXPECT_EQ(db()->addTyDbObject(viewId, pView), Tyrn::eOk);

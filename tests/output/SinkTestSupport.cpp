@@ -89,7 +89,7 @@ void SinkTest::TearDown()
 
 TyDbImpViewRep& SinkTest::imp()
 {
-    return *mpView->impViewRep();
+    return *TyDbImpViewRep::of(mpView);
 }
 
 TyDbViewRepLogical* SinkTest::tree()

@@ -33,7 +33,7 @@ using Imp = TyDbImpViewRep;
 
 class ViewImplementation : public ViewRepStateTest {
 protected:
-    TyDbImpViewRep& imp() { return *mpView->impViewRep(); }
+    TyDbImpViewRep& imp() { return *TyDbImpViewRep::of(mpView); }
 
     // A new annotation scale of the drawing, of factor 1 / `drawingUnits`.
     TyDbObjectId addScale(const char16_t* name, double drawingUnits)
@@ -128,7 +128,7 @@ TEST_F(ViewImplementation, ClassRegistersAsAPersistentViewOfTheModule)
     TyRxObject* pMade = pClass->create();
     TyDbViewRep* pView = TyDbViewRep::cast(pMade);
     ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(pView->impViewRep()->self(), pView);
+    EXPECT_EQ(TyDbImpViewRep::of(pView)->self(), pView);
     delete pMade;
     EXPECT_EQ(TyDbViewRep::cast(nullptr), nullptr);
 }
@@ -389,7 +389,7 @@ TEST_F(ViewImplementation, ReadingTheStyleRuleNeedsNoWriteAccess)
     closeView();
     TyDbViewRep* pView = nullptr;
     ASSERT_EQ(tydbOpenObject(pView, mViewId, TyDb::kForRead), Tyrn::eOk);
-    TyDbImpViewRepTestPeer::setHiddenLineToggled(*pView->impViewRep());
+    TyDbImpViewRepTestPeer::setHiddenLineToggled(*TyDbImpViewRep::of(pView));
     EXPECT_TRUE(pView->isHiddenLineToggled());
     pView->close();
 }
@@ -665,7 +665,7 @@ TEST_F(DashedLinetype, ErasedRecordIsUnerasedInsteadOfAddingASecond)
 TEST_F(DashedLinetype, ViewOutsideADrawingHasNone)
 {
     TyDbViewRep loose;
-    EXPECT_TRUE(TyDbImpViewRepTestPeer::dashedLinetypeId(*loose.impViewRep()).isNull());
+    EXPECT_TRUE(TyDbImpViewRepTestPeer::dashedLinetypeId(*TyDbImpViewRep::of(&loose)).isNull());
 }
 
 }

@@ -63,7 +63,7 @@ protected:
     // Gives the view (open for write) its companions and shading.
     void equip(TyDbViewRep* pView, const Companions& valid, bool shaded)
     {
-        TyDbImpViewRep& view = *pView->impViewRep();
+        TyDbImpViewRep& view = *TyDbImpViewRep::of(pView);
         const TyDbObjectId blockReferenceId = valid.blockReference ? mBlockReferenceId : TyDbObjectId();
         TyDbImpViewRepTestPeer::setViewBlockReferenceId(view, blockReferenceId);
         TyDbImpViewRepTestPeer::setViewBorderId(view, valid.border ? mBorderId : mOtherClassId);
@@ -127,8 +127,8 @@ TEST_F(ViewRepAudit, ChecksInPassTwoAndFixesWhatItIsAskedTo)
         TyDbViewRep* pView = addView(*mpDatabase, key.c_str());
         equip(pView, c.valid, c.shaded);
         const TyDbObjectId viewId = pView->objectId();
-        const TyDbObjectId imageBefore = pView->impViewRep()->getImageEntityId();
-        const TyDbObjectId imageViewportBefore = pView->impViewRep()->getImageViewportId();
+        const TyDbObjectId imageBefore = TyDbImpViewRep::of(pView)->getImageEntityId();
+        const TyDbObjectId imageViewportBefore = TyDbImpViewRep::of(pView)->getImageViewportId();
         pView->close();
 
         TyDbObjectPointer<TyDbViewRep> pAudited(viewId, c.fix ? TyDb::kForWrite : TyDb::kForRead);
@@ -139,7 +139,7 @@ TEST_F(ViewRepAudit, ChecksInPassTwoAndFixesWhatItIsAskedTo)
         EXPECT_EQ(info.numErrors(), c.errors);
         EXPECT_EQ(info.numFixes(), c.fixes);
         EXPECT_EQ(pAudited->isErased(), c.erased);
-        const TyDbImpViewRep& view = *pAudited->impViewRep();
+        const TyDbImpViewRep& view = *TyDbImpViewRep::of(pAudited);
         EXPECT_EQ(view.isShaded(), c.shadedAfter);
         // Unshading drops the image, and an invalid image viewport with it.
         const bool unshaded = c.shaded && !c.shadedAfter;
@@ -157,8 +157,8 @@ TEST_F(ViewRepAudit, InvalidImageViewportIsNotLeftBehindByTheFix)
     EXPECT_EQ(mpView->audit(&info), Tyrn::eAuditFixedAll);
     EXPECT_EQ(info.numFixes(), 1);
     EXPECT_FALSE(mpView->isShaded());
-    EXPECT_TRUE(mpView->impViewRep()->getImageEntityId().isNull());
-    EXPECT_TRUE(mpView->impViewRep()->getImageViewportId().isNull());
+    EXPECT_TRUE(TyDbImpViewRep::of(mpView)->getImageEntityId().isNull());
+    EXPECT_TRUE(TyDbImpViewRep::of(mpView)->getImageViewportId().isNull());
     // Audited again, the view is sound.
     TyDbAuditInfo again(true);
     again.setAuditPass(2);

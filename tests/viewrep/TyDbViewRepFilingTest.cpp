@@ -183,8 +183,8 @@ protected:
     TyDbViewRep* addTarget(const std::u16string& key)
     {
         TyDbViewRep* pView = addView(*mpDatabase, key.c_str());
-        pView->impViewRep()->setLabel(u"TARGET");
-        pView->impViewRep()->setExcludedCutBodies({{9}});
+        TyDbImpViewRep::of(pView)->setLabel(u"TARGET");
+        TyDbImpViewRep::of(pView)->setExcludedCutBodies({{9}});
         return pView;
     }
 
@@ -193,7 +193,7 @@ protected:
 
 void ViewRecordFiling::expectPopulated(const TyDbViewRep* pView, const PopulatedIds& ids)
 {
-    const TyDbImpViewRep& view = *pView->impViewRep();
+    const TyDbImpViewRep& view = *TyDbImpViewRep::of(pView);
     EXPECT_EQ(view.viewType(), TyDbViewRep::kSectionView);
     EXPECT_EQ(view.viewOrientType(), TyDbViewRep::kDependentOrient);
     EXPECT_EQ(view.viewStyleType(), TyDbViewRep::kHiddenEdgesStyle3);
@@ -286,7 +286,7 @@ TEST_F(ViewRecordFiling, PopulatedViewRoundTripsInMemoryAtBothFormsOf64BitValues
         expectPopulated(pRead, ids);
         EXPECT_TRUE(textRecord(pRead) == textRecord(mpView));
         // A drawing's record does not carry the excluded cut bodies.
-        EXPECT_TRUE(pRead->impViewRep()->getExcludedCutBodies().empty());
+        EXPECT_TRUE(TyDbImpViewRep::of(pRead)->getExcludedCutBodies().empty());
         pRead->close();
     }
 }
@@ -314,7 +314,7 @@ TEST_F(ViewRecordFiling, PopulatedViewSurvivesASavedAndReopenedDrawing)
         ASSERT_NE(pView, nullptr);
         expectPopulated(pView, ids);
         EXPECT_TRUE(textRecord(pView) == written);
-        EXPECT_TRUE(pView->impViewRep()->getExcludedCutBodies().empty());
+        EXPECT_TRUE(TyDbImpViewRep::of(pView)->getExcludedCutBodies().empty());
         EXPECT_TRUE(tydbiHasDezirOzoViews(pReopened.get()));
         pView->close();
     }
@@ -327,7 +327,7 @@ TEST_F(ViewRecordFiling, SixtyFourBitFieldsTakeTheFormOfTheFormatVersion)
         SCOPED_TRACE(version);
         TyDbMemoryDxfFiler filer(mpDatabase.get());
         filer.setDwgVersion(TyDb::TyDbDwgVersion(version));
-        ASSERT_EQ(mpView->impViewRep()->dxfOutFields(&filer), Tyrn::eOk);
+        ASSERT_EQ(TyDbImpViewRep::of(mpView)->dxfOutFields(&filer), Tyrn::eOk);
         filer.rewind();
         const std::vector<int> codes = groupCodes(filer);
         // The Brontule drawing view id follows the design view, the record's second text.
@@ -349,12 +349,12 @@ TEST_F(ViewRecordFiling, SixtyFourBitFieldsTakeTheFormOfTheFormatVersion)
     // and changes nothing.
     TyDbMemoryDwgFiler filer(mpDatabase.get());
     filer.setDwgVersion(TyDb::TyDbDwgVersion(27));
-    ASSERT_EQ(mpView->impViewRep()->dwgOutFields(&filer), Tyrn::eOk);
+    ASSERT_EQ(TyDbImpViewRep::of(mpView)->dwgOutFields(&filer), Tyrn::eOk);
     filer.rewind();
     filer.setDwgVersion(TyDb::TyDbDwgVersion(28));
     TyDbViewRep* pTarget = addTarget(u"TARGET");
     const Snapshot before = snapshotOf(pTarget);
-    EXPECT_NE(pTarget->impViewRep()->dwgInFields(&filer), Tyrn::eOk);
+    EXPECT_NE(TyDbImpViewRep::of(pTarget)->dwgInFields(&filer), Tyrn::eOk);
     EXPECT_TRUE(snapshotOf(pTarget) == before);
     pTarget->close();
 }
@@ -363,7 +363,7 @@ TEST_F(ViewRecordFiling, NullCutDefinitionEntriesAreNeitherCountedNorFiled)
 {
     const PopulatedIds ids = populate(*mpDatabase, mpView);
     TyDbMemoryDxfFiler filer(mpDatabase.get());
-    ASSERT_EQ(mpView->impViewRep()->dxfOutFields(&filer), Tyrn::eOk);
+    ASSERT_EQ(TyDbImpViewRep::of(mpView)->dxfOutFields(&filer), Tyrn::eOk);
     filer.rewind();
     std::vector<resbuf> items;
     resbuf item{};
@@ -389,7 +389,7 @@ TEST_F(ViewRecordFiling, NullCutDefinitionEntriesAreNeitherCountedNorFiled)
     TyDbViewRep* pRead = addTarget(u"READ");
     filer.rewind();
     filer.resetFilerStatus();
-    ASSERT_EQ(pRead->impViewRep()->dxfInFields(&filer), Tyrn::eOk);
+    ASSERT_EQ(TyDbImpViewRep::of(pRead)->dxfInFields(&filer), Tyrn::eOk);
     EXPECT_TRUE(binaryRecord(pRead) == binaryRecord(mpView));
     pRead->close();
 }
@@ -408,7 +408,7 @@ TEST_F(ViewRecordFiling, VersionZeroRecordReadsAsTheOlderLayout)
     writeHandRecord(filer, record);
     filer.rewind();
 
-    TyDbImpViewRep& view = *mpView->impViewRep();
+    TyDbImpViewRep& view = *TyDbImpViewRep::of(mpView);
     ASSERT_EQ(view.dwgInFields(&filer), Tyrn::eOk);
     EXPECT_EQ(filer.bytesLeft(), 0u);
     // The style rule sets hidden lines toggled; an older record is of a view without
@@ -461,7 +461,7 @@ TEST_F(ViewRecordFiling, VersionZeroTextRecordEndsAfterTheRotation)
     filer.writeString(TyDb::kDxfText, u"NOT THE VIEW'S");
     filer.rewind();
 
-    TyDbImpViewRep& view = *mpView->impViewRep();
+    TyDbImpViewRep& view = *TyDbImpViewRep::of(mpView);
     ASSERT_EQ(view.dxfInFields(&filer), Tyrn::eOk);
     EXPECT_EQ(filer.position(), recordEnd);
     EXPECT_TRUE(view.hasNoAssociativeSupport());
@@ -521,7 +521,7 @@ TEST_F(ViewRecordFiling, RefusesWhatItCannotRead)
              TyDbMemoryDwgFiler filer(pTarget->database());
              writeHandRecord(filer, record);
              filer.rewind();
-             const Tyrn::ErrorStatus es = pTarget->impViewRep()->dwgInFields(&filer);
+             const Tyrn::ErrorStatus es = TyDbImpViewRep::of(pTarget)->dwgInFields(&filer);
              EXPECT_EQ(filer.filerStatus(), es);
              return es;
          },
@@ -542,7 +542,7 @@ TEST_F(ViewRecordFiling, RefusesWhatItCannotRead)
 TEST_F(ViewRecordFiling, ViewWithoutCompanionsFilesFalseMarkersAndReadingOneKeepsWhatAViewHas)
 {
     TyDbMemoryDxfFiler text(mpDatabase.get());
-    ASSERT_EQ(mpView->impViewRep()->dxfOutFields(&text), Tyrn::eOk);
+    ASSERT_EQ(TyDbImpViewRep::of(mpView)->dxfOutFields(&text), Tyrn::eOk);
     text.rewind();
     std::vector<int> markers;
     resbuf item{};
@@ -552,17 +552,17 @@ TEST_F(ViewRecordFiling, ViewWithoutCompanionsFilesFalseMarkersAndReadingOneKeep
     }
     EXPECT_EQ(markers, (std::vector<int>{0, 0, 0}));
     TyDbMemoryDwgFiler binary(mpDatabase.get());
-    ASSERT_EQ(mpView->impViewRep()->dwgOutFields(&binary), Tyrn::eOk);
+    ASSERT_EQ(TyDbImpViewRep::of(mpView)->dwgOutFields(&binary), Tyrn::eOk);
 
     TyDbViewRep* pOther = addView(*mpDatabase, u"OTHER");
     populate(*mpDatabase, pOther);
     text.rewind();
     text.resetFilerStatus();
-    ASSERT_EQ(pOther->impViewRep()->dxfInFields(&text), Tyrn::eOk);
-    EXPECT_NE(pOther->impViewRep()->logical()->getBodyInstanceRep(kBodyId), nullptr);
+    ASSERT_EQ(TyDbImpViewRep::of(pOther)->dxfInFields(&text), Tyrn::eOk);
+    EXPECT_NE(TyDbImpViewRep::of(pOther)->logical()->getBodyInstanceRep(kBodyId), nullptr);
     binary.rewind();
-    ASSERT_EQ(pOther->impViewRep()->dwgInFields(&binary), Tyrn::eOk);
-    EXPECT_NE(pOther->impViewRep()->logical()->getBodyInstanceRep(kBodyId), nullptr);
+    ASSERT_EQ(TyDbImpViewRep::of(pOther)->dwgInFields(&binary), Tyrn::eOk);
+    EXPECT_NE(TyDbImpViewRep::of(pOther)->logical()->getBodyInstanceRep(kBodyId), nullptr);
     pOther->close();
 }
 
@@ -588,7 +588,7 @@ TEST_F(ViewRecordFiling, ReadStopsAtAFailingCompanionInsteadOfReadingPastIt)
         TyDbMemoryDwgFiler filer(mpDatabase.get());
         writeHandRecord(filer, c.record);
         filer.rewind();
-        EXPECT_EQ(pTarget->impViewRep()->dwgInFields(&filer), c.expected);
+        EXPECT_EQ(TyDbImpViewRep::of(pTarget)->dwgInFields(&filer), c.expected);
         EXPECT_EQ(filer.filerStatus(), c.expected);
         EXPECT_TRUE(snapshotOf(pTarget) == before);
         pTarget->close();
@@ -596,7 +596,7 @@ TEST_F(ViewRecordFiling, ReadStopsAtAFailingCompanionInsteadOfReadingPastIt)
 
     // The text form refuses a sketch manager the same way.
     TyDbMemoryDxfFiler written(mpDatabase.get());
-    ASSERT_EQ(mpView->impViewRep()->dxfOutFields(&written), Tyrn::eOk);
+    ASSERT_EQ(TyDbImpViewRep::of(mpView)->dxfOutFields(&written), Tyrn::eOk);
     TyDbMemoryDxfFiler withSketches(mpDatabase.get());
     int markers = 0;
     copyEdited(written, withSketches, [&markers](size_t, resbuf& item) {
@@ -607,7 +607,7 @@ TEST_F(ViewRecordFiling, ReadStopsAtAFailingCompanionInsteadOfReadingPastIt)
     withSketches.rewind();
     TyDbViewRep* pTarget = addTarget(u"TEXT TARGET");
     const Snapshot before = snapshotOf(pTarget);
-    EXPECT_EQ(pTarget->impViewRep()->dxfInFields(&withSketches), Tyrn::eNotImplementedYet);
+    EXPECT_EQ(TyDbImpViewRep::of(pTarget)->dxfInFields(&withSketches), Tyrn::eNotImplementedYet);
     EXPECT_TRUE(snapshotOf(pTarget) == before);
     pTarget->close();
 }
@@ -617,7 +617,7 @@ TEST_F(ViewRecordFiling, ReadStopsAtAFailingCompanionInsteadOfReadingPastIt)
 TEST_F(ViewRecordFiling, ExcludedCutBodiesTravelOnlyInUndoRecords)
 {
     populate(*mpDatabase, mpView);
-    const PathSet excluded = mpView->impViewRep()->getExcludedCutBodies();
+    const PathSet excluded = TyDbImpViewRep::of(mpView)->getExcludedCutBodies();
     for (const bool asText : {false, true}) {
         SCOPED_TRACE(asText ? "text" : "binary");
         for (const TyDb::FilerType type : {TyDb::kUndoFiler, TyDb::kFileFiler, TyDb::kCopyFiler}) {
@@ -626,20 +626,20 @@ TEST_F(ViewRecordFiling, ExcludedCutBodiesTravelOnlyInUndoRecords)
             Tyrn::ErrorStatus es = Tyrn::eOk;
             if (asText) {
                 TyDbMemoryDxfFiler filer(mpDatabase.get(), type);
-                ASSERT_EQ(mpView->impViewRep()->dxfOutFields(&filer), Tyrn::eOk);
+                ASSERT_EQ(TyDbImpViewRep::of(mpView)->dxfOutFields(&filer), Tyrn::eOk);
                 filer.rewind();
-                es = pTarget->impViewRep()->dxfInFields(&filer);
+                es = TyDbImpViewRep::of(pTarget)->dxfInFields(&filer);
                 EXPECT_TRUE(filer.atEOF());
             } else {
                 TyDbMemoryDwgFiler filer(mpDatabase.get(), type);
-                ASSERT_EQ(mpView->impViewRep()->dwgOutFields(&filer), Tyrn::eOk);
+                ASSERT_EQ(TyDbImpViewRep::of(mpView)->dwgOutFields(&filer), Tyrn::eOk);
                 filer.rewind();
-                es = pTarget->impViewRep()->dwgInFields(&filer);
+                es = TyDbImpViewRep::of(pTarget)->dwgInFields(&filer);
                 EXPECT_EQ(filer.bytesLeft(), 0u);
             }
             EXPECT_EQ(es, Tyrn::eOk);
             const PathSet expected = type == TyDb::kUndoFiler ? excluded : PathSet{{9}};
-            EXPECT_EQ(pTarget->impViewRep()->getExcludedCutBodies(), expected);
+            EXPECT_EQ(TyDbImpViewRep::of(pTarget)->getExcludedCutBodies(), expected);
             pTarget->close();
         }
     }
@@ -666,7 +666,7 @@ TEST_F(ViewRecordFiling, UndoingAnEditBringsBackTheWholeRecord)
 TEST_F(ViewRecordFiling, CloudSourcedViewKeepsExcludedCutBodiesThroughItsRoundTripSection)
 {
     populate(*mpDatabase, mpView, true);
-    const PathSet excluded = mpView->impViewRep()->getExcludedCutBodies();
+    const PathSet excluded = TyDbImpViewRep::of(mpView)->getExcludedCutBodies();
     ASSERT_EQ(mpView->roundTripOut(), Tyrn::eOk);
     closeView();
     for (const bool asText : {false, true}) {
@@ -674,7 +674,7 @@ TEST_F(ViewRecordFiling, CloudSourcedViewKeepsExcludedCutBodiesThroughItsRoundTr
         const std::unique_ptr<TyDbDatabase> pReopened = reopenedAt(*mpDatabase, asText, 27);
         TyDbViewRep* pView = openView(*pReopened, u"VIEW");
         ASSERT_NE(pView, nullptr);
-        EXPECT_EQ(pView->impViewRep()->getExcludedCutBodies(), excluded);
+        EXPECT_EQ(TyDbImpViewRep::of(pView)->getExcludedCutBodies(), excluded);
         // Reading took the section back out of the view.
         resbuf* pChain = nullptr;
         EXPECT_EQ(TyXrecRoundTrip::takeRoundTrip(pView, kSection, pChain), Tyrn::eKeyNotFound);
@@ -685,7 +685,7 @@ TEST_F(ViewRecordFiling, CloudSourcedViewKeepsExcludedCutBodiesThroughItsRoundTr
 TEST_F(ViewRecordFiling, RoundTripSectionIsKeptOnlyForCloudSourcedViews)
 {
     populate(*mpDatabase, mpView);
-    TyDbImpViewRep& view = *mpView->impViewRep();
+    TyDbImpViewRep& view = *TyDbImpViewRep::of(mpView);
     const PathSet excluded = view.getExcludedCutBodies();
     EXPECT_EQ(view.roundTripOut(), Tyrn::eNotApplicable);
     EXPECT_TRUE(mpView->extensionDictionary().isNull());
@@ -694,7 +694,7 @@ TEST_F(ViewRecordFiling, RoundTripSectionIsKeptOnlyForCloudSourcedViews)
 
     TyDbViewRep* pCloud = addView(*mpDatabase, u"CLOUD");
     populate(*mpDatabase, pCloud, true);
-    TyDbImpViewRep& cloud = *pCloud->impViewRep();
+    TyDbImpViewRep& cloud = *TyDbImpViewRep::of(pCloud);
     EXPECT_EQ(cloud.roundTripIn(), Tyrn::eNotApplicable);
     cloud.setExcludedCutBodies({});
     ASSERT_EQ(cloud.roundTripOut(), Tyrn::eOk);
@@ -710,14 +710,14 @@ TEST_F(ViewRecordFiling, RoundTripSectionIsKeptOnlyForCloudSourcedViews)
     const std::unique_ptr<TyDbDatabase> pReopened = reopenedAt(*mpDatabase, false, 27);
     TyDbViewRep* pView = openView(*pReopened, u"UNSAVED");
     ASSERT_NE(pView, nullptr);
-    EXPECT_TRUE(pView->impViewRep()->getExcludedCutBodies().empty());
+    EXPECT_TRUE(TyDbImpViewRep::of(pView)->getExcludedCutBodies().empty());
     pView->close();
 }
 
 TEST_F(ViewRecordFiling, DamagedRoundTripSectionEndsWithItsEntries)
 {
     populate(*mpDatabase, mpView, true);
-    TyDbImpViewRep& view = *mpView->impViewRep();
+    TyDbImpViewRep& view = *TyDbImpViewRep::of(mpView);
     // A count far beyond the one path the section holds.
     resbuf* pChain = tyutBuildList(TyDb::kDxfInt32, int32_t(INT_MAX), TyDb::kDxfInt32, int32_t(2), TyDb::kDxfInt64,
                                    int64_t(5), TyDb::kDxfInt64, int64_t(6), 0);
@@ -785,7 +785,7 @@ TEST_F(ViewRecordFiling, DamagedCountIsRefusedWithoutAllocating)
         TyDbMemoryDwgFiler filer(mpDatabase.get(), c.filerType);
         writeHandRecord(filer, c.record);
         filer.rewind();
-        EXPECT_EQ(pTarget->impViewRep()->dwgInFields(&filer), Tyrn::eEndOfFile);
+        EXPECT_EQ(TyDbImpViewRep::of(pTarget)->dwgInFields(&filer), Tyrn::eEndOfFile);
         EXPECT_TRUE(snapshotOf(pTarget) == before);
         pTarget->close();
     }
@@ -815,14 +815,14 @@ TEST_F(ViewRecordFiling, ReadingAViewMarksItsDrawingAsHoldingViews)
         ASSERT_FALSE(tydbiHasDezirOzoViews(&database));
         if (c.asText) {
             TyDbMemoryDxfFiler filer(&database, c.filerType);
-            ASSERT_EQ(pView->impViewRep()->dxfOutFields(&filer), Tyrn::eOk);
+            ASSERT_EQ(TyDbImpViewRep::of(pView)->dxfOutFields(&filer), Tyrn::eOk);
             filer.rewind();
-            EXPECT_EQ(pView->impViewRep()->dxfInFields(&filer), Tyrn::eOk);
+            EXPECT_EQ(TyDbImpViewRep::of(pView)->dxfInFields(&filer), Tyrn::eOk);
         } else {
             TyDbMemoryDwgFiler filer(&database, c.filerType);
-            ASSERT_EQ(pView->impViewRep()->dwgOutFields(&filer), Tyrn::eOk);
+            ASSERT_EQ(TyDbImpViewRep::of(pView)->dwgOutFields(&filer), Tyrn::eOk);
             filer.rewind();
-            EXPECT_EQ(pView->impViewRep()->dwgInFields(&filer), Tyrn::eOk);
+            EXPECT_EQ(TyDbImpViewRep::of(pView)->dwgInFields(&filer), Tyrn::eOk);
         }
         EXPECT_EQ(tydbiHasDezirOzoViews(&database), c.marked);
         pView->close();
@@ -832,9 +832,9 @@ TEST_F(ViewRecordFiling, ReadingAViewMarksItsDrawingAsHoldingViews)
     TyDbDatabase working;
     tydbHostApplicationServices()->setWorkingDatabase(&working);
     TyDbMemoryDxfFiler filer(nullptr, TyDb::kUndoFiler);
-    ASSERT_EQ(mpView->impViewRep()->dxfOutFields(&filer), Tyrn::eOk);
+    ASSERT_EQ(TyDbImpViewRep::of(mpView)->dxfOutFields(&filer), Tyrn::eOk);
     filer.rewind();
-    EXPECT_EQ(mpView->impViewRep()->dxfInFields(&filer), Tyrn::eOk);
+    EXPECT_EQ(TyDbImpViewRep::of(mpView)->dxfInFields(&filer), Tyrn::eOk);
     EXPECT_TRUE(tydbiHasDezirOzoViews(&working));
     EXPECT_FALSE(tydbiHasDezirOzoViews(mpDatabase.get()));
     tydbHostApplicationServices()->setWorkingDatabase(nullptr);

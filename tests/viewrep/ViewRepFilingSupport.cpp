@@ -58,7 +58,7 @@ TyDbObjectId ViewRepFilingTest::addObject(TyDbDatabase& database, TyDbObject* pO
 PopulatedIds ViewRepFilingTest::populate(TyDbDatabase& database, TyDbViewRep* pView, bool cloudSource)
 {
     const TyDbObjectId viewId = pView->objectId();
-    TyDbImpViewRep& view = *pView->impViewRep();
+    TyDbImpViewRep& view = *TyDbImpViewRep::of(pView);
     PopulatedIds ids;
     ids.blockReference = addObject(database, new TyDbXrecord);
     ids.border = addObject(database, new TyDbXrecord);
@@ -121,7 +121,7 @@ std::vector<uint8_t> ViewRepFilingTest::binaryRecord(const TyDbViewRep* pView, T
 {
     TyDbMemoryDwgFiler filer(pView->database(), type);
     filer.setDwgVersion(TyDb::TyDbDwgVersion(version));
-    EXPECT_EQ(pView->impViewRep()->dwgOutFields(&filer), Tyrn::eOk);
+    EXPECT_EQ(TyDbImpViewRep::of(pView)->dwgOutFields(&filer), Tyrn::eOk);
     return std::vector<uint8_t>(filer.data(), filer.data() + filer.size());
 }
 
@@ -129,7 +129,7 @@ TyString ViewRepFilingTest::textRecord(const TyDbViewRep* pView, TyDb::FilerType
 {
     TyDbMemoryDxfFiler filer(pView->database(), type);
     filer.setDwgVersion(TyDb::TyDbDwgVersion(version));
-    EXPECT_EQ(pView->impViewRep()->dxfOutFields(&filer), Tyrn::eOk);
+    EXPECT_EQ(TyDbImpViewRep::of(pView)->dxfOutFields(&filer), Tyrn::eOk);
     return filer.toText();
 }
 

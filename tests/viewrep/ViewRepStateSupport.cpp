@@ -62,7 +62,7 @@ TyDbImpViewRep& ViewRepStateTest::freshlyOpened(TyDbObjectId viewId)
 {
     closeView();
     EXPECT_EQ(tydbOpenObject(mpView, viewId, TyDb::kForWrite), Tyrn::eOk);
-    return *mpView->impViewRep();
+    return *TyDbImpViewRep::of(mpView);
 }
 
 void ViewRepStateTest::closeView()

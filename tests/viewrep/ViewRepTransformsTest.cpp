@@ -26,11 +26,11 @@ struct NamedTransform {
 };
 
 const NamedTransform kViewTransforms[] = {
-    {"view model to model", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return v.impViewRep()->viewModelSpaceToModelSpaceXform(m); }},
-    {"view model to paper", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return v.impViewRep()->viewModelSpaceToPaperSpaceXform(m); }},
-    {"sketch model to model", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return v.impViewRep()->sketchModelSpaceToModelSpaceXform(m); }},
-    {"sketch model to paper", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return v.impViewRep()->sketchModelSpaceToPaperSpaceXform(m); }},
-    {"sketch model to view model", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return v.impViewRep()->sketchModelSpaceToViewModelSpaceXform(m); }},
+    {"view model to model", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return TyDbImpViewRep::of(&v)->viewModelSpaceToModelSpaceXform(m); }},
+    {"view model to paper", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return TyDbImpViewRep::of(&v)->viewModelSpaceToPaperSpaceXform(m); }},
+    {"sketch model to model", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return TyDbImpViewRep::of(&v)->sketchModelSpaceToModelSpaceXform(m); }},
+    {"sketch model to paper", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return TyDbImpViewRep::of(&v)->sketchModelSpaceToPaperSpaceXform(m); }},
+    {"sketch model to view model", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return TyDbImpViewRep::of(&v)->sketchModelSpaceToViewModelSpaceXform(m); }},
     {"view's view model to model", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return v.viewModelSpaceToModelSpaceXform(m); }},
     {"view's view model to paper", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return v.viewModelSpaceToPaperSpaceXform(m); }},
     {"view's sketch model to model", [](const TyDbViewRep& v, TyGeMatrix3d& m) { return v.sketchModelSpaceToModelSpaceXform(m); }},

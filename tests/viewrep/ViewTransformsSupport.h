@@ -28,7 +28,7 @@ class ViewTransformsTest : public ViewRepStateTest {
 protected:
     void TearDown() override;
 
-    TyDbImpViewRep& imp() { return *mpView->impViewRep(); }
+    TyDbImpViewRep& imp() { return *TyDbImpViewRep::of(mpView); }
 
 public:
     // Public for the cases' set-up functions.

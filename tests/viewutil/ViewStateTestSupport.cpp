@@ -65,7 +65,7 @@ void ViewStateTest::giveLogicalTree(TyDbObjectId viewId, int bodyCount)
 {
     TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForWrite);
     ASSERT_EQ(pView.openStatus(), Tyrn::eOk);
-    TyDbViewRepLogical* pLogical = TyDbImpViewRepTestPeer::logical(*pView->impViewRep());
+    TyDbViewRepLogical* pLogical = TyDbImpViewRepTestPeer::logical(*TyDbImpViewRep::of(pView));
     for (int body = 1; body <= bodyCount; ++body)
         pLogical->addBodyInstanceRep(uint64_t(body));
 }
@@ -81,7 +81,7 @@ TyDbObjectId ViewsOnLayoutTest::addViewOnLayout(TyDbViewRep::ViewType viewType, 
 {
     const TyDbObjectId viewportId = appendToBlock(mBlockId, new TyDbViewport);
     auto* pBorder = new TyDbViewBorder;
-    pBorder->impViewBorder()->setViewportId(viewportId);
+    TyDbImpViewBorder::of(pBorder)->setViewportId(viewportId);
     const TyDbObjectId borderId = appendToBlock(mBlockId, pBorder);
     auto* pReference = new TyDbViewRepBlockReference;
     pReference->setOwnerViewportId(viewportId);
@@ -89,7 +89,7 @@ TyDbObjectId ViewsOnLayoutTest::addViewOnLayout(TyDbViewRep::ViewType viewType, 
 
     auto* pView = new TyDbViewRep;
     pView->setViewType(viewType);
-    TyDbImpViewRep& imp = *pView->impViewRep();
+    TyDbImpViewRep& imp = *TyDbImpViewRep::of(pView);
     imp.setViewIndex(viewIndex);
     TyDbImpViewRepTestPeer::setViewBorderId(imp, borderId);
     TyDbImpViewRepTestPeer::setViewBlockReferenceId(imp, referenceId);
@@ -120,7 +120,7 @@ void ViewsOnLayoutTest::giveCamera(const TyDbObjectId& viewId, const TyGePoint3d
     pOrientation->close();
     TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForWrite);
     ASSERT_EQ(pView.openStatus(), Tyrn::eOk);
-    pView->impViewRep()->setOrientationId(orientationId);
+    TyDbImpViewRep::of(pView)->setOrientationId(orientationId);
 }
 
 void ViewsOnLayoutTest::align(const TyDbObjectId& viewId, double angle)

@@ -433,7 +433,7 @@ TEST_F(BlockHighlight, AViewFoundWithoutSketchBlockReferenceIsNotHighlightedButI
     const TyDbObjectId imageViewportId = addViewport();
     {
         TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForWrite);
-        TyDbImpViewRepTestPeer::setImageViewportId(*pView->impViewRep(), imageViewportId);
+        TyDbImpViewRepTestPeer::setImageViewportId(*TyDbImpViewRep::of(pView), imageViewportId);
     }
     struct Case { const char* what; TyDbObjectId viewportId; };
     const Case cases[] = {

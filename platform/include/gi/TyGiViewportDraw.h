@@ -1,8 +1,10 @@
 #pragma once
 // The context of a drawing made for one viewport: an entity whose world drawing left the rest to
 // each viewport draws here what that viewport shows of it.
-#include "db/TyDbObjectId.h"
 #include "gi/TyGiWorldDraw.h"
+
+// Declared only: the drawing contexts sit below the database, whose entities draw into them.
+class TyDbObjectId;
 
 class TyGiViewportDraw : public TyGiCommonDraw {
 public:

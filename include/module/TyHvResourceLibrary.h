@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // The module's resource library TyDezirOzoRes.dll and the resource instance over it, through
 // which every part of the module loads its user-visible texts.
 #include "pal/TyPal.h"

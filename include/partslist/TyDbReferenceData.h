@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // The reference-data store object: one database object per registered reference-data type,
 // through which the host's saving, undo and redo reach that type's in-memory model; and the
 // two-level map of strings in which a type hands its content to the store.

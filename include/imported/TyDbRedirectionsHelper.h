@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // Finding, making, reading, writing and removing the redirections object of a drawing, under
 // "HV_REDIRECTIONSSTREAM" of the model-documentation root dictionary.
 #include "db/TyDbObjectId.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // The process-wide table of view-edge layer properties, one row per layer kind in the order the
 // rows were appended. Filled at start-up and only read afterwards.
 #include "imported/TyDbViewEdgeLayerInfo.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // A kind of reference data: an in-memory model that persists itself in the drawing through its
 // own store object without the store knowing its content. Each kind registers one type object
 // under its name in the process-wide registry, where the store finds the type of each object it

@@ -1,11 +1,17 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // The implementation of a view border: its data and the operations the module's own code calls
 // beyond the border's public interface.
+#include "border/TyDbViewBorder.h"
 #include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
 
 class TyDbImpViewBorder {
 public:
+    // The implementation of a border, for the module's own code: the border's public interface
+    // does not show it.
+    static TyDbImpViewBorder* of(const TyDbViewBorder* pBorder) { return pBorder->mpImp; }
+
     TyDbImpViewBorder();
     ~TyDbImpViewBorder();
     TyDbImpViewBorder(const TyDbImpViewBorder&) = delete;

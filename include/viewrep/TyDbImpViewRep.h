@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // The implementation of a drawing view: every setting and flag of the view, the ids of the
 // database objects that make it up, its in-memory companions (logical tree, sketch manager,
 // body manager, geometry projector) and the queries the rest of the system asks of a view.
@@ -32,6 +33,10 @@ class TyRxSketchManager;
 
 class TyDbImpViewRep {
 public:
+    // The implementation of a view, for the module's own code: the view's public interface does
+    // not show it.
+    static TyDbImpViewRep* of(const TyDbViewRep* pView) { return pView->mpImp; }
+
     // Bits of the flag word.
     enum Flag : uint32_t {
         kShaded = 1u << 0,

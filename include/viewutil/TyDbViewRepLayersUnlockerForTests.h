@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // Test access to the count of live TyDbViewRepLayersUnlocker scopes.
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // Test access to the installed cloud service host and the listeners made for hosts.
 class ILumbraDocEventListener;
 

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // The one pass that adds to the host everything the module brings (its modules, services,
 // classes, overrules, protocol extensions, providers and reactors) at the load message, and the
 // one pass that removes it all again at the unload message.

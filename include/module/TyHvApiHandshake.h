@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // The state of the API-version handshake with the host: the host hands a value with its first
 // version query, and the module keeps its own answer to it for the rest of the library's life.
 #include <cstdint>
