@@ -239,7 +239,7 @@ TEST_F(ViewportTest, EveryFieldComesBackFromSavedDrawings)
     }
 }
 
-TEST_F(ViewportTest, ADamagedFrozenLayerCountIsRefusedWithoutAllocating)
+TEST_F(ViewportTest, ADamagedFrozenLayerCountIsRefusedAndTheWidthKept)
 {
     TyDbObjectPointer<TyDbViewport> pSource(addFullViewport(), TyDb::kForRead);
     // The same fields up to the count, then a count far beyond what the filer holds.

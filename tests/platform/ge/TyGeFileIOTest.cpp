@@ -123,7 +123,7 @@ TEST_F(GeFileIOTest, ValuesAreTheirCoordinatesAndCurvesStartWithTheirKind)
     EXPECT_EQ(bytesOf(TyGeNurbCurve3d(1, TyGeKnotVector(4, knots), points, weights)), nurbs);
 }
 
-TEST_F(GeFileIOTest, DamagedCountIsRefusedWithoutAllocating)
+TEST_F(GeFileIOTest, DamagedCountsAreRefusedAndNoCurveIsMade)
 {
     TyGePoint3dArray points = {TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0), TyGePoint3d(1, 1, 0)};
     std::vector<uint8_t> polyline = bytesOf(TyGePolyline3d(points));
