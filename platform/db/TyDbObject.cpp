@@ -446,6 +446,12 @@ Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
     return mpImp->mXData.replaceChecked(pXData);
 }
 
+bool TyDbObject::holdsXData(const resbuf* pXData) const
+{
+    assertReadEnabled();
+    return TyDbXData::check(pXData) == Tyrn::eOk && mpImp->mXData.holds(pXData);
+}
+
 // ----- Filing of the base data
 
 Tyrn::ErrorStatus TyDbObject::dwgOutFields(TyDbDwgFiler* pFiler) const
