@@ -208,7 +208,9 @@ void TyDbSortentsTable::Imp::applyOrder(const std::vector<TyDbObjectId>& order)
         const TyDbHandle* pGiven = given.find(id);
         handles.push_back(pGiven ? *pGiven : id.handle());
     }
-    std::sort(handles.begin(), handles.end());
+    // An order set again as it stands, as most regenerations set it, holds its handles sorted.
+    if (!std::is_sorted(handles.begin(), handles.end()))
+        std::sort(handles.begin(), handles.end());
     const IdSet placed(order.begin(), order.end());
     std::erase_if(mEntries, [&placed](const SortEntry& entry) { return placed.contains(entry.mEntityId); });
     mEntries.reserve(mEntries.size() + order.size());
