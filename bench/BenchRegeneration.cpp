@@ -84,8 +84,9 @@ public:
     }
     ~ViewDrawing() { mpView->close(); }
 
-    // One regeneration as the view drives it; false when the result did not read whole.
-    bool regenerate(const std::vector<uint8_t>& stream)
+    // One regeneration as the view drives it; false when the result did not read whole. Kept a
+    // function of its own so that a profiler can count its instructions alone.
+    [[gnu::noinline]] bool regenerate(const std::vector<uint8_t>& stream)
     {
         TyDbBlockTableRecord* pBlock = nullptr;
         if (tydbOpenObject(pBlock, mBlockId, TyDb::kForWrite) != Tyrn::eOk)
@@ -119,7 +120,8 @@ public:
         pBlocks->add(mBlockId, pBlock.object());
     }
 
-    bool create(const std::vector<uint8_t>& stream)
+    // Functions of their own, as the regeneration is.
+    [[gnu::noinline]] bool create(const std::vector<uint8_t>& stream)
     {
         if (!bench::plainDecode(stream.data(), stream.size(), mRecords))
             return false;
@@ -130,7 +132,7 @@ public:
         pBlock->close();
         return made;
     }
-    bool update(const std::vector<uint8_t>& stream)
+    [[gnu::noinline]] bool update(const std::vector<uint8_t>& stream)
     {
         return bench::plainDecode(stream.data(), stream.size(), mRecords) && bench::plainUpdate(mRecords, mIds);
     }
@@ -208,13 +210,17 @@ void BM_RegenerateIntoEmptyBlock(benchmark::State& state)
 }
 
 // Each round of the regeneration over the entities of the previous one is followed by a round
-// of plain update of entities made before.
+// of plain update of entities made before. The second regeneration takes the pooled entities
+// in the reverse of their first order, so that each gets another edge's identity; from the
+// third on each entity gets its own edge again, the state every later regeneration is in,
+// which is the one measured.
 void BM_RegenerateOverPreviousEntities(benchmark::State& state)
 {
     startHost();
     const int edgeCount = int(state.range(0));
     const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
     ViewDrawing drawing;
+    drawing.regenerate(stream);
     drawing.regenerate(stream);
     PlainDrawing plain;
     plain.create(stream);
