@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -74,9 +75,12 @@ template <class T> bool pushIfExactly(TyDbEntity* pEntity, const TyRxClass* pCla
 {
     if (pClass != T::desc())
         return false;
-    // Pooled first: from then on the pool closes the entity on every way out.
+    // Pooled first: from then on the pool closes the entity on every way out. Most pooled
+    // entities are visible already, and setting it again costs a write each; a polyline is
+    // set all the same, for its vertices.
     pool.append(static_cast<T*>(pEntity));
-    pEntity->setVisibility(TyDb::kVisible, true);
+    if (std::is_same_v<T, TyDb3dPolyline> || pEntity->visibility() != TyDb::kVisible)
+        pEntity->setVisibility(TyDb::kVisible, true);
     return true;
 }
 

@@ -449,7 +449,8 @@ Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
 bool TyDbObject::holdsXData(const resbuf* pXData) const
 {
     assertReadEnabled();
-    return TyDbXData::check(pXData) == Tyrn::eOk && mpImp->mXData.holds(pXData);
+    // A new object holds nothing: the chain need not even be looked at.
+    return !mpImp->mXData.isEmpty() && TyDbXData::check(pXData) == Tyrn::eOk && mpImp->mXData.holds(pXData);
 }
 
 // ----- Filing of the base data
