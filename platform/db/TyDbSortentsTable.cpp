@@ -214,8 +214,11 @@ void TyDbSortentsTable::Imp::applyOrder(const std::vector<TyDbObjectId>& order)
         std::sort(handles.begin(), handles.end());
     const IdSet placed(order.begin(), order.end());
     // Made aside and swapped in, so that memory running out leaves the table as it was.
+    const size_t kept = size_t(std::count_if(mEntries.begin(), mEntries.end(), [&placed](const SortEntry& entry) {
+        return !placed.contains(entry.mEntityId);
+    }));
     std::vector<SortEntry> entries;
-    entries.reserve(mEntries.size() + order.size());
+    entries.reserve(kept + order.size());
     for (const SortEntry& entry : mEntries) {
         if (!placed.contains(entry.mEntityId))
             entries.push_back(entry);
