@@ -5,7 +5,7 @@
 // left-over and pruned entities all show. Two builds' dumps compared with cmp show whether a
 // change of the regeneration's inner working kept every stored byte:
 //   dump_regeneration_bytes before.bin
-#include "TyHvRecordingEventReactor.h"
+#include "SinkTestSupport.h"
 #include "TyHvResultStreamWriter.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
@@ -29,7 +29,6 @@
 #include "output/TyHvResultReader.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxRegistry.h"
-#include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepDetailDefinition.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
@@ -40,22 +39,9 @@
 #include <numbers>
 #include <string>
 
-class TyDbImpViewRepTestPeer {
-public:
-    static TyDbViewRepLogical* logical(TyDbImpViewRep& imp) { return imp._logical(); }
-};
-
 namespace {
 
 constexpr int kEdgesPerBody = 400;
-
-class LayerNamingEvents : public TyHvRecordingEventReactor {
-public:
-    void getViewEdgeLayerName(int32_t edgeStyleType, TyString& name) override
-    {
-        name = TyString(u"VE_") + TyString::fromUtf8(std::to_string(edgeStyleType));
-    }
-};
 
 // The curves one result draws from: every kind the sink makes entities of, moved by `shift` so
 // that each regeneration gives reused entities other values.
@@ -157,7 +143,7 @@ void startHost()
     TyDbHalvornMappings::rxInit();
     tyrxBuildClassHierarchy();
     TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo();
-    static LayerNamingEvents events;
+    static TyHvKindLayerEvents events;
     TyHalvornEventReactorMgr::setHalvornEventReactor(&events);
 }
 
