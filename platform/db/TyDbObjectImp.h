@@ -59,6 +59,19 @@ private:
     template <class Notify> void notify(Notify notification);
 };
 
+// An object filed by its database as part of a whole drawing for the life of the scope: the
+// filing ends on every path, an exception's too.
+class TyDbFilingScope {
+public:
+    explicit TyDbFilingScope(TyDbObject* pObject) : mpImp(pObject->imp()) { mpImp->beginFiling(); }
+    ~TyDbFilingScope() { mpImp->endFiling(); }
+    TyDbFilingScope(const TyDbFilingScope&) = delete;
+    TyDbFilingScope& operator=(const TyDbFilingScope&) = delete;
+
+private:
+    TyDbObject::Imp* mpImp;
+};
+
 struct TyDbFiledHostPart::Imp {
     TyDbObjectId mOwnerId;
     TyDbObjectIdArray mReactors;
