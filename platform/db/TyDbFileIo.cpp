@@ -63,8 +63,7 @@ bool writeAndClose(int fd, const uint8_t* pBytes, size_t count)
         }
         done += size_t(written);
     }
-    const bool synced = fsync(fd) == 0;
-    return close(fd) == 0 && synced;
+    return close(fd) == 0;
 }
 
 }

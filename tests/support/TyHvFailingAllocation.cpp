@@ -4,6 +4,7 @@
 #include "TyHvFailingAllocation.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
