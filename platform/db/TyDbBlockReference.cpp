@@ -205,10 +205,12 @@ TyGeVector3d TyDbBlockReference::normal() const
 
 Tyrn::ErrorStatus TyDbBlockReference::setNormal(const TyGeVector3d& normal)
 {
-    if (normal.isZeroLength())
+    // A normal whose length overflows has no unit direction that could be kept.
+    const TyGeVector3d unit = normal.normal();
+    if (normal.isZeroLength() || !unit.isUnitLength())
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
-    mpImp->mPlacement.mNormal = normal.normal();
+    mpImp->mPlacement.mNormal = unit;
     return Tyrn::eOk;
 }
 

@@ -28,8 +28,8 @@ struct TyDbDatabase::Imp {
 
     TyDbStub* stubOf(TyDbHandle handle) const;
     // Handles are given in order from the seed and never wrap: the last value of the 64-bit
-    // range is no handle, so that the seed after the largest handle is always a handle. A file
-    // naming it is refused.
+    // range is no handle (a file naming it is refused), so that the seed after the largest
+    // handle never wraps to the null handle; a seed at that value has no handle left to give.
     static bool leavesAHandleAfter(TyDbHandle handle);
     // A stub for a handle that has none, the seed raised past it; a failing allocation leaves
     // both tables as they were.

@@ -90,8 +90,7 @@ Tyrn::ErrorStatus readHeader(TyDbFileDwgFiler& filer, TyDbDatabase::Imp& imp, in
     uint64_t handseed = 0;
     filer.readInt32(&version);
     filer.readUInt64(&handseed);
-    if (filer.filerStatus() != Tyrn::eOk || version < TyDb::kDHL_Oldest
-        || !TyDbDatabase::Imp::leavesAHandleAfter(TyDbHandle(handseed)))
+    if (filer.filerStatus() != Tyrn::eOk || version < TyDb::kDHL_Oldest)
         return Tyrn::eBadDwgHeader;
     if (version > TyDb::kDHL_Newest)
         return Tyrn::eVersionTooNew;

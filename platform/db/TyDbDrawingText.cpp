@@ -123,7 +123,7 @@ bool readHeader(TextReader& reader, TyDbDatabase::Imp& imp, int& version)
     if (!readVariable(reader, u"$HANDSEED", 105, item))
         return false;
     TyDbHandle handseed;
-    if (!TyDbHandle::parse(item.resval.rstring, handseed) || !TyDbDatabase::Imp::leavesAHandleAfter(handseed))
+    if (!TyDbHandle::parse(item.resval.rstring, handseed))
         return false;
     if (!readVariable(reader, u"$MEASUREMENT", TyDb::kDxfInt16, item))
         return false;
