@@ -8,6 +8,7 @@
 #include "viewutil/TyHvRecordReading.h"
 
 #include <algorithm>
+#include <utility>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbRedirectionsStream, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBREDIRECTIONSSTREAM", kTyHvClassAppName);
@@ -78,7 +79,8 @@ Tyrn::ErrorStatus TyDbRedirectionsStream::dwgOutFields(TyDbDwgFiler* pFiler) con
 
 Tyrn::ErrorStatus TyDbRedirectionsStream::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     uint16_t version = 0;
     if (pFiler->readUInt16(&version) != Tyrn::eOk)
@@ -89,9 +91,12 @@ Tyrn::ErrorStatus TyDbRedirectionsStream::dwgInFields(TyDbDwgFiler* pFiler)
     bool hasApplied = false;
     if (pFiler->readString(text) != Tyrn::eOk || pFiler->readBool(&hasApplied) != Tyrn::eOk)
         return pFiler->filerStatus();
-    mText = text;
+    if (const Tyrn::ErrorStatus es = tyhvCheckDwgText(pFiler, text); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
+    std::swap(mText, text);
     mHasApplied = hasApplied;
-    return pFiler->filerStatus();
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbRedirectionsStream::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -109,10 +114,11 @@ Tyrn::ErrorStatus TyDbRedirectionsStream::dxfOutFields(TyDbDxfFiler* pFiler) con
 
 Tyrn::ErrorStatus TyDbRedirectionsStream::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className()); es != Tyrn::eOk)
+        return es;
     resbuf item{};
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kVersionGroup, item); es != Tyrn::eOk)
         return es;
@@ -128,7 +134,8 @@ Tyrn::ErrorStatus TyDbRedirectionsStream::dxfInFields(TyDbDxfFiler* pFiler)
         return es;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kAppliedGroup, item); es != Tyrn::eOk)
         return es;
-    mText = text;
+    storeHostPart(part);
+    std::swap(mText, text);
     mHasApplied = item.resval.rint != 0;
-    return pFiler->filerStatus();
+    return Tyrn::eOk;
 }

@@ -15,6 +15,7 @@
 #include "rx/TyRxClass.h"
 #include "viewutil/TyDbViewRepUtilSubentPaths.h"
 #include "viewutil/TyDbViewRepUtilTransforms.h"
+#include "viewutil/TyHvRecordReading.h"
 
 namespace {
 
@@ -74,11 +75,12 @@ Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dwgInFields(TyDbDwgFiler* pFiler
     if (const Tyrn::ErrorStatus es = mpOwner->TyDbBlockReference::dwgInFields(pFiler); es != Tyrn::eOk)
         return es;
     TyDbSoftPointerId viewportId;
-    if (pFiler->readSoftPointerId(&viewportId) == Tyrn::eOk)
-        mOwnerViewportId = viewportId;
+    if (const Tyrn::ErrorStatus es = pFiler->readSoftPointerId(&viewportId); es != Tyrn::eOk)
+        return es;
+    mOwnerViewportId = viewportId;
     if (pFiler->filerType() == TyDb::kFileFiler)
         markDatabaseHoldsViews(mpOwner->database());
-    return pFiler->filerStatus();
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -95,21 +97,19 @@ Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfInFields(TyDbDxfFiler* pFiler
 {
     if (const Tyrn::ErrorStatus es = mpOwner->TyDbBlockReference::dxfInFields(pFiler); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(kSubclassName))
-        return Tyrn::eMissingDxfField;
-    // The owner viewport group is written only for a reference that has one; a record that
-    // ends here has none.
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, kSubclassName); es != Tyrn::eOk)
+        return es;
+    // The owner viewport group is written only for a reference that has one: a record that
+    // ends here, or goes on with a group of another code (left for the caller), has none.
+    TyDbObjectId viewportId;
     if (!pFiler->atEOF()) {
-        resbuf item = {};
-        if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfSoftPointerId, viewportId);
+        if (es != Tyrn::eOk && (es != Tyrn::eBadDxfSequence || pFiler->filerStatus() != Tyrn::eOk))
             return es;
-        if (item.restype == TyDb::kDxfSoftPointerId)
-            tydbGetObjectId(mOwnerViewportId, item.resval.rlname);
-        else
-            pFiler->pushBackItem();
     }
+    mOwnerViewportId = viewportId;
     markDatabaseHoldsViews(pFiler->database());
-    return pFiler->filerStatus();
+    return Tyrn::eOk;
 }
 
 void TyDbImpViewRepBlockReference::markDatabaseHoldsViews(TyDbDatabase* pDatabase) const

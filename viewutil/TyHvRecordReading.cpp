@@ -5,6 +5,7 @@
 #include "db/TyDbMemoryDxfFiler.h"
 
 #include <cstdio>
+#include <string_view>
 
 Tyrn::ErrorStatus tyhvReadDxfGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item)
 {
@@ -59,6 +60,21 @@ Tyrn::ErrorStatus tyhvReadDxfObjectId(TyDbDxfFiler* pFiler, int groupCode, TyDbO
         return es;
     tydbGetObjectId(value, item.resval.rlname);
     return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvReadDxfSubclass(TyDbDxfFiler* pFiler, const char16_t* subclassName)
+{
+    if (pFiler->atSubclassData(subclassName))
+        return Tyrn::eOk;
+    return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
+}
+
+Tyrn::ErrorStatus tyhvCheckDwgText(TyDbDwgFiler* pFiler, const TyString& text)
+{
+    if (text.view().find(u'\0') == std::u16string_view::npos)
+        return Tyrn::eOk;
+    pFiler->setFilerStatus(Tyrn::eInvalidInput);
+    return Tyrn::eInvalidInput;
 }
 
 bool tyhvKnowsWhatIsLeft(TyDbDwgFiler* pFiler)
