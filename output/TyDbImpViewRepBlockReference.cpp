@@ -70,13 +70,13 @@ Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dwgOutFields(TyDbDwgFiler* pFile
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dwgInFields(TyDbDwgFiler* pFiler,
+                                                            const std::function<void()>& storeHostPart)
 {
-    if (const Tyrn::ErrorStatus es = mpOwner->TyDbBlockReference::dwgInFields(pFiler); es != Tyrn::eOk)
-        return es;
     TyDbSoftPointerId viewportId;
     if (const Tyrn::ErrorStatus es = pFiler->readSoftPointerId(&viewportId); es != Tyrn::eOk)
         return es;
+    storeHostPart();
     mOwnerViewportId = viewportId;
     if (pFiler->filerType() == TyDb::kFileFiler)
         markDatabaseHoldsViews(mpOwner->database());
@@ -93,10 +93,9 @@ Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfOutFields(TyDbDxfFiler* pFile
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfInFields(TyDbDxfFiler* pFiler,
+                                                            const std::function<void()>& storeHostPart)
 {
-    if (const Tyrn::ErrorStatus es = mpOwner->TyDbBlockReference::dxfInFields(pFiler); es != Tyrn::eOk)
-        return es;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, kSubclassName); es != Tyrn::eOk)
         return es;
     // The owner viewport group is written only for a reference that has one: a record that
@@ -107,6 +106,7 @@ Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfInFields(TyDbDxfFiler* pFiler
         if (es != Tyrn::eOk && (es != Tyrn::eBadDxfSequence || pFiler->filerStatus() != Tyrn::eOk))
             return es;
     }
+    storeHostPart();
     mOwnerViewportId = viewportId;
     markDatabaseHoldsViews(pFiler->database());
     return Tyrn::eOk;

@@ -1,6 +1,8 @@
 #include "db/TyDbBlockReference.h"
 
+#include "TyDbBlockReferenceImp.h"
 #include "TyDbDatabaseImp.h"
+#include "TyDbObjectImp.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
@@ -28,13 +30,7 @@ constexpr int kScaleZGroup = 43;
 constexpr int kRotationGroup = 50;
 constexpr int kNormalGroup = 210;
 
-// The placement a block transform is made of.
-struct Placement {
-    TyGePoint3d mPosition;
-    TyGeScale3d mScale;
-    double mRotation = 0.0;
-    TyGeVector3d mNormal = TyGeVector3d::kZAxis;
-};
+using Placement = TyDbBlockReference::Imp::Placement;
 
 // The plane of a normal: x the unit part of its perpendicular vector, y = normal x x.
 TyGeMatrix3d planeToWorld(const TyGeVector3d& normal)
@@ -119,11 +115,6 @@ bool takeReadNormal(TyGeVector3d& normal)
 }
 
 }
-
-struct TyDbBlockReference::Imp {
-    TyDbObjectId mBlockTableRecord;
-    Placement mPlacement;
-};
 
 TyDbBlockReference::TyDbBlockReference() : mpImp(new Imp) {}
 
@@ -252,10 +243,9 @@ Tyrn::ErrorStatus TyDbBlockReference::dwgOutFields(TyDbDwgFiler* pFiler) const
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbBlockReference::dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part)
 {
-    TyDbFiledHostPart hostPart;
-    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     TyDbHardPointerId blockId;
     Placement placement;
@@ -270,9 +260,22 @@ Tyrn::ErrorStatus TyDbBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eInvalidInput);
         return pFiler->filerStatus();
     }
-    storeHostPart(hostPart);
-    mpImp->mBlockTableRecord = blockId;
-    mpImp->mPlacement = placement;
+    part.imp()->mpBlockReference = std::make_unique<Imp>(Imp{blockId, placement});
+    return Tyrn::eOk;
+}
+
+void TyDbBlockReference::storeHostPart(TyDbFiledHostPart& part) noexcept
+{
+    TyDbEntity::storeHostPart(part);
+    std::swap(*mpImp, *part.imp()->mpBlockReference);
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }
 
@@ -292,10 +295,9 @@ Tyrn::ErrorStatus TyDbBlockReference::dxfOutFields(TyDbDxfFiler* pFiler) const
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbBlockReference::dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part)
 {
-    TyDbFiledHostPart hostPart;
-    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (!pFiler->atSubclassData(u"TyDbBlockReference"))
         return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
@@ -317,9 +319,16 @@ Tyrn::ErrorStatus TyDbBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
     placement.mNormal.set(items[6].resval.rpoint[0], items[6].resval.rpoint[1], items[6].resval.rpoint[2]);
     if (!isValid(placement) || !takeReadNormal(placement.mNormal))
         return Tyrn::eInvalidInput;
-    storeHostPart(hostPart);
-    mpImp->mBlockTableRecord = blockId;
-    mpImp->mPlacement = placement;
+    part.imp()->mpBlockReference = std::make_unique<Imp>(Imp{blockId, placement});
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }
 

@@ -2,6 +2,7 @@
 // The state behind TyDbObject: where the object lives, how it is open, its reactors, extension
 // dictionary and extended data; and the open, close and notification steps the database and
 // the opening functions drive.
+#include "TyDbBlockReferenceImp.h"
 #include "TyDbEntityProperties.h"
 #include "TyDbStub.h"
 #include "TyDbXData.h"
@@ -79,4 +80,6 @@ struct TyDbFiledHostPart::Imp {
     std::unique_ptr<TyDbXData> mpXData = std::make_unique<TyDbXData>();
     // An entity's common properties; none for an object that is no entity.
     std::unique_ptr<TyDbEntity::Properties> mpProperties;
+    // A block reference's block and placement; none for any other object.
+    std::unique_ptr<TyDbBlockReference::Imp> mpBlockReference;
 };

@@ -184,6 +184,25 @@ protected:
                  return addObject(db, pStream);
              }},
             {"stored document version", [this, &db](bool) { return addObject(db, new TyDbBrqVersion); }},
+            {"view block reference",
+             [this, &db](bool target) {
+                 TyDbObjectId blockId;
+                 {
+                     TyDbObjectPointer<TyDbBlockTable> pBlocks(db.blockTableId(), TyDb::kForWrite);
+                     auto* pBlock = new TyDbBlockTableRecord;
+                     pBlock->setName(target ? u"TARGET GEOMETRY" : u"SOURCE GEOMETRY");
+                     EXPECT_EQ(pBlocks->add(blockId, pBlock), Tyrn::eOk);
+                     pBlock->close();
+                 }
+                 auto* pReference = new TyDbViewRepBlockReference(TyGePoint3d(target ? 1 : 2, 2, 0), blockId);
+                 if (target)
+                     pReference->setOwnerViewportId(db.modelSpaceId());
+                 TyDbObjectPointer<TyDbBlockTableRecord> pModel(db.modelSpaceId(), TyDb::kForWrite);
+                 TyDbObjectId id;
+                 EXPECT_EQ(pModel->appendTyDbEntity(id, pReference), Tyrn::eOk);
+                 pReference->close();
+                 return id;
+             }},
             {"redirections",
              [this, &db](bool target) {
                  auto* pRedirections = new TyDbRedirectionsStream;

@@ -72,6 +72,13 @@ protected:
     // rotation) answers eInvalidInput and changes nothing.
     Tyrn::ErrorStatus subTransformBy(const TyGeMatrix3d& transform) override;
 
+    // The entity's host part and the reference's block and placement of a record, read into
+    // `part` without storing any of it, and stored at the end of a whole read (as TyDbEntity's),
+    // so that a derived class stores them together with its own fields.
+    Tyrn::ErrorStatus dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part);
+    Tyrn::ErrorStatus dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part);
+    void storeHostPart(TyDbFiledHostPart& part) noexcept;
+
 private:
     Imp* mpImp;
 };
