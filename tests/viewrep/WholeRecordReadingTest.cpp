@@ -5,6 +5,12 @@
 // back to the same object.
 #include "ViewRepFilingSupport.h"
 
+#include "action/TyDbAssocViewBorderActionParam.h"
+#include "action/TyDbAssocViewLabelActionParam.h"
+#include "action/TyDbAssocViewRepActionBody.h"
+#include "action/TyDbAssocViewRepActionParam.h"
+#include "action/TyDbAssocViewStyleActionParam.h"
+#include "action/TyDbAssocViewSymbolActionParam.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyResbuf.h"
@@ -203,6 +209,16 @@ protected:
                  pReference->close();
                  return id;
              }},
+            {"view action body", [this, &db](bool) { return addObject(db, new TyDbAssocViewRepActionBody); }},
+            {"view parameter", [this, &db](bool target) { return addObject(db, named(new TyDbAssocViewRepActionParam, target)); }},
+            {"border parameter",
+             [this, &db](bool target) { return addObject(db, named(new TyDbAssocViewBorderActionParam, target)); }},
+            {"label parameter",
+             [this, &db](bool target) { return addObject(db, named(new TyDbAssocViewLabelActionParam, target)); }},
+            {"style parameter",
+             [this, &db](bool target) { return addObject(db, named(new TyDbAssocViewStyleActionParam, target)); }},
+            {"symbol parameter",
+             [this, &db](bool target) { return addObject(db, named(new TyDbAssocViewSymbolActionParam, target)); }},
             {"redirections",
              [this, &db](bool target) {
                  auto* pRedirections = new TyDbRedirectionsStream;
@@ -210,6 +226,12 @@ protected:
                  return addObject(db, pRedirections);
              }},
         };
+    }
+
+    static TyDbAssocActionParam* named(TyDbAssocActionParam* pParam, bool target)
+    {
+        pParam->setName(target ? u"TARGET" : u"SOURCE");
+        return pParam;
     }
 
     // The target of a case, with an extension dictionary and a persistent reactor, open for
