@@ -49,11 +49,14 @@ const TyString& TyDbRedirectionsStream::text() const
     return mText;
 }
 
-void TyDbRedirectionsStream::setText(const TyString& text)
+Tyrn::ErrorStatus TyDbRedirectionsStream::setText(const TyString& text)
 {
+    if (!tyhvTextGroupCanHold(text))
+        return Tyrn::eInvalidInput;
     assertWriteEnabled();
     mText = text;
     mHasApplied = false;
+    return Tyrn::eOk;
 }
 
 bool TyDbRedirectionsStream::hasApplied() const

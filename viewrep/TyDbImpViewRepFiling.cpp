@@ -260,12 +260,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgInHead(TyDbDwgFiler* pFiler)
     pFiler->readString(designView);
     TyDbViewRepUtil::dwgInUInt64(pFiler, brontuleDrawingViewId);
     unpackViewTypeCode(viewCode, viewType, viewOrientType);
-    if (pFiler->filerStatus() != Tyrn::eOk)
-        return pFiler->filerStatus();
-    // Both texts are filed in text groups too.
-    if (const Tyrn::ErrorStatus es = tyhvCheckDwgText(pFiler, label); es != Tyrn::eOk)
-        return es;
-    return tyhvCheckDwgText(pFiler, designView);
+    return pFiler->filerStatus();
 }
 
 Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgInLogical(TyDbDwgFiler* pFiler, TyDbImpViewRep* pView)

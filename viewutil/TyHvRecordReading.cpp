@@ -69,9 +69,14 @@ Tyrn::ErrorStatus tyhvReadDxfSubclass(TyDbDxfFiler* pFiler, const char16_t* subc
     return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
 }
 
+bool tyhvTextGroupCanHold(const TyString& text)
+{
+    return text.view().find(u'\0') == std::u16string_view::npos;
+}
+
 Tyrn::ErrorStatus tyhvCheckDwgText(TyDbDwgFiler* pFiler, const TyString& text)
 {
-    if (text.view().find(u'\0') == std::u16string_view::npos)
+    if (tyhvTextGroupCanHold(text))
         return Tyrn::eOk;
     pFiler->setFilerStatus(Tyrn::eInvalidInput);
     return Tyrn::eInvalidInput;

@@ -19,15 +19,17 @@ public:
     ~TyDbRedirectionsStream() override;
 
     const TyString& text() const;
-    // Stores the text and marks it not applied; recorded for undo.
-    void setText(const TyString& text);
+    // Stores the text and marks it not applied; recorded for undo. eInvalidInput, the object
+    // unchanged, for a text that text filing cannot hold (one with a NUL character).
+    Tyrn::ErrorStatus setText(const TyString& text);
     bool hasApplied() const;
     // Marks the text applied without a record for undo: applying is not an edit of the drawing.
     void setHasApplied();
 
     // After the base data: the class version, the text and the applied flag; in text filing the
     // text as its length (group 90) and chunks of kChunkLength characters (groups 1). A record
-    // that cannot be read whole leaves the object as it was: eVersionTooNew for a newer version;
+    // that cannot be read whole leaves the object as it was: eVersionTooNew for a newer version,
+    // eInvalidInput for a binary record whose text holds a NUL character;
     // in text filing eMissingDxfField without the subclass marker, eBadDxfSequence for a group
     // out of order (pushed back), eBadChunkSize for a missing or misplaced chunk and
     // eNegativeCount for a negative length; otherwise the status of a failed read.

@@ -347,19 +347,23 @@ TEST_F(WholeRecordReading, AFailingTextFilerIsAnsweredWithItsOwnStatusAndChanges
     }
 }
 
-TEST_F(WholeRecordReading, ATextThatAGroupCannotHoldIsRefusedFromABinaryRecord)
+TEST_F(WholeRecordReading, ARedirectionsTextThatATextGroupCannotHoldIsRefusedOnReadingAndOnSetting)
 {
-    TyDbRedirectionsStream* pRedirections = new TyDbRedirectionsStream;
-    pRedirections->setText(u"kept");
-    addObject(*mpDatabase, pRedirections);
-    TyDbObjectPointer<TyDbRedirectionsStream> pOpened(pRedirections->objectId(), TyDb::kForWrite);
-    const Snapshot before = snapshotOf(pOpened.object());
-    TyDbRedirectionsStream withNul;
-    withNul.setText(TyString(std::u16string_view(u"a\0b", 3)));
-    TyDbMemoryDwgFiler filer(mpDatabase.get(), TyDb::kUndoFiler);
-    ASSERT_EQ(withNul.dwgOutFields(&filer), Tyrn::eOk);
-    filer.rewind();
-    EXPECT_EQ(pOpened->dwgInFields(&filer), Tyrn::eInvalidInput);
-    EXPECT_EQ(filer.filerStatus(), Tyrn::eInvalidInput);
-    EXPECT_TRUE(snapshotOf(pOpened.object()) == before);
+    const TyString withNul(std::u16string_view(u"a.dwg\0b.dwg", 11));
+    auto* pMade = new TyDbRedirectionsStream;
+    EXPECT_EQ(pMade->setText(u"kept"), Tyrn::eOk);
+    EXPECT_EQ(pMade->setText(withNul), Tyrn::eInvalidInput);
+    EXPECT_EQ(pMade->text(), TyString(u"kept"));
+    TyDbObjectPointer<TyDbRedirectionsStream> pStream(addObject(*mpDatabase, pMade), TyDb::kForWrite);
+    const Snapshot before = snapshotOf(pStream.object());
+    // The record a binary drawing holds for such a text: base data, version, text, applied flag.
+    TyDbMemoryDwgFiler record(mpDatabase.get(), TyDb::kUndoFiler);
+    ASSERT_EQ(pStream->TyDbObject::dwgOutFields(&record), Tyrn::eOk);
+    record.writeUInt16(TyDbRedirectionsStream::kCurrentVersion);
+    record.writeString(withNul);
+    record.writeBool(false);
+    record.rewind();
+    EXPECT_EQ(pStream->dwgInFields(&record), Tyrn::eInvalidInput);
+    EXPECT_EQ(record.filerStatus(), Tyrn::eInvalidInput);
+    EXPECT_TRUE(snapshotOf(pStream.object()) == before);
 }
