@@ -4,6 +4,7 @@
 // never wrap, and what a drawing cannot write back is refused when read.
 #include "TyDbTestFixture.h"
 
+#include "db/TyDb3dPolylineVertex.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDictionary.h"
@@ -12,6 +13,7 @@
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPoint.h"
+#include "db/TyDbViewport.h"
 #include "db/TyDbXrecord.h"
 #include "db/TyResbuf.h"
 #include "pal/TyPal.h"
@@ -88,12 +90,19 @@ protected:
         EXPECT_EQ(pRecords[1]->setFromRbChain(*pChain), Tyrn::eOk);
         TyDbBlockReference* pSourceReference = new TyDbBlockReference(TyGePoint3d(7, 8, 9), blockId);
         pSourceReference->setRotation(0.5);
+        TyDbViewport* pViewports[2] = {new TyDbViewport, new TyDbViewport};
+        pViewports[1]->setCenterPoint(TyGePoint3d(3, 3, 0));
+        pViewports[1]->setWidth(4);
+        TyDb3dPolylineVertex* pVertices[2] = {new TyDb3dPolylineVertex, new TyDb3dPolylineVertex};
+        pVertices[1]->setPosition(TyGePoint3d(9, 9, 9));
         std::vector<Pair> pairs = {
             {"line", addToModelSpace(db(), new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0))),
              addToModelSpace(db(), new TyDbLine(TyGePoint3d(2, 2, 2), TyGePoint3d(3, 5, 8)))},
             {"point", addToModelSpace(db(), pPoints[0]), addToModelSpace(db(), pPoints[1])},
             {"block reference", addToModelSpace(db(), new TyDbBlockReference(TyGePoint3d(), blockId)),
              addToModelSpace(db(), pSourceReference)},
+            {"viewport", addToModelSpace(db(), pViewports[0]), addToModelSpace(db(), pViewports[1])},
+            {"polyline vertex", addToModelSpace(db(), pVertices[0]), addToModelSpace(db(), pVertices[1])},
             {"xrecord", addToDictionary(db(), u"TARGET", pRecords[0]), addToDictionary(db(), u"SOURCE", pRecords[1])},
         };
         for (const Pair& pair : pairs) {
