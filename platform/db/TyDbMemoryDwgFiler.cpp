@@ -436,6 +436,12 @@ Tyrn::ErrorStatus TyDbMemoryDwgFiler::readString(TyString& value)
     std::u16string text(count, u'\0');
     if (count != 0)
         std::memcpy(text.data(), countedUnits(*mpImp), size_t(count) * sizeof(char16_t));
+    // Texts end at the zero unit wherever they are handed on (and in the text form), so one
+    // holding it could not be written back as it was read.
+    if (text.find(u'\0') != std::u16string::npos) {
+        setFilerStatus(Tyrn::eFilerError);
+        return Tyrn::eFilerError;
+    }
     value = TyString(std::u16string_view(text));
     skipCounted(*mpImp, count, sizeof(char16_t));
     return Tyrn::eOk;

@@ -165,6 +165,16 @@ TEST_F(RobustnessTest, AFailingGroupFilerIsAnsweredWithItsOwnStatusAndLeavesTheO
     }
 }
 
+TEST_F(RobustnessTest, AStringHoldingTheZeroUnitIsRefusedWhenRead)
+{
+    TyDbMemoryDwgFiler filer(db());
+    filer.writeString(TyString(std::u16string_view(u"key\0tail", 8)));
+    filer.rewind();
+    TyString read(u"kept");
+    EXPECT_EQ(filer.readString(read), Tyrn::eFilerError);
+    EXPECT_EQ(read, u"kept");
+}
+
 TEST_F(RobustnessTest, SavingOverAFileKeepsItsMode)
 {
     for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
