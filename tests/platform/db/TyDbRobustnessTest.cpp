@@ -95,7 +95,16 @@ protected:
         pViewports[1]->setWidth(4);
         TyDb3dPolylineVertex* pVertices[2] = {new TyDb3dPolylineVertex, new TyDb3dPolylineVertex};
         pVertices[1]->setPosition(TyGePoint3d(9, 9, 9));
+        const TyDbObjectId sourceDictionary = addToDictionary(db(), u"SOURCE_DICTIONARY", new TyDbDictionary);
+        {
+            TyDbObjectPointer<TyDbDictionary> pDictionary(sourceDictionary, TyDb::kForWrite);
+            TyDbXrecord* pEntry = new TyDbXrecord;
+            TyDbObjectId entryId;
+            EXPECT_EQ(pDictionary->setAt(u"Entry", pEntry, entryId), Tyrn::eOk);
+            pEntry->close();
+        }
         std::vector<Pair> pairs = {
+            {"dictionary", addToDictionary(db(), u"TARGET_DICTIONARY", new TyDbDictionary), sourceDictionary},
             {"line", addToModelSpace(db(), new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0))),
              addToModelSpace(db(), new TyDbLine(TyGePoint3d(2, 2, 2), TyGePoint3d(3, 5, 8)))},
             {"point", addToModelSpace(db(), pPoints[0]), addToModelSpace(db(), pPoints[1])},
