@@ -4,7 +4,7 @@
 // fails instead of misreading. Reading a value of another kind answers eFilerError; reading
 // past the last value answers eEndOfFile; a string holding the zero unit, which no text can
 // hold, answers eFilerError; in each case the target is untouched and the position does not
-// move.
+// move. A NaN is read as the quiet NaN of its sign, as the text form can hold no other.
 #include "TyHostExport.h"
 #include "db/TyDbDwgFiler.h"
 #include "pal/TyArray.h"

@@ -19,6 +19,8 @@
 #include "pal/TyPal.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -182,6 +184,27 @@ TEST_F(RobustnessTest, AStringHoldingTheZeroUnitIsRefusedWhenRead)
     TyString read(u"kept");
     EXPECT_EQ(filer.readString(read), Tyrn::eFilerError);
     EXPECT_EQ(read, u"kept");
+}
+
+TEST_F(RobustnessTest, ANaNIsReadAsTheQuietNaNOfItsSignThatTheTextFormWritesBack)
+{
+    for (const uint64_t bits : {uint64_t(0xFFFFFFFFFFFFFFF6), uint64_t(0x7FF0000000000001)}) {
+        SCOPED_TRACE(bits);
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        TyDbMemoryDwgFiler filer(db());
+        filer.writeDouble(value);
+        filer.writePoint3d(TyGePoint3d(value, 1, value));
+        filer.rewind();
+        double read = 0.0;
+        TyGePoint3d point;
+        ASSERT_EQ(filer.readDouble(&read), Tyrn::eOk);
+        ASSERT_EQ(filer.readPoint3d(&point), Tyrn::eOk);
+        const double expected = std::copysign(std::numeric_limits<double>::quiet_NaN(), value);
+        for (const double got : {read, point.x, point.z})
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
+        EXPECT_EQ(point.y, 1.0);
+    }
 }
 
 TEST_F(RobustnessTest, SavingOverAFileKeepsItsMode)
