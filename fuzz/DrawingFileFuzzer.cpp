@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -44,6 +45,13 @@ const std::string& workFolder()
     return msFolder;
 }
 
+// Says which property failed, then stops the run as a crash the fuzzer keeps.
+[[noreturn]] void fail(const char* what, int status)
+{
+    std::fprintf(stderr, "drawing property failed: %s (status %d)\n", what, status);
+    __builtin_trap();
+}
+
 TyString pathOf(const char* fileName)
 {
     return tyFromPosixPath(workFolder() + "/" + fileName);
@@ -68,8 +76,8 @@ Tyrn::ErrorStatus save(TyDbDatabase& database, bool asText, const TyString& path
 // The drawing's binary save, which holds every object, handle and value.
 std::vector<uint8_t> binaryOf(TyDbDatabase& database)
 {
-    if (database.saveAs(pathOf("compare.tyd").constPtr()) != Tyrn::eOk)
-        __builtin_trap();
+    if (const Tyrn::ErrorStatus es = database.saveAs(pathOf("compare.tyd").constPtr()); es != Tyrn::eOk)
+        fail("an open drawing saves", es);
     return bytesOf("compare.tyd");
 }
 
@@ -79,13 +87,13 @@ void checkRoundTrip(TyDbDatabase& opened)
     const std::vector<uint8_t> expected = binaryOf(opened);
     for (const bool asText : {false, true}) {
         const TyString path = pathOf(asText ? "saved.dxt" : "saved.tyd");
-        if (save(opened, asText, path) != Tyrn::eOk)
-            __builtin_trap();
+        if (const Tyrn::ErrorStatus es = save(opened, asText, path); es != Tyrn::eOk)
+            fail(asText ? "it saves as text" : "it saves in binary", es);
         TyDbDatabase reopened(false);
-        if (open(reopened, asText, path) != Tyrn::eOk)
-            __builtin_trap();
+        if (const Tyrn::ErrorStatus es = open(reopened, asText, path); es != Tyrn::eOk)
+            fail(asText ? "its text copy opens" : "its binary copy opens", es);
         if (binaryOf(reopened) != expected)
-            __builtin_trap();
+            fail(asText ? "its text copy holds the same objects" : "its binary copy holds the same objects", 0);
     }
 }
 
@@ -103,11 +111,11 @@ void checkFailingOpen(const TyString& input, uint64_t n, const std::vector<uint8
     Malloc::tyFailAllocationAt(0);
     if (es == Tyrn::eOk) {
         if (!pExpected || binaryOf(target) != *pExpected)
-            __builtin_trap();
+            fail("an open that answers success with a failing allocation read the whole drawing", 0);
         return;
     }
     if (target.handseed() != TyDbHandle(1) || !target.blockTableId().isNull())
-        __builtin_trap();
+        fail("an open that fails leaves the database empty", es);
 }
 
 }

@@ -48,6 +48,14 @@ TyDbStub* TyDbDatabase::Imp::newStub(TyDbHandle handle)
     return row->second;
 }
 
+void TyDbDatabase::Imp::forgetNewestStub() noexcept
+{
+    const TyDbHandle handle = mStubs.back().mHandle;
+    mStubsByHandle.erase(handle.value());
+    mStubs.pop_back();
+    mHandseed = handle;
+}
+
 bool TyDbDatabase::Imp::holdsObjects() const
 {
     return !mStubs.empty();
@@ -224,9 +232,20 @@ Tyrn::ErrorStatus TyDbDatabase::addTyDbObject(TyDbObjectId& id, TyDbObject* pObj
     if (!Imp::leavesAHandleAfter(mpImp->mHandseed))
         return Tyrn::eOutOfMemory;
     TyDbStub* pStub = mpImp->newStub(mpImp->mHandseed);
-    pObject->imp()->attach(pStub);
+    try {
+        pObject->imp()->attach(pStub);
+    } catch (...) {
+        mpImp->forgetNewestStub();
+        throw;
+    }
+    try {
+        mpImp->mUndoController.imp()->recordCreation(pObject);
+    } catch (...) {
+        pObject->imp()->detach();
+        mpImp->forgetNewestStub();
+        throw;
+    }
     mpImp->mModified = true;
-    mpImp->mUndoController.imp()->recordCreation(pObject);
     id = TyDbObjectId(pStub);
     return Tyrn::eOk;
 }

@@ -34,6 +34,9 @@ struct TyDbDatabase::Imp {
     // A stub for a handle that has none, the seed raised past it; a failing allocation leaves
     // both tables as they were.
     TyDbStub* newStub(TyDbHandle handle);
+    // Takes back the stub newStub made last for the handle at the seed, when the addition it
+    // was made for fails: the tables and the seed are as before.
+    void forgetNewestStub() noexcept;
     bool holdsObjects() const;
     // Deletes every object, forgets every handle and what undo recorded: the database is empty
     // again.

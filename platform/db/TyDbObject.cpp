@@ -53,13 +53,25 @@ bool allRegistered(TyDbDatabase* pDatabase, const resbuf* pChain)
 
 void TyDbObject::Imp::attach(TyDbStub* pStub)
 {
+    // The opening first: it is the one step that allocates.
+    mOpenings.push_back(TyDb::kForWrite);
     mpStub = pStub;
     pStub->mpObject = mpSelf;
-    mOpenings.push_back(TyDb::kForWrite);
     mWriter = true;
     mNew = true;
     mModified = true;
     mWriteAnnounced = true;
+}
+
+void TyDbObject::Imp::detach() noexcept
+{
+    mpStub->mpObject = nullptr;
+    mpStub = nullptr;
+    mOpenings.clear();
+    mWriter = false;
+    mNew = false;
+    mModified = false;
+    mWriteAnnounced = false;
 }
 
 Tyrn::ErrorStatus TyDbObject::Imp::open(TyDb::OpenMode mode)

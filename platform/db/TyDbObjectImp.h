@@ -25,8 +25,11 @@ struct TyDbObject::Imp {
     Tyrn::ErrorStatus upgrade();
     Tyrn::ErrorStatus downgrade();
 
-    // A new object entering its database, open for write and marked new.
+    // A new object entering its database, open for write and marked new; a failing allocation
+    // leaves it outside.
     void attach(TyDbStub* pStub);
+    // Takes back an attach whose addition failed afterwards: the object is outside again.
+    void detach() noexcept;
     // While its database reads or writes it as part of a whole drawing, an object is read- and
     // write-enabled without being opened and without notifications.
     void beginFiling() { mFiling = true; }

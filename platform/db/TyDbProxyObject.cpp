@@ -82,13 +82,38 @@ void TyDbProxyObject::setKeptAsGroups(bool keptAsGroups)
     mpImp->mKeptAsGroups = keptAsGroups;
 }
 
+namespace {
+
+// Bytes kept as groups are written in the text form as those groups, the handle group first:
+// they must be one whole chain that starts with it, or the text copy would not open.
+bool areGroups(TyDbDatabase* pDatabase, const TyArray<uint8_t>& bytes)
+{
+    TyDbMemoryDwgFiler groups(pDatabase);
+    groups.setData(bytes.asArrayPtr(), size_t(bytes.length()));
+    resbuf* pRead = nullptr;
+    if (tydbDwgInChain(&groups, pRead) != Tyrn::eOk)
+        return false;
+    const TyDbOwnedChain chain(pRead);
+    return chain && chain->restype == TyDb::kDxfHandle && groups.bytesLeft() == 0;
+}
+
+}
+
 Tyrn::ErrorStatus TyDbProxyObject::dwgInFields(TyDbDwgFiler* pFiler)
 {
     assertWriteEnabled(false, false);
     TyDbMemoryDwgFiler* pMemory = TyDbMemoryDwgFiler::cast(pFiler);
     if (!pMemory)
         return Tyrn::eNotApplicable;
-    return pMemory->readTaggedData(mpImp->mBytes);
+    TyArray<uint8_t> bytes;
+    if (const Tyrn::ErrorStatus es = pMemory->readTaggedData(bytes); es != Tyrn::eOk)
+        return es;
+    if (mpImp->mKeptAsGroups && !areGroups(pFiler->database(), bytes)) {
+        pFiler->setFilerStatus(Tyrn::eFilerError);
+        return Tyrn::eFilerError;
+    }
+    std::swap(mpImp->mBytes, bytes);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbProxyObject::dwgOutFields(TyDbDwgFiler* pFiler) const

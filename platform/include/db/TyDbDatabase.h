@@ -49,7 +49,7 @@ public:
     // done); its owner is not set. eNullObjectPointer, eAlreadyInDb for an object that is in
     // a database already, or eOutOfMemory when the handles are used up (the seed is the last
     // value of the 64-bit range, which is never given); the object is then not added and stays
-    // the caller's.
+    // the caller's, as it does when a failing allocation throws.
     Tyrn::ErrorStatus addTyDbObject(TyDbObjectId& id, TyDbObject* pObject);
     // The id of a handle. eUnknownHandle when the database has none and createIfNotFound is off;
     // with it on, an id for an object still to come is made. eNullHandle for the null handle;

@@ -11,6 +11,7 @@
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPoint.h"
+#include "db/TyDbUndoController.h"
 #include "db/TyDbXrecord.h"
 #include "db/TyResbuf.h"
 #include "pal/TyHeap.h"
@@ -270,6 +271,42 @@ void FaultInjectionTest::sweepSave(bool asText)
         });
         report("save", asText, source, runs, started);
     }
+}
+
+TEST_F(FaultInjectionTest, AnAdditionThatFailsLeavesTheObjectTheCallersAndTheDatabaseAsItWas)
+{
+    // An addition allocates through operator new only (its stub, its opening, the undo record).
+    db()->undoController()->startUndoGroup();
+    {
+        std::unique_ptr<TyDbXrecord> pRecord;
+        const auto add = [&] {
+            pRecord = std::make_unique<TyDbXrecord>();
+            TyDbObjectId id;
+            const Tyrn::ErrorStatus es = db()->addTyDbObject(id, pRecord.get());
+            if (es != Tyrn::eOk)
+                return es;
+            // The database owns it now: erased and closed, it stays there.
+            pRecord.release()->erase();
+            db()->undoController()->endUndoGroup();
+            db()->undoController()->startUndoGroup();
+            return id.objectClass() == TyDbXrecord::desc() ? Tyrn::eOk : Tyrn::eWrongObjectType;
+        };
+        sweep(Source::OperatorNew, add, [&](uint64_t n, const Outcome& outcome) {
+            SCOPED_TRACE(n);
+            if (!outcome.threw) {
+                EXPECT_EQ(outcome.status, Tyrn::eOk);
+                return;
+            }
+            if (!pRecord)
+                return;
+            const TyDbHandle seed = db()->handseed();
+            EXPECT_TRUE(pRecord->objectId().isNull());
+            TyDbObjectId unknown;
+            EXPECT_EQ(db()->getTyDbObjectId(unknown, false, seed), Tyrn::eUnknownHandle);
+            pRecord.reset();
+        });
+    }
+    db()->undoController()->endUndoGroup();
 }
 
 TEST_F(FaultInjectionTest, ABinaryOpenThatFailsPartWayLeavesTheDatabaseEmptyAndLeaksNothing)

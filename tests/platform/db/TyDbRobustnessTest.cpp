@@ -4,6 +4,7 @@
 // never wrap, and what a drawing cannot write back is refused when read.
 #include "TyDbTestFixture.h"
 
+#include "db/TyDb3dPolylineVertex.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDictionary.h"
@@ -12,11 +13,14 @@
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPoint.h"
+#include "db/TyDbViewport.h"
 #include "db/TyDbXrecord.h"
 #include "db/TyResbuf.h"
 #include "pal/TyPal.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -88,12 +92,28 @@ protected:
         EXPECT_EQ(pRecords[1]->setFromRbChain(*pChain), Tyrn::eOk);
         TyDbBlockReference* pSourceReference = new TyDbBlockReference(TyGePoint3d(7, 8, 9), blockId);
         pSourceReference->setRotation(0.5);
+        TyDbViewport* pViewports[2] = {new TyDbViewport, new TyDbViewport};
+        pViewports[1]->setCenterPoint(TyGePoint3d(3, 3, 0));
+        pViewports[1]->setWidth(4);
+        TyDb3dPolylineVertex* pVertices[2] = {new TyDb3dPolylineVertex, new TyDb3dPolylineVertex};
+        pVertices[1]->setPosition(TyGePoint3d(9, 9, 9));
+        const TyDbObjectId sourceDictionary = addToDictionary(db(), u"SOURCE_DICTIONARY", new TyDbDictionary);
+        {
+            TyDbObjectPointer<TyDbDictionary> pDictionary(sourceDictionary, TyDb::kForWrite);
+            TyDbXrecord* pEntry = new TyDbXrecord;
+            TyDbObjectId entryId;
+            EXPECT_EQ(pDictionary->setAt(u"Entry", pEntry, entryId), Tyrn::eOk);
+            pEntry->close();
+        }
         std::vector<Pair> pairs = {
+            {"dictionary", addToDictionary(db(), u"TARGET_DICTIONARY", new TyDbDictionary), sourceDictionary},
             {"line", addToModelSpace(db(), new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0))),
              addToModelSpace(db(), new TyDbLine(TyGePoint3d(2, 2, 2), TyGePoint3d(3, 5, 8)))},
             {"point", addToModelSpace(db(), pPoints[0]), addToModelSpace(db(), pPoints[1])},
             {"block reference", addToModelSpace(db(), new TyDbBlockReference(TyGePoint3d(), blockId)),
              addToModelSpace(db(), pSourceReference)},
+            {"viewport", addToModelSpace(db(), pViewports[0]), addToModelSpace(db(), pViewports[1])},
+            {"polyline vertex", addToModelSpace(db(), pVertices[0]), addToModelSpace(db(), pVertices[1])},
             {"xrecord", addToDictionary(db(), u"TARGET", pRecords[0]), addToDictionary(db(), u"SOURCE", pRecords[1])},
         };
         for (const Pair& pair : pairs) {
@@ -153,6 +173,37 @@ TEST_F(RobustnessTest, AFailingGroupFilerIsAnsweredWithItsOwnStatusAndLeavesTheO
             EXPECT_EQ(es, Tyrn::eFilerError);
             ASSERT_EQ(textRecordOf(pTarget.object()), before);
         }
+    }
+}
+
+TEST_F(RobustnessTest, AStringHoldingTheZeroUnitIsRefusedWhenRead)
+{
+    TyDbMemoryDwgFiler filer(db());
+    filer.writeString(TyString(std::u16string_view(u"key\0tail", 8)));
+    filer.rewind();
+    TyString read(u"kept");
+    EXPECT_EQ(filer.readString(read), Tyrn::eFilerError);
+    EXPECT_EQ(read, u"kept");
+}
+
+TEST_F(RobustnessTest, ANaNIsReadAsTheQuietNaNOfItsSignThatTheTextFormWritesBack)
+{
+    for (const uint64_t bits : {uint64_t(0xFFFFFFFFFFFFFFF6), uint64_t(0x7FF0000000000001)}) {
+        SCOPED_TRACE(bits);
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        TyDbMemoryDwgFiler filer(db());
+        filer.writeDouble(value);
+        filer.writePoint3d(TyGePoint3d(value, 1, value));
+        filer.rewind();
+        double read = 0.0;
+        TyGePoint3d point;
+        ASSERT_EQ(filer.readDouble(&read), Tyrn::eOk);
+        ASSERT_EQ(filer.readPoint3d(&point), Tyrn::eOk);
+        const double expected = std::copysign(std::numeric_limits<double>::quiet_NaN(), value);
+        for (const double got : {read, point.x, point.z})
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
+        EXPECT_EQ(point.y, 1.0);
     }
 }
 
