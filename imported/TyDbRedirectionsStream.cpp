@@ -94,8 +94,6 @@ Tyrn::ErrorStatus TyDbRedirectionsStream::dwgInFields(TyDbDwgFiler* pFiler)
     bool hasApplied = false;
     if (pFiler->readString(text) != Tyrn::eOk || pFiler->readBool(&hasApplied) != Tyrn::eOk)
         return pFiler->filerStatus();
-    if (const Tyrn::ErrorStatus es = tyhvCheckDwgText(pFiler, text); es != Tyrn::eOk)
-        return es;
     storeHostPart(part);
     std::swap(mText, text);
     mHasApplied = hasApplied;

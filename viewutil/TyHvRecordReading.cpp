@@ -74,14 +74,6 @@ bool tyhvTextGroupCanHold(const TyString& text)
     return text.view().find(u'\0') == std::u16string_view::npos;
 }
 
-Tyrn::ErrorStatus tyhvCheckDwgText(TyDbDwgFiler* pFiler, const TyString& text)
-{
-    if (tyhvTextGroupCanHold(text))
-        return Tyrn::eOk;
-    pFiler->setFilerStatus(Tyrn::eInvalidInput);
-    return Tyrn::eInvalidInput;
-}
-
 bool tyhvKnowsWhatIsLeft(TyDbDwgFiler* pFiler)
 {
     return pFiler->seek(0, SEEK_CUR) == Tyrn::eOk;

@@ -28,8 +28,7 @@ public:
 
     // After the base data: the class version, the text and the applied flag; in text filing the
     // text as its length (group 90) and chunks of kChunkLength characters (groups 1). A record
-    // that cannot be read whole leaves the object as it was: eVersionTooNew for a newer version,
-    // eInvalidInput for a binary record whose text holds a NUL character;
+    // that cannot be read whole leaves the object as it was: eVersionTooNew for a newer version;
     // in text filing eMissingDxfField without the subclass marker, eBadDxfSequence for a group
     // out of order (pushed back), eBadChunkSize for a missing or misplaced chunk and
     // eNegativeCount for a negative length; otherwise the status of a failed read.

@@ -27,11 +27,8 @@ Tyrn::ErrorStatus tyhvReadDxfObjectId(TyDbDxfFiler* pFiler, int groupCode, TyDbO
 Tyrn::ErrorStatus tyhvReadDxfSubclass(TyDbDxfFiler* pFiler, const char16_t* subclassName);
 
 // A text the module files in a text group must read back from one: a group's text ends at its
-// first NUL character, so a text holding one cannot be stored. The check refuses such a text
-// read from a binary record with eInvalidInput, made the filer's status so that the first error
-// sticks.
+// first NUL character, so a text holding one is not stored (the binary filers refuse it too).
 bool tyhvTextGroupCanHold(const TyString& text);
-Tyrn::ErrorStatus tyhvCheckDwgText(TyDbDwgFiler* pFiler, const TyString& text);
 
 // Whether the binary filer can tell how much it still holds: only a filer with a position can.
 // Any other answers 0 bytes left, which means "unknown", not "nothing".

@@ -363,7 +363,8 @@ TEST_F(WholeRecordReading, ARedirectionsTextThatATextGroupCannotHoldIsRefusedOnR
     record.writeString(withNul);
     record.writeBool(false);
     record.rewind();
-    EXPECT_EQ(pStream->dwgInFields(&record), Tyrn::eInvalidInput);
-    EXPECT_EQ(record.filerStatus(), Tyrn::eInvalidInput);
+    const Tyrn::ErrorStatus es = pStream->dwgInFields(&record);
+    EXPECT_NE(es, Tyrn::eOk);
+    EXPECT_EQ(record.filerStatus(), es);
     EXPECT_TRUE(snapshotOf(pStream.object()) == before);
 }
