@@ -173,6 +173,7 @@ void ModuleOpenFaultInjection::sweepOpen(bool asText, Source source)
         // Empty: no object and no handle given; the next open reads into it as into a new
         // database (one run in a hundred checks it whole).
         ASSERT_EQ(pTarget->handseed(), TyDbHandle(1));
+        ASSERT_TRUE(pTarget->blockTableId().isNull());
         ASSERT_TRUE(pTarget->namedObjectsDictionaryId().isNull());
         if (n % 100 != 1)
             continue;
