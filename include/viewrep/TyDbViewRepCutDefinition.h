@@ -17,7 +17,7 @@ public:
 
 protected:
     // The host part of a text record and this class's subclass marker, read into `part` and
-    // stored by storeHostPart. A derived definition takes its own fields without this marker
-    // (`markerNeeded` off): an older writer left it out.
+    // stored by storeHostPart. A derived definition also takes a record without this marker
+    // (`markerNeeded` off), as long as its own part is whole.
     Tyrn::ErrorStatus dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part, bool markerNeeded);
 };
