@@ -11,6 +11,7 @@
 #include "action/TyDbAssocViewRepActionParam.h"
 #include "action/TyDbAssocViewStyleActionParam.h"
 #include "action/TyDbAssocViewSymbolActionParam.h"
+#include "border/TyDbViewBorder.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyResbuf.h"
@@ -18,6 +19,7 @@
 #include "imported/TyDbBrqVersion.h"
 #include "imported/TyDbRedirectionsStream.h"
 #include "output/TyDbViewRepBlockReference.h"
+#include "sources/TyDbViewRepSourceMgr.h"
 #include "viewrep/TyDbViewRepDetailDefinition.h"
 #include "viewrep/TyDbViewRepModelPlaneDef.h"
 #include "viewrep/TyDbViewRepOrientation.h"
@@ -219,6 +221,18 @@ protected:
              [this, &db](bool target) { return addObject(db, named(new TyDbAssocViewStyleActionParam, target)); }},
             {"symbol parameter",
              [this, &db](bool target) { return addObject(db, named(new TyDbAssocViewSymbolActionParam, target)); }},
+            {"view border",
+             [&db](bool target) {
+                 auto* pBorder = new TyDbViewBorder;
+                 pBorder->setColorIndex(target ? 3 : 4);
+                 TyDbObjectPointer<TyDbBlockTableRecord> pModel(db.modelSpaceId(), TyDb::kForWrite);
+                 TyDbObjectId id;
+                 EXPECT_EQ(pModel->appendTyDbEntity(id, pBorder), Tyrn::eOk);
+                 pBorder->close();
+                 return id;
+             }},
+            {"source", [this, &db](bool) { return addObject(db, new TyDbViewRepSource); }},
+            {"source manager", [this, &db](bool) { return addObject(db, new TyDbViewRepSourceMgr); }},
             {"redirections",
              [this, &db](bool target) {
                  auto* pRedirections = new TyDbRedirectionsStream;
