@@ -1,8 +1,9 @@
-// A module object that reads a record keeps all of it or none of it: cut short at every position,
-// with one group or byte damaged at every position, or through a filer that fails at every read,
-// an object either refuses the record and files out exactly as before (its host part too:
-// owner, reactors, extension dictionary), or takes the record and then writes one that reads
-// back to the same object.
+// A module object that reads a record keeps all of it or none of it. Another object's record, cut
+// short at every position, with one of its own groups dropped or one byte of its own fields
+// damaged at every position, or read through a filer that fails at every read: the object either
+// refuses it and files out exactly as before (its host part too: owner, reactors, extension
+// dictionary, entity properties), or takes it and then writes a record that reads back to the
+// same object.
 #include "ViewRepFilingSupport.h"
 
 #include "action/TyDbAssocViewBorderActionParam.h"
