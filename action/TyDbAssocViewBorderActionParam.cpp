@@ -56,9 +56,13 @@ Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::dwgOutFields(TyDbDwgFiler* pFi
 
 Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dwgInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    return tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kZeroAndCurrent);
+    if (const Tyrn::ErrorStatus es = tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kZeroAndCurrent); es != Tyrn::eOk)
+        return es;
+    storeParamPart(part);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -71,7 +75,11 @@ Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::dxfOutFields(TyDbDxfFiler* pFi
 
 Tyrn::ErrorStatus TyDbAssocViewBorderActionParam::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dxfInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    return tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kZeroAndCurrent);
+    if (const Tyrn::ErrorStatus es = tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kZeroAndCurrent); es != Tyrn::eOk)
+        return es;
+    storeParamPart(part);
+    return Tyrn::eOk;
 }

@@ -144,7 +144,8 @@ Tyrn::ErrorStatus TyDbAssocViewLabelActionParam::dwgOutFields(TyDbDwgFiler* pFil
 
 Tyrn::ErrorStatus TyDbAssocViewLabelActionParam::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dwgInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kCurrentOnly); es != Tyrn::eOk)
         return es;
@@ -156,6 +157,7 @@ Tyrn::ErrorStatus TyDbAssocViewLabelActionParam::dwgInFields(TyDbDwgFiler* pFile
     pFiler->readUInt8(&attachment);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
+    storeParamPart(part);
     mOverrideBits = bits;
     mLabelOffset = offset;
     mAttachmentPoint = AttachmentPoint(attachment);
@@ -175,7 +177,8 @@ Tyrn::ErrorStatus TyDbAssocViewLabelActionParam::dxfOutFields(TyDbDxfFiler* pFil
 
 Tyrn::ErrorStatus TyDbAssocViewLabelActionParam::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dxfInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kCurrentOnly);
         es != Tyrn::eOk)
@@ -189,6 +192,7 @@ Tyrn::ErrorStatus TyDbAssocViewLabelActionParam::dxfInFields(TyDbDxfFiler* pFile
     const TyGeVector2d offset(item.resval.rpoint[0], item.resval.rpoint[1]);
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kAttachmentPointGroup, item); es != Tyrn::eOk)
         return es;
+    storeParamPart(part);
     mOverrideBits = bits;
     mLabelOffset = offset;
     mAttachmentPoint = AttachmentPoint(uint8_t(item.resval.rint));

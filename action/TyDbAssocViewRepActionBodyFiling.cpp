@@ -68,7 +68,8 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::dwgOutFields(TyDbDwgFiler* pFiler)
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::dwgInFields(TyDbDwgFiler* pFiler)
 {
     assertWriteEnabled();
-    if (const Tyrn::ErrorStatus es = TyDbAssocParamBasedActionBody::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     uint16_t version = 0;
     if (const Tyrn::ErrorStatus es = pFiler->readUInt16(&version); es != Tyrn::eOk)
@@ -91,6 +92,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::dwgInFields(TyDbDwgFiler* pFiler)
     }
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
+    storeHostPart(part);
     mViewRepId = viewRepId;
     mFlags = flags;
     mAlignmentAngle = angle;
@@ -118,10 +120,11 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::dxfOutFields(TyDbDxfFiler* pFiler)
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::dxfInFields(TyDbDxfFiler* pFiler)
 {
     assertWriteEnabled();
-    if (const Tyrn::ErrorStatus es = TyDbAssocParamBasedActionBody::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className()); es != Tyrn::eOk)
+        return es;
     resbuf item{};
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kVersionGroup, item); es != Tyrn::eOk)
         return es;
@@ -150,6 +153,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::dxfInFields(TyDbDxfFiler* pFiler)
             return Tyrn::eBadDxfSequence;
         angle = item.resval.rreal;
     }
+    storeHostPart(part);
     mViewRepId = TyDbHardOwnershipId(viewRepId);
     mFlags = flags;
     mAlignmentAngle = angle;

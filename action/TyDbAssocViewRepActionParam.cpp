@@ -73,9 +73,13 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionParam::dwgOutFields(TyDbDwgFiler* pFiler
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionParam::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dwgInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    return tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kZeroAndCurrent);
+    if (const Tyrn::ErrorStatus es = tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kZeroAndCurrent); es != Tyrn::eOk)
+        return es;
+    storeParamPart(part);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionParam::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -88,7 +92,11 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionParam::dxfOutFields(TyDbDxfFiler* pFiler
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionParam::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dxfInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    return tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kZeroAndCurrent);
+    if (const Tyrn::ErrorStatus es = tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kZeroAndCurrent); es != Tyrn::eOk)
+        return es;
+    storeParamPart(part);
+    return Tyrn::eOk;
 }

@@ -42,14 +42,18 @@ Tyrn::ErrorStatus TyDbAssocViewStyleActionParam::dwgOutFields(TyDbDwgFiler* pFil
 
 Tyrn::ErrorStatus TyDbAssocViewStyleActionParam::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dwgInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kCurrentOnly); es != Tyrn::eOk)
         return es;
-    if (!carriesStyleAlong(pFiler))
-        return Tyrn::eOk;
-    TyDbHardPointerId carried;
-    return pFiler->readHardPointerId(&carried);
+    if (carriesStyleAlong(pFiler)) {
+        TyDbHardPointerId carried;
+        if (const Tyrn::ErrorStatus es = pFiler->readHardPointerId(&carried); es != Tyrn::eOk)
+            return es;
+    }
+    storeParamPart(part);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocViewStyleActionParam::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -62,7 +66,12 @@ Tyrn::ErrorStatus TyDbAssocViewStyleActionParam::dxfOutFields(TyDbDxfFiler* pFil
 
 Tyrn::ErrorStatus TyDbAssocViewStyleActionParam::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dxfInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    return tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kCurrentOnly);
+    if (const Tyrn::ErrorStatus es = tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kCurrentOnly);
+        es != Tyrn::eOk)
+        return es;
+    storeParamPart(part);
+    return Tyrn::eOk;
 }

@@ -55,9 +55,13 @@ Tyrn::ErrorStatus TyDbAssocViewSymbolActionParam::dwgOutFields(TyDbDwgFiler* pFi
 
 Tyrn::ErrorStatus TyDbAssocViewSymbolActionParam::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dwgInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dwgInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    return tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kCurrentOnly);
+    if (const Tyrn::ErrorStatus es = tyhvParamDwgInVersion(pFiler, TyHvParamVersions::kCurrentOnly); es != Tyrn::eOk)
+        return es;
+    storeParamPart(part);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocViewSymbolActionParam::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -70,7 +74,12 @@ Tyrn::ErrorStatus TyDbAssocViewSymbolActionParam::dxfOutFields(TyDbDxfFiler* pFi
 
 Tyrn::ErrorStatus TyDbAssocViewSymbolActionParam::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocObjectActionParam::dxfInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dxfInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    return tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kCurrentOnly);
+    if (const Tyrn::ErrorStatus es = tyhvParamDxfInVersion(pFiler, className(), TyHvParamVersions::kCurrentOnly);
+        es != Tyrn::eOk)
+        return es;
+    storeParamPart(part);
+    return Tyrn::eOk;
 }

@@ -40,8 +40,8 @@ void tyhvParamDxfOutVersion(TyDbDxfFiler* pFiler, const char16_t* className)
 
 Tyrn::ErrorStatus tyhvParamDxfInVersion(TyDbDxfFiler* pFiler, const char16_t* className, TyHvParamVersions accepted)
 {
-    if (!pFiler->atSubclassData(className))
-        return Tyrn::eMissingDxfField;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className); es != Tyrn::eOk)
+        return es;
     resbuf item{};
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kVersionGroup, item); es != Tyrn::eOk)
         return es;

@@ -105,7 +105,8 @@ Tyrn::ErrorStatus TyDbBrqStream::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eVersionTooNew);
         return Tyrn::eVersionTooNew;
     }
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     uint32_t version = 0;
     if (pFiler->readUInt32(&version) != Tyrn::eOk)
@@ -119,19 +120,19 @@ Tyrn::ErrorStatus TyDbBrqStream::dwgInFields(TyDbDwgFiler* pFiler)
     // buffer is sized to it.
     if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, length); es != Tyrn::eOk)
         return es;
-    if (length == 0) {
-        adopt(0, nullptr);
-        return pFiler->filerStatus();
+    uint8_t* pBytes = nullptr;
+    if (length > 0) {
+        pBytes = static_cast<uint8_t*>(tydbAlloc(size_t(length)));
+        if (!pBytes)
+            return Tyrn::eOutOfMemory;
+        if (pFiler->readBytes(pBytes, size_t(length)) != Tyrn::eOk) {
+            tydbFree(pBytes);
+            return pFiler->filerStatus();
+        }
     }
-    uint8_t* pBytes = static_cast<uint8_t*>(tydbAlloc(size_t(length)));
-    if (!pBytes)
-        return Tyrn::eOutOfMemory;
-    if (pFiler->readBytes(pBytes, size_t(length)) != Tyrn::eOk) {
-        tydbFree(pBytes);
-        return pFiler->filerStatus();
-    }
+    storeHostPart(part);
     adopt(length, pBytes);
-    return pFiler->filerStatus();
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbBrqStream::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -150,10 +151,11 @@ Tyrn::ErrorStatus TyDbBrqStream::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbBrqStream::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className()); es != Tyrn::eOk)
+        return es;
     resbuf item{};
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, TyDb::kDxfInt32, item); es != Tyrn::eOk)
         return es;
@@ -170,6 +172,7 @@ Tyrn::ErrorStatus TyDbBrqStream::dxfInFields(TyDbDxfFiler* pFiler)
     uint8_t* pBytes = length > 0 ? allocatedCopy(length, bytes.data()) : nullptr;
     if (length > 0 && !pBytes)
         return Tyrn::eOutOfMemory;
+    storeHostPart(part);
     adopt(length, pBytes);
-    return pFiler->filerStatus();
+    return Tyrn::eOk;
 }

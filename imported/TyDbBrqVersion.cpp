@@ -120,13 +120,15 @@ Tyrn::ErrorStatus TyDbBrqVersion::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbBrqVersion::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     uint32_t version = 0;
     if (pFiler->readUInt32(&version) != Tyrn::eOk)
         return pFiler->filerStatus();
+    storeHostPart(part);
     mVersion = version;
-    return pFiler->filerStatus();
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbBrqVersion::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -140,13 +142,15 @@ Tyrn::ErrorStatus TyDbBrqVersion::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbBrqVersion::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className()); es != Tyrn::eOk)
+        return es;
     resbuf item{};
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, TyDb::kDxfInt32, item); es != Tyrn::eOk)
         return es;
+    storeHostPart(part);
     mVersion = uint32_t(item.resval.rlong);
     return Tyrn::eOk;
 }

@@ -5,6 +5,7 @@
 #include "db/TyDbObjectPointer.h"
 #include "imported/TyDbRedirectionsStream.h"
 #include "md/TyDbViewRepStandardUtil.h"
+#include "viewutil/TyHvRecordReading.h"
 
 #include <new>
 
@@ -108,7 +109,7 @@ Tyrn::ErrorStatus TyDbRedirectionsHelper::redirectionsInfo(TyDbDatabase* pDb, Ty
 
 Tyrn::ErrorStatus TyDbRedirectionsHelper::setRedirectionsInfo(TyDbDatabase* pDb, const TyString& text)
 {
-    if (!pDb)
+    if (!pDb || !tyhvTextGroupCanHold(text))
         return Tyrn::eInvalidInput;
     TyDbObjectId id;
     if (const Tyrn::ErrorStatus found = redirectionsStream(pDb, id, true); found != Tyrn::eOk)
@@ -118,6 +119,5 @@ Tyrn::ErrorStatus TyDbRedirectionsHelper::setRedirectionsInfo(TyDbDatabase* pDb,
     TyDbObjectPointer<TyDbRedirectionsStream> pStream(id, TyDb::kForWrite);
     if (pStream.openStatus() != Tyrn::eOk)
         return pStream.openStatus();
-    pStream->setText(text);
-    return Tyrn::eOk;
+    return pStream->setText(text);
 }

@@ -8,6 +8,7 @@
 #include "viewutil/TyHvRecordReading.h"
 
 #include <algorithm>
+#include <utility>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbRedirectionsStream, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBREDIRECTIONSSTREAM", kTyHvClassAppName);
@@ -48,11 +49,14 @@ const TyString& TyDbRedirectionsStream::text() const
     return mText;
 }
 
-void TyDbRedirectionsStream::setText(const TyString& text)
+Tyrn::ErrorStatus TyDbRedirectionsStream::setText(const TyString& text)
 {
+    if (!tyhvTextGroupCanHold(text))
+        return Tyrn::eInvalidInput;
     assertWriteEnabled();
     mText = text;
     mHasApplied = false;
+    return Tyrn::eOk;
 }
 
 bool TyDbRedirectionsStream::hasApplied() const
@@ -78,7 +82,8 @@ Tyrn::ErrorStatus TyDbRedirectionsStream::dwgOutFields(TyDbDwgFiler* pFiler) con
 
 Tyrn::ErrorStatus TyDbRedirectionsStream::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     uint16_t version = 0;
     if (pFiler->readUInt16(&version) != Tyrn::eOk)
@@ -89,9 +94,10 @@ Tyrn::ErrorStatus TyDbRedirectionsStream::dwgInFields(TyDbDwgFiler* pFiler)
     bool hasApplied = false;
     if (pFiler->readString(text) != Tyrn::eOk || pFiler->readBool(&hasApplied) != Tyrn::eOk)
         return pFiler->filerStatus();
-    mText = text;
+    storeHostPart(part);
+    std::swap(mText, text);
     mHasApplied = hasApplied;
-    return pFiler->filerStatus();
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbRedirectionsStream::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -109,10 +115,11 @@ Tyrn::ErrorStatus TyDbRedirectionsStream::dxfOutFields(TyDbDxfFiler* pFiler) con
 
 Tyrn::ErrorStatus TyDbRedirectionsStream::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className()); es != Tyrn::eOk)
+        return es;
     resbuf item{};
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kVersionGroup, item); es != Tyrn::eOk)
         return es;
@@ -128,7 +135,8 @@ Tyrn::ErrorStatus TyDbRedirectionsStream::dxfInFields(TyDbDxfFiler* pFiler)
         return es;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kAppliedGroup, item); es != Tyrn::eOk)
         return es;
-    mText = text;
+    storeHostPart(part);
+    std::swap(mText, text);
     mHasApplied = item.resval.rint != 0;
-    return pFiler->filerStatus();
+    return Tyrn::eOk;
 }

@@ -15,6 +15,7 @@
 #include "rx/TyRxClass.h"
 #include "viewutil/TyDbViewRepUtilSubentPaths.h"
 #include "viewutil/TyDbViewRepUtilTransforms.h"
+#include "viewutil/TyHvRecordReading.h"
 
 namespace {
 
@@ -69,16 +70,17 @@ Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dwgOutFields(TyDbDwgFiler* pFile
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dwgInFields(TyDbDwgFiler* pFiler,
+                                                            const std::function<void()>& storeHostPart)
 {
-    if (const Tyrn::ErrorStatus es = mpOwner->TyDbBlockReference::dwgInFields(pFiler); es != Tyrn::eOk)
-        return es;
     TyDbSoftPointerId viewportId;
-    if (pFiler->readSoftPointerId(&viewportId) == Tyrn::eOk)
-        mOwnerViewportId = viewportId;
+    if (const Tyrn::ErrorStatus es = pFiler->readSoftPointerId(&viewportId); es != Tyrn::eOk)
+        return es;
+    storeHostPart();
+    mOwnerViewportId = viewportId;
     if (pFiler->filerType() == TyDb::kFileFiler)
         markDatabaseHoldsViews(mpOwner->database());
-    return pFiler->filerStatus();
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -91,25 +93,23 @@ Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfOutFields(TyDbDxfFiler* pFile
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbImpViewRepBlockReference::dxfInFields(TyDbDxfFiler* pFiler,
+                                                            const std::function<void()>& storeHostPart)
 {
-    if (const Tyrn::ErrorStatus es = mpOwner->TyDbBlockReference::dxfInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, kSubclassName); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(kSubclassName))
-        return Tyrn::eMissingDxfField;
-    // The owner viewport group is written only for a reference that has one; a record that
-    // ends here has none.
+    // The owner viewport group is written only for a reference that has one: a record that
+    // ends here, or goes on with a group of another code (left for the caller), has none.
+    TyDbObjectId viewportId;
     if (!pFiler->atEOF()) {
-        resbuf item = {};
-        if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfSoftPointerId, viewportId);
+        if (es != Tyrn::eOk && (es != Tyrn::eBadDxfSequence || pFiler->filerStatus() != Tyrn::eOk))
             return es;
-        if (item.restype == TyDb::kDxfSoftPointerId)
-            tydbGetObjectId(mOwnerViewportId, item.resval.rlname);
-        else
-            pFiler->pushBackItem();
     }
+    storeHostPart();
+    mOwnerViewportId = viewportId;
     markDatabaseHoldsViews(pFiler->database());
-    return pFiler->filerStatus();
+    return Tyrn::eOk;
 }
 
 void TyDbImpViewRepBlockReference::markDatabaseHoldsViews(TyDbDatabase* pDatabase) const

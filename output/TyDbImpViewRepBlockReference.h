@@ -7,6 +7,8 @@
 #include "ge/TyGePoint3d.h"
 #include "pal/TyArray.h"
 
+#include <functional>
+
 class TyDbAuditInfo;
 class TyDbDatabase;
 class TyDbDwgFiler;
@@ -29,9 +31,12 @@ public:
     // in the curves' order. Nothing for any other path.
     void getAllSubentPathToHighlight(const TyDbFullSubentPath& path, TyArray<TyDbFullSubentPath>& paths) const;
 
-    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler);
+    // The reference's own fields of a record, read after the host part: a whole one is taken
+    // together with the host part (`storeHostPart`, which cannot fail), a failing one changes
+    // nothing.
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler, const std::function<void()>& storeHostPart);
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const;
-    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler);
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler, const std::function<void()>& storeHostPart);
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const;
     Tyrn::ErrorStatus audit(TyDbAuditInfo* pAuditInfo);
     TyGePoint3d position() const;

@@ -50,7 +50,10 @@ Tyrn::ErrorStatus TyDbViewRepBlockReference::audit(TyDbAuditInfo* pAuditInfo)
 
 Tyrn::ErrorStatus TyDbViewRepBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    return mpImp->dwgInFields(pFiler);
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    return mpImp->dwgInFields(pFiler, [&part, this] { storeHostPart(part); });
 }
 
 Tyrn::ErrorStatus TyDbViewRepBlockReference::dwgOutFields(TyDbDwgFiler* pFiler) const
@@ -60,7 +63,10 @@ Tyrn::ErrorStatus TyDbViewRepBlockReference::dwgOutFields(TyDbDwgFiler* pFiler) 
 
 Tyrn::ErrorStatus TyDbViewRepBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    return mpImp->dxfInFields(pFiler);
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    return mpImp->dxfInFields(pFiler, [&part, this] { storeHostPart(part); });
 }
 
 Tyrn::ErrorStatus TyDbViewRepBlockReference::dxfOutFields(TyDbDxfFiler* pFiler) const

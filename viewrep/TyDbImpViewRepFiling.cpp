@@ -361,7 +361,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgIn(TyDbDwgFiler* pFiler, TyDbImpVie
     return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus TyDbImpViewRep::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbImpViewRep::dwgInFields(TyDbDwgFiler* pFiler, const std::function<void()>& storeHostPart)
 {
     assertWrite();
     Record record;
@@ -369,6 +369,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(es);
         return es;
     }
+    storeHostPart();
     record.takeInto(*this);
     if (pFiler->filerType() == TyDb::kFileFiler) {
         noteDrawingHoldsViews(mpOwner->database());
@@ -568,12 +569,13 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfIn(TyDbDxfFiler* pFiler, TyDbImpVie
     return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus TyDbImpViewRep::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbImpViewRep::dxfInFields(TyDbDxfFiler* pFiler, const std::function<void()>& storeHostPart)
 {
     assertWrite();
     Record record;
     if (const Tyrn::ErrorStatus es = record.dxfIn(pFiler, this); es != Tyrn::eOk)
         return es;
+    storeHostPart();
     record.takeInto(*this);
     noteDrawingHoldsViews(pFiler->database());
     if (pFiler->filerType() == TyDb::kFileFiler)
@@ -591,10 +593,10 @@ void TyDbImpViewRep::Record::takeInto(TyDbImpViewRep& view)
     view.mReferenceEdgeLineType = TyDbViewProp::LineType(referenceEdgeLineType);
     view.mFlags = flags;
     view.setHiddenLineToggled(true);
-    view.mLabel = label;
+    std::swap(view.mLabel, label);
     view.mDpiResolutionType = TyDbViewRepStandard::DpiResolutionType(dpiResolutionType);
     view.mProjectionType = TyDbViewRepStandard::ProjectionType(projectionType);
-    view.mDesignView = designView;
+    std::swap(view.mDesignView, designView);
     view.mBrontuleDrawingViewId = brontuleDrawingViewId;
     if (pLogical) {
         view._deleteLogical();
@@ -614,7 +616,7 @@ void TyDbImpViewRep::Record::takeInto(TyDbImpViewRep& view)
         view.mFlags |= kNoAssociativeSupport;
     } else {
         view.mSelSetObjId = selSetObjId;
-        view.mCutDefinitionIds = cutDefinitionIds;
+        std::swap(view.mCutDefinitionIds, cutDefinitionIds);
         view.mViewStyleId = viewStyleId;
     }
     if (hasExcludedCutBodies)

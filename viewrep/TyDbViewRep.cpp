@@ -4,6 +4,7 @@
 #include "rx/TyRxClass.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbViewRep, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBVIEWREP", kTyHvClassAppName);
@@ -166,9 +167,10 @@ Tyrn::ErrorStatus TyDbViewRep::audit(TyDbAuditInfo* pAuditInfo, void*)
 Tyrn::ErrorStatus TyDbViewRep::dwgInFields(TyDbDwgFiler* pFiler)
 {
     assertWriteEnabled();
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    return mpImp->dwgInFields(pFiler);
+    return mpImp->dwgInFields(pFiler, [&part, this] { storeHostPart(part); });
 }
 
 Tyrn::ErrorStatus TyDbViewRep::dwgOutFields(TyDbDwgFiler* pFiler) const
@@ -182,11 +184,12 @@ Tyrn::ErrorStatus TyDbViewRep::dwgOutFields(TyDbDwgFiler* pFiler) const
 Tyrn::ErrorStatus TyDbViewRep::dxfInFields(TyDbDxfFiler* pFiler)
 {
     assertWriteEnabled();
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
-    return mpImp->dxfInFields(pFiler);
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className()); es != Tyrn::eOk)
+        return es;
+    return mpImp->dxfInFields(pFiler, [&part, this] { storeHostPart(part); });
 }
 
 Tyrn::ErrorStatus TyDbViewRep::dxfOutFields(TyDbDxfFiler* pFiler) const

@@ -3,6 +3,7 @@
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
 #include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepCutDefinition, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBVIEWREPCUTDEFINITION", kTyHvClassAppName);
@@ -28,10 +29,19 @@ Tyrn::ErrorStatus TyDbViewRepCutDefinition::dxfOutFields(TyDbDxfFiler* pFiler) c
     return es;
 }
 
+Tyrn::ErrorStatus TyDbViewRepCutDefinition::dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part, bool markerNeeded)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    const Tyrn::ErrorStatus marker = tyhvReadDxfSubclass(pFiler, className());
+    return marker == Tyrn::eMissingDxfField && !markerNeeded ? Tyrn::eOk : marker;
+}
+
 Tyrn::ErrorStatus TyDbViewRepCutDefinition::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler);
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
-    return es;
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part, true); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
+    return Tyrn::eOk;
 }

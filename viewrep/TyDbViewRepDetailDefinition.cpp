@@ -91,18 +91,19 @@ Tyrn::ErrorStatus TyDbViewRepDetailDefinition::dwgOutFields(TyDbDwgFiler* pFiler
 
 Tyrn::ErrorStatus TyDbViewRepDetailDefinition::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    // The own fields are read whatever the base part answered, and its failure is answered first.
-    const Tyrn::ErrorStatus baseStatus = TyDbViewRepCutDefinition::dwgInFields(pFiler);
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
     uint32_t flags = 0;
     uint32_t boundaryType = 0;
     pFiler->readUInt32(&flags);
     pFiler->readUInt32(&boundaryType);
-    const Tyrn::ErrorStatus fieldStatus = pFiler->filerStatus();
-    if (fieldStatus == Tyrn::eOk) {
-        mFlags = flags;
-        mBoundaryType = tybr::ViewEnums::EDetailViewFenceType(boundaryType);
-    }
-    return baseStatus != Tyrn::eOk ? baseStatus : fieldStatus;
+    if (const Tyrn::ErrorStatus es = pFiler->filerStatus(); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
+    mFlags = flags;
+    mBoundaryType = tybr::ViewEnums::EDetailViewFenceType(boundaryType);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbViewRepDetailDefinition::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -116,16 +117,18 @@ Tyrn::ErrorStatus TyDbViewRepDetailDefinition::dxfOutFields(TyDbDxfFiler* pFiler
 
 Tyrn::ErrorStatus TyDbViewRepDetailDefinition::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    // The parent part is read for its position only: a record whose own part is whole is taken.
-    TyDbViewRepCutDefinition::dxfInFields(pFiler);
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part, false); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className()); es != Tyrn::eOk)
+        return es;
     resbuf item{};
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kInt32Group, item); es != Tyrn::eOk)
         return es;
     const uint32_t flags = uint32_t(item.resval.rlong);
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kInt32Group, item); es != Tyrn::eOk)
         return es;
+    storeHostPart(part);
     mFlags = flags;
     mBoundaryType = tybr::ViewEnums::EDetailViewFenceType(uint32_t(item.resval.rlong));
     return Tyrn::eOk;

@@ -3,6 +3,7 @@
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
 #include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepModelPlaneDef, TyDbViewRepOrientationDef, kTyHvClassDwgVersion,
                         kTyHvClassMaintenanceVersion, kTyHvClassProxyFlags, u"TYDBVIEWREPMODELPLANEDEF", kTyHvClassAppName);
@@ -36,8 +37,11 @@ Tyrn::ErrorStatus TyDbViewRepModelPlaneDef::dxfOutFields(TyDbDxfFiler* pFiler) c
 
 Tyrn::ErrorStatus TyDbViewRepModelPlaneDef::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    const Tyrn::ErrorStatus es = TyDbViewRepOrientationDef::dxfInFields(pFiler);
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
-    return es;
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className()); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
+    return Tyrn::eOk;
 }

@@ -84,7 +84,8 @@ Tyrn::ErrorStatus TyDbViewRepOrientation::dwgOutFields(TyDbDwgFiler* pFiler) con
 
 Tyrn::ErrorStatus TyDbViewRepOrientation::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     TyGePoint3d eye;
     TyGePoint3d target;
@@ -94,6 +95,7 @@ Tyrn::ErrorStatus TyDbViewRepOrientation::dwgInFields(TyDbDwgFiler* pFiler)
     pFiler->readVector3d(&upVector);
     if (const Tyrn::ErrorStatus es = pFiler->filerStatus(); es != Tyrn::eOk)
         return es;
+    storeHostPart(part);
     mEye = eye;
     mTarget = target;
     mUpVector = upVector;
@@ -113,10 +115,11 @@ Tyrn::ErrorStatus TyDbViewRepOrientation::dxfOutFields(TyDbDxfFiler* pFiler) con
 
 Tyrn::ErrorStatus TyDbViewRepOrientation::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className()); es != Tyrn::eOk)
+        return es;
     resbuf item{};
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kPointGroup, item); es != Tyrn::eOk)
         return es;
@@ -126,6 +129,7 @@ Tyrn::ErrorStatus TyDbViewRepOrientation::dxfInFields(TyDbDxfFiler* pFiler)
     const TyGePoint3d target = pointOf(item);
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kUpVectorGroup, item); es != Tyrn::eOk)
         return es;
+    storeHostPart(part);
     mEye = eye;
     mTarget = target;
     mUpVector = vectorOf(item);

@@ -3,6 +3,7 @@
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
 #include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepOrientationDef, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBVIEWREPORIENTATIONDEF", kTyHvClassAppName);
@@ -34,10 +35,18 @@ Tyrn::ErrorStatus TyDbViewRepOrientationDef::dxfOutFields(TyDbDxfFiler* pFiler) 
     return es;
 }
 
+Tyrn::ErrorStatus TyDbViewRepOrientationDef::dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part)
+{
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    return tyhvReadDxfSubclass(pFiler, className());
+}
+
 Tyrn::ErrorStatus TyDbViewRepOrientationDef::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler);
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
-    return es;
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
+    return Tyrn::eOk;
 }

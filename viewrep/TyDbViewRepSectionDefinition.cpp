@@ -112,8 +112,9 @@ Tyrn::ErrorStatus TyDbViewRepSectionDefinition::dwgOutFields(TyDbDwgFiler* pFile
 
 Tyrn::ErrorStatus TyDbViewRepSectionDefinition::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    // The own fields are read whatever the base part answered, and its failure is answered first.
-    const Tyrn::ErrorStatus baseStatus = TyDbViewRepCutDefinition::dwgInFields(pFiler);
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
     uint32_t flags = 0;
     double depth = 0.0;
     uint32_t participation = 0;
@@ -122,14 +123,14 @@ Tyrn::ErrorStatus TyDbViewRepSectionDefinition::dwgInFields(TyDbDwgFiler* pFiler
     pFiler->readDouble(&depth);
     pFiler->readUInt32(&participation);
     pFiler->readUInt32(&constrainTo);
-    const Tyrn::ErrorStatus fieldStatus = pFiler->filerStatus();
-    if (fieldStatus == Tyrn::eOk) {
-        mFlags = flags;
-        mDepth = depth;
-        mParticipation = tybr::ViewEnums::ESectionParticipation(participation);
-        mConstrainTo = tybr::ViewEnums::ESectionConstrainTo(constrainTo);
-    }
-    return baseStatus != Tyrn::eOk ? baseStatus : fieldStatus;
+    if (const Tyrn::ErrorStatus es = pFiler->filerStatus(); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
+    mFlags = flags;
+    mDepth = depth;
+    mParticipation = tybr::ViewEnums::ESectionParticipation(participation);
+    mConstrainTo = tybr::ViewEnums::ESectionConstrainTo(constrainTo);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbViewRepSectionDefinition::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -145,10 +146,11 @@ Tyrn::ErrorStatus TyDbViewRepSectionDefinition::dxfOutFields(TyDbDxfFiler* pFile
 
 Tyrn::ErrorStatus TyDbViewRepSectionDefinition::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    // The parent part is read for its position only: a record whose own part is whole is taken.
-    TyDbViewRepCutDefinition::dxfInFields(pFiler);
-    if (!pFiler->atSubclassData(className()))
-        return Tyrn::eMissingDxfField;
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part, false); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className()); es != Tyrn::eOk)
+        return es;
     resbuf item{};
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kInt32Group, item); es != Tyrn::eOk)
         return es;
@@ -161,6 +163,7 @@ Tyrn::ErrorStatus TyDbViewRepSectionDefinition::dxfInFields(TyDbDxfFiler* pFiler
     const uint32_t participation = uint32_t(item.resval.rlong);
     if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kInt32Group, item); es != Tyrn::eOk)
         return es;
+    storeHostPart(part);
     mFlags = flags;
     mDepth = depth;
     mParticipation = tybr::ViewEnums::ESectionParticipation(participation);

@@ -5,6 +5,7 @@
 #include "db/TyDbMemoryDxfFiler.h"
 
 #include <cstdio>
+#include <string_view>
 
 Tyrn::ErrorStatus tyhvReadDxfGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item)
 {
@@ -59,6 +60,18 @@ Tyrn::ErrorStatus tyhvReadDxfObjectId(TyDbDxfFiler* pFiler, int groupCode, TyDbO
         return es;
     tydbGetObjectId(value, item.resval.rlname);
     return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvReadDxfSubclass(TyDbDxfFiler* pFiler, const char16_t* subclassName)
+{
+    if (pFiler->atSubclassData(subclassName))
+        return Tyrn::eOk;
+    return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
+}
+
+bool tyhvTextGroupCanHold(const TyString& text)
+{
+    return text.view().find(u'\0') == std::u16string_view::npos;
 }
 
 bool tyhvKnowsWhatIsLeft(TyDbDwgFiler* pFiler)

@@ -27,6 +27,8 @@ public:
     // party holds the object open.
     static Tyrn::ErrorStatus redirectionsInfo(TyDbDatabase* pDb, TyString& text, bool& hasApplied);
     // Stores the text, not applied, making the object when missing; recorded for undo.
+    // eInvalidInput, nothing made or changed, for a text the object refuses
+    // (TyDbRedirectionsStream::setText).
     static Tyrn::ErrorStatus setRedirectionsInfo(TyDbDatabase* pDb, const TyString& text);
 
     TyDbRedirectionsHelper() = delete;

@@ -19,8 +19,9 @@ public:
     ~TyDbRedirectionsStream() override;
 
     const TyString& text() const;
-    // Stores the text and marks it not applied; recorded for undo.
-    void setText(const TyString& text);
+    // Stores the text and marks it not applied; recorded for undo. eInvalidInput, the object
+    // unchanged, for a text that text filing cannot hold (one with a NUL character).
+    Tyrn::ErrorStatus setText(const TyString& text);
     bool hasApplied() const;
     // Marks the text applied without a record for undo: applying is not an edit of the drawing.
     void setHasApplied();

@@ -17,6 +17,7 @@
 #include "viewrep/TyDbViewRepStandard.h"
 
 #include <cstdint>
+#include <functional>
 
 class TyDbAuditInfo;
 class TyDbDwgFiler;
@@ -86,11 +87,13 @@ public:
         kCurrentViewRepVersion = kViewRepVersion1,
     };
     // The view's record in binary and text filing. A record that fails to read answers its
-    // failure and leaves the view as it was; reading from a drawing ends with roundTripIn.
+    // failure and leaves the view as it was; a whole one is taken together with the host part
+    // the view read before it (`storeHostPart`, which cannot fail; none when only the view's own
+    // fields are read). Reading from a drawing ends with roundTripIn.
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const;
-    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler);
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler, const std::function<void()>& storeHostPart = [] {});
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const;
-    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler);
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler, const std::function<void()>& storeHostPart = [] {});
     // The round-trip section of a cloud-sourced view's excluded cut bodies, for formats that do
     // not file them: eNotApplicable for a view of another source, and when taking back a
     // section the view does not hold.

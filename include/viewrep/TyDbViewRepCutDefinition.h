@@ -14,4 +14,10 @@ public:
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+
+protected:
+    // The host part of a text record and this class's subclass marker, read into `part` and
+    // stored by storeHostPart. A derived definition also takes a record without this marker
+    // (`markerNeeded` off), as long as its own part is whole.
+    Tyrn::ErrorStatus dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part, bool markerNeeded);
 };

@@ -22,4 +22,9 @@ public:
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+
+protected:
+    // The host part and this class's subclass marker of a text record, read into `part` and
+    // stored by storeHostPart, so that a derived definition takes both with its own marker.
+    Tyrn::ErrorStatus dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part);
 };

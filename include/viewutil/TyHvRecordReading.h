@@ -4,6 +4,7 @@
 #include "db/TyDbObjectId.h"
 #include "db/TyResbuf.h"
 #include "db/TyrnErrorStatus.h"
+#include "pal/TyString.h"
 
 #include <cstdint>
 
@@ -21,6 +22,13 @@ Tyrn::ErrorStatus tyhvReadDxfUInt32(TyDbDxfFiler* pFiler, int groupCode, uint32_
 Tyrn::ErrorStatus tyhvReadDxfUInt8(TyDbDxfFiler* pFiler, int groupCode, uint8_t& value);
 Tyrn::ErrorStatus tyhvReadDxfBool(TyDbDxfFiler* pFiler, int groupCode, bool& value);
 Tyrn::ErrorStatus tyhvReadDxfObjectId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& value);
+// Takes the subclass marker of `subclassName`, as TyDbDxfFiler::atSubclassData does. A filer
+// that failed answers its own status; a record without the marker, eMissingDxfField.
+Tyrn::ErrorStatus tyhvReadDxfSubclass(TyDbDxfFiler* pFiler, const char16_t* subclassName);
+
+// A text the module files in a text group must read back from one: a group's text ends at its
+// first NUL character, so a text holding one is not stored (the binary filers refuse it too).
+bool tyhvTextGroupCanHold(const TyString& text);
 
 // Whether the binary filer can tell how much it still holds: only a filer with a position can.
 // Any other answers 0 bytes left, which means "unknown", not "nothing".

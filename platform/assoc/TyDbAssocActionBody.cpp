@@ -59,11 +59,20 @@ Tyrn::ErrorStatus TyDbAssocActionBody::dwgOutFields(TyDbDwgFiler* pFiler) const
     return tyassocDwgOutVersion(pFiler);
 }
 
-Tyrn::ErrorStatus TyDbAssocActionBody::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbAssocActionBody::dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     return tyassocDwgInVersion(pFiler);
+}
+
+Tyrn::ErrorStatus TyDbAssocActionBody::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocActionBody::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -73,9 +82,18 @@ Tyrn::ErrorStatus TyDbAssocActionBody::dxfOutFields(TyDbDxfFiler* pFiler) const
     return tyassocDxfOutVersion(pFiler, kSubclass);
 }
 
-Tyrn::ErrorStatus TyDbAssocActionBody::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbAssocActionBody::dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     return tyassocDxfInVersion(pFiler, kSubclass);
+}
+
+Tyrn::ErrorStatus TyDbAssocActionBody::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
+    return Tyrn::eOk;
 }

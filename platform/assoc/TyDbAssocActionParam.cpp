@@ -101,9 +101,9 @@ Tyrn::ErrorStatus TyDbAssocActionParam::dwgOutFields(TyDbDwgFiler* pFiler) const
     return pFiler->writeString(mName);
 }
 
-Tyrn::ErrorStatus TyDbAssocActionParam::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbAssocActionParam::dwgInParamPart(TyDbDwgFiler* pFiler, FiledPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part.host); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDwgInVersion(pFiler); es != Tyrn::eOk)
         return es;
@@ -114,11 +114,25 @@ Tyrn::ErrorStatus TyDbAssocActionParam::dwgInFields(TyDbDwgFiler* pFiler)
         if (status < kIsUpToDateAssocStatus || status > kUnresolvedAssocStatus)
             return Tyrn::eInvalidInput;
     }
-    TyString name;
-    if (const Tyrn::ErrorStatus es = pFiler->readString(name); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = pFiler->readString(part.name); es != Tyrn::eOk)
         return es;
-    mStatus = TyDbAssocStatus(status);
-    mName = name;
+    part.status = TyDbAssocStatus(status);
+    return Tyrn::eOk;
+}
+
+void TyDbAssocActionParam::storeParamPart(FiledPart& part) noexcept
+{
+    storeHostPart(part.host);
+    mStatus = part.status;
+    std::swap(mName, part.name);
+}
+
+Tyrn::ErrorStatus TyDbAssocActionParam::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dwgInParamPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeParamPart(part);
     return Tyrn::eOk;
 }
 
@@ -130,15 +144,23 @@ Tyrn::ErrorStatus TyDbAssocActionParam::dxfOutFields(TyDbDxfFiler* pFiler) const
     return pFiler->writeString(kNameGroup, mName);
 }
 
-Tyrn::ErrorStatus TyDbAssocActionParam::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbAssocActionParam::dxfInParamPart(TyDbDxfFiler* pFiler, FiledPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part.host); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
         return es;
-    TyString name;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInString(pFiler, kNameGroup, name); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyassocDxfInString(pFiler, kNameGroup, part.name); es != Tyrn::eOk)
         return es;
-    mName = name;
+    part.status = mStatus;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocActionParam::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dxfInParamPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeParamPart(part);
     return Tyrn::eOk;
 }

@@ -8,9 +8,9 @@ namespace {
 Tyrn::ErrorStatus readGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item)
 {
     item = resbuf{};
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != groupCode)
-        return Tyrn::eBadDxfSequence;
-    return Tyrn::eOk;
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    return item.restype == groupCode ? Tyrn::eOk : Tyrn::eBadDxfSequence;
 }
 
 }
@@ -80,7 +80,7 @@ Tyrn::ErrorStatus tyassocDwgOutIds(TyDbDwgFiler* pFiler, TyAssocIdKind kind, con
 Tyrn::ErrorStatus tyassocDxfInVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName)
 {
     if (!pFiler->atSubclassData(subclassName))
-        return Tyrn::eMissingDxfField;
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
     resbuf item;
     if (const Tyrn::ErrorStatus es = readGroup(pFiler, TyDb::kDxfInt16, item); es != Tyrn::eOk)
         return es;

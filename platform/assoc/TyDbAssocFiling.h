@@ -1,7 +1,7 @@
 #pragma once
 // The filing steps the association classes share: the 16-bit class version that opens each
 // class's data, id lists checked against what the filer holds, and group readers that answer
-// eBadDxfSequence for an item of another group.
+// eBadDxfSequence for an item of another group and a failing filer's own status.
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectId.h"

@@ -111,17 +111,27 @@ Tyrn::ErrorStatus TyDbAssocObjectActionParam::dwgOutFields(TyDbDwgFiler* pFiler)
     return tyassocDwgOutId(pFiler, TyAssocIdKind::kSoftPointer, mDependencyId);
 }
 
-Tyrn::ErrorStatus TyDbAssocObjectActionParam::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbAssocObjectActionParam::dwgInParamPart(TyDbDwgFiler* pFiler, FiledPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocActionParam::dwgInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbAssocActionParam::dwgInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDwgInVersion(pFiler); es != Tyrn::eOk)
         return es;
-    TyDbObjectId dependencyId;
-    if (const Tyrn::ErrorStatus es = tyassocDwgInId(pFiler, TyAssocIdKind::kSoftPointer, dependencyId);
-        es != Tyrn::eOk)
+    return tyassocDwgInId(pFiler, TyAssocIdKind::kSoftPointer, part.dependencyId);
+}
+
+void TyDbAssocObjectActionParam::storeParamPart(FiledPart& part) noexcept
+{
+    TyDbAssocActionParam::storeParamPart(part);
+    mDependencyId = part.dependencyId;
+}
+
+Tyrn::ErrorStatus TyDbAssocObjectActionParam::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dwgInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    mDependencyId = dependencyId;
+    storeParamPart(part);
     return Tyrn::eOk;
 }
 
@@ -133,15 +143,20 @@ Tyrn::ErrorStatus TyDbAssocObjectActionParam::dxfOutFields(TyDbDxfFiler* pFiler)
     return pFiler->writeObjectId(kDependencyGroup, mDependencyId);
 }
 
-Tyrn::ErrorStatus TyDbAssocObjectActionParam::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbAssocObjectActionParam::dxfInParamPart(TyDbDxfFiler* pFiler, FiledPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocActionParam::dxfInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbAssocActionParam::dxfInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
         return es;
-    TyDbObjectId dependencyId;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInId(pFiler, kDependencyGroup, dependencyId); es != Tyrn::eOk)
+    return tyassocDxfInId(pFiler, kDependencyGroup, part.dependencyId);
+}
+
+Tyrn::ErrorStatus TyDbAssocObjectActionParam::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dxfInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    mDependencyId = dependencyId;
+    storeParamPart(part);
     return Tyrn::eOk;
 }

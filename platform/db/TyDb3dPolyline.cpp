@@ -270,7 +270,8 @@ Tyrn::ErrorStatus TyDb3dPolyline::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDb3dPolyline::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
         return es;
@@ -292,10 +293,11 @@ Tyrn::ErrorStatus TyDb3dPolyline::dwgInFields(TyDbDwgFiler* pFiler)
             return es;
         vertices.push_back({vertexId, nullptr});
     }
+    storeHostPart(hostPart);
     mpImp->deleteHeld();
     mpImp->mType = TyDb::Poly3dType(type);
     mpImp->mClosed = closed;
-    mpImp->mVertices = vertices;
+    mpImp->mVertices.swap(vertices);
     return Tyrn::eOk;
 }
 
@@ -314,7 +316,8 @@ Tyrn::ErrorStatus TyDb3dPolyline::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDb3dPolyline::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, u"TyDb3dPolyline"); es != Tyrn::eOk)
         return es;
@@ -336,10 +339,11 @@ Tyrn::ErrorStatus TyDb3dPolyline::dxfInFields(TyDbDxfFiler* pFiler)
             return es;
         vertices.push_back({vertexId, nullptr});
     }
+    storeHostPart(hostPart);
     mpImp->deleteHeld();
     mpImp->mType = TyDb::Poly3dType(type);
     mpImp->mClosed = closed;
-    mpImp->mVertices = vertices;
+    mpImp->mVertices.swap(vertices);
     return Tyrn::eOk;
 }
 

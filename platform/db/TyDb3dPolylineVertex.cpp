@@ -56,9 +56,15 @@ Tyrn::ErrorStatus TyDb3dPolylineVertex::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDb3dPolylineVertex::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbEntity::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
-    return tydbDwgInPosition(pFiler, mpImp->mPosition);
+    TyGePoint3d position;
+    if (const Tyrn::ErrorStatus es = tydbDwgInPosition(pFiler, position); es != Tyrn::eOk)
+        return es;
+    storeHostPart(hostPart);
+    mpImp->mPosition = position;
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDb3dPolylineVertex::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -70,7 +76,13 @@ Tyrn::ErrorStatus TyDb3dPolylineVertex::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDb3dPolylineVertex::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbEntity::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
-    return tydbDxfInPosition(pFiler, u"TyDb3dPolylineVertex", mpImp->mPosition);
+    TyGePoint3d position;
+    if (const Tyrn::ErrorStatus es = tydbDxfInPosition(pFiler, u"TyDb3dPolylineVertex", position); es != Tyrn::eOk)
+        return es;
+    storeHostPart(hostPart);
+    mpImp->mPosition = position;
+    return Tyrn::eOk;
 }

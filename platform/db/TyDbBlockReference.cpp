@@ -1,6 +1,8 @@
 #include "db/TyDbBlockReference.h"
 
+#include "TyDbBlockReferenceImp.h"
 #include "TyDbDatabaseImp.h"
+#include "TyDbObjectImp.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
@@ -28,13 +30,7 @@ constexpr int kScaleZGroup = 43;
 constexpr int kRotationGroup = 50;
 constexpr int kNormalGroup = 210;
 
-// The placement a block transform is made of.
-struct Placement {
-    TyGePoint3d mPosition;
-    TyGeScale3d mScale;
-    double mRotation = 0.0;
-    TyGeVector3d mNormal = TyGeVector3d::kZAxis;
-};
+using Placement = TyDbBlockReference::Imp::Placement;
 
 // The plane of a normal: x the unit part of its perpendicular vector, y = normal x x.
 TyGeMatrix3d planeToWorld(const TyGeVector3d& normal)
@@ -108,12 +104,17 @@ bool isValid(const Placement& placement)
     return !hasZeroFactor(placement.mScale) && !placement.mNormal.isZeroLength();
 }
 
+// A read normal of unit length stays bit for bit; another one (written by hand or damaged) is
+// made unit. One that cannot be (of infinite or undefined length) is refused, as what it would
+// save could not be read again.
+bool takeReadNormal(TyGeVector3d& normal)
+{
+    if (!normal.isUnitLength())
+        normal.normalize();
+    return normal.isUnitLength();
 }
 
-struct TyDbBlockReference::Imp {
-    TyDbObjectId mBlockTableRecord;
-    Placement mPlacement;
-};
+}
 
 TyDbBlockReference::TyDbBlockReference() : mpImp(new Imp) {}
 
@@ -195,10 +196,12 @@ TyGeVector3d TyDbBlockReference::normal() const
 
 Tyrn::ErrorStatus TyDbBlockReference::setNormal(const TyGeVector3d& normal)
 {
-    if (normal.isZeroLength())
+    // A normal whose length overflows has no unit direction that could be kept.
+    const TyGeVector3d unit = normal.normal();
+    if (normal.isZeroLength() || !unit.isUnitLength())
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
-    mpImp->mPlacement.mNormal = normal.normal();
+    mpImp->mPlacement.mNormal = unit;
     return Tyrn::eOk;
 }
 
@@ -240,9 +243,9 @@ Tyrn::ErrorStatus TyDbBlockReference::dwgOutFields(TyDbDwgFiler* pFiler) const
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbBlockReference::dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbEntity::dwgInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     TyDbHardPointerId blockId;
     Placement placement;
@@ -253,16 +256,26 @@ Tyrn::ErrorStatus TyDbBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
     pFiler->readVector3d(&placement.mNormal);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
-    if (!isValid(placement)) {
+    if (!isValid(placement) || !takeReadNormal(placement.mNormal)) {
         pFiler->setFilerStatus(Tyrn::eInvalidInput);
         return pFiler->filerStatus();
     }
-    // A normal written by hand may not be of unit length; one that is stays bit for bit.
-    if (!placement.mNormal.isUnitLength())
-        if (!placement.mNormal.isUnitLength())
-        placement.mNormal.normalize();
-    mpImp->mBlockTableRecord = blockId;
-    mpImp->mPlacement = placement;
+    part.imp()->mpBlockReference = std::make_unique<Imp>(Imp{blockId, placement});
+    return Tyrn::eOk;
+}
+
+void TyDbBlockReference::storeHostPart(TyDbFiledHostPart& part) noexcept
+{
+    TyDbEntity::storeHostPart(part);
+    std::swap(*mpImp, *part.imp()->mpBlockReference);
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }
 
@@ -282,17 +295,19 @@ Tyrn::ErrorStatus TyDbBlockReference::dxfOutFields(TyDbDxfFiler* pFiler) const
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbBlockReference::dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbEntity::dxfInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbEntity::dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (!pFiler->atSubclassData(u"TyDbBlockReference"))
-        return Tyrn::eMissingDxfField;
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
     const int codes[7] = {kBlockGroup, TyDb::kDxfXCoord, kScaleXGroup, kScaleYGroup, kScaleZGroup, kRotationGroup,
                           kNormalGroup};
     resbuf items[7] = {};
     for (int i = 0; i < 7; ++i) {
-        if (pFiler->readItem(&items[i]) != Tyrn::eOk || items[i].restype != codes[i])
+        if (const Tyrn::ErrorStatus es = pFiler->readItem(&items[i]); es != Tyrn::eOk)
+            return es;
+        if (items[i].restype != codes[i])
             return Tyrn::eBadDxfSequence;
     }
     TyDbObjectId blockId;
@@ -302,11 +317,18 @@ Tyrn::ErrorStatus TyDbBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
     placement.mScale.set(items[2].resval.rreal, items[3].resval.rreal, items[4].resval.rreal);
     placement.mRotation = items[5].resval.rreal;
     placement.mNormal.set(items[6].resval.rpoint[0], items[6].resval.rpoint[1], items[6].resval.rpoint[2]);
-    if (!isValid(placement))
+    if (!isValid(placement) || !takeReadNormal(placement.mNormal))
         return Tyrn::eInvalidInput;
-    placement.mNormal.normalize();
-    mpImp->mBlockTableRecord = blockId;
-    mpImp->mPlacement = placement;
+    part.imp()->mpBlockReference = std::make_unique<Imp>(Imp{blockId, placement});
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }
 

@@ -233,8 +233,8 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
     pFiler->readSoftPointerId(&layoutId);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
-    mpImp->mOrigin = origin;
     mpImp->mEntities = entities;
+    mpImp->mOrigin = origin;
     mpImp->mLayoutId = layoutId;
     return Tyrn::eOk;
 }
@@ -271,14 +271,16 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
             return Tyrn::eBadDxfSequence;
         TyDbObjectId id;
         tydbGetObjectId(id, item.resval.rlname);
-        entities.append(id);
+        // Dropped as the binary form drops it, so that both forms read back alike.
+        if (!id.isNull())
+            entities.append(id);
     }
     if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != kLayoutGroup)
         return Tyrn::eBadDxfSequence;
     TyDbObjectId layoutId;
     tydbGetObjectId(layoutId, item.resval.rlname);
-    mpImp->mOrigin = origin;
     mpImp->mEntities = entities;
+    mpImp->mOrigin = origin;
     mpImp->mLayoutId = layoutId;
     return Tyrn::eOk;
 }

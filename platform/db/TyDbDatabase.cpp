@@ -27,18 +27,44 @@ TyDbStub* TyDbDatabase::Imp::stubOf(TyDbHandle handle) const
     return found == mStubsByHandle.end() ? nullptr : found->second;
 }
 
+bool TyDbDatabase::Imp::leavesAHandleAfter(TyDbHandle handle)
+{
+    return handle.value() != UINT64_MAX;
+}
+
 TyDbStub* TyDbDatabase::Imp::newStub(TyDbHandle handle)
 {
-    TyDbStub* pStub = &mStubs.emplace_back(mpSelf, handle);
-    mStubsByHandle.emplace(handle.value(), pStub);
+    // The row of the handle first: when the stub cannot be made, the row goes again and both
+    // tables are as they were.
+    const auto row = mStubsByHandle.emplace(handle.value(), nullptr).first;
+    try {
+        row->second = &mStubs.emplace_back(mpSelf, handle);
+    } catch (...) {
+        mStubsByHandle.erase(row);
+        throw;
+    }
     if (handle >= mHandseed)
         mHandseed = TyDbHandle(handle.value() + 1);
-    return pStub;
+    return row->second;
+}
+
+void TyDbDatabase::Imp::forgetNewestStub() noexcept
+{
+    const TyDbHandle handle = mStubs.back().mHandle;
+    mStubsByHandle.erase(handle.value());
+    mStubs.pop_back();
+    mHandseed = handle;
 }
 
 bool TyDbDatabase::Imp::holdsObjects() const
 {
     return !mStubs.empty();
+}
+
+void TyDbDatabase::Imp::emptyAfterFailedRead(const Settings& settings) noexcept
+{
+    clear();
+    mSettings = settings;
 }
 
 void TyDbDatabase::Imp::clear()
@@ -203,10 +229,23 @@ Tyrn::ErrorStatus TyDbDatabase::addTyDbObject(TyDbObjectId& id, TyDbObject* pObj
         return Tyrn::eNullObjectPointer;
     if (pObject->imp()->isResident())
         return Tyrn::eAlreadyInDb;
+    if (!Imp::leavesAHandleAfter(mpImp->mHandseed))
+        return Tyrn::eOutOfMemory;
     TyDbStub* pStub = mpImp->newStub(mpImp->mHandseed);
-    pObject->imp()->attach(pStub);
+    try {
+        pObject->imp()->attach(pStub);
+    } catch (...) {
+        mpImp->forgetNewestStub();
+        throw;
+    }
+    try {
+        mpImp->mUndoController.imp()->recordCreation(pObject);
+    } catch (...) {
+        pObject->imp()->detach();
+        mpImp->forgetNewestStub();
+        throw;
+    }
     mpImp->mModified = true;
-    mpImp->mUndoController.imp()->recordCreation(pObject);
     id = TyDbObjectId(pStub);
     return Tyrn::eOk;
 }
@@ -220,6 +259,8 @@ Tyrn::ErrorStatus TyDbDatabase::getTyDbObjectId(TyDbObjectId& id, bool createIfN
     TyDbStub* pStub = mpImp->stubOf(handle);
     if (!pStub && !createIfNotFound)
         return Tyrn::eUnknownHandle;
+    if (!pStub && !Imp::leavesAHandleAfter(handle))
+        return Tyrn::eInvalidInput;
     if (!pStub)
         pStub = mpImp->newStub(handle);
     id = TyDbObjectId(pStub);

@@ -224,7 +224,8 @@ Tyrn::ErrorStatus TyDbDictionary::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbDictionary::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     uint32_t count = 0;
     if (pFiler->readUInt32(&count) != Tyrn::eOk)
@@ -247,6 +248,7 @@ Tyrn::ErrorStatus TyDbDictionary::dwgInFields(TyDbDwgFiler* pFiler)
     }
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
+    storeHostPart(hostPart);
     mpEntries->mEntries.swap(entries);
     return Tyrn::eOk;
 }
@@ -265,10 +267,11 @@ Tyrn::ErrorStatus TyDbDictionary::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbDictionary::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (!pFiler->atSubclassData(u"TyDbDictionary"))
-        return Tyrn::eMissingDxfField;
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
     std::vector<Entry> entries;
     resbuf item{};
     while (!pFiler->atEOF()) {
@@ -287,8 +290,11 @@ Tyrn::ErrorStatus TyDbDictionary::dxfInFields(TyDbDxfFiler* pFiler)
             return Tyrn::eBadDxfSequence;
         }
         tydbGetObjectId(entry.mId, item.resval.rlname);
-        entries.push_back(entry);
+        // Dropped as the binary form drops it, so that both forms read back alike.
+        if (!entry.mId.isNull())
+            entries.push_back(entry);
     }
+    storeHostPart(hostPart);
     mpEntries->mEntries.swap(entries);
     return Tyrn::eOk;
 }

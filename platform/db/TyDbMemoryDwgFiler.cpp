@@ -10,8 +10,10 @@
 #include "pal/TyHeap.h"
 #include "rx/TyRxClass.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 TYRX_CONS_DEFINE_MEMBERS(TyDbMemoryDwgFiler, TyDbDwgFiler);
@@ -157,6 +159,13 @@ struct Coordinates2 {
 struct Coordinates3 {
     double a, b, c;
 };
+
+// A read NaN keeps only its sign: the text form writes every NaN of a sign alike, so its other
+// bits could not be written back.
+double storable(double value)
+{
+    return std::isnan(value) ? std::copysign(std::numeric_limits<double>::quiet_NaN(), value) : value;
+}
 
 }
 
@@ -345,7 +354,10 @@ Tyrn::ErrorStatus TyDbMemoryDwgFiler::writeUInt64(uint64_t value)
 
 Tyrn::ErrorStatus TyDbMemoryDwgFiler::readDouble(double* pValue)
 {
-    return readFixed(*this, *mpImp, TyDbValueTag::kDouble, pValue);
+    const Tyrn::ErrorStatus es = readFixed(*this, *mpImp, TyDbValueTag::kDouble, pValue);
+    if (es == Tyrn::eOk)
+        *pValue = storable(*pValue);
+    return es;
 }
 
 Tyrn::ErrorStatus TyDbMemoryDwgFiler::writeDouble(double value)
@@ -358,7 +370,7 @@ Tyrn::ErrorStatus TyDbMemoryDwgFiler::readPoint2d(TyGePoint2d* pValue)
     Coordinates2 c{};
     const Tyrn::ErrorStatus es = readFixed(*this, *mpImp, TyDbValueTag::kPoint2d, &c);
     if (es == Tyrn::eOk)
-        *pValue = TyGePoint2d(c.a, c.b);
+        *pValue = TyGePoint2d(storable(c.a), storable(c.b));
     return es;
 }
 
@@ -372,7 +384,7 @@ Tyrn::ErrorStatus TyDbMemoryDwgFiler::readPoint3d(TyGePoint3d* pValue)
     Coordinates3 c{};
     const Tyrn::ErrorStatus es = readFixed(*this, *mpImp, TyDbValueTag::kPoint3d, &c);
     if (es == Tyrn::eOk)
-        *pValue = TyGePoint3d(c.a, c.b, c.c);
+        *pValue = TyGePoint3d(storable(c.a), storable(c.b), storable(c.c));
     return es;
 }
 
@@ -386,7 +398,7 @@ Tyrn::ErrorStatus TyDbMemoryDwgFiler::readVector2d(TyGeVector2d* pValue)
     Coordinates2 c{};
     const Tyrn::ErrorStatus es = readFixed(*this, *mpImp, TyDbValueTag::kVector2d, &c);
     if (es == Tyrn::eOk)
-        *pValue = TyGeVector2d(c.a, c.b);
+        *pValue = TyGeVector2d(storable(c.a), storable(c.b));
     return es;
 }
 
@@ -400,7 +412,7 @@ Tyrn::ErrorStatus TyDbMemoryDwgFiler::readVector3d(TyGeVector3d* pValue)
     Coordinates3 c{};
     const Tyrn::ErrorStatus es = readFixed(*this, *mpImp, TyDbValueTag::kVector3d, &c);
     if (es == Tyrn::eOk)
-        *pValue = TyGeVector3d(c.a, c.b, c.c);
+        *pValue = TyGeVector3d(storable(c.a), storable(c.b), storable(c.c));
     return es;
 }
 
@@ -414,7 +426,7 @@ Tyrn::ErrorStatus TyDbMemoryDwgFiler::readScale3d(TyGeScale3d* pValue)
     Coordinates3 c{};
     const Tyrn::ErrorStatus es = readFixed(*this, *mpImp, TyDbValueTag::kScale3d, &c);
     if (es == Tyrn::eOk)
-        *pValue = TyGeScale3d(c.a, c.b, c.c);
+        *pValue = TyGeScale3d(storable(c.a), storable(c.b), storable(c.c));
     return es;
 }
 
@@ -436,6 +448,12 @@ Tyrn::ErrorStatus TyDbMemoryDwgFiler::readString(TyString& value)
     std::u16string text(count, u'\0');
     if (count != 0)
         std::memcpy(text.data(), countedUnits(*mpImp), size_t(count) * sizeof(char16_t));
+    // Texts end at the zero unit wherever they are handed on (and in the text form), so one
+    // holding it could not be written back as it was read.
+    if (text.find(u'\0') != std::u16string::npos) {
+        setFilerStatus(Tyrn::eFilerError);
+        return Tyrn::eFilerError;
+    }
     value = TyString(std::u16string_view(text));
     skipCounted(*mpImp, count, sizeof(char16_t));
     return Tyrn::eOk;

@@ -2,11 +2,14 @@
 // The state behind TyDbObject: where the object lives, how it is open, its reactors, extension
 // dictionary and extended data; and the open, close and notification steps the database and
 // the opening functions drive.
+#include "TyDbBlockReferenceImp.h"
+#include "TyDbEntityProperties.h"
 #include "TyDbStub.h"
 #include "TyDbXData.h"
 #include "db/TyDbObject.h"
 #include "db/TyDbObjectId.h"
 
+#include <memory>
 #include <vector>
 
 struct TyDbObject::Imp {
@@ -22,8 +25,11 @@ struct TyDbObject::Imp {
     Tyrn::ErrorStatus upgrade();
     Tyrn::ErrorStatus downgrade();
 
-    // A new object entering its database, open for write and marked new.
+    // A new object entering its database, open for write and marked new; a failing allocation
+    // leaves it outside.
     void attach(TyDbStub* pStub);
+    // Takes back an attach whose addition failed afterwards: the object is outside again.
+    void detach() noexcept;
     // While its database reads or writes it as part of a whole drawing, an object is read- and
     // write-enabled without being opened and without notifications.
     void beginFiling() { mFiling = true; }
@@ -49,9 +55,34 @@ struct TyDbObject::Imp {
     std::vector<TyDbObjectReactor*> mReactors;
     TyDbObjectIdArray mPersistentReactors;
     TyDbObjectId mExtensionDictionary;
-    TyDbXData mXData;
+    // Held apart, so that a whole read set replaces it without allocating.
+    std::unique_ptr<TyDbXData> mpXData = std::make_unique<TyDbXData>();
 
 private:
     void endWriteOpening();
     template <class Notify> void notify(Notify notification);
+};
+
+// An object filed by its database as part of a whole drawing for the life of the scope: the
+// filing ends on every path, an exception's too.
+class TyDbFilingScope {
+public:
+    explicit TyDbFilingScope(TyDbObject* pObject) : mpImp(pObject->imp()) { mpImp->beginFiling(); }
+    ~TyDbFilingScope() { mpImp->endFiling(); }
+    TyDbFilingScope(const TyDbFilingScope&) = delete;
+    TyDbFilingScope& operator=(const TyDbFilingScope&) = delete;
+
+private:
+    TyDbObject::Imp* mpImp;
+};
+
+struct TyDbFiledHostPart::Imp {
+    TyDbObjectId mOwnerId;
+    TyDbObjectIdArray mReactors;
+    TyDbObjectId mExtensionDictionary;
+    std::unique_ptr<TyDbXData> mpXData = std::make_unique<TyDbXData>();
+    // An entity's common properties; none for an object that is no entity.
+    std::unique_ptr<TyDbEntity::Properties> mpProperties;
+    // A block reference's block and placement; none for any other object.
+    std::unique_ptr<TyDbBlockReference::Imp> mpBlockReference;
 };

@@ -82,13 +82,38 @@ void TyDbProxyObject::setKeptAsGroups(bool keptAsGroups)
     mpImp->mKeptAsGroups = keptAsGroups;
 }
 
+namespace {
+
+// Bytes kept as groups are written in the text form as those groups, the handle group first:
+// they must be one whole chain that starts with it, or the text copy would not open.
+bool areGroups(TyDbDatabase* pDatabase, const TyArray<uint8_t>& bytes)
+{
+    TyDbMemoryDwgFiler groups(pDatabase);
+    groups.setData(bytes.asArrayPtr(), size_t(bytes.length()));
+    resbuf* pRead = nullptr;
+    if (tydbDwgInChain(&groups, pRead) != Tyrn::eOk)
+        return false;
+    const TyDbOwnedChain chain(pRead);
+    return chain && chain->restype == TyDb::kDxfHandle && groups.bytesLeft() == 0;
+}
+
+}
+
 Tyrn::ErrorStatus TyDbProxyObject::dwgInFields(TyDbDwgFiler* pFiler)
 {
     assertWriteEnabled(false, false);
     TyDbMemoryDwgFiler* pMemory = TyDbMemoryDwgFiler::cast(pFiler);
     if (!pMemory)
         return Tyrn::eNotApplicable;
-    return pMemory->readTaggedData(mpImp->mBytes);
+    TyArray<uint8_t> bytes;
+    if (const Tyrn::ErrorStatus es = pMemory->readTaggedData(bytes); es != Tyrn::eOk)
+        return es;
+    if (mpImp->mKeptAsGroups && !areGroups(pFiler->database(), bytes)) {
+        pFiler->setFilerStatus(Tyrn::eFilerError);
+        return Tyrn::eFilerError;
+    }
+    std::swap(mpImp->mBytes, bytes);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbProxyObject::dwgOutFields(TyDbDwgFiler* pFiler) const
@@ -127,29 +152,22 @@ Tyrn::ErrorStatus readBinaryForm(TyDbDxfFiler* pFiler, TyArray<uint8_t>& bytes)
 Tyrn::ErrorStatus TyDbProxyObject::dxfInFields(TyDbDxfFiler* pFiler)
 {
     assertWriteEnabled(false, false);
-    resbuf* pChain = nullptr;
-    if (const Tyrn::ErrorStatus es = tydbDxfInNode(pFiler, pChain); es != Tyrn::eOk)
+    resbuf* pFirst = nullptr;
+    if (const Tyrn::ErrorStatus es = tydbDxfInNode(pFiler, pFirst); es != Tyrn::eOk)
         return es;
-    if (pChain->restype == TyDb::kDxfHandle && pFiler->atSubclassData(kBinaryFormMarker)) {
-        tyutRelRb(pChain);
+    TyDbOwnedChain chain(pFirst);
+    if (pFirst->restype == TyDb::kDxfHandle && pFiler->atSubclassData(kBinaryFormMarker)) {
         if (const Tyrn::ErrorStatus es = readBinaryForm(pFiler, mpImp->mBytes); es != Tyrn::eOk)
             return es;
         mpImp->mKeptAsGroups = false;
         return Tyrn::eOk;
     }
-    resbuf** ppLink = &pChain->rbnext;
-    while (!pFiler->atEOF()) {
-        resbuf* pNode = nullptr;
-        if (const Tyrn::ErrorStatus es = tydbDxfInNode(pFiler, pNode); es != Tyrn::eOk) {
-            tyutRelRb(pChain);
-            return es;
-        }
-        *ppLink = pNode;
-        ppLink = &pNode->rbnext;
-    }
+    TyDbOwnedChain rest;
+    if (const Tyrn::ErrorStatus es = tydbDxfInRemainingItems(pFiler, rest); es != Tyrn::eOk)
+        return es;
+    pFirst->rbnext = rest.release();
     TyDbMemoryDwgFiler groups(pFiler->database());
-    tydbDwgOutChain(&groups, pChain);
-    tyutRelRb(pChain);
+    tydbDwgOutChain(&groups, chain.get());
     if (groups.filerStatus() != Tyrn::eOk)
         return groups.filerStatus();
     setData(groups.data(), groups.size());

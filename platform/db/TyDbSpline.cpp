@@ -264,7 +264,8 @@ Tyrn::ErrorStatus readPoints(TyDbDwgFiler* pFiler, TyGePoint3dArray& points)
 
 Tyrn::ErrorStatus TyDbSpline::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
         return es;
@@ -287,7 +288,8 @@ Tyrn::ErrorStatus TyDbSpline::dwgInFields(TyDbDwgFiler* pFiler)
         return es;
     if (!read.isValid())
         return Tyrn::eInvalidInput;
-    *mpImp = read;
+    storeHostPart(hostPart);
+    *mpImp = std::move(read);
     return Tyrn::eOk;
 }
 
@@ -350,7 +352,8 @@ Tyrn::ErrorStatus readDxfPoints(TyDbDxfFiler* pFiler, TyGePoint3dArray& points)
 
 Tyrn::ErrorStatus TyDbSpline::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, u"TyDbSpline"); es != Tyrn::eOk)
         return es;
@@ -380,6 +383,7 @@ Tyrn::ErrorStatus TyDbSpline::dxfInFields(TyDbDxfFiler* pFiler)
         return es;
     if (!read.isValid())
         return Tyrn::eInvalidInput;
-    *mpImp = read;
+    storeHostPart(hostPart);
+    *mpImp = std::move(read);
     return Tyrn::eOk;
 }

@@ -214,7 +214,8 @@ Tyrn::ErrorStatus TyDbSymbolTable::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbSymbolTable::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     uint32_t count = 0;
     if (pFiler->readUInt32(&count) != Tyrn::eOk)
@@ -233,6 +234,7 @@ Tyrn::ErrorStatus TyDbSymbolTable::dwgInFields(TyDbDwgFiler* pFiler)
     }
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
+    storeHostPart(hostPart);
     mpRecords->mIds.swap(ids);
     return Tyrn::eOk;
 }
@@ -250,22 +252,30 @@ Tyrn::ErrorStatus TyDbSymbolTable::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbSymbolTable::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (!pFiler->atSubclassData(u"TyDbSymbolTable"))
-        return Tyrn::eMissingDxfField;
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
     resbuf item{};
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfInt32 || item.resval.rlong < 0)
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype != TyDb::kDxfInt32 || item.resval.rlong < 0)
         return Tyrn::eBadDxfSequence;
     const int32_t count = item.resval.rlong;
+    // A null record is dropped, as the binary form drops it, so that both forms read back alike.
     std::vector<TyDbObjectId> ids;
     for (int32_t i = 0; i < count; ++i) {
-        if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfHardOwnershipId)
+        if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+            return es;
+        if (item.restype != TyDb::kDxfHardOwnershipId)
             return Tyrn::eBadDxfSequence;
         TyDbObjectId id;
         tydbGetObjectId(id, item.resval.rlname);
-        ids.push_back(id);
+        if (!id.isNull())
+            ids.push_back(id);
     }
+    storeHostPart(hostPart);
     mpRecords->mIds.swap(ids);
     return Tyrn::eOk;
 }

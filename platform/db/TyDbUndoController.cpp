@@ -83,8 +83,14 @@ void TyDbUndoController::Imp::recordCreation(TyDbObject* pObject)
     Group* pGroup = recordingGroup();
     if (!pGroup)
         return;
-    pGroup->mStateTaken.insert(pObject->objectId());
+    // Both or neither: the record goes again when the object's state cannot be marked taken.
     pGroup->mRecords.push_back(Record{Record::kCreation, pObject->objectId(), false, nullptr});
+    try {
+        pGroup->mStateTaken.insert(pObject->objectId());
+    } catch (...) {
+        pGroup->mRecords.pop_back();
+        throw;
+    }
 }
 
 void TyDbUndoController::Imp::recordErasure(TyDbObject* pObject, bool erasing)

@@ -407,7 +407,8 @@ Tyrn::ErrorStatus TyDbViewport::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbViewport::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbEntity::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     Imp read;
     TyDbHardPointerId visualStyleId;
@@ -447,7 +448,8 @@ Tyrn::ErrorStatus TyDbViewport::dwgInFields(TyDbDwgFiler* pFiler)
         return pFiler->filerStatus();
     }
     read.mVisualStyle = visualStyleId;
-    *mpImp = read;
+    storeHostPart(hostPart);
+    *mpImp = std::move(read);
     return Tyrn::eOk;
 }
 
@@ -502,13 +504,16 @@ TyGeVector3d vectorOf(const resbuf& item)
 
 Tyrn::ErrorStatus TyDbViewport::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbEntity::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (!pFiler->atSubclassData(u"TyDbViewport"))
-        return Tyrn::eMissingDxfField;
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
     resbuf items[kFieldCount] = {};
     for (int i = 0; i < kFieldCount; ++i) {
-        if (pFiler->readItem(&items[i]) != Tyrn::eOk || items[i].restype != kFieldGroups[i])
+        if (const Tyrn::ErrorStatus es = pFiler->readItem(&items[i]); es != Tyrn::eOk)
+            return es;
+        if (items[i].restype != kFieldGroups[i])
             return Tyrn::eBadDxfSequence;
     }
     Imp read;
@@ -533,7 +538,9 @@ Tyrn::ErrorStatus TyDbViewport::dxfInFields(TyDbDxfFiler* pFiler)
         return Tyrn::eBadDxfSequence;
     for (int32_t i = 0; i < frozenCount; ++i) {
         resbuf item{};
-        if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != kFrozenLayerGroup)
+        if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+            return es;
+        if (item.restype != kFrozenLayerGroup)
             return Tyrn::eBadDxfSequence;
         TyDbObjectId layerId;
         tydbGetObjectId(layerId, item.resval.rlname);
@@ -541,6 +548,7 @@ Tyrn::ErrorStatus TyDbViewport::dxfInFields(TyDbDxfFiler* pFiler)
     }
     if (!read.isValid())
         return Tyrn::eInvalidInput;
-    *mpImp = read;
+    storeHostPart(hostPart);
+    *mpImp = std::move(read);
     return Tyrn::eOk;
 }

@@ -33,4 +33,11 @@ public:
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+
+protected:
+    // The host part and the body's version of a record, read into `part` without storing any of
+    // it; a derived body reads its own fields after it and stores the part (storeHostPart)
+    // together with them.
+    Tyrn::ErrorStatus dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part);
+    Tyrn::ErrorStatus dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part);
 };

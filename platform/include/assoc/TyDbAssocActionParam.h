@@ -35,6 +35,19 @@ public:
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
 
+protected:
+    // The host part and the parameter's own fields of a record, read whole into a part before
+    // any of it is stored; a derived parameter reads its own fields after it and stores the part
+    // (storeParamPart, which cannot fail) together with them.
+    struct FiledPart {
+        TyDbFiledHostPart host;
+        TyDbAssocStatus status = kIsUpToDateAssocStatus;
+        TyString name;
+    };
+    Tyrn::ErrorStatus dwgInParamPart(TyDbDwgFiler* pFiler, FiledPart& part);
+    Tyrn::ErrorStatus dxfInParamPart(TyDbDxfFiler* pFiler, FiledPart& part);
+    void storeParamPart(FiledPart& part) noexcept;
+
 private:
     TyString mName;
     TyDbAssocStatus mStatus = kIsUpToDateAssocStatus;

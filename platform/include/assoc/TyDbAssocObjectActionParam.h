@@ -34,6 +34,16 @@ public:
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
 
+protected:
+    // The base parameter's part of a record and the dependency, read whole before any of it is
+    // stored, as TyDbAssocActionParam's.
+    struct FiledPart : TyDbAssocActionParam::FiledPart {
+        TyDbObjectId dependencyId;
+    };
+    Tyrn::ErrorStatus dwgInParamPart(TyDbDwgFiler* pFiler, FiledPart& part);
+    Tyrn::ErrorStatus dxfInParamPart(TyDbDxfFiler* pFiler, FiledPart& part);
+    void storeParamPart(FiledPart& part) noexcept;
+
 private:
     TyDbObjectId mDependencyId;
 };

@@ -32,7 +32,8 @@ public:
     // Radians about the normal, counterclockwise.
     double rotation() const;
     virtual Tyrn::ErrorStatus setRotation(double angle);
-    // A unit vector; eInvalidInput for the zero vector, another length is made unit.
+    // A unit vector; eInvalidInput for the zero vector and for one that cannot be made unit
+    // (of infinite or undefined length); another length is made unit.
     TyGeVector3d normal() const;
     virtual Tyrn::ErrorStatus setNormal(const TyGeVector3d& normal);
 
@@ -70,6 +71,13 @@ protected:
     // matrix that makes the result unrepresentable (a shear, a non-uniform scaling across the
     // rotation) answers eInvalidInput and changes nothing.
     Tyrn::ErrorStatus subTransformBy(const TyGeMatrix3d& transform) override;
+
+    // The entity's host part and the reference's block and placement of a record, read into
+    // `part` without storing any of it, and stored at the end of a whole read (as TyDbEntity's),
+    // so that a derived class stores them together with its own fields.
+    Tyrn::ErrorStatus dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part);
+    Tyrn::ErrorStatus dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part);
+    void storeHostPart(TyDbFiledHostPart& part) noexcept;
 
 private:
     Imp* mpImp;

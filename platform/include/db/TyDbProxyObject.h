@@ -30,7 +30,9 @@ public:
     bool holdsGroups() const;
     void setKeptAsGroups(bool keptAsGroups);
 
-    // The binary filing is the kept bytes: written out as they are, read in whole.
+    // The binary filing is the kept bytes: written out as they are, read in whole. Bytes read
+    // for a proxy kept as groups must be one whole value chain that starts with the handle group
+    // (eFilerError otherwise, the proxy unchanged), so that the text form can write them.
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     // The group-code filing is the kept items, from the object's first group to its last.
