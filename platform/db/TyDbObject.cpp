@@ -442,7 +442,7 @@ TyDbObjectId TyDbObject::extensionDictionary() const
 resbuf* TyDbObject::xData(const char16_t* appName) const
 {
     assertReadEnabled();
-    return mpImp->mpXData->chain(appName);
+    return mpImp->mXData.chain(appName);
 }
 
 Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
@@ -455,7 +455,7 @@ Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
     if (!allRegistered(pDatabase, pXData))
         return Tyrn::eRegappNotFound;
     assertWriteEnabled();
-    return mpImp->mpXData->replaceChecked(pXData);
+    return mpImp->mXData.replaceChecked(pXData);
 }
 
 bool TyDbObject::holdsXData(const resbuf* pXData) const
@@ -476,7 +476,7 @@ Tyrn::ErrorStatus TyDbObject::dwgOutFields(TyDbDwgFiler* pFiler) const
     for (const TyDbObjectId& reactorId : mpImp->mPersistentReactors)
         pFiler->writeSoftPointerId(reactorId);
     pFiler->writeHardOwnershipId(mpImp->mExtensionDictionary);
-    return mpImp->mpXData->dwgOut(pFiler);
+    return mpImp->mXData.dwgOut(pFiler);
 }
 
 TyDbFiledHostPart::TyDbFiledHostPart() : mpImp(new Imp) {}
@@ -513,7 +513,7 @@ Tyrn::ErrorStatus TyDbObject::dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostP
     pFiler->readHardOwnershipId(&extensionId);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
-    if (const Tyrn::ErrorStatus es = part.imp()->mpXData->dwgIn(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = part.imp()->mXData.dwgIn(pFiler); es != Tyrn::eOk)
         return es;
     part.imp()->mOwnerId = ownerId;
     part.imp()->mReactors = std::move(reactors);
@@ -526,7 +526,7 @@ void TyDbObject::storeHostPart(TyDbFiledHostPart& part) noexcept
     std::swap(mpImp->mOwnerId, part.imp()->mOwnerId);
     std::swap(mpImp->mPersistentReactors, part.imp()->mReactors);
     std::swap(mpImp->mExtensionDictionary, part.imp()->mExtensionDictionary);
-    std::swap(mpImp->mpXData, part.imp()->mpXData);
+    std::swap(mpImp->mXData, part.imp()->mXData);
 }
 
 Tyrn::ErrorStatus TyDbObject::dwgInFields(TyDbDwgFiler* pFiler)
@@ -554,7 +554,7 @@ Tyrn::ErrorStatus TyDbObject::dxfOutFields(TyDbDxfFiler* pFiler) const
         pFiler->writeString(TyDb::kDxfControlString, kGroupEnd);
     }
     pFiler->writeObjectId(TyDb::kDxfSoftPointerId, mpImp->mOwnerId);
-    return mpImp->mpXData->dxfOut(pFiler);
+    return mpImp->mXData.dxfOut(pFiler);
 }
 
 namespace {
@@ -612,7 +612,7 @@ Tyrn::ErrorStatus TyDbObject::dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostP
     }
     TyDbObjectId ownerId;
     tydbGetObjectId(ownerId, item.resval.rlname);
-    if (const Tyrn::ErrorStatus es = part.imp()->mpXData->dxfIn(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = part.imp()->mXData.dxfIn(pFiler); es != Tyrn::eOk)
         return es;
     part.imp()->mOwnerId = ownerId;
     part.imp()->mReactors = std::move(reactors);

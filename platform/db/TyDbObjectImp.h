@@ -55,8 +55,8 @@ struct TyDbObject::Imp {
     std::vector<TyDbObjectReactor*> mReactors;
     TyDbObjectIdArray mPersistentReactors;
     TyDbObjectId mExtensionDictionary;
-    // Held apart, so that a whole read set replaces it without allocating.
-    std::unique_ptr<TyDbXData> mpXData = std::make_unique<TyDbXData>();
+    // Swapped whole with a read's, which moves its storage and allocates nothing.
+    TyDbXData mXData;
 
 private:
     void endWriteOpening();
@@ -80,7 +80,7 @@ struct TyDbFiledHostPart::Imp {
     TyDbObjectId mOwnerId;
     TyDbObjectIdArray mReactors;
     TyDbObjectId mExtensionDictionary;
-    std::unique_ptr<TyDbXData> mpXData = std::make_unique<TyDbXData>();
+    TyDbXData mXData;
     // An entity's common properties; none for an object that is no entity.
     std::unique_ptr<TyDbEntity::Properties> mpProperties;
     // A block reference's block and placement; none for any other object.

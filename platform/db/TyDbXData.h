@@ -18,6 +18,9 @@ public:
     TyDbXData() = default;
     TyDbXData(const TyDbXData&) = delete;
     TyDbXData& operator=(const TyDbXData&) = delete;
+    // Moving hands the storage over without allocating: a whole read is swapped in this way.
+    TyDbXData(TyDbXData&&) noexcept = default;
+    TyDbXData& operator=(TyDbXData&&) noexcept = default;
 
     // A new chain with the 1001 head of each application asked for (all for a null or empty
     // name); null when there is none.
