@@ -108,6 +108,16 @@ bool isValid(const Placement& placement)
     return !hasZeroFactor(placement.mScale) && !placement.mNormal.isZeroLength();
 }
 
+// A read normal of unit length stays bit for bit; another one (written by hand or damaged) is
+// made unit. One that cannot be (of infinite or undefined length) is refused, as what it would
+// save could not be read again.
+bool takeReadNormal(TyGeVector3d& normal)
+{
+    if (!normal.isUnitLength())
+        normal.normalize();
+    return normal.isUnitLength();
+}
+
 }
 
 struct TyDbBlockReference::Imp {
@@ -195,10 +205,12 @@ TyGeVector3d TyDbBlockReference::normal() const
 
 Tyrn::ErrorStatus TyDbBlockReference::setNormal(const TyGeVector3d& normal)
 {
-    if (normal.isZeroLength())
+    // A normal whose length overflows has no unit direction that could be kept.
+    const TyGeVector3d unit = normal.normal();
+    if (normal.isZeroLength() || !unit.isUnitLength())
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
-    mpImp->mPlacement.mNormal = normal.normal();
+    mpImp->mPlacement.mNormal = unit;
     return Tyrn::eOk;
 }
 
@@ -242,7 +254,8 @@ Tyrn::ErrorStatus TyDbBlockReference::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbEntity::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     TyDbHardPointerId blockId;
     Placement placement;
@@ -253,14 +266,11 @@ Tyrn::ErrorStatus TyDbBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
     pFiler->readVector3d(&placement.mNormal);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
-    if (!isValid(placement)) {
+    if (!isValid(placement) || !takeReadNormal(placement.mNormal)) {
         pFiler->setFilerStatus(Tyrn::eInvalidInput);
         return pFiler->filerStatus();
     }
-    // A normal written by hand may not be of unit length; one that is stays bit for bit.
-    if (!placement.mNormal.isUnitLength())
-        if (!placement.mNormal.isUnitLength())
-        placement.mNormal.normalize();
+    storeHostPart(hostPart);
     mpImp->mBlockTableRecord = blockId;
     mpImp->mPlacement = placement;
     return Tyrn::eOk;
@@ -284,15 +294,18 @@ Tyrn::ErrorStatus TyDbBlockReference::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbEntity::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (!pFiler->atSubclassData(u"TyDbBlockReference"))
-        return Tyrn::eMissingDxfField;
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
     const int codes[7] = {kBlockGroup, TyDb::kDxfXCoord, kScaleXGroup, kScaleYGroup, kScaleZGroup, kRotationGroup,
                           kNormalGroup};
     resbuf items[7] = {};
     for (int i = 0; i < 7; ++i) {
-        if (pFiler->readItem(&items[i]) != Tyrn::eOk || items[i].restype != codes[i])
+        if (const Tyrn::ErrorStatus es = pFiler->readItem(&items[i]); es != Tyrn::eOk)
+            return es;
+        if (items[i].restype != codes[i])
             return Tyrn::eBadDxfSequence;
     }
     TyDbObjectId blockId;
@@ -302,9 +315,9 @@ Tyrn::ErrorStatus TyDbBlockReference::dxfInFields(TyDbDxfFiler* pFiler)
     placement.mScale.set(items[2].resval.rreal, items[3].resval.rreal, items[4].resval.rreal);
     placement.mRotation = items[5].resval.rreal;
     placement.mNormal.set(items[6].resval.rpoint[0], items[6].resval.rpoint[1], items[6].resval.rpoint[2]);
-    if (!isValid(placement))
+    if (!isValid(placement) || !takeReadNormal(placement.mNormal))
         return Tyrn::eInvalidInput;
-    placement.mNormal.normalize();
+    storeHostPart(hostPart);
     mpImp->mBlockTableRecord = blockId;
     mpImp->mPlacement = placement;
     return Tyrn::eOk;

@@ -8,9 +8,9 @@ namespace {
 Tyrn::ErrorStatus readGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item)
 {
     item = resbuf{};
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != groupCode)
-        return Tyrn::eBadDxfSequence;
-    return Tyrn::eOk;
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    return item.restype == groupCode ? Tyrn::eOk : Tyrn::eBadDxfSequence;
 }
 
 Tyrn::ErrorStatus checkedVersion(int16_t version)
@@ -38,7 +38,7 @@ Tyrn::ErrorStatus tydbDwgOutClassVersion(TyDbDwgFiler* pFiler)
 Tyrn::ErrorStatus tydbDxfInClassVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName)
 {
     if (!pFiler->atSubclassData(subclassName))
-        return Tyrn::eMissingDxfField;
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
     int16_t version = 0;
     if (const Tyrn::ErrorStatus es = tydbDxfInInt16(pFiler, kTyDbCurveVersionGroup, version); es != Tyrn::eOk)
         return es;

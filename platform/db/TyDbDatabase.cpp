@@ -27,18 +27,36 @@ TyDbStub* TyDbDatabase::Imp::stubOf(TyDbHandle handle) const
     return found == mStubsByHandle.end() ? nullptr : found->second;
 }
 
+bool TyDbDatabase::Imp::leavesAHandleAfter(TyDbHandle handle)
+{
+    return handle.value() != UINT64_MAX;
+}
+
 TyDbStub* TyDbDatabase::Imp::newStub(TyDbHandle handle)
 {
-    TyDbStub* pStub = &mStubs.emplace_back(mpSelf, handle);
-    mStubsByHandle.emplace(handle.value(), pStub);
+    // The row of the handle first: when the stub cannot be made, the row goes again and both
+    // tables are as they were.
+    const auto row = mStubsByHandle.emplace(handle.value(), nullptr).first;
+    try {
+        row->second = &mStubs.emplace_back(mpSelf, handle);
+    } catch (...) {
+        mStubsByHandle.erase(row);
+        throw;
+    }
     if (handle >= mHandseed)
         mHandseed = TyDbHandle(handle.value() + 1);
-    return pStub;
+    return row->second;
 }
 
 bool TyDbDatabase::Imp::holdsObjects() const
 {
     return !mStubs.empty();
+}
+
+void TyDbDatabase::Imp::emptyAfterFailedRead(const Settings& settings) noexcept
+{
+    clear();
+    mSettings = settings;
 }
 
 void TyDbDatabase::Imp::clear()
@@ -203,6 +221,8 @@ Tyrn::ErrorStatus TyDbDatabase::addTyDbObject(TyDbObjectId& id, TyDbObject* pObj
         return Tyrn::eNullObjectPointer;
     if (pObject->imp()->isResident())
         return Tyrn::eAlreadyInDb;
+    if (!Imp::leavesAHandleAfter(mpImp->mHandseed))
+        return Tyrn::eOutOfMemory;
     TyDbStub* pStub = mpImp->newStub(mpImp->mHandseed);
     pObject->imp()->attach(pStub);
     mpImp->mModified = true;
@@ -220,6 +240,8 @@ Tyrn::ErrorStatus TyDbDatabase::getTyDbObjectId(TyDbObjectId& id, bool createIfN
     TyDbStub* pStub = mpImp->stubOf(handle);
     if (!pStub && !createIfNotFound)
         return Tyrn::eUnknownHandle;
+    if (!pStub && !Imp::leavesAHandleAfter(handle))
+        return Tyrn::eInvalidInput;
     if (!pStub)
         pStub = mpImp->newStub(handle);
     id = TyDbObjectId(pStub);

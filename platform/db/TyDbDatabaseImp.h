@@ -27,11 +27,19 @@ struct TyDbDatabase::Imp {
     using PendingRead = std::function<Tyrn::ErrorStatus()>;
 
     TyDbStub* stubOf(TyDbHandle handle) const;
+    // Handles are given in order from the seed and never wrap: the last value of the 64-bit
+    // range is no handle (a file naming it is refused), so that the seed after the largest
+    // handle never wraps to the null handle; a seed at that value has no handle left to give.
+    static bool leavesAHandleAfter(TyDbHandle handle);
+    // A stub for a handle that has none, the seed raised past it; a failing allocation leaves
+    // both tables as they were.
     TyDbStub* newStub(TyDbHandle handle);
     bool holdsObjects() const;
     // Deletes every object, forgets every handle and what undo recorded: the database is empty
     // again.
     void clear();
+    // What a failed open leaves: the database empty, with the settings it had before.
+    void emptyAfterFailedRead(const Settings& settings) noexcept;
     // Finds the fixed ids (spaces, standard linetypes) again after a read.
     void findFixedIds();
     // Makes the default drawing.

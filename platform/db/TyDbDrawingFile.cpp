@@ -36,10 +36,8 @@ uint8_t flagsOf(const TyDbStub& stub)
 Tyrn::ErrorStatus fileObject(TyDbObject* pObject, int version, TyDbMemoryDwgFiler& filer)
 {
     filer.setDwgVersion(TyDb::TyDbDwgVersion(version));
-    pObject->imp()->beginFiling();
-    const Tyrn::ErrorStatus es = pObject->dwgOutFields(&filer);
-    pObject->imp()->endFiling();
-    return es;
+    const TyDbFilingScope filing(pObject);
+    return pObject->dwgOutFields(&filer);
 }
 
 void writeHeader(TyDbFileDwgFiler& filer, const TyDbDatabase::Imp& imp, int version,
@@ -161,21 +159,19 @@ Tyrn::ErrorStatus placeObject(TyDbFileDwgFiler& filer, TyDbDatabase* pDatabase, 
     if (filer.readBytes(bytes.data(), size) != Tyrn::eOk)
         return filer.filerStatus();
 
-    TyDbObject* pObject = tydbNewFiledObject(*pClass, (flags & kKeptAsGroups) != 0);
-    if (TyDbProxyObject* pProxy = TyDbProxyObject::cast(pObject))
+    std::unique_ptr<TyDbObject> pMade = tydbNewFiledObject(*pClass, (flags & kKeptAsGroups) != 0);
+    if (TyDbProxyObject* pProxy = TyDbProxyObject::cast(pMade.get()))
         pProxy->setKeptAsGroups((flags & kKeptAsGroups) != 0);
-    if (const Tyrn::ErrorStatus es = tydbPlaceFiledObject(pDatabase, handle, pObject, (flags & kErased) != 0);
-        es != Tyrn::eOk) {
-        delete pObject;
+    TyDbObject* pObject = pMade.get();
+    if (const Tyrn::ErrorStatus es = tydbPlaceFiledObject(pDatabase, handle, pMade, (flags & kErased) != 0);
+        es != Tyrn::eOk)
         return es;
-    }
     auto readFields = [pDatabase, pObject, version, bytes = std::move(bytes)]() {
         TyDbMemoryDwgFiler fields(pDatabase, TyDb::kFileFiler);
         fields.setDwgVersion(TyDb::TyDbDwgVersion(version));
         fields.setData(bytes.data(), bytes.size());
-        pObject->imp()->beginFiling();
+        const TyDbFilingScope filing(pObject);
         Tyrn::ErrorStatus es = pObject->dwgInFields(&fields);
-        pObject->imp()->endFiling();
         if (es == Tyrn::eOk)
             es = fields.filerStatus();
         if (es == Tyrn::eOk && fields.bytesLeft() != 0)
@@ -185,6 +181,27 @@ Tyrn::ErrorStatus placeObject(TyDbFileDwgFiler& filer, TyDbDatabase* pDatabase, 
     pDatabase->imp()->setPendingRead(pObject->imp()->mpStub, std::move(readFields));
     placed.push_back(pObject->imp()->mpStub);
     return Tyrn::eOk;
+}
+
+// Reads the whole drawing into the empty database; what it placed stays there when it fails.
+Tyrn::ErrorStatus readDrawing(TyDbFileDwgFiler& filer, TyDbDatabase* pDatabase, int& version)
+{
+    std::vector<TyDbFiledClass> classes;
+    if (const Tyrn::ErrorStatus es = readHeader(filer, *pDatabase->imp(), version, classes); es != Tyrn::eOk)
+        return es;
+    uint32_t count = 0;
+    if (filer.readUInt32(&count) != Tyrn::eOk)
+        return filer.filerStatus();
+    if (count > filer.bytesLeft())
+        return Tyrn::eEndOfFile;
+    std::vector<const TyDbStub*> placed;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (const Tyrn::ErrorStatus es = placeObject(filer, pDatabase, version, classes, placed); es != Tyrn::eOk)
+            return es;
+    }
+    if (filer.bytesLeft() != 0)
+        return Tyrn::eFilerError;
+    return tydbReadPlacedObjects(*pDatabase->imp(), placed);
 }
 
 }
@@ -214,9 +231,12 @@ Tyrn::ErrorStatus TyDbDatabase::saveAs(const char16_t* windowsPath, int version)
     }
     if (filer.filerStatus() != Tyrn::eOk)
         return filer.filerStatus();
+    // Everything that allocates happens before the file is replaced: once it is, the save is
+    // done and nothing can fail any more.
+    TyString fileName(windowsPath);
     if (const Tyrn::ErrorStatus es = filer.writeToFile(windowsPath); es != Tyrn::eOk)
         return es;
-    mpImp->mFileName = TyString(windowsPath);
+    std::swap(mpImp->mFileName, fileName);
     mpImp->mModified = false;
     return Tyrn::eOk;
 }
@@ -228,33 +248,12 @@ Tyrn::ErrorStatus TyDbDatabase::readDwgFile(const char16_t* windowsPath)
     TyDbFileDwgFiler filer(this, TyDb::kFileFiler);
     if (const Tyrn::ErrorStatus es = filer.openForRead(windowsPath); es != Tyrn::eOk)
         return es;
-    const Imp::Settings settings = mpImp->mSettings;
+    TyString fileName(windowsPath);
     int version = 0;
-    std::vector<TyDbFiledClass> classes;
-    Tyrn::ErrorStatus es = readHeader(filer, *mpImp, version, classes);
-    uint32_t count = 0;
-    if (es == Tyrn::eOk && filer.readUInt32(&count) != Tyrn::eOk)
-        es = filer.filerStatus();
-    if (es == Tyrn::eOk && count > filer.bytesLeft())
-        es = Tyrn::eEndOfFile;
-    std::vector<const TyDbStub*> placed;
-    for (uint32_t i = 0; i < count && es == Tyrn::eOk; ++i)
-        es = placeObject(filer, this, version, classes, placed);
-    if (es == Tyrn::eOk && filer.bytesLeft() != 0)
-        es = Tyrn::eFilerError;
-    for (size_t i = 0; i < placed.size() && es == Tyrn::eOk; ++i)
-        es = mpImp->readPending(placed[i]);
-    if (const Tyrn::ErrorStatus pending = mpImp->finishPendingReads(); es == Tyrn::eOk)
-        es = pending;
-    if (es == Tyrn::eOk)
-        es = tydbCheckFixedObjects(*mpImp);
-    if (es != Tyrn::eOk) {
-        mpImp->clear();
-        mpImp->mSettings = settings;
+    if (const Tyrn::ErrorStatus es = tydbReadDrawing(*mpImp, [&] { return readDrawing(filer, this, version); });
+        es != Tyrn::eOk)
         return es;
-    }
-    mpImp->findFixedIds();
-    mpImp->mFileName = TyString(windowsPath);
+    std::swap(mpImp->mFileName, fileName);
     mpImp->mOriginalVersion = TyDb::TyDbDwgVersion(version);
     mpImp->mModified = false;
     if (TyRxEvent* pEvents = tyrxEvent())

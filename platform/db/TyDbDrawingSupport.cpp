@@ -45,21 +45,23 @@ std::vector<TyDbFiledClass> tydbClassTableOf(const std::vector<TyDbStub*>& stubs
     return classes;
 }
 
-TyDbObject* tydbNewFiledObject(const TyDbFiledClass& filedClass, bool keptAsGroups)
+std::unique_ptr<TyDbObject> tydbNewFiledObject(const TyDbFiledClass& filedClass, bool keptAsGroups)
 {
     const TyRxClass* pClass = keptAsGroups ? nullptr : tyrxFindTyRxClass(filedClass.mName.constPtr());
     if (pClass && pClass->isDerivedFrom(TyDbObject::desc()) && pClass != TyDbProxyObject::desc()) {
-        TyRxObject* pMade = pClass->create();
-        if (TyDbObject* pObject = TyDbObject::cast(pMade))
-            return pObject;
-        delete pMade;
+        std::unique_ptr<TyRxObject> pMade(pClass->create());
+        if (TyDbObject* pObject = TyDbObject::cast(pMade.get())) {
+            pMade.release();
+            return std::unique_ptr<TyDbObject>(pObject);
+        }
     }
-    TyDbProxyObject* pProxy = new TyDbProxyObject;
+    auto pProxy = std::make_unique<TyDbProxyObject>();
     pProxy->setOriginalClass(filedClass.mName, filedClass.mDxfName, filedClass.mAppName);
     return pProxy;
 }
 
-Tyrn::ErrorStatus tydbPlaceFiledObject(TyDbDatabase* pDatabase, TyDbHandle handle, TyDbObject* pObject, bool erased)
+Tyrn::ErrorStatus tydbPlaceFiledObject(TyDbDatabase* pDatabase, TyDbHandle handle, std::unique_ptr<TyDbObject>& pObject,
+                                       bool erased)
 {
     TyDbObjectId id;
     if (const Tyrn::ErrorStatus es = pDatabase->getTyDbObjectId(id, true, handle); es != Tyrn::eOk)
@@ -67,9 +69,9 @@ Tyrn::ErrorStatus tydbPlaceFiledObject(TyDbDatabase* pDatabase, TyDbHandle handl
     TyDbStub* pStub = id.stub();
     if (pStub->mpObject)
         return Tyrn::eHandleInUse;
-    pStub->mpObject = pObject;
+    pStub->mpObject = pObject.release();
     pStub->mErased = erased;
-    pObject->imp()->mpStub = pStub;
+    pStub->mpObject->imp()->mpStub = pStub;
     return Tyrn::eOk;
 }
 
@@ -98,4 +100,18 @@ const TyDbFiledClass* tydbFindByDxfName(const std::vector<TyDbFiledClass>& class
             return &filed;
     }
     return nullptr;
+}
+
+Tyrn::ErrorStatus tydbReadPlacedObjects(TyDbDatabase::Imp& imp, const std::vector<const TyDbStub*>& placed)
+{
+    for (const TyDbStub* pStub : placed) {
+        if (const Tyrn::ErrorStatus es = imp.readPending(pStub); es != Tyrn::eOk)
+            return es;
+    }
+    if (const Tyrn::ErrorStatus es = imp.finishPendingReads(); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbCheckFixedObjects(imp); es != Tyrn::eOk)
+        return es;
+    imp.findFixedIds();
+    return Tyrn::eOk;
 }

@@ -7,6 +7,7 @@
 #include "db/TyrnErrorStatus.h"
 #include "pal/TyString.h"
 
+#include <memory>
 #include <vector>
 
 class TyDbObject;
@@ -25,12 +26,33 @@ TyDbFiledClass tydbFiledClassOf(const TyDbObject* pObject);
 std::vector<TyDbFiledClass> tydbClassTableOf(const std::vector<TyDbStub*>& stubs);
 // A new object of the filed class, or a proxy when the class is not registered, cannot be
 // made, or the object was kept as groups.
-TyDbObject* tydbNewFiledObject(const TyDbFiledClass& filedClass, bool keptAsGroups);
-// Puts an object read from a file into the row of its handle, ready to read its fields.
-// eNullHandle, or eHandleInUse when another object has the handle; the object is then the
-// caller's.
-Tyrn::ErrorStatus tydbPlaceFiledObject(TyDbDatabase* pDatabase, TyDbHandle handle, TyDbObject* pObject, bool erased);
+std::unique_ptr<TyDbObject> tydbNewFiledObject(const TyDbFiledClass& filedClass, bool keptAsGroups);
+// Puts an object read from a file into the row of its handle (which then owns it), ready to
+// read its fields. eNullHandle, eInvalidInput for the value that is no handle, or eHandleInUse
+// when another object has the handle; the object then stays the caller's.
+Tyrn::ErrorStatus tydbPlaceFiledObject(TyDbDatabase* pDatabase, TyDbHandle handle, std::unique_ptr<TyDbObject>& pObject,
+                                       bool erased);
 // The fixed objects must be there and of their classes: eBadDwgHeader otherwise.
 Tyrn::ErrorStatus tydbCheckFixedObjects(const TyDbDatabase::Imp& imp);
+// Reads the fields of the placed objects in file order, checks the fixed objects and finds the
+// fixed ids: the end of every drawing read. The first failure's status.
+Tyrn::ErrorStatus tydbReadPlacedObjects(TyDbDatabase::Imp& imp, const std::vector<const TyDbStub*>& placed);
+// Runs a drawing read into the empty database: when it fails, by a status or by an exception
+// (which goes on), the database is empty again with the settings it had. The read's status.
+template <class Read>
+Tyrn::ErrorStatus tydbReadDrawing(TyDbDatabase::Imp& imp, Read read)
+{
+    const TyDbDatabase::Imp::Settings settings = imp.mSettings;
+    Tyrn::ErrorStatus es = Tyrn::eOk;
+    try {
+        es = read();
+    } catch (...) {
+        imp.emptyAfterFailedRead(settings);
+        throw;
+    }
+    if (es != Tyrn::eOk)
+        imp.emptyAfterFailedRead(settings);
+    return es;
+}
 // The class of a text form's CLASSES section with that DXF name; null when there is none.
 const TyDbFiledClass* tydbFindByDxfName(const std::vector<TyDbFiledClass>& classes, const TyString& dxfName);

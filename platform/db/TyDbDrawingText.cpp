@@ -99,10 +99,8 @@ Tyrn::ErrorStatus writeObjects(TyDbTextDxfFiler& filer, const std::vector<TyDbSt
         filer.writeString(kNameGroup, tydbFiledClassOf(pStub->mpObject).mDxfName);
         if (pStub->mErased)
             filer.writeBool(kErasedGroup, true);
-        pStub->mpObject->imp()->beginFiling();
-        const Tyrn::ErrorStatus es = pStub->mpObject->dxfOutFields(&filer);
-        pStub->mpObject->imp()->endFiling();
-        if (es != Tyrn::eOk)
+        const TyDbFilingScope filing(pStub->mpObject);
+        if (const Tyrn::ErrorStatus es = pStub->mpObject->dxfOutFields(&filer); es != Tyrn::eOk)
             return es;
     }
     filer.writeString(kNameGroup, u"ENDSEC");
@@ -125,7 +123,8 @@ bool readHeader(TextReader& reader, TyDbDatabase::Imp& imp, int& version)
     if (!readVariable(reader, u"$HANDSEED", 105, item))
         return false;
     TyDbHandle handseed;
-    TyDbHandle::parse(item.resval.rstring, handseed);
+    if (!TyDbHandle::parse(item.resval.rstring, handseed))
+        return false;
     if (!readVariable(reader, u"$MEASUREMENT", TyDb::kDxfInt16, item))
         return false;
     const int16_t measurement = item.resval.rint;
@@ -209,22 +208,21 @@ Tyrn::ErrorStatus placeObject(TextReader& reader, TyDbDatabase* pDatabase, const
     if (!reader.peekIs(TyDb::kDxfHandle) || !reader.next(item))
         return Tyrn::eBadDxfSequence;
     TyDbHandle handle;
-    TyDbHandle::parse(item.resval.rstring, handle);
+    if (!TyDbHandle::parse(item.resval.rstring, handle))
+        return Tyrn::eBadDxfSequence;
     reader.filer().pushBackItem();
 
     auto pGroups = std::make_shared<TyDbMemoryDxfFiler>(pDatabase, TyDb::kFileFiler);
     pGroups->setDwgVersion(TyDb::TyDbDwgVersion(version));
     if (!takeObjectGroups(reader, *pGroups))
         return Tyrn::eBadDxfSequence;
-    TyDbObject* pObject = tydbNewFiledObject(*pClass, false);
-    if (const Tyrn::ErrorStatus es = tydbPlaceFiledObject(pDatabase, handle, pObject, erased); es != Tyrn::eOk) {
-        delete pObject;
+    std::unique_ptr<TyDbObject> pMade = tydbNewFiledObject(*pClass, false);
+    TyDbObject* pObject = pMade.get();
+    if (const Tyrn::ErrorStatus es = tydbPlaceFiledObject(pDatabase, handle, pMade, erased); es != Tyrn::eOk)
         return es;
-    }
     auto readGroups = [pObject, pGroups]() {
-        pObject->imp()->beginFiling();
+        const TyDbFilingScope filing(pObject);
         Tyrn::ErrorStatus es = pObject->dxfInFields(pGroups.get());
-        pObject->imp()->endFiling();
         if (es == Tyrn::eOk)
             es = pGroups->filerStatus();
         if (es == Tyrn::eOk && !pGroups->atEOF())
@@ -248,6 +246,22 @@ Tyrn::ErrorStatus placeObjects(TextReader& reader, TyDbDatabase* pDatabase, cons
     if (!reader.expectText(kNameGroup, u"ENDSEC") || !reader.expectText(kNameGroup, u"EOF") || !reader.filer().atEOF())
         return Tyrn::eBadDxfSequence;
     return Tyrn::eOk;
+}
+
+// Reads the whole drawing into the empty database; what it placed stays there when it fails.
+Tyrn::ErrorStatus readDrawing(TextReader& reader, TyDbDatabase* pDatabase, int& version)
+{
+    std::vector<TyDbFiledClass> classes;
+    if (!readHeader(reader, *pDatabase->imp(), version) || !readClasses(reader, classes))
+        return Tyrn::eBadDxfSequence;
+    if (version > TyDb::kDHL_Newest)
+        return Tyrn::eVersionTooNew;
+    if (version < TyDb::kDHL_Oldest)
+        return Tyrn::eBadDxfSequence;
+    std::vector<const TyDbStub*> placed;
+    if (const Tyrn::ErrorStatus es = placeObjects(reader, pDatabase, classes, version, placed); es != Tyrn::eOk)
+        return es;
+    return tydbReadPlacedObjects(*pDatabase->imp(), placed);
 }
 
 }
@@ -278,31 +292,13 @@ Tyrn::ErrorStatus TyDbDatabase::dxfIn(const char16_t* windowsPath)
     TyDbTextDxfFiler filer(this, TyDb::kFileFiler);
     if (const Tyrn::ErrorStatus es = filer.openForRead(windowsPath); es != Tyrn::eOk)
         return es;
-    const Imp::Settings settings = mpImp->mSettings;
+    TyString fileName(windowsPath);
     TextReader reader(filer);
     int version = 0;
-    std::vector<TyDbFiledClass> classes;
-    Tyrn::ErrorStatus es = Tyrn::eOk;
-    if (!readHeader(reader, *mpImp, version) || !readClasses(reader, classes))
-        es = Tyrn::eBadDxfSequence;
-    if (es == Tyrn::eOk && (version < TyDb::kDHL_Oldest || version > TyDb::kDHL_Newest))
-        es = version > TyDb::kDHL_Newest ? Tyrn::eVersionTooNew : Tyrn::eBadDxfSequence;
-    std::vector<const TyDbStub*> placed;
-    if (es == Tyrn::eOk)
-        es = placeObjects(reader, this, classes, version, placed);
-    for (size_t i = 0; i < placed.size() && es == Tyrn::eOk; ++i)
-        es = mpImp->readPending(placed[i]);
-    if (const Tyrn::ErrorStatus pending = mpImp->finishPendingReads(); es == Tyrn::eOk)
-        es = pending;
-    if (es == Tyrn::eOk)
-        es = tydbCheckFixedObjects(*mpImp);
-    if (es != Tyrn::eOk) {
-        mpImp->clear();
-        mpImp->mSettings = settings;
+    if (const Tyrn::ErrorStatus es = tydbReadDrawing(*mpImp, [&] { return readDrawing(reader, this, version); });
+        es != Tyrn::eOk)
         return es;
-    }
-    mpImp->findFixedIds();
-    mpImp->mFileName = TyString(windowsPath);
+    std::swap(mpImp->mFileName, fileName);
     mpImp->mOriginalVersion = TyDb::TyDbDwgVersion(version);
     mpImp->mModified = false;
     if (TyRxEvent* pEvents = tyrxEvent())

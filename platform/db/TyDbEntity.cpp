@@ -1,5 +1,8 @@
 #include "db/TyDbEntity.h"
 
+#include "TyDbEntityProperties.h"
+#include "TyDbObjectImp.h"
+
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
@@ -34,15 +37,6 @@ bool isValidColorIndex(int value)
 }
 
 }
-
-struct TyDbEntity::Properties {
-    TyDbObjectId mLayerId;
-    TyDbObjectId mLinetypeId;
-    int16_t mColorIndex = TyDb::kColorByLayer;
-    double mLinetypeScale = 1.0;
-    TyDb::LineWeight mLineWeight = TyDb::kLnWtByLayer;
-    TyDb::Visibility mVisibility = TyDb::kVisible;
-};
 
 TyDbEntity::TyDbEntity() : mpProperties(new Properties) {}
 
@@ -253,9 +247,9 @@ bool isValid(const TyDbEntity::Properties& properties)
 
 }
 
-Tyrn::ErrorStatus TyDbEntity::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbEntity::dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     TyDbHardPointerId layerId;
     TyDbHardPointerId linetypeId;
@@ -282,7 +276,22 @@ Tyrn::ErrorStatus TyDbEntity::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eInvalidInput);
         return pFiler->filerStatus();
     }
-    *mpProperties = read;
+    part.imp()->mpProperties = std::make_unique<Properties>(read);
+    return Tyrn::eOk;
+}
+
+void TyDbEntity::storeHostPart(TyDbFiledHostPart& part) noexcept
+{
+    TyDbObject::storeHostPart(part);
+    std::swap(*mpProperties, *part.imp()->mpProperties);
+}
+
+Tyrn::ErrorStatus TyDbEntity::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }
 
@@ -300,17 +309,19 @@ Tyrn::ErrorStatus TyDbEntity::dxfOutFields(TyDbDxfFiler* pFiler) const
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbEntity::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbEntity::dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (!pFiler->atSubclassData(u"TyDbEntity"))
-        return Tyrn::eMissingDxfField;
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
     const int codes[6] = {kLayerGroup, kLinetypeGroup, TyDb::kDxfColor, TyDb::kDxfLinetypeScale, TyDb::kDxfLineWeight,
                           TyDb::kDxfVisibility};
     resbuf items[6] = {};
     for (int i = 0; i < 6; ++i) {
-        if (pFiler->readItem(&items[i]) != Tyrn::eOk || items[i].restype != codes[i])
+        if (const Tyrn::ErrorStatus es = pFiler->readItem(&items[i]); es != Tyrn::eOk)
+            return es;
+        if (items[i].restype != codes[i])
             return Tyrn::eBadDxfSequence;
     }
     Properties read;
@@ -322,7 +333,16 @@ Tyrn::ErrorStatus TyDbEntity::dxfInFields(TyDbDxfFiler* pFiler)
     read.mVisibility = TyDb::Visibility(items[5].resval.rint);
     if (!isValid(read))
         return Tyrn::eInvalidInput;
-    *mpProperties = read;
+    part.imp()->mpProperties = std::make_unique<Properties>(read);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbEntity::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }
 

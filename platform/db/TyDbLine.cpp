@@ -80,7 +80,8 @@ Tyrn::ErrorStatus TyDbLine::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbLine::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
         return es;
@@ -90,6 +91,7 @@ Tyrn::ErrorStatus TyDbLine::dwgInFields(TyDbDwgFiler* pFiler)
     pFiler->readPoint3d(&end);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
+    storeHostPart(hostPart);
     mpImp->mStart = start;
     mpImp->mEnd = end;
     return Tyrn::eOk;
@@ -107,7 +109,8 @@ Tyrn::ErrorStatus TyDbLine::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbLine::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, u"TyDbLine"); es != Tyrn::eOk)
         return es;
@@ -117,6 +120,7 @@ Tyrn::ErrorStatus TyDbLine::dxfInFields(TyDbDxfFiler* pFiler)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDxfInPoint(pFiler, kEndGroup, end); es != Tyrn::eOk)
         return es;
+    storeHostPart(hostPart);
     mpImp->mStart = start;
     mpImp->mEnd = end;
     return Tyrn::eOk;

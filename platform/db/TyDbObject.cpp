@@ -430,7 +430,7 @@ TyDbObjectId TyDbObject::extensionDictionary() const
 resbuf* TyDbObject::xData(const char16_t* appName) const
 {
     assertReadEnabled();
-    return mpImp->mXData.chain(appName);
+    return mpImp->mpXData->chain(appName);
 }
 
 Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
@@ -443,7 +443,7 @@ Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
     if (!allRegistered(pDatabase, pXData))
         return Tyrn::eRegappNotFound;
     assertWriteEnabled();
-    return mpImp->mXData.replaceChecked(pXData);
+    return mpImp->mpXData->replaceChecked(pXData);
 }
 
 // ----- Filing of the base data
@@ -457,10 +457,17 @@ Tyrn::ErrorStatus TyDbObject::dwgOutFields(TyDbDwgFiler* pFiler) const
     for (const TyDbObjectId& reactorId : mpImp->mPersistentReactors)
         pFiler->writeSoftPointerId(reactorId);
     pFiler->writeHardOwnershipId(mpImp->mExtensionDictionary);
-    return mpImp->mXData.dwgOut(pFiler);
+    return mpImp->mpXData->dwgOut(pFiler);
 }
 
-Tyrn::ErrorStatus TyDbObject::dwgInFields(TyDbDwgFiler* pFiler)
+TyDbFiledHostPart::TyDbFiledHostPart() : mpImp(new Imp) {}
+
+TyDbFiledHostPart::~TyDbFiledHostPart()
+{
+    delete mpImp;
+}
+
+Tyrn::ErrorStatus TyDbObject::dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part)
 {
     assertWriteEnabled(false, false);
     TyDbHandle filedHandle;
@@ -487,11 +494,28 @@ Tyrn::ErrorStatus TyDbObject::dwgInFields(TyDbDwgFiler* pFiler)
     pFiler->readHardOwnershipId(&extensionId);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
-    if (const Tyrn::ErrorStatus es = mpImp->mXData.dwgIn(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = part.imp()->mpXData->dwgIn(pFiler); es != Tyrn::eOk)
         return es;
-    mpImp->mOwnerId = ownerId;
-    mpImp->mPersistentReactors = reactors;
-    mpImp->mExtensionDictionary = extensionId;
+    part.imp()->mOwnerId = ownerId;
+    part.imp()->mReactors = std::move(reactors);
+    part.imp()->mExtensionDictionary = extensionId;
+    return Tyrn::eOk;
+}
+
+void TyDbObject::storeHostPart(TyDbFiledHostPart& part) noexcept
+{
+    std::swap(mpImp->mOwnerId, part.imp()->mOwnerId);
+    std::swap(mpImp->mPersistentReactors, part.imp()->mReactors);
+    std::swap(mpImp->mExtensionDictionary, part.imp()->mExtensionDictionary);
+    std::swap(mpImp->mpXData, part.imp()->mpXData);
+}
+
+Tyrn::ErrorStatus TyDbObject::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }
 
@@ -511,7 +535,7 @@ Tyrn::ErrorStatus TyDbObject::dxfOutFields(TyDbDxfFiler* pFiler) const
         pFiler->writeString(TyDb::kDxfControlString, kGroupEnd);
     }
     pFiler->writeObjectId(TyDb::kDxfSoftPointerId, mpImp->mOwnerId);
-    return mpImp->mXData.dxfOut(pFiler);
+    return mpImp->mpXData->dxfOut(pFiler);
 }
 
 namespace {
@@ -537,7 +561,7 @@ Tyrn::ErrorStatus readControlGroup(TyDbDxfFiler* pFiler, int code, TyDbObjectIdA
 
 }
 
-Tyrn::ErrorStatus TyDbObject::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbObject::dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part)
 {
     assertWriteEnabled(false, false);
     resbuf item{};
@@ -569,11 +593,20 @@ Tyrn::ErrorStatus TyDbObject::dxfInFields(TyDbDxfFiler* pFiler)
     }
     TyDbObjectId ownerId;
     tydbGetObjectId(ownerId, item.resval.rlname);
-    if (const Tyrn::ErrorStatus es = mpImp->mXData.dxfIn(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = part.imp()->mpXData->dxfIn(pFiler); es != Tyrn::eOk)
         return es;
-    mpImp->mOwnerId = ownerId;
-    mpImp->mPersistentReactors = reactors;
-    mpImp->mExtensionDictionary = extension.isEmpty() ? TyDbObjectId() : extension.first();
+    part.imp()->mOwnerId = ownerId;
+    part.imp()->mReactors = std::move(reactors);
+    part.imp()->mExtensionDictionary = extension.isEmpty() ? TyDbObjectId() : extension.first();
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbObject::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }
 

@@ -2,11 +2,13 @@
 // The state behind TyDbObject: where the object lives, how it is open, its reactors, extension
 // dictionary and extended data; and the open, close and notification steps the database and
 // the opening functions drive.
+#include "TyDbEntityProperties.h"
 #include "TyDbStub.h"
 #include "TyDbXData.h"
 #include "db/TyDbObject.h"
 #include "db/TyDbObjectId.h"
 
+#include <memory>
 #include <vector>
 
 struct TyDbObject::Imp {
@@ -49,9 +51,32 @@ struct TyDbObject::Imp {
     std::vector<TyDbObjectReactor*> mReactors;
     TyDbObjectIdArray mPersistentReactors;
     TyDbObjectId mExtensionDictionary;
-    TyDbXData mXData;
+    // Held apart, so that a whole read set replaces it without allocating.
+    std::unique_ptr<TyDbXData> mpXData = std::make_unique<TyDbXData>();
 
 private:
     void endWriteOpening();
     template <class Notify> void notify(Notify notification);
+};
+
+// An object filed by its database as part of a whole drawing for the life of the scope: the
+// filing ends on every path, an exception's too.
+class TyDbFilingScope {
+public:
+    explicit TyDbFilingScope(TyDbObject* pObject) : mpImp(pObject->imp()) { mpImp->beginFiling(); }
+    ~TyDbFilingScope() { mpImp->endFiling(); }
+    TyDbFilingScope(const TyDbFilingScope&) = delete;
+    TyDbFilingScope& operator=(const TyDbFilingScope&) = delete;
+
+private:
+    TyDbObject::Imp* mpImp;
+};
+
+struct TyDbFiledHostPart::Imp {
+    TyDbObjectId mOwnerId;
+    TyDbObjectIdArray mReactors;
+    TyDbObjectId mExtensionDictionary;
+    std::unique_ptr<TyDbXData> mpXData = std::make_unique<TyDbXData>();
+    // An entity's common properties; none for an object that is no entity.
+    std::unique_ptr<TyDbEntity::Properties> mpProperties;
 };

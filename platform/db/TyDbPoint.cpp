@@ -55,9 +55,15 @@ Tyrn::ErrorStatus TyDbPoint::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbPoint::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbEntity::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
-    return tydbDwgInPosition(pFiler, mpImp->mPosition);
+    TyGePoint3d position;
+    if (const Tyrn::ErrorStatus es = tydbDwgInPosition(pFiler, position); es != Tyrn::eOk)
+        return es;
+    storeHostPart(hostPart);
+    mpImp->mPosition = position;
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbPoint::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -69,7 +75,13 @@ Tyrn::ErrorStatus TyDbPoint::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbPoint::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbEntity::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
-    return tydbDxfInPosition(pFiler, u"TyDbPoint", mpImp->mPosition);
+    TyGePoint3d position;
+    if (const Tyrn::ErrorStatus es = tydbDxfInPosition(pFiler, u"TyDbPoint", position); es != Tyrn::eOk)
+        return es;
+    storeHostPart(hostPart);
+    mpImp->mPosition = position;
+    return Tyrn::eOk;
 }

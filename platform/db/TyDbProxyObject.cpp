@@ -127,29 +127,22 @@ Tyrn::ErrorStatus readBinaryForm(TyDbDxfFiler* pFiler, TyArray<uint8_t>& bytes)
 Tyrn::ErrorStatus TyDbProxyObject::dxfInFields(TyDbDxfFiler* pFiler)
 {
     assertWriteEnabled(false, false);
-    resbuf* pChain = nullptr;
-    if (const Tyrn::ErrorStatus es = tydbDxfInNode(pFiler, pChain); es != Tyrn::eOk)
+    resbuf* pFirst = nullptr;
+    if (const Tyrn::ErrorStatus es = tydbDxfInNode(pFiler, pFirst); es != Tyrn::eOk)
         return es;
-    if (pChain->restype == TyDb::kDxfHandle && pFiler->atSubclassData(kBinaryFormMarker)) {
-        tyutRelRb(pChain);
+    TyDbOwnedChain chain(pFirst);
+    if (pFirst->restype == TyDb::kDxfHandle && pFiler->atSubclassData(kBinaryFormMarker)) {
         if (const Tyrn::ErrorStatus es = readBinaryForm(pFiler, mpImp->mBytes); es != Tyrn::eOk)
             return es;
         mpImp->mKeptAsGroups = false;
         return Tyrn::eOk;
     }
-    resbuf** ppLink = &pChain->rbnext;
-    while (!pFiler->atEOF()) {
-        resbuf* pNode = nullptr;
-        if (const Tyrn::ErrorStatus es = tydbDxfInNode(pFiler, pNode); es != Tyrn::eOk) {
-            tyutRelRb(pChain);
-            return es;
-        }
-        *ppLink = pNode;
-        ppLink = &pNode->rbnext;
-    }
+    TyDbOwnedChain rest;
+    if (const Tyrn::ErrorStatus es = tydbDxfInRemainingItems(pFiler, rest); es != Tyrn::eOk)
+        return es;
+    pFirst->rbnext = rest.release();
     TyDbMemoryDwgFiler groups(pFiler->database());
-    tydbDwgOutChain(&groups, pChain);
-    tyutRelRb(pChain);
+    tydbDwgOutChain(&groups, chain.get());
     if (groups.filerStatus() != Tyrn::eOk)
         return groups.filerStatus();
     setData(groups.data(), groups.size());

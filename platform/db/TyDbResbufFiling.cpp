@@ -167,9 +167,9 @@ Tyrn::ErrorStatus tydbDwgOutChain(TyDbDwgFiler* pFiler, const resbuf* pChain)
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus tydbDwgInChain(TyDbDwgFiler* pFiler, resbuf*& pChain)
+Tyrn::ErrorStatus tydbDwgInChain(TyDbDwgFiler* pFiler, resbuf*& pRead)
 {
-    pChain = nullptr;
+    pRead = nullptr;
     uint32_t count = 0;
     if (const Tyrn::ErrorStatus es = pFiler->readUInt32(&count); es != Tyrn::eOk)
         return es;
@@ -178,7 +178,8 @@ Tyrn::ErrorStatus tydbDwgInChain(TyDbDwgFiler* pFiler, resbuf*& pChain)
         pFiler->setFilerStatus(Tyrn::eEndOfFile);
         return pFiler->filerStatus();
     }
-    resbuf** ppLink = &pChain;
+    TyDbOwnedChain chain;
+    resbuf* pLast = nullptr;
     for (uint32_t i = 0; i < count; ++i) {
         int16_t code = 0;
         if (const Tyrn::ErrorStatus es = pFiler->readInt16(&code); es != Tyrn::eOk)
@@ -192,16 +193,18 @@ Tyrn::ErrorStatus tydbDwgInChain(TyDbDwgFiler* pFiler, resbuf*& pChain)
             pFiler->setFilerStatus(Tyrn::eOutOfMemory);
             break;
         }
-        *ppLink = pNode;
-        ppLink = &pNode->rbnext;
+        if (pLast)
+            pLast->rbnext = pNode;
+        else
+            chain.reset(pNode);
+        pLast = pNode;
         if (readValue(pFiler, *pNode) != Tyrn::eOk)
             break;
     }
-    if (pFiler->filerStatus() != Tyrn::eOk) {
-        tyutRelRb(pChain);
-        pChain = nullptr;
-    }
-    return pFiler->filerStatus();
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    pRead = chain.release();
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus tydbDxfOutChain(TyDbDxfFiler* pFiler, const resbuf* pChain)
@@ -217,11 +220,27 @@ Tyrn::ErrorStatus tydbDxfInNode(TyDbDxfFiler* pFiler, resbuf*& pNode)
     resbuf lent{};
     if (const Tyrn::ErrorStatus es = pFiler->readItem(&lent); es != Tyrn::eOk)
         return es;
-    resbuf* pOwn = tyutNewRb(lent.restype);
-    if (!pOwn || !tyutCopyRbValue(pOwn, &lent)) {
-        tyHeapFree(pOwn);
+    TyDbOwnedChain own(tyutNewRb(lent.restype));
+    if (!own || !tyutCopyRbValue(own.get(), &lent))
         return Tyrn::eOutOfMemory;
+    pNode = own.release();
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tydbDxfInRemainingItems(TyDbDxfFiler* pFiler, TyDbOwnedChain& chain)
+{
+    TyDbOwnedChain read;
+    resbuf* pLast = nullptr;
+    while (!pFiler->atEOF()) {
+        resbuf* pNode = nullptr;
+        if (const Tyrn::ErrorStatus es = tydbDxfInNode(pFiler, pNode); es != Tyrn::eOk)
+            return es;
+        if (pLast)
+            pLast->rbnext = pNode;
+        else
+            read.reset(pNode);
+        pLast = pNode;
     }
-    pNode = pOwn;
+    chain = std::move(read);
     return Tyrn::eOk;
 }

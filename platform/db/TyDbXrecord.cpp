@@ -47,11 +47,13 @@ Tyrn::ErrorStatus TyDbXrecord::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbXrecord::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     resbuf* pChain = nullptr;
     if (const Tyrn::ErrorStatus es = tydbDwgInChain(pFiler, pChain); es != Tyrn::eOk)
         return es;
+    storeHostPart(hostPart);
     tyutRelRb(mpChain);
     mpChain = pChain;
     return Tyrn::eOk;
@@ -68,22 +70,16 @@ Tyrn::ErrorStatus TyDbXrecord::dxfOutFields(TyDbDxfFiler* pFiler) const
 // The chain is every group after the subclass marker, to the end of the object's groups.
 Tyrn::ErrorStatus TyDbXrecord::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (!pFiler->atSubclassData(u"TyDbXrecord"))
-        return Tyrn::eMissingDxfField;
-    resbuf* pChain = nullptr;
-    resbuf** ppLink = &pChain;
-    while (!pFiler->atEOF()) {
-        resbuf* pNode = nullptr;
-        if (const Tyrn::ErrorStatus es = tydbDxfInNode(pFiler, pNode); es != Tyrn::eOk) {
-            tyutRelRb(pChain);
-            return es;
-        }
-        *ppLink = pNode;
-        ppLink = &pNode->rbnext;
-    }
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
+    TyDbOwnedChain chain;
+    if (const Tyrn::ErrorStatus es = tydbDxfInRemainingItems(pFiler, chain); es != Tyrn::eOk)
+        return es;
+    storeHostPart(hostPart);
     tyutRelRb(mpChain);
-    mpChain = pChain;
+    mpChain = chain.release();
     return Tyrn::eOk;
 }

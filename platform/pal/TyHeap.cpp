@@ -8,10 +8,17 @@
 namespace {
 std::atomic<bool> sUseNewHandler{false};
 std::atomic<int> sFailuresToSimulate{0};
+std::atomic<uint64_t> sAttempts{0};
+// The attempt number (counted as sAttempts counts) that is to fail; 0 for none.
+std::atomic<uint64_t> sFailingAttempt{0};
 
 // One attempt at the system heap; a simulated failure consumes one of the counted failures.
 void* tryAllocate(size_t nBytes)
 {
+    const uint64_t attempt = sAttempts.fetch_add(1) + 1;
+    uint64_t failing = attempt;
+    if (sFailingAttempt.compare_exchange_strong(failing, 0))
+        return nullptr;
     int pending = sFailuresToSimulate.load();
     while (pending > 0) {
         if (sFailuresToSimulate.compare_exchange_weak(pending, pending - 1))
@@ -54,9 +61,21 @@ void tySimulateAllocationFailures(int n)
     sFailuresToSimulate.store(n > 0 ? n : 0);
 }
 
+void tyFailAllocationAt(uint64_t n)
+{
+    sFailingAttempt.store(n == 0 ? 0 : sAttempts.load() + n);
+}
+
+uint64_t tyAllocationCount()
+{
+    return sAttempts.load();
+}
+
 void tyResetHeap()
 {
     sUseNewHandler.store(false);
     sFailuresToSimulate.store(0);
+    sFailingAttempt.store(0);
+    sAttempts.store(0);
 }
 }

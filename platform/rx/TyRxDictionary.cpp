@@ -3,11 +3,25 @@
 #include "rx/TyRxClass.h"
 
 #include <map>
+#include <string_view>
 
 TYRX_CONS_DEFINE_MEMBERS(TyRxDictionary, TyRxObject)
 
+namespace {
+
+// Orders names and finds one by the caller's text without making a string of it, so that a
+// lookup never allocates (destructors and failure paths look services up).
+struct NameOrder {
+    using is_transparent = void;
+    bool operator()(const TyString& a, const TyString& b) const { return a < b; }
+    bool operator()(const TyString& a, std::u16string_view b) const { return a.view() < b; }
+    bool operator()(std::u16string_view a, const TyString& b) const { return a < b.view(); }
+};
+
+}
+
 struct TyRxDictionary::Imp {
-    std::map<TyString, TyRxObject*> mEntries;
+    std::map<TyString, TyRxObject*, NameOrder> mEntries;
 };
 
 TyRxDictionary::TyRxDictionary() : mpImp(new Imp) {}
@@ -21,7 +35,7 @@ TyRxObject* TyRxDictionary::at(const char16_t* key) const
 {
     if (!key)
         return nullptr;
-    auto it = mpImp->mEntries.find(TyString(key));
+    auto it = mpImp->mEntries.find(std::u16string_view(key));
     return it == mpImp->mEntries.end() ? nullptr : it->second;
 }
 

@@ -32,7 +32,8 @@ public:
     // Radians about the normal, counterclockwise.
     double rotation() const;
     virtual Tyrn::ErrorStatus setRotation(double angle);
-    // A unit vector; eInvalidInput for the zero vector, another length is made unit.
+    // A unit vector; eInvalidInput for the zero vector and for one that cannot be made unit
+    // (of infinite or undefined length); another length is made unit.
     TyGeVector3d normal() const;
     virtual Tyrn::ErrorStatus setNormal(const TyGeVector3d& normal);
 

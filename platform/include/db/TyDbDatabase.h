@@ -22,6 +22,14 @@ class TyDbObjectContextManager;
 class TyDbRegAppTable;
 class TyDbUndoController;
 
+// Failures (the rule of TyDbObject.h, for the database's own entry points): an operation that
+// fails leaves the database as it was, leaves the file it was to replace whole, leaks nothing
+// and never answers eOk for work it did not finish. A failing allocation surfaces as the
+// exception the allocation raised: std::bad_alloc from operator new or from the platform
+// heap's allocator, or whatever the installed new-handler throws while the heap's new-handler
+// switch is on (a module's out-of-memory handler throws its memory exception); the operation
+// has put everything back before the exception leaves it. Statuses are for what the input or
+// the file system refuses.
 class TYHOST_EXPORT TyDbDatabase : public TyRxObject {
 public:
     TYRX_DECLARE_MEMBERS(TyDbDatabase);
@@ -38,11 +46,15 @@ public:
     TyDbDatabase& operator=(const TyDbDatabase&) = delete;
 
     // Gives the object an id and the next handle and leaves it open for write (close it when
-    // done); its owner is not set. eNullObjectPointer, or eAlreadyInDb for an object that is in
-    // a database already; the object is then not added and stays the caller's.
+    // done); its owner is not set. eNullObjectPointer, eAlreadyInDb for an object that is in
+    // a database already, or eOutOfMemory when the handles are used up (the seed is the last
+    // value of the 64-bit range, which is never given); the object is then not added and stays
+    // the caller's.
     Tyrn::ErrorStatus addTyDbObject(TyDbObjectId& id, TyDbObject* pObject);
     // The id of a handle. eUnknownHandle when the database has none and createIfNotFound is off;
-    // with it on, an id for an object still to come is made. eNullHandle for the null handle.
+    // with it on, an id for an object still to come is made. eNullHandle for the null handle;
+    // eInvalidInput for making one of the last value of the 64-bit range, which is no handle
+    // (the seed after it would wrap to the null handle).
     // The stand-in has no external references: xRefId is not used.
     Tyrn::ErrorStatus getTyDbObjectId(TyDbObjectId& id, bool createIfNotFound, const TyDbHandle& handle,
                                       uint32_t xRefId = 0);
@@ -107,15 +119,22 @@ public:
     TyDb::TyDbDwgVersion originalFileVersion() const;
 
     // Saves the drawing in the stand-in's binary format at that format version (objects branch
-    // on it). eInvalidInput for a version above the current one, eFileAccessErr when the file
-    // cannot be written (an existing file is then left as it was).
+    // on it). The drawing is written to a file beside the target, which replaces the target
+    // only once it is complete and closed; it keeps the target's mode (and owner, where the
+    // user may keep it). eInvalidInput for a version above the current one, eFileAccessErr
+    // when the file cannot be written or the target is read-only or not the user's to write
+    // (an existing file is then left as it was); a failing allocation throws, with the file and
+    // the database as they were.
     Tyrn::ErrorStatus saveAs(const char16_t* windowsPath, int version = TyDb::kDHL_CURRENT);
     // Reads a drawing into an empty database (eNotApplicable otherwise). A file that cannot be
     // read or is damaged answers its status (eFileNotFound, eFileAccessErr, eBadDwgHeader,
     // eFilerError, eEndOfFile, ...) and leaves the database empty. Objects of classes that are
-    // not registered are kept as proxies that write their bytes back unchanged.
+    // not registered are kept as proxies that write their bytes back unchanged. A failing
+    // allocation throws, with the database empty. A drawing that opens saves in both forms and
+    // opens again with the same objects: what could not be written back (a handle at the end
+    // of the 64-bit range, a normal that cannot be made unit) is refused.
     Tyrn::ErrorStatus readDwgFile(const char16_t* windowsPath);
-    // The same drawing in the group-code text form.
+    // The same drawing in the group-code text form, with the same rules for failures.
     Tyrn::ErrorStatus dxfOut(const char16_t* windowsPath, int version = TyDb::kDHL_CURRENT);
     Tyrn::ErrorStatus dxfIn(const char16_t* windowsPath);
 

@@ -118,6 +118,12 @@ protected:
     virtual Tyrn::ErrorStatus subGetGsMarkersAtSubentPath(const TyDbFullSubentPath& path,
                                                           TyArray<TyGsMarker>& markers) const;
 
+    // The base object's data and the entity's common properties of a record, read into `part`
+    // without storing any of it, and stored at the end of a whole read (as TyDbObject's).
+    Tyrn::ErrorStatus dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part);
+    Tyrn::ErrorStatus dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part);
+    void storeHostPart(TyDbFiledHostPart& part) noexcept;
+
 private:
     Properties* mpProperties;
 };

@@ -18,6 +18,34 @@ class TyDbIdMapping;
 class TyDbObjectReactor;
 class TyRxClass;
 
+// How the host's filing fails, the rule every reader of a filed object and every operation on a
+// database follows: an operation that fails, by a status or by an allocation that fails, leaves
+// the database as it was before it started (an open that fails leaves the database empty),
+// leaves any file it was to replace intact, leaks nothing, and never answers success for work it
+// did not finish. A reader of a filed object reads the whole record into locals and stores it
+// only once all of it was read, the host part included (TyDbFiledHostPart below); a record an
+// object accepts, it writes so that it reads back.
+
+// The host part of one filed record (owner, persistent reactors, extension dictionary and
+// extended data; an entity's common properties too), read whole into this holder before any of
+// it is stored. A class's reader reads the host part into one (dwgInHostPart, dxfInHostPart),
+// then its own fields into locals, and stores the host part (storeHostPart) and its own fields
+// only when all of it was read. Making one allocates; storing it cannot fail.
+class TYHOST_EXPORT TyDbFiledHostPart {
+public:
+    TyDbFiledHostPart();
+    ~TyDbFiledHostPart();
+    TyDbFiledHostPart(const TyDbFiledHostPart&) = delete;
+    TyDbFiledHostPart& operator=(const TyDbFiledHostPart&) = delete;
+
+    // What was read, defined inside the database library only.
+    struct Imp;
+    Imp* imp() const { return mpImp; }
+
+private:
+    Imp* mpImp;
+};
+
 class TYHOST_EXPORT TyDbObject : public TyRxObject {
 public:
     TYRX_DECLARE_MEMBERS(TyDbObject);
@@ -127,7 +155,10 @@ public:
     Tyrn::ErrorStatus setXData(const resbuf* pXData);
 
     // The filing of the base data: handle, owner, persistent reactors, extension dictionary and
-    // extended data. Derived classes call these first and file their own data after.
+    // extended data. Derived classes write theirs after the base's; they read the base data
+    // with dwgInHostPart or dxfInHostPart first, then their own, and store it all at the end.
+    // A read that fails answers the filer's status (or the first damage found) and leaves the
+    // object as it was; an allocation that fails throws, with the object as it was.
     virtual Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler);
     virtual Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const;
     virtual Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler);
@@ -152,6 +183,13 @@ protected:
     virtual Tyrn::ErrorStatus subOpen(TyDb::OpenMode mode);
     // Called when an opening ends, before its notifications.
     virtual Tyrn::ErrorStatus subClose();
+
+    // Reads the base data of a record into `part`, storing nothing; needs write-enabled. The
+    // statuses are those of dwgInFields and dxfInFields.
+    Tyrn::ErrorStatus dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part);
+    Tyrn::ErrorStatus dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part);
+    // Stores the base data read into `part` (which holds what the object held afterwards).
+    void storeHostPart(TyDbFiledHostPart& part) noexcept;
 
     // What cloning does; a class that clones more calls the base first and adds its part when
     // the base answered eOk and made a clone. The base makes the clone (a new object of the

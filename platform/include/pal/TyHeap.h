@@ -3,6 +3,7 @@
 #include "TyHostExport.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 TYHOST_EXPORT void* tyHeapAlloc(size_t nBytes);
@@ -16,7 +17,14 @@ TYHOST_EXPORT bool tyUseNewHandler(bool use);
 // exhausted. While the new-handler switch is on, every retry after the handler returns is an
 // attempt of its own.
 TYHOST_EXPORT void tySimulateAllocationFailures(int n);
-// Test reset: new-handler switch off, no simulated failures pending.
+// Test hook: only the n-th allocation attempt of the platform heap from now fails (1 is the
+// next one); the n-1 before it and every one after it succeed. 0 takes back a failure not yet
+// reached. Sweeps fail each allocation of an operation in turn with it.
+TYHOST_EXPORT void tyFailAllocationAt(uint64_t n);
+// Test hook: the allocation attempts of the platform heap since the last reset, failed ones
+// included; a sweep counts an operation's allocations with it before failing each.
+TYHOST_EXPORT uint64_t tyAllocationCount();
+// Test reset: new-handler switch off, no simulated failures pending, the count at 0.
 TYHOST_EXPORT void tyResetHeap();
 }
 

@@ -104,6 +104,39 @@ TEST_F(HeapTest, ResetClearsTheSwitchAndPendingFailures)
     tyHeapFree(block);
 }
 
+TEST_F(HeapTest, OnlyTheChosenAttemptFailsAndTheCountSeesEveryAttempt)
+{
+    for (uint64_t failing = 1; failing <= 4; ++failing) {
+        SCOPED_TRACE(failing);
+        const uint64_t before = Malloc::tyAllocationCount();
+        Malloc::tyFailAllocationAt(failing);
+        for (uint64_t attempt = 1; attempt <= 5; ++attempt) {
+            void* block = tyHeapAlloc(8);
+            EXPECT_EQ(block == nullptr, attempt == failing) << attempt;
+            tyHeapFree(block);
+        }
+        EXPECT_EQ(Malloc::tyAllocationCount() - before, 5u);
+    }
+}
+
+TEST_F(HeapTest, ATakenBackFailureNeverComesAndResetZeroesTheCount)
+{
+    Malloc::tyFailAllocationAt(2);
+    Malloc::tyFailAllocationAt(0);
+    for (int i = 0; i < 3; ++i) {
+        void* block = tyHeapAlloc(8);
+        EXPECT_NE(block, nullptr);
+        tyHeapFree(block);
+    }
+    Malloc::tyFailAllocationAt(1);
+    tyResetPal();
+    EXPECT_EQ(Malloc::tyAllocationCount(), 0u);
+    void* block = tyHeapAlloc(8);
+    EXPECT_NE(block, nullptr);
+    tyHeapFree(block);
+    EXPECT_EQ(Malloc::tyAllocationCount(), 1u);
+}
+
 TEST(CTyrnMemoryException, IsABadAllocationWithBothMessages)
 {
     struct Derived : CTyrnMemoryException {

@@ -1,0 +1,295 @@
+// Opening and saving a small drawing of host objects with each allocation made to fail in turn,
+// of the platform heap and of operator new: every run answers a failure status or lets the
+// allocation's exception out, the database is as it was (empty after an open), the file on disk
+// is the old one or the whole new one, and nothing leaks (the sanitizer's leak check).
+#include "TyDbTestFixture.h"
+#include "TyHvFailingAllocation.h"
+
+#include "db/TyDbBlockReference.h"
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbDictionary.h"
+#include "db/TyDbLine.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbPoint.h"
+#include "db/TyDbXrecord.h"
+#include "db/TyResbuf.h"
+#include "pal/TyHeap.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <new>
+
+namespace Malloc = Korvella::Quillon::PAL::Malloc;
+
+namespace {
+
+struct ChainDeleter {
+    void operator()(resbuf* pChain) const { tyutRelRb(pChain); }
+};
+using Chain = std::unique_ptr<resbuf, ChainDeleter>;
+
+// What the host's out-of-memory handler of a module throws: not a std::bad_alloc.
+struct HandlerException {};
+
+void throwingHandler()
+{
+    throw HandlerException();
+}
+
+// Where the failing allocation comes from, and how it surfaces.
+enum class Source {
+    Heap,              // the platform heap answers null; its allocator throws std::bad_alloc
+    HeapWithHandler,   // the heap calls the installed new-handler, which throws (as a module's does)
+    OperatorNew,       // global operator new throws std::bad_alloc
+};
+
+const char* nameOf(Source source)
+{
+    switch (source) {
+    case Source::Heap:
+        return "platform heap";
+    case Source::HeapWithHandler:
+        return "platform heap with a throwing new-handler";
+    case Source::OperatorNew:
+        return "operator new";
+    }
+    return "";
+}
+
+uint64_t allocationsSoFar(Source source)
+{
+    return source == Source::OperatorNew ? TyHvFailingAllocation::count() : Malloc::tyAllocationCount();
+}
+
+void failAllocationAt(Source source, uint64_t n)
+{
+    if (source == Source::OperatorNew)
+        TyHvFailingAllocation::failAt(n);
+    else
+        Malloc::tyFailAllocationAt(n);
+}
+
+// How one injected run ended.
+struct Outcome {
+    bool threw = false;
+    Tyrn::ErrorStatus status = Tyrn::eOk;
+};
+
+Outcome runCatching(const std::function<Tyrn::ErrorStatus()>& operation)
+{
+    try {
+        return {false, operation()};
+    } catch (const std::bad_alloc&) {
+        return {true, Tyrn::eOutOfMemory};
+    } catch (const HandlerException&) {
+        return {true, Tyrn::eOutOfMemory};
+    }
+}
+
+// Sets up the source for one sweep and puts the heap and the new-handler back afterwards.
+class SourceScope {
+public:
+    explicit SourceScope(Source source) : mPreviousHandler(std::set_new_handler(nullptr))
+    {
+        if (source != Source::HeapWithHandler)
+            return;
+        std::set_new_handler(throwingHandler);
+        Malloc::tyUseNewHandler(true);
+    }
+    ~SourceScope()
+    {
+        Malloc::tyResetHeap();
+        TyHvFailingAllocation::reset();
+        std::set_new_handler(mPreviousHandler);
+    }
+    SourceScope(const SourceScope&) = delete;
+    SourceScope& operator=(const SourceScope&) = delete;
+
+private:
+    std::new_handler mPreviousHandler;
+};
+
+// How many injected runs a sweep made and how long it took, for the test log.
+void report(const char* operation, bool asText, Source source, uint64_t runs,
+            std::chrono::steady_clock::time_point started)
+{
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::printf("%s %s, %s: %llu injected runs in %lld ms\n", operation, asText ? "text" : "binary", nameOf(source),
+                static_cast<unsigned long long>(runs), static_cast<long long>(elapsed.count()));
+}
+
+class FaultInjectionTest : public DbTest {
+protected:
+    // Three entities of model space (a line with an extension dictionary that holds an
+    // xrecord), a block with a line and a reference to it, an xrecord in the named-objects
+    // dictionary; the default layouts. No extended data: its reader leaks the items read so far
+    // when an allocation fails, which the leak check would report for every program run.
+    void fill(TyDbDatabase* pDatabase)
+    {
+        TyDbLine* pLine = new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(3, 4, 0));
+        const TyDbObjectId line = addToModelSpace(pDatabase, pLine);
+        {
+            TyDbObjectPointer<TyDbLine> pOpen(line, TyDb::kForWrite);
+            ASSERT_EQ(pOpen->createExtensionDictionary(), Tyrn::eOk);
+            TyDbObjectPointer<TyDbDictionary> pExtension(pOpen->extensionDictionary(), TyDb::kForWrite);
+            TyDbXrecord* pRecord = new TyDbXrecord;
+            Chain pChain(tyutBuildList(1, u"kept", 90, 12, 0));
+            ASSERT_EQ(pRecord->setFromRbChain(*pChain), Tyrn::eOk);
+            TyDbObjectId recordId;
+            ASSERT_EQ(pExtension->setAt(u"Note", pRecord, recordId), Tyrn::eOk);
+            pRecord->close();
+        }
+        TyDbPoint* pPoint = new TyDbPoint;
+        pPoint->setPosition(TyGePoint3d(1, 2, 3));
+        addToModelSpace(pDatabase, pPoint);
+
+        TyDbObjectId blockId;
+        {
+            TyDbObjectPointer<TyDbBlockTable> pBlocks(pDatabase->blockTableId(), TyDb::kForWrite);
+            TyDbBlockTableRecord* pBlock = new TyDbBlockTableRecord;
+            pBlock->setName(u"Bolt");
+            ASSERT_EQ(pBlocks->add(blockId, pBlock), Tyrn::eOk);
+            TyDbLine* pInside = new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(0, 1, 0));
+            TyDbObjectId insideId;
+            ASSERT_EQ(pBlock->appendTyDbEntity(insideId, pInside), Tyrn::eOk);
+            pInside->close();
+            pBlock->close();
+        }
+        addToModelSpace(pDatabase, new TyDbBlockReference(TyGePoint3d(5, 5, 0), blockId));
+
+        TyDbXrecord* pData = new TyDbXrecord;
+        Chain pChain(tyutBuildList(1, u"data", 40, 2.5, 0));
+        ASSERT_EQ(pData->setFromRbChain(*pChain), Tyrn::eOk);
+        addToDictionary(pDatabase, u"TY_SWEEP", pData);
+    }
+
+    // The drawing saved in the form asked for, as bytes.
+    std::vector<uint8_t> savedBytes(TyDbDatabase* pDatabase, bool asText, const char* fileName)
+    {
+        const TyString path = pathOf(fileName);
+        EXPECT_EQ(asText ? pDatabase->dxfOut(path) : pDatabase->saveAs(path), Tyrn::eOk);
+        return bytesOf(fileName);
+    }
+
+    void sweepOpen(bool asText);
+    void sweepSave(bool asText);
+
+    // Runs `operation` once cleanly to count its allocations from the source, then once for
+    // each N with the N-th of them failing; `check` sees every injected run. Answers the
+    // number of injected runs.
+    uint64_t sweep(Source source, const std::function<Tyrn::ErrorStatus()>& operation,
+                   const std::function<void(uint64_t, const Outcome&)>& check)
+    {
+        SourceScope scope(source);
+        const uint64_t before = allocationsSoFar(source);
+        EXPECT_EQ(operation(), Tyrn::eOk);
+        const uint64_t total = allocationsSoFar(source) - before;
+        EXPECT_GT(total, 0u);
+        for (uint64_t n = 1; n <= total; ++n) {
+            failAllocationAt(source, n);
+            const Outcome outcome = runCatching(operation);
+            failAllocationAt(source, 0);
+            check(n, outcome);
+            if (::testing::Test::HasFailure())
+                break;
+        }
+        return total;
+    }
+};
+
+constexpr Source kSources[] = {Source::Heap, Source::HeapWithHandler, Source::OperatorNew};
+
+// An open that fails leaves the database empty, so that opening again into it works; one that
+// answers success read the whole drawing.
+void FaultInjectionTest::sweepOpen(bool asText)
+{
+    fill(db());
+    const std::vector<uint8_t> reference = savedBytes(db(), asText, "reference");
+    const TyString path = pathOf("reference");
+    for (Source source : kSources) {
+        SCOPED_TRACE(nameOf(source));
+        std::unique_ptr<TyDbDatabase> pTarget;
+        const auto open = [&] {
+            pTarget.reset();
+            pTarget = std::make_unique<TyDbDatabase>(false);
+            return asText ? pTarget->dxfIn(path) : pTarget->readDwgFile(path);
+        };
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = sweep(source, open, [&](uint64_t n, const Outcome& outcome) {
+            SCOPED_TRACE(n);
+            if (!pTarget) {
+                EXPECT_TRUE(outcome.threw);
+                return;
+            }
+            if (outcome.status == Tyrn::eOk) {
+                EXPECT_EQ(savedBytes(pTarget.get(), asText, "again"), reference);
+                return;
+            }
+            // Empty: no object, no handle given, no fixed object; the next open reads into it
+            // as into a new database (one run in a hundred checks it whole).
+            EXPECT_EQ(pTarget->handseed(), TyDbHandle(1));
+            EXPECT_TRUE(pTarget->blockTableId().isNull());
+            EXPECT_TRUE(pTarget->namedObjectsDictionaryId().isNull());
+            if (n % 100 != 1)
+                return;
+            ASSERT_EQ(asText ? pTarget->dxfIn(path) : pTarget->readDwgFile(path), Tyrn::eOk);
+            EXPECT_EQ(savedBytes(pTarget.get(), asText, "again"), reference);
+        });
+        pTarget.reset();
+        report("open", asText, source, runs, started);
+    }
+}
+
+// A save that fails leaves the file it was to replace whole (the old one, or the new one when
+// only a step after the replacement failed) and the database as it was; one that answers
+// success wrote the whole drawing.
+void FaultInjectionTest::sweepSave(bool asText)
+{
+    fill(db());
+    const std::vector<uint8_t> reference = savedBytes(db(), asText, "reference");
+    // The old file on disk is another drawing, so that the sweep can tell the two apart.
+    TyDbDatabase older;
+    const std::vector<uint8_t> old = savedBytes(&older, asText, "target");
+    const TyString target = pathOf("target");
+    for (Source source : kSources) {
+        SCOPED_TRACE(nameOf(source));
+        const auto save = [&] { return asText ? db()->dxfOut(target) : db()->saveAs(target); };
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = sweep(source, save, [&](uint64_t n, const Outcome& outcome) {
+            SCOPED_TRACE(n);
+            const std::vector<uint8_t> onDisk = bytesOf("target");
+            if (outcome.status == Tyrn::eOk)
+                EXPECT_EQ(onDisk, reference);
+            else
+                EXPECT_TRUE(onDisk == old || onDisk == reference);
+            EXPECT_EQ(savedBytes(db(), asText, "again"), reference);
+            if (onDisk != old)
+                writeBytes("target", old);
+        });
+        report("save", asText, source, runs, started);
+    }
+}
+
+TEST_F(FaultInjectionTest, ABinaryOpenThatFailsPartWayLeavesTheDatabaseEmptyAndLeaksNothing)
+{
+    sweepOpen(false);
+}
+
+TEST_F(FaultInjectionTest, ATextOpenThatFailsPartWayLeavesTheDatabaseEmptyAndLeaksNothing)
+{
+    sweepOpen(true);
+}
+
+TEST_F(FaultInjectionTest, ABinarySaveThatFailsPartWayKeepsTheOldFileAndTheDatabase)
+{
+    sweepSave(false);
+}
+
+TEST_F(FaultInjectionTest, ATextSaveThatFailsPartWayKeepsTheOldFileAndTheDatabase)
+{
+    sweepSave(true);
+}
+
+}

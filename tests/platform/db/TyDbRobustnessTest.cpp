@@ -1,0 +1,292 @@
+// What the host keeps whole when a read fails part way or a file cannot be written back: an
+// object that fails to read a record keeps its host part and its own fields, a failing filer's
+// own status comes out, a save over a file keeps its mode and refuses a read-only one, handles
+// never wrap, and what a drawing cannot write back is refused when read.
+#include "TyDbTestFixture.h"
+
+#include "db/TyDbBlockReference.h"
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbDictionary.h"
+#include "db/TyDbLine.h"
+#include "db/TyDbMemoryDwgFiler.h"
+#include "db/TyDbMemoryDxfFiler.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbPoint.h"
+#include "db/TyDbXrecord.h"
+#include "db/TyResbuf.h"
+#include "pal/TyPal.h"
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct ChainDeleter {
+    void operator()(resbuf* pChain) const { tyutRelRb(pChain); }
+};
+using Chain = std::unique_ptr<resbuf, ChainDeleter>;
+
+// A group filer whose k-th read fails with eFilerError, as a filer over a failing medium does.
+class FailingDxfFiler : public TyDbMemoryDxfFiler {
+public:
+    FailingDxfFiler(TyDbDatabase* pDatabase, int failingRead) : TyDbMemoryDxfFiler(pDatabase), mReadsLeft(failingRead) {}
+    Tyrn::ErrorStatus readItem(resbuf* pItem) override
+    {
+        if (mReadsLeft-- == 0) {
+            setFilerStatus(Tyrn::eFilerError);
+            return Tyrn::eFilerError;
+        }
+        return TyDbMemoryDxfFiler::readItem(pItem);
+    }
+
+private:
+    int mReadsLeft;
+};
+
+std::vector<uint8_t> binaryRecordOf(TyDbObject* pObject)
+{
+    TyDbMemoryDwgFiler filer(pObject->database());
+    EXPECT_EQ(pObject->dwgOutFields(&filer), Tyrn::eOk);
+    return std::vector<uint8_t>(filer.data(), filer.data() + filer.size());
+}
+
+TyString textRecordOf(TyDbObject* pObject)
+{
+    TyDbMemoryDxfFiler filer(pObject->database());
+    EXPECT_EQ(pObject->dxfOutFields(&filer), Tyrn::eOk);
+    return filer.toText();
+}
+
+class RobustnessTest : public DbTest {
+protected:
+    // Two objects of each host class: the target, with an extension dictionary and a
+    // persistent reactor, and the source whose record is read into it.
+    struct Pair {
+        const char* what;
+        TyDbObjectId target;
+        TyDbObjectId source;
+    };
+
+    std::vector<Pair> makePairs()
+    {
+        TyDbObjectId blockId;
+        {
+            TyDbObjectPointer<TyDbBlockTable> pBlocks(db()->blockTableId(), TyDb::kForWrite);
+            TyDbBlockTableRecord* pBlock = new TyDbBlockTableRecord;
+            pBlock->setName(u"Part");
+            EXPECT_EQ(pBlocks->add(blockId, pBlock), Tyrn::eOk);
+            pBlock->close();
+        }
+        TyDbPoint* pPoints[2] = {new TyDbPoint, new TyDbPoint};
+        pPoints[1]->setPosition(TyGePoint3d(4, 5, 6));
+        TyDbXrecord* pRecords[2] = {new TyDbXrecord, new TyDbXrecord};
+        Chain pChain(tyutBuildList(1, u"source", 90, 3, 40, 0.5, 0));
+        EXPECT_EQ(pRecords[1]->setFromRbChain(*pChain), Tyrn::eOk);
+        TyDbBlockReference* pSourceReference = new TyDbBlockReference(TyGePoint3d(7, 8, 9), blockId);
+        pSourceReference->setRotation(0.5);
+        std::vector<Pair> pairs = {
+            {"line", addToModelSpace(db(), new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0))),
+             addToModelSpace(db(), new TyDbLine(TyGePoint3d(2, 2, 2), TyGePoint3d(3, 5, 8)))},
+            {"point", addToModelSpace(db(), pPoints[0]), addToModelSpace(db(), pPoints[1])},
+            {"block reference", addToModelSpace(db(), new TyDbBlockReference(TyGePoint3d(), blockId)),
+             addToModelSpace(db(), pSourceReference)},
+            {"xrecord", addToDictionary(db(), u"TARGET", pRecords[0]), addToDictionary(db(), u"SOURCE", pRecords[1])},
+        };
+        for (const Pair& pair : pairs) {
+            TyDbObjectPointer<TyDbObject> pTarget(pair.target, TyDb::kForWrite);
+            EXPECT_EQ(pTarget->createExtensionDictionary(), Tyrn::eOk);
+            pTarget->addPersistentReactor(pair.source);
+            if (TyDbEntity* pEntity = TyDbEntity::cast(pTarget.object()))
+                pEntity->setColorIndex(5);
+        }
+        return pairs;
+    }
+};
+
+TEST_F(RobustnessTest, ABinaryRecordCutAnywhereLeavesTheObjectAsItWas)
+{
+    for (const Pair& pair : makePairs()) {
+        SCOPED_TRACE(pair.what);
+        TyDbObjectPointer<TyDbObject> pSource(pair.source, TyDb::kForRead);
+        const std::vector<uint8_t> record = binaryRecordOf(pSource.object());
+        pSource.close();
+        TyDbObjectPointer<TyDbObject> pTarget(pair.target, TyDb::kForWrite);
+        const std::vector<uint8_t> before = binaryRecordOf(pTarget.object());
+        for (size_t cut = 0; cut < record.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            TyDbMemoryDwgFiler filer(db());
+            filer.setData(record.data(), cut);
+            const Tyrn::ErrorStatus es = pTarget->dwgInFields(&filer);
+            EXPECT_NE(es, Tyrn::eOk);
+            EXPECT_EQ(es, filer.filerStatus());
+            ASSERT_EQ(binaryRecordOf(pTarget.object()), before);
+        }
+        TyDbMemoryDwgFiler whole(db());
+        whole.setData(record.data(), record.size());
+        EXPECT_EQ(pTarget->dwgInFields(&whole), Tyrn::eOk);
+        EXPECT_NE(binaryRecordOf(pTarget.object()), before);
+    }
+}
+
+TEST_F(RobustnessTest, AFailingGroupFilerIsAnsweredWithItsOwnStatusAndLeavesTheObjectAsItWas)
+{
+    for (const Pair& pair : makePairs()) {
+        SCOPED_TRACE(pair.what);
+        TyDbObjectPointer<TyDbObject> pSource(pair.source, TyDb::kForRead);
+        const TyString record = textRecordOf(pSource.object());
+        pSource.close();
+        TyDbObjectPointer<TyDbObject> pTarget(pair.target, TyDb::kForWrite);
+        const TyString before = textRecordOf(pTarget.object());
+        for (int failing = 0;; ++failing) {
+            SCOPED_TRACE(failing);
+            FailingDxfFiler filer(db(), failing);
+            ASSERT_EQ(filer.fromText(record), Tyrn::eOk);
+            const Tyrn::ErrorStatus es = pTarget->dxfInFields(&filer);
+            if (es == Tyrn::eOk) {
+                EXPECT_NE(textRecordOf(pTarget.object()), before);
+                break;
+            }
+            EXPECT_EQ(es, Tyrn::eFilerError);
+            ASSERT_EQ(textRecordOf(pTarget.object()), before);
+        }
+    }
+}
+
+TEST_F(RobustnessTest, SavingOverAFileKeepsItsMode)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
+        SCOPED_TRACE(mode);
+        for (const bool asText : {false, true}) {
+            const TyString path = pathOf("kept");
+            ASSERT_EQ(asText ? db()->dxfOut(path) : db()->saveAs(path), Tyrn::eOk);
+            const std::string posix = tyToPosixPath(path);
+            ASSERT_EQ(chmod(posix.c_str(), mode), 0);
+            ASSERT_EQ(asText ? db()->dxfOut(path) : db()->saveAs(path), Tyrn::eOk);
+            struct stat info {};
+            ASSERT_EQ(stat(posix.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, mode);
+            EXPECT_EQ(info.st_uid, geteuid());
+        }
+    }
+}
+
+TEST_F(RobustnessTest, AReadOnlyFileIsNotReplaced)
+{
+    TyDbDatabase older;
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "text" : "binary");
+        const TyString path = pathOf("read-only");
+        const std::string posix = tyToPosixPath(path);
+        chmod(posix.c_str(), 0644);
+        ASSERT_EQ(asText ? older.dxfOut(path) : older.saveAs(path), Tyrn::eOk);
+        const std::vector<uint8_t> old = bytesOf("read-only");
+        ASSERT_EQ(chmod(posix.c_str(), 0444), 0);
+        db()->setLunits(4);
+        EXPECT_EQ(asText ? db()->dxfOut(path) : db()->saveAs(path), Tyrn::eFileAccessErr);
+        EXPECT_EQ(bytesOf("read-only"), old);
+        struct stat info {};
+        ASSERT_EQ(stat(posix.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode_t(0444));
+        EXPECT_FALSE(std::filesystem::exists(posix + ".tysave"));
+    }
+}
+
+TEST_F(RobustnessTest, AFileTheUserCannotWriteIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "a privileged user may write every file";
+    const TyString path = pathOf("theirs");
+    const std::string posix = tyToPosixPath(path);
+    ASSERT_EQ(db()->saveAs(path), Tyrn::eOk);
+    const std::vector<uint8_t> old = bytesOf("theirs");
+    ASSERT_EQ(chmod(posix.c_str(), 0044), 0);
+    ASSERT_NE(access(posix.c_str(), W_OK), 0);
+    db()->setLunits(4);
+    EXPECT_EQ(db()->saveAs(path), Tyrn::eFileAccessErr);
+    ASSERT_EQ(chmod(posix.c_str(), 0644), 0);
+    EXPECT_EQ(bytesOf("theirs"), old);
+}
+
+TEST_F(RobustnessTest, HandlesNearTheTopOfTheRangeNeverWrap)
+{
+    // A drawing whose seed is two below the end: one handle is left to give.
+    ASSERT_EQ(db()->dxfOut(pathOf("high.dxt")), Tyrn::eOk);
+    std::vector<uint8_t> text = bytesOf("high.dxt");
+    std::string content(text.begin(), text.end());
+    const size_t seedAt = content.find("$HANDSEED\n105\n");
+    ASSERT_NE(seedAt, std::string::npos);
+    const size_t valueAt = seedAt + std::string("$HANDSEED\n105\n").size();
+    content.replace(valueAt, content.find('\n', valueAt) - valueAt, "FFFFFFFFFFFFFFFE");
+    writeBytes("high.dxt", std::vector<uint8_t>(content.begin(), content.end()));
+
+    TyDbDatabase high(false);
+    ASSERT_EQ(high.dxfIn(pathOf("high.dxt")), Tyrn::eOk);
+    TyDbXrecord* pLast = new TyDbXrecord;
+    TyDbObjectId lastId;
+    ASSERT_EQ(high.addTyDbObject(lastId, pLast), Tyrn::eOk);
+    pLast->close();
+    EXPECT_EQ(lastId.handle(), TyDbHandle(UINT64_MAX - 1));
+    std::unique_ptr<TyDbXrecord> pRefused(new TyDbXrecord);
+    TyDbObjectId refusedId;
+    EXPECT_EQ(high.addTyDbObject(refusedId, pRefused.get()), Tyrn::eOutOfMemory);
+    EXPECT_TRUE(refusedId.isNull());
+    EXPECT_EQ(high.getTyDbObjectId(refusedId, true, TyDbHandle(UINT64_MAX)), Tyrn::eInvalidInput);
+
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "text" : "binary");
+        const TyString path = pathOf("again");
+        ASSERT_EQ(asText ? high.dxfOut(path) : high.saveAs(path), Tyrn::eOk);
+        TyDbDatabase reopened(false);
+        ASSERT_EQ(asText ? reopened.dxfIn(path) : reopened.readDwgFile(path), Tyrn::eOk);
+        EXPECT_EQ(reopened.handseed(), TyDbHandle(UINT64_MAX));
+    }
+}
+
+TEST_F(RobustnessTest, ANormalThatCannotBeMadeUnitIsRefused)
+{
+    const TyDbObjectId blockId = db()->paperSpaceId();
+    struct Case {
+        const char* what;
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"overflowing length", "1e308", 1e308},
+        {"undefined length", "nan", std::nan("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbBlockReference reference(TyGePoint3d(), blockId);
+        EXPECT_EQ(reference.setNormal(TyGeVector3d(c.value, c.value, 0)), Tyrn::eInvalidInput);
+        EXPECT_EQ(reference.normal(), TyGeVector3d(0, 0, 1));
+    }
+
+    TyDbDatabase drawing;
+    {
+        TyDbBlockReference* pReference = new TyDbBlockReference(TyGePoint3d(1, 1, 0), drawing.paperSpaceId());
+        addToModelSpace(&drawing, pReference);
+    }
+    ASSERT_EQ(drawing.dxfOut(pathOf("normal.dxt")), Tyrn::eOk);
+    const std::vector<uint8_t> bytes = bytesOf("normal.dxt");
+    const std::string original(bytes.begin(), bytes.end());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string content = original;
+        const size_t normalAt = content.find("\n210\n");
+        ASSERT_NE(normalAt, std::string::npos);
+        for (const char* code : {"\n210\n", "\n220\n"}) {
+            const size_t valueAt = content.find(code, normalAt) + 5;
+            content.replace(valueAt, content.find('\n', valueAt) - valueAt, c.text);
+        }
+        writeBytes("damaged.dxt", std::vector<uint8_t>(content.begin(), content.end()));
+        TyDbDatabase damaged(false);
+        EXPECT_EQ(damaged.dxfIn(pathOf("damaged.dxt")), Tyrn::eInvalidInput);
+        EXPECT_EQ(damaged.handseed(), TyDbHandle(1));
+    }
+}
+
+}
