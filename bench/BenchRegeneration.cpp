@@ -1,16 +1,19 @@
-// Speed of a whole regeneration of a drawing view: a result of 1k to 100k edges read into the
-// output sink over the view's geometry block, the first time into an empty block and again
-// over the entities of the previous regeneration. The aim is at most 1 us per edge, flat as
-// the count grows.
+// Speed and memory of a whole regeneration of a drawing view: a result of 1k to 1M edges read
+// into the output sink over the view's geometry block, the first time into an empty block and
+// again over the entities of the previous regeneration, beside the plain baselines over the
+// same bytes: plain decoding with one new host entity per segment, and plain decoding with
+// each previous entity opened for write and given its geometry. Each regeneration reports its
+// ratio to its baseline, timed round by round in turn; the aims are at most 2 in time, flat
+// per edge as the count grows, and at most 1.2 in memory after any number of regenerations.
+#include "BenchPlainDecoder.h"
+#include "BenchPlainEntities.h"
+#include "BenchSupport.h"
 #include "TyHvRecordingEventReactor.h"
-#include "TyHvResultStreamWriter.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
-#include "ge/TyGeCircArc3d.h"
-#include "ge/TyGeLinearEnt3d.h"
 #include "imported/TyDbHalvornMappings.h"
 #include "imported/TyDbHalvornMappingsUtil.h"
 #include "md/TyMdHost.h"
@@ -26,7 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <numbers>
+#include <string>
 
 // Makes the view's logical tree, as the view does before its first regeneration.
 class TyDbImpViewRepTestPeer {
@@ -35,47 +38,6 @@ public:
 };
 
 namespace {
-
-constexpr int kEdgesPerBody = 1000;
-
-// A result as a projection of many small parts gives it: bodies of 1000 edges, most edges one
-// visible line segment, every eighth a visible and a hidden arc with the full circle.
-std::vector<uint8_t> resultOfEdges(int edgeCount)
-{
-    TyHvResultStreamWriter writer;
-    TyHvResultStreamWriter::Header header;
-    header.label = u"Bench";
-    header.eye = TyGePoint3d(0, 0, 100);
-    header.upVector = TyGeVector3d(0, 1, 0);
-    writer.header(header);
-    TyGeCircArc3d circle(TyGePoint3d(5, 5, 0), TyGeVector3d::kZAxis, 2.0);
-    TyGeCircArc3d front(TyGePoint3d(5, 5, 0), TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 2.0, std::numbers::pi,
-                        2 * std::numbers::pi);
-    TyGeCircArc3d back(TyGePoint3d(5, 5, 0), TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 2.0, 0.0, std::numbers::pi);
-    for (int first = 0; first < edgeCount; first += kEdgesPerBody) {
-        TyHvResultStreamWriter::Body body;
-        body.bodyId = uint64_t(first / kEdgesPerBody + 1);
-        body.occPath = {1, body.bodyId};
-        body.transform = TyGeMatrix3d::translation(TyGeVector3d(double(first), 0, 0));
-        writer.body(body);
-        for (int i = first; i < std::min(first + kEdgesPerBody, edgeCount); ++i) {
-            TyGeLineSeg3d seg(TyGePoint3d(i, 0, 0), TyGePoint3d(i, 1, 0));
-            TyHvResultStreamWriter::Edge edge;
-            edge.index = i - first;
-            edge.featureId = uint32_t((i - first) / 16);
-            if (i % 8 == 0) {
-                edge.pFullCurve = &circle;
-                edge.segments = {{&front, true}, {&back, false}};
-            } else {
-                edge.segments = {{&seg, true}};
-            }
-            writer.edge(edge);
-        }
-        writer.endOfEdges();
-    }
-    writer.endOfBodies();
-    return writer.bytes();
-}
 
 class LayerNamingEvents : public TyHvRecordingEventReactor {
 public:
@@ -122,8 +84,9 @@ public:
     }
     ~ViewDrawing() { mpView->close(); }
 
-    // One regeneration as the view drives it; false when the result did not read whole.
-    bool regenerate(const std::vector<uint8_t>& stream)
+    // One regeneration as the view drives it; false when the result did not read whole. Kept a
+    // function of its own so that a profiler can count its instructions alone.
+    [[gnu::noinline]] bool regenerate(const std::vector<uint8_t>& stream)
     {
         TyDbBlockTableRecord* pBlock = nullptr;
         if (tydbOpenObject(pBlock, mBlockId, TyDb::kForWrite) != Tyrn::eOk)
@@ -144,51 +107,180 @@ private:
     TyDbObjectId mBlockId;
 };
 
-void setPerEdge(benchmark::State& state, int edgeCount)
+// A metric drawing with an empty block, for the plain baselines.
+class PlainDrawing {
+public:
+    PlainDrawing() : mpDatabase(std::make_unique<TyDbDatabase>())
+    {
+        mpDatabase->setMeasurement(TyDb::kMetric);
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(mpDatabase->blockTableId(), TyDb::kForWrite);
+        TyDbObjectPointer<TyDbBlockTableRecord> pBlock;
+        pBlock.create();
+        pBlock->setName(u"PLAIN_GEOMETRY");
+        pBlocks->add(mBlockId, pBlock.object());
+    }
+
+    // Functions of their own, as the regeneration is.
+    [[gnu::noinline]] bool create(const std::vector<uint8_t>& stream)
+    {
+        if (!bench::plainDecode(stream.data(), stream.size(), mRecords))
+            return false;
+        TyDbBlockTableRecord* pBlock = nullptr;
+        if (tydbOpenObject(pBlock, mBlockId, TyDb::kForWrite) != Tyrn::eOk)
+            return false;
+        const bool made = bench::plainCreate(mRecords, pBlock, mIds);
+        pBlock->close();
+        return made;
+    }
+    [[gnu::noinline]] bool update(const std::vector<uint8_t>& stream)
+    {
+        return bench::plainDecode(stream.data(), stream.size(), mRecords) && bench::plainUpdate(mRecords, mIds);
+    }
+
+    // The decoded records are the decoder's working memory, not the drawing's.
+    void releaseRecords() { mRecords = bench::PlainResult(); }
+
+private:
+    std::unique_ptr<TyDbDatabase> mpDatabase;
+    TyDbObjectId mBlockId;
+    bench::PlainResult mRecords;
+    std::vector<TyDbObjectId> mIds;
+};
+
+void BM_PlainCreate(benchmark::State& state)
 {
-    state.counters["per_edge"] = benchmark::Counter(double(edgeCount),
-                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    startHost();
+    const int edgeCount = int(state.range(0));
+    const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
+    bench::Rounds rounds;
+    for (auto _ : state) {
+        auto pDrawing = std::make_unique<PlainDrawing>();
+        const bench::Round round;
+        if (!pDrawing->create(stream)) {
+            state.SkipWithError("the plain entities were not made");
+            return;
+        }
+        rounds.module(state, round);
+    }
+    rounds.report(state, edgeCount);
 }
 
+void BM_PlainUpdate(benchmark::State& state)
+{
+    startHost();
+    const int edgeCount = int(state.range(0));
+    const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
+    PlainDrawing drawing;
+    drawing.create(stream);
+    bench::Rounds rounds;
+    for (auto _ : state) {
+        const bench::Round round;
+        if (!drawing.update(stream)) {
+            state.SkipWithError("the plain entities were not updated");
+            return;
+        }
+        rounds.module(state, round);
+    }
+    rounds.report(state, edgeCount);
+}
+
+// Each round of the regeneration is followed by a round of plain creation, both into a new
+// drawing made outside the timing.
 void BM_RegenerateIntoEmptyBlock(benchmark::State& state)
 {
     startHost();
     const int edgeCount = int(state.range(0));
-    const std::vector<uint8_t> stream = resultOfEdges(edgeCount);
+    const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
+    bench::Rounds rounds;
     for (auto _ : state) {
-        state.PauseTiming();
         auto pDrawing = std::make_unique<ViewDrawing>();
-        state.ResumeTiming();
+        const bench::Round round;
         if (!pDrawing->regenerate(stream)) {
             state.SkipWithError("the result did not read whole");
             return;
         }
-        state.PauseTiming();
+        rounds.module(state, round);
         pDrawing.reset();
-        state.ResumeTiming();
+        auto pPlain = std::make_unique<PlainDrawing>();
+        const bench::Round baselineRound;
+        pPlain->create(stream);
+        rounds.baseline(baselineRound);
     }
-    setPerEdge(state, edgeCount);
+    rounds.report(state, edgeCount);
 }
 
+// Each round of the regeneration over the entities of the previous one is followed by a round
+// of plain update of entities made before. The second regeneration takes the pooled entities
+// in the reverse of their first order, so that each gets another edge's identity; from the
+// third on each entity gets its own edge again, the state every later regeneration is in,
+// which is the one measured.
 void BM_RegenerateOverPreviousEntities(benchmark::State& state)
 {
     startHost();
     const int edgeCount = int(state.range(0));
-    const std::vector<uint8_t> stream = resultOfEdges(edgeCount);
+    const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
     ViewDrawing drawing;
     drawing.regenerate(stream);
+    drawing.regenerate(stream);
+    PlainDrawing plain;
+    plain.create(stream);
+    bench::Rounds rounds;
     for (auto _ : state) {
+        const bench::Round round;
         if (!drawing.regenerate(stream)) {
             state.SkipWithError("the result did not read whole");
             return;
         }
+        rounds.module(state, round);
+        const bench::Round baselineRound;
+        plain.update(stream);
+        rounds.baseline(baselineRound);
     }
-    setPerEdge(state, edgeCount);
+    rounds.report(state, edgeCount);
+}
+
+// The heap a drawing holds per edge after one to four regenerations, against a plain drawing
+// after its creation and three updates. Timed are the four regenerations.
+void BM_RegenerationMemory(benchmark::State& state)
+{
+    startHost();
+    const int edgeCount = int(state.range(0));
+    const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
+    for (auto _ : state) {
+        const size_t before = bench::liveHeapBytes();
+        double largest = 0.0;
+        {
+            ViewDrawing drawing;
+            for (int n = 1; n <= 4; ++n) {
+                drawing.regenerate(stream);
+                const double perEdge = double(bench::liveHeapBytes() - before) / edgeCount;
+                state.counters["bytes_per_edge_" + std::to_string(n)] = perEdge;
+                largest = std::max(largest, perEdge);
+            }
+        }
+        const size_t plainBefore = bench::liveHeapBytes();
+        PlainDrawing plain;
+        plain.create(stream);
+        for (int n = 0; n < 3; ++n)
+            plain.update(stream);
+        plain.releaseRecords();
+        const double plainPerEdge = double(bench::liveHeapBytes() - plainBefore) / edgeCount;
+        state.counters["baseline_bytes_per_edge"] = plainPerEdge;
+        state.counters["ratio"] = largest / plainPerEdge;
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* pBenchmark)
+{
+    pBenchmark->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 }
 
-BENCHMARK(BM_RegenerateIntoEmptyBlock)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegenerateOverPreviousEntities)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCreate)->Apply(sizes);
+BENCHMARK(BM_PlainUpdate)->Apply(sizes);
+BENCHMARK(BM_RegenerateIntoEmptyBlock)->Apply(sizes);
+BENCHMARK(BM_RegenerateOverPreviousEntities)->Apply(sizes);
+BENCHMARK(BM_RegenerationMemory)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

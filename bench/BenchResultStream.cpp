@@ -1,83 +1,101 @@
 // Decoding speed of projection results: results of 1k to 1M edges decoded into a counting
-// receiver. The aim is at most 100 ns per edge, flat as the count grows (the reader reuses its
-// records, so only the curves themselves are allocated).
+// receiver, beside their plain baselines over the same bytes (a copy of the stream, and a plain
+// bounds-checked decoder of its layout into plain records). The module's decoding reports its
+// ratio to the plain decoder, timed round by round in turn in the same run; the aim is at most
+// 2, flat as the count grows.
+#include "BenchPlainDecoder.h"
+#include "BenchSupport.h"
 #include "TyHvRecordingOutput.h"
-#include "TyHvResultStreamWriter.h"
-#include "ge/TyGeCircArc3d.h"
-#include "ge/TyGeLinearEnt3d.h"
 #include "output/TyHvResultReader.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <numbers>
+#include <cstring>
 
 namespace {
 
-constexpr int kEdgesPerBody = 1000;
-
-// A result as a projection of many small parts gives it: bodies of 1000 edges, most edges one
-// visible line segment, every eighth a visible and a hidden arc with the full circle.
-std::vector<uint8_t> resultOfEdges(int edgeCount)
+bool moduleDecode(const std::vector<uint8_t>& bytes, int edgeCount)
 {
-    TyHvResultStreamWriter writer;
-    TyHvResultStreamWriter::Header header;
-    header.label = u"Bench";
-    header.eye = TyGePoint3d(0, 0, 100);
-    header.upVector = TyGeVector3d(0, 1, 0);
-    writer.header(header);
-    TyGeCircArc3d circle(TyGePoint3d(5, 5, 0), TyGeVector3d::kZAxis, 2.0);
-    TyGeCircArc3d front(TyGePoint3d(5, 5, 0), TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 2.0, std::numbers::pi,
-                        2 * std::numbers::pi);
-    TyGeCircArc3d back(TyGePoint3d(5, 5, 0), TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 2.0, 0.0, std::numbers::pi);
-    for (int first = 0; first < edgeCount; first += kEdgesPerBody) {
-        TyHvResultStreamWriter::Body body;
-        body.bodyId = uint64_t(first / kEdgesPerBody + 1);
-        body.occPath = {1, body.bodyId};
-        body.transform = TyGeMatrix3d::translation(TyGeVector3d(double(first), 0, 0));
-        writer.body(body);
-        for (int i = first; i < std::min(first + kEdgesPerBody, edgeCount); ++i) {
-            TyGeLineSeg3d seg(TyGePoint3d(i, 0, 0), TyGePoint3d(i, 1, 0));
-            TyHvResultStreamWriter::Edge edge;
-            edge.index = i - first;
-            edge.featureId = uint32_t((i - first) / 16);
-            if (i % 8 == 0) {
-                edge.pFullCurve = &circle;
-                edge.segments = {{&front, true}, {&back, false}};
-            } else {
-                edge.segments = {{&seg, true}};
-            }
-            writer.edge(edge);
-        }
-        writer.endOfEdges();
-    }
-    writer.endOfBodies();
-    return writer.bytes();
+    TyHvRecordingOutput output(TyHvRecordingOutput::Detail::kCounts);
+    tybr::DVO::ResultReader reader(bytes.data(), bytes.size(), &output);
+    reader.readAll();
+    benchmark::DoNotOptimize(output.counts().segments);
+    return reader.status() == Tyrn::eOk && output.counts().edges == edgeCount;
 }
 
+bool plainDecode(const std::vector<uint8_t>& bytes, bench::PlainResult& records, int edgeCount)
+{
+    const bool whole = bench::plainDecode(bytes.data(), bytes.size(), records);
+    benchmark::DoNotOptimize(records.segments.data());
+    return whole && records.edges.size() == size_t(edgeCount);
+}
+
+void BM_CopyStream(benchmark::State& state)
+{
+    const int edgeCount = int(state.range(0));
+    const std::vector<uint8_t> bytes = bench::resultOfEdges(edgeCount);
+    std::vector<uint8_t> copy(bytes.size());
+    bench::Rounds rounds;
+    for (auto _ : state) {
+        const bench::Round round;
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+        rounds.module(state, round);
+    }
+    rounds.report(state, edgeCount);
+}
+
+// The plain decoder alone; its records keep their capacity from a first decoding.
+void BM_PlainDecode(benchmark::State& state)
+{
+    const int edgeCount = int(state.range(0));
+    const std::vector<uint8_t> bytes = bench::resultOfEdges(edgeCount);
+    bench::PlainResult records;
+    plainDecode(bytes, records, edgeCount);
+    bench::Rounds rounds;
+    for (auto _ : state) {
+        const bench::Round round;
+        if (!plainDecode(bytes, records, edgeCount)) {
+            state.SkipWithError("the plain decoder did not decode whole");
+            return;
+        }
+        rounds.module(state, round);
+    }
+    rounds.report(state, edgeCount);
+}
+
+// The module's decoding, each round followed by a round of the plain decoder.
 void BM_DecodeResultStream(benchmark::State& state)
 {
     const int edgeCount = int(state.range(0));
-    const std::vector<uint8_t> bytes = resultOfEdges(edgeCount);
+    const std::vector<uint8_t> bytes = bench::resultOfEdges(edgeCount);
     tybr::DVO::ResultReader::resetCurrentRecords();
+    bench::PlainResult records;
+    plainDecode(bytes, records, edgeCount);
+    bench::Rounds rounds;
     for (auto _ : state) {
-        TyHvRecordingOutput output(TyHvRecordingOutput::Detail::kCounts);
-        tybr::DVO::ResultReader reader(bytes.data(), bytes.size(), &output);
-        reader.readAll();
-        if (reader.status() != Tyrn::eOk || output.counts().edges != edgeCount) {
+        const bench::Round moduleRound;
+        if (!moduleDecode(bytes, edgeCount)) {
             state.SkipWithError("the result did not decode whole");
             return;
         }
-        benchmark::DoNotOptimize(output.counts().segments);
+        rounds.module(state, moduleRound);
+        const bench::Round baselineRound;
+        plainDecode(bytes, records, edgeCount);
+        rounds.baseline(baselineRound);
     }
-    state.counters["per_edge"] = benchmark::Counter(double(edgeCount),
-                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    rounds.report(state, edgeCount);
+}
+
+void sizes(benchmark::internal::Benchmark* pBenchmark)
+{
+    pBenchmark->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 }
 
-BENCHMARK(BM_DecodeResultStream)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyStream)->Apply(sizes);
+BENCHMARK(BM_PlainDecode)->Apply(sizes);
+BENCHMARK(BM_DecodeResultStream)->Apply(sizes);
 
 BENCHMARK_MAIN();

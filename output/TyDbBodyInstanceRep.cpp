@@ -1,6 +1,7 @@
 #include "output/TyDbBodyInstanceRep.h"
 
 #include "TyDbViewRepLogicalFiling.h"
+#include "TyDbViewRepLogicalReps.h"
 #include "TyHvGeDbFiling.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
@@ -178,12 +179,10 @@ void TyDbBodyInstanceRep::setFlag(uint8_t flag, bool on)
 
 TyDbFeatureRep* TyDbBodyInstanceRep::addFeatureRep(uint32_t id)
 {
-    std::unique_ptr<TyDbFeatureRep>& pFeature = mFeatureReps[id];
-    if (!pFeature) {
-        pFeature = std::make_unique<TyDbFeatureRep>(id);
+    TyDbFeatureRep* pFeature = tyhvAddRep(mFeatureReps, id);
+    if (pFeature)
         pFeature->setParent(this);
-    }
-    return pFeature.get();
+    return pFeature;
 }
 
 TyDbFeatureRep* TyDbBodyInstanceRep::getFeatureRep(uint32_t id) const

@@ -1,6 +1,7 @@
 #include "output/TyDbFeatureRep.h"
 
 #include "TyDbViewRepLogicalFiling.h"
+#include "TyDbViewRepLogicalReps.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 
@@ -116,12 +117,10 @@ void TyDbFeatureRep::setParent(TyDbBodyInstanceRep* pParent)
 
 TyDbEdgeRep* TyDbFeatureRep::addEdgeRep(int32_t index)
 {
-    std::unique_ptr<TyDbEdgeRep>& pEdge = mEdgeReps[index];
-    if (!pEdge) {
-        pEdge = std::make_unique<TyDbEdgeRep>(index);
+    TyDbEdgeRep* pEdge = tyhvAddRep(mEdgeReps, index);
+    if (pEdge)
         pEdge->setParent(this);
-    }
-    return pEdge.get();
+    return pEdge;
 }
 
 TyDbEdgeRep* TyDbFeatureRep::getEdgeRep(int32_t index) const

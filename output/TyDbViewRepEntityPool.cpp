@@ -16,6 +16,8 @@
 #include "viewutil/TyDbViewRepLayersUnlocker.h"
 
 #include <memory>
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -73,8 +75,12 @@ template <class T> bool pushIfExactly(TyDbEntity* pEntity, const TyRxClass* pCla
 {
     if (pClass != T::desc())
         return false;
-    pEntity->setVisibility(TyDb::kVisible, true);
+    // Pooled first: from then on the pool closes the entity on every way out. Most pooled
+    // entities are visible already, and setting it again costs a write each; a polyline is
+    // set all the same, for its vertices.
     pool.append(static_cast<T*>(pEntity));
+    if (std::is_same_v<T, TyDb3dPolyline> || pEntity->visibility() != TyDb::kVisible)
+        pEntity->setVisibility(TyDb::kVisible, true);
     return true;
 }
 
@@ -110,6 +116,16 @@ bool TyDbViewRepEntityPool::pool(TyDbEntity* pEntity)
         || pushIfExactly(pEntity, pClass, mPoints);
 }
 
+bool TyDbViewRepEntityPool::poolOrClose(TyDbEntity* pEntity)
+{
+    try {
+        return pool(pEntity);
+    } catch (const std::bad_alloc&) {
+        pEntity->close();
+        throw;
+    }
+}
+
 bool TyDbViewRepEntityPool::fill(TyDbBlockTableRecord* pBlock)
 {
     if (!pBlock)
@@ -125,7 +141,7 @@ bool TyDbViewRepEntityPool::fill(TyDbBlockTableRecord* pBlock)
         TyDbEntity* pEntity = nullptr;
         if (iterator->getEntity(pEntity, TyDb::kForWrite) != Tyrn::eOk)
             continue;
-        if (pool(pEntity))
+        if (poolOrClose(pEntity))
             continue;
         if (!kept.holds(pEntity->isA()))
             pEntity->erase();

@@ -4,6 +4,8 @@
 // instead of erasing and creating entities; whatever is not reused is erased at the end.
 #include "pal/TyArray.h"
 
+#include <new>
+
 class TyDb3dPolyline;
 class TyDbArc;
 class TyDbBlockTableRecord;
@@ -25,7 +27,8 @@ public:
 
     // Pools every curve and point entity of the block that opens for write, made visible, and
     // erases every other entity except the persistent-id holders and provisional-id managers,
-    // with the drawing's locked layers unlocked meanwhile. False without a block.
+    // with the drawing's locked layers unlocked meanwhile. False without a block. When memory
+    // runs out, std::bad_alloc leaves with every entity closed or pooled.
     bool fill(TyDbBlockTableRecord* pBlock);
     // Erases and closes every entity left, class by class, with the locked layers unlocked.
     void eraseLeftovers();
@@ -58,6 +61,8 @@ private:
     }
     // Pools the entity when its exact class is one of the pooled ones.
     bool pool(TyDbEntity* pEntity);
+    // pool, closing the entity when memory runs out before it is pooled (the failure goes on).
+    bool poolOrClose(TyDbEntity* pEntity);
 
     TyDbDatabase* mpDatabase = nullptr;
     TyArray<TyDbLine*> mLines;
@@ -69,11 +74,15 @@ private:
     TyArray<TyDbPoint*> mPoints;
 };
 
-// Erases and closes every entity of one pool and empties it.
+// Erases and closes every entity of one pool and empties it. An entity that cannot be erased
+// because memory ran out is still closed, and stays in the block.
 template <class T> void eraseUnusedPoolEntities(TyArray<T*>& pool)
 {
     for (T* pEntity : pool) {
-        pEntity->erase();
+        try {
+            pEntity->erase();
+        } catch (const std::bad_alloc&) {
+        }
         pEntity->close();
     }
     pool.removeAll();

@@ -1,6 +1,7 @@
 #include "output/TyDbViewRepLogical.h"
 
 #include "TyDbViewRepLogicalFiling.h"
+#include "TyDbViewRepLogicalReps.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "viewutil/TyDbViewRepUtilCurveIdentity.h"
@@ -37,12 +38,10 @@ TyDbViewRepLogical::~TyDbViewRepLogical() = default;
 
 TyDbBodyInstanceRep* TyDbViewRepLogical::addBodyInstanceRep(uint64_t id)
 {
-    std::unique_ptr<TyDbBodyInstanceRep>& pBody = mBodyInstanceReps[id];
-    if (!pBody) {
-        pBody = std::make_unique<TyDbBodyInstanceRep>(id);
+    TyDbBodyInstanceRep* pBody = tyhvAddRep(mBodyInstanceReps, id);
+    if (pBody)
         pBody->setParent(this);
-    }
-    return pBody.get();
+    return pBody;
 }
 
 TyDbBodyInstanceRep* TyDbViewRepLogical::getBodyInstanceRep(uint64_t id) const

@@ -12,6 +12,7 @@
 #include "db/TyDbSortentsTable.h"
 #include "db/TyResbuf.h"
 #include "ge/TyGeBoundBlock3d.h"
+#include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeCurve3d.h"
 #include "ge/TyGeLinearEnt3d.h"
 #include "imported/TyDbHalvornMappingsUtil.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace {
@@ -69,42 +71,69 @@ void dropHandedOver(EdgeInfo& edge)
     edge.mpThreadInfo = nullptr;
 }
 
-// A segment's copy in the view's frame, for the extents. Line segments, most of a result, are
-// copied in place; other curves on the heap.
+// A segment's copy in the view's frame, for the extents. Line segments and circular arcs, most
+// of a result, are copied in place; other curves on the heap.
 class FrameCopy {
 public:
     FrameCopy(const TyGeCurve3d& curve, const TyGeMatrix3d& frameTransform)
     {
-        if (curve.type() == TyGe::kLineSeg3d) {
-            mLine.emplace(static_cast<const TyGeLineSeg3d&>(curve));
-            mLine->transformBy(frameTransform);
-            mpCurve = &*mLine;
-            return;
-        }
-        mpHeld.reset(static_cast<TyGeCurve3d*>(curve.copy()));
-        mpHeld->transformBy(frameTransform);
-        mpCurve = mpHeld.get();
+        if (curve.type() == TyGe::kLineSeg3d)
+            mpCurve = &mLine.emplace(static_cast<const TyGeLineSeg3d&>(curve));
+        else if (curve.type() == TyGe::kCircArc3d)
+            mpCurve = &mArc.emplace(static_cast<const TyGeCircArc3d&>(curve));
+        else
+            mpCurve = adopt(static_cast<TyGeCurve3d*>(curve.copy()));
+        mpCurve->transformBy(frameTransform);
     }
 
     const TyGeCurve3d& curve() const { return *mpCurve; }
 
 private:
+    TyGeCurve3d* adopt(TyGeCurve3d* pCopy)
+    {
+        mpHeld.reset(pCopy);
+        return pCopy;
+    }
+
     std::optional<TyGeLineSeg3d> mLine;
+    std::optional<TyGeCircArc3d> mArc;
     std::unique_ptr<TyGeCurve3d> mpHeld;
-    const TyGeCurve3d* mpCurve = nullptr;
+    TyGeCurve3d* mpCurve = nullptr;
 };
 
-// A new entity goes with its segment; a pooled one stays in the block, closed.
-void discardEntity(TyDbEntity* pEntity)
-{
-    if (!pEntity)
-        return;
-    if (pEntity->objectId().isNull()) {
-        delete pEntity;
-        return;
+// The entity of one segment until the segment is done. On any other way out a new entity goes
+// with its segment, and one in the block (taken from a pool, so no longer erased with the
+// leftovers, or just appended) is erased, so that no curve stays with another edge's identity
+// or none.
+class SegmentEntity {
+public:
+    SegmentEntity() = default;
+    SegmentEntity(const SegmentEntity&) = delete;
+    SegmentEntity& operator=(const SegmentEntity&) = delete;
+    ~SegmentEntity()
+    {
+        if (!mpEntity)
+            return;
+        if (mpEntity->objectId().isNull()) {
+            delete mpEntity;
+            return;
+        }
+        mpEntity->erase();
+        mpEntity->close();
     }
-    pEntity->close();
-}
+
+    TyDbEntity*& slot() { return mpEntity; }
+    TyDbEntity* get() const { return mpEntity; }
+    // The segment is done: the entity is closed and kept.
+    void close()
+    {
+        mpEntity->close();
+        mpEntity = nullptr;
+    }
+
+private:
+    TyDbEntity* mpEntity = nullptr;
+};
 
 }
 
@@ -128,12 +157,19 @@ struct TyDbViewRepOutput::EdgeContext {
 
 TyDbViewRepOutput::TyDbViewRepOutput(TyDbImpViewRep* pImpViewRep, TyDbAssocViewRepHatchManager* pHatchManager,
                                      TyDbBlockTableRecord* pBlock)
-    : mpBlock(pBlock), mpHatchManager(pHatchManager), mpImpViewRep(pImpViewRep),
-      mpPools(std::make_unique<TyDbViewRepEntityPool>())
+    : mpBlock(pBlock), mpHatchManager(pHatchManager), mpImpViewRep(pImpViewRep)
+{
+    try {
+        start();
+    } catch (const std::bad_alloc&) {
+        abandon(Tyrn::eOutOfMemory);
+    }
+}
+
+void TyDbViewRepOutput::start()
 {
     if (mpImpViewRep) {
         mpDatabase = mpImpViewRep->self()->database();
-        mpLogical = mpImpViewRep->logical();
         mTrailVisible = mpImpViewRep->trailVisibility();
         mBendExtentVisible = mpImpViewRep->bendExtentVisibility();
         mDetailDefinitionId = mpImpViewRep->cutDefinition(TyDbViewRepDetailDefinition::desc());
@@ -144,24 +180,60 @@ TyDbViewRepOutput::TyDbViewRepOutput(TyDbImpViewRep* pImpViewRep, TyDbAssocViewR
                                      TyDb::kDxfXdInteger32, int32_t(0), 0));
     mpEdgeTypeData.reset(tyutBuildList(TyDb::kDxfRegAppName, kTyViewEdgeTypeAppName, TyDb::kDxfXdInteger32,
                                        int32_t(kTrailEdgeTypeValue), 0));
-    if (mpDatabase)
-        TyDbViewRepUtil::validateRegAppName(mpDatabase, kTyViewEdgeIdAppName, true);
+    // Without the data every curve is tagged with, no curve could be written whole: the
+    // regeneration is refused before anything of the previous one is touched.
+    if (!mpEdgeIdData || !mpEdgeTypeData)
+        return abandon(Tyrn::eOutOfMemory);
+    if (mpDatabase) {
+        if (const Tyrn::ErrorStatus es = TyDbViewRepUtil::validateRegAppName(mpDatabase, kTyViewEdgeIdAppName, true);
+            es != Tyrn::eOk)
+            return abandon(es);
+    }
+    mpPools.reset(new (std::nothrow) TyDbViewRepEntityPool);
+    if (!mpPools)
+        return abandon(Tyrn::eOutOfMemory);
     mpPools->fill(mpBlock);
     mNoReuse = mpPools->isEmpty();
     // A regeneration mostly makes as many entities as the last one: growing the list while
     // entities are made would reallocate it again and again amid their many small allocations.
     mDrawOrder.setPhysicalLength(mpPools->count());
+    mpLogical = mpImpViewRep ? mpImpViewRep->logical() : nullptr;
     if (mpLogical)
         mpLogical->setObsolete();
 }
 
+void TyDbViewRepOutput::abandon(Tyrn::ErrorStatus status)
+{
+    // The pooled entities are closed as they are, the tree is left unmarked and no edge is
+    // written: the block and the tree keep the previous regeneration.
+    mpPools.reset();
+    mpLogical = nullptr;
+    mpBlock = nullptr;
+    fail(status);
+}
+
 TyDbViewRepOutput::~TyDbViewRepOutput()
 {
-    mpPools->eraseLeftovers();
+    // Each step is tried on its own: memory running out in one must neither leave the others
+    // undone nor leave the destructor.
+    try {
+        if (mpPools)
+            mpPools->eraseLeftovers();
+    } catch (const std::bad_alloc&) {
+    }
     if (mpLogical)
         mpLogical->removeObsoleteChildren();
-    if (mpImpViewRep && mpImpViewRep->hasNoAssociativeSupport())
-        mpImpViewRep->setHasNoAssociativeSupport(false);
+    try {
+        if (mpImpViewRep && mpImpViewRep->hasNoAssociativeSupport())
+            mpImpViewRep->setHasNoAssociativeSupport(false);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void TyDbViewRepOutput::fail(Tyrn::ErrorStatus status)
+{
+    if (mStatus == Tyrn::eOk)
+        mStatus = status;
 }
 
 void TyDbViewRepOutput::beginBodyInstance(const BodyInstanceInfo& info)
@@ -169,7 +241,21 @@ void TyDbViewRepOutput::beginBodyInstance(const BodyInstanceInfo& info)
     if (!mpLogical)
         return;
     mpTransformsBody = nullptr;
+    try {
+        beginBody(info);
+    } catch (const std::bad_alloc&) {
+        mpCurrentBody = nullptr;
+        fail(Tyrn::eOutOfMemory);
+    }
+}
+
+void TyDbViewRepOutput::beginBody(const BodyInstanceInfo& info)
+{
     mpCurrentBody = mpLogical->addBodyInstanceRep(info.mBodyId);
+    if (!mpCurrentBody) {
+        fail(Tyrn::eOutOfMemory);
+        return;
+    }
     mpCurrentBody->unsetObsolete();
     mpCurrentBody->setGuid(info.mGuid);
     mpCurrentBody->setFlags(info.mFlags);
@@ -187,8 +273,12 @@ TyDbEdgeRep* TyDbViewRepOutput::edgeRepFor(const EdgeInfo& edge)
 {
     if (!mpCurrentFeature || mpCurrentFeature->id() != edge.mFeatureId)
         mpCurrentFeature = mpCurrentBody->addFeatureRep(edge.mFeatureId);
+    if (!mpCurrentFeature)
+        return nullptr;
     mpCurrentFeature->unsetObsolete();
     TyDbEdgeRep* pEdgeRep = mpCurrentFeature->addEdgeRep(edge.mEdgeIndex);
+    if (!pEdgeRep)
+        return nullptr;
     pEdgeRep->unsetObsolete();
     pEdgeRep->setEdgeType(TyHalvornObj::viewEdgeTypeOfEngineCode(edge.mEdgeType));
     pEdgeRep->setEdgeFeatureType(edge.mFeatureTypeBits);
@@ -201,6 +291,16 @@ void TyDbViewRepOutput::outputEdge(EdgeInfo& edge)
         dropHandedOver(edge);
         return;
     }
+    try {
+        writeEdge(edge);
+    } catch (const std::bad_alloc&) {
+        fail(Tyrn::eOutOfMemory);
+    }
+    dropHandedOver(edge);
+}
+
+void TyDbViewRepOutput::writeEdge(EdgeInfo& edge)
+{
     updateBodyTransforms();
     EdgeContext context{&edge,
                         nullptr,
@@ -212,6 +312,10 @@ void TyDbViewRepOutput::outputEdge(EdgeInfo& edge)
                         mBlockTransform,
                         mFrameTransform};
     context.pEdgeRep = edgeRepFor(edge);
+    if (!context.pEdgeRep) {
+        fail(Tyrn::eOutOfMemory);
+        return;
+    }
     context.viewEdgeType = context.pEdgeRep->edgeType();
     if (edge.mpThreadInfo) {
         edge.mpThreadInfo->mAxisPoint.transformBy(context.blockTransform);
@@ -255,11 +359,15 @@ void TyDbViewRepOutput::outputSegment(const EdgeContext& context, TyGeCurve3d* p
     if (!context.suppressed)
         frameCopy.emplace(*pCurve, context.frameTransform);
     pCurve->transformBy(context.blockTransform);
-    TyDbEntity* pEntity = nullptr;
-    if (makeEntity(context, *pCurve, pEntity) != Tyrn::eOk || !pEntity) {
-        discardEntity(pEntity);
+    SegmentEntity entity;
+    if (const Tyrn::ErrorStatus es = makeEntity(context, *pCurve, entity.slot()); es != Tyrn::eOk) {
+        if (es == Tyrn::eOutOfMemory)
+            fail(es);
         return;
     }
+    TyDbEntity* pEntity = entity.get();
+    if (!pEntity)
+        return;
     applyVisibility(context, pEntity, visible);
     TyDbObjectId layerId;
     if (edgeLayerId(context.bodyFlags, context.viewEdgeType, visible, layerId) == Tyrn::eOk && !layerId.isNull()
@@ -268,18 +376,23 @@ void TyDbViewRepOutput::outputSegment(const EdgeContext& context, TyGeCurve3d* p
     // A new entity goes into the block before it is tagged: the host accepts extended data
     // only under applications registered in the entity's own drawing.
     TyDbObjectId entityId = pEntity->objectId();
-    if (entityId.isNull() && mpBlock->appendTyDbEntity(entityId, pEntity) != Tyrn::eOk) {
-        discardEntity(pEntity);
+    if (entityId.isNull()) {
+        if (const Tyrn::ErrorStatus es = mpBlock->appendTyDbEntity(entityId, pEntity); es != Tyrn::eOk) {
+            fail(es);
+            return;
+        }
+    }
+    if (const Tyrn::ErrorStatus es = tagEntity(context, pEntity); es != Tyrn::eOk) {
+        fail(es);
         return;
     }
-    tagEntity(context, pEntity);
     mDrawOrder.append(entityId);
     if (pEntity->colorIndex() != kColorByLayer)
         pEntity->setColorIndex(kColorByLayer, true);
     context.pEdgeRep->addEdgeSegment({entityId, visible});
     if (frameCopy && !viewHidesEdgeType(context.viewEdgeType))
         addToExtents(segmentBox(context.viewEdgeType, frameCopy->curve(), pEntity));
-    pEntity->close();
+    entity.close();
 }
 
 Tyrn::ErrorStatus TyDbViewRepOutput::makeEntity(const EdgeContext& context, const TyGeCurve3d& curve,
@@ -290,7 +403,7 @@ Tyrn::ErrorStatus TyDbViewRepOutput::makeEntity(const EdgeContext& context, cons
     if (curve.type() != TyGe::kLineSeg3d)
         return Tyrn::eInvalidInput;
     pEntity = pointToEntity(static_cast<const TyGeLineSeg3d&>(curve).midPoint());
-    return Tyrn::eOk;
+    return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
 }
 
 bool TyDbViewRepOutput::viewHidesEdgeType(uint32_t viewEdgeType) const
@@ -319,26 +432,41 @@ void TyDbViewRepOutput::applyVisibility(const EdgeContext& context, TyDbEntity* 
         pEntity->setVisibility(visibility, true);
 }
 
-void TyDbViewRepOutput::tagEntity(const EdgeContext& context, TyDbEntity* pEntity)
+namespace {
+
+// From the third regeneration on, a reused entity mostly carries the very data it is given
+// again: it is then left alone.
+Tyrn::ErrorStatus setXDataUnlessHeld(TyDbEntity* pEntity, const resbuf* pData)
 {
-    if (mpEdgeIdData) {
-        const int32_t values[4] = {context.pEdge->mEdgeIndex, int32_t(context.pEdge->mFeatureId),
-                                   int32_t(uint32_t(context.bodyId >> 32)), int32_t(uint32_t(context.bodyId))};
-        resbuf* pItem = mpEdgeIdData->rbnext;
-        for (int32_t value : values) {
-            pItem->resval.rlong = value;
-            pItem = pItem->rbnext;
-        }
-        pEntity->setXData(mpEdgeIdData.get());
+    if (pEntity->holdsXData(pData))
+        return Tyrn::eOk;
+    return pEntity->setXData(pData);
+}
+
+}
+
+Tyrn::ErrorStatus TyDbViewRepOutput::tagEntity(const EdgeContext& context, TyDbEntity* pEntity)
+{
+    if (!mpEdgeIdData)
+        return Tyrn::eOutOfMemory;
+    const int32_t values[4] = {context.pEdge->mEdgeIndex, int32_t(context.pEdge->mFeatureId),
+                               int32_t(uint32_t(context.bodyId >> 32)), int32_t(uint32_t(context.bodyId))};
+    resbuf* pItem = mpEdgeIdData->rbnext;
+    for (int32_t value : values) {
+        pItem->resval.rlong = value;
+        pItem = pItem->rbnext;
     }
+    if (const Tyrn::ErrorStatus es = setXDataUnlessHeld(pEntity, mpEdgeIdData.get()); es != Tyrn::eOk)
+        return es;
     if (context.viewEdgeType != TyHalvornObj::kTrailEdge)
-        return;
+        return Tyrn::eOk;
     if (!mEdgeTypeAppEnsured) {
         ensureRegAppRecord(kTyViewEdgeTypeAppName, mpDatabase);
         mEdgeTypeAppEnsured = true;
     }
-    if (mpEdgeTypeData)
-        pEntity->setXData(mpEdgeTypeData.get());
+    if (!mpEdgeTypeData)
+        return Tyrn::eOutOfMemory;
+    return setXDataUnlessHeld(pEntity, mpEdgeTypeData.get());
 }
 
 Tyrn::ErrorStatus TyDbViewRepOutput::edgeLayerId(uint8_t bodyFlags, uint32_t viewEdgeType, bool visible,
@@ -387,8 +515,14 @@ void TyDbViewRepOutput::applyDrawOrder()
     if (mNoReuse || !mpBlock)
         return;
     TyDbSortentsTable* pTable = nullptr;
-    if (mpBlock->getSortentsTable(pTable, TyDb::kForWrite, true) != Tyrn::eOk)
+    try {
+        if (mpBlock->getSortentsTable(pTable, TyDb::kForWrite, true) != Tyrn::eOk)
+            return;
+    } catch (const std::bad_alloc&) {
+        fail(Tyrn::eOutOfMemory);
         return;
-    pTable->setRelativeDrawOrder(mDrawOrder);
+    }
+    if (const Tyrn::ErrorStatus es = pTable->setRelativeDrawOrder(mDrawOrder); es != Tyrn::eOk)
+        fail(es);
     pTable->close();
 }

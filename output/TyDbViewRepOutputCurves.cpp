@@ -77,7 +77,7 @@ Tyrn::ErrorStatus lineToEntity(TyDbViewRepEntityPool& pools, const TyGeCurve3d& 
     if (!curve.hasStartPoint(start) || !curve.hasEndPoint(end))
         return Tyrn::eNotApplicable;
     pEntity = lineEntity(pools, start, end);
-    return Tyrn::eOk;
+    return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
 }
 
 TyDbEntity* circleEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc)
@@ -110,7 +110,7 @@ TyDbEntity* arcEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc)
 Tyrn::ErrorStatus circularArcToEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc, TyDbEntity*& pEntity)
 {
     pEntity = arc.isClosed() ? circleEntity(pools, arc) : arcEntity(pools, arc);
-    return Tyrn::eOk;
+    return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
 }
 
 Tyrn::ErrorStatus ellipticalArcToEntity(TyDbViewRepEntityPool& pools, const TyGeEllipArc3d& arc, TyDbEntity*& pEntity)
@@ -177,7 +177,7 @@ Tyrn::ErrorStatus polylineToEntity(TyDbViewRepEntityPool& pools, const TyGePolyl
     TyDb3dPolyline* pPooled = pools.takePolyline();
     if (!pPooled) {
         pEntity = new (std::nothrow) TyDb3dPolyline(TyDb::k3dSimplePoly, polyline.fitPoints(), closed);
-        return Tyrn::eOk;
+        return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
     }
     reshapePolyline(pPooled, polyline.fitPoints(), closed);
     pEntity = pPooled;

@@ -14,7 +14,9 @@
 
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace tybr::DVO {
 
@@ -33,12 +35,75 @@ constexpr uint64_t kCurveMinBytes = 4;
 constexpr uint64_t kListMinBytes = 4;
 constexpr uint64_t kBoundaryMinBytes = 24 + 4;
 
+// The segment curves of edges already handed on, by kind, kept to be read into again: most
+// edges of a result have segments of the kinds the edge before had, so a reading allocates
+// curves only for the most segments of a kind one edge holds.
+class SpareCurves {
+public:
+    SpareCurves() = default;
+    SpareCurves(const SpareCurves&) = delete;
+    SpareCurves& operator=(const SpareCurves&) = delete;
+    ~SpareCurves()
+    {
+        for (std::vector<TyGeCurve3d*>& curves : mByKind)
+            for (TyGeCurve3d* pCurve : curves)
+                delete pCurve;
+    }
+
+    // A kept curve of the kind, taken out; null when there is none.
+    TyGeCurve3d* take(uint32_t kind)
+    {
+        std::vector<TyGeCurve3d*>* pCurves = curvesOf(kind);
+        if (!pCurves || pCurves->empty())
+            return nullptr;
+        TyGeCurve3d* pCurve = pCurves->back();
+        pCurves->pop_back();
+        return pCurve;
+    }
+    // Keeps the curve for a later segment, or deletes it when it cannot be kept.
+    void keep(TyGeCurve3d* pCurve)
+    {
+        std::vector<TyGeCurve3d*>* pCurves = curvesOf(uint32_t(pCurve->type()));
+        try {
+            if (pCurves) {
+                pCurves->push_back(pCurve);
+                return;
+            }
+        } catch (const std::bad_alloc&) {
+        }
+        delete pCurve;
+    }
+
+private:
+    std::vector<TyGeCurve3d*>* curvesOf(uint32_t kind)
+    {
+        switch (kind) {
+        case TyGe::kLineSeg3d: return &mByKind[0];
+        case TyGe::kCircArc3d: return &mByKind[1];
+        case TyGe::kEllipArc3d: return &mByKind[2];
+        case TyGe::kLine3d: return &mByKind[3];
+        case TyGe::kPolyline3d: return &mByKind[4];
+        case TyGe::kNurbCurve3d: return &mByKind[5];
+        default: return nullptr;
+        }
+    }
+
+    std::vector<TyGeCurve3d*> mByKind[6];
+};
+
+}
+
 // The body, edge and hatch records shared by every reading, made on first use.
-struct CurrentRecords {
+struct ResultReader::CurrentRecords {
     BodyInstanceInfo body;
     EdgeInfo edge;
     BodyHatch hatch;
+    SpareCurves spareCurves;
 };
+
+namespace {
+
+using CurrentRecords = ResultReader::CurrentRecords;
 
 std::unique_ptr<CurrentRecords>& currentRecords()
 {
@@ -46,15 +111,28 @@ std::unique_ptr<CurrentRecords>& currentRecords()
     return records;
 }
 
-CurrentRecords& records()
+// Null when memory is exhausted.
+CurrentRecords* records()
 {
     std::unique_ptr<CurrentRecords>& pRecords = currentRecords();
     if (!pRecords)
-        pRecords = std::make_unique<CurrentRecords>();
-    return *pRecords;
+        pRecords.reset(new (std::nothrow) CurrentRecords);
+    return pRecords.get();
 }
 
 bool gReading = false;
+
+// Closes the body whose edges are being read on every way out, a failure included.
+class BodyScope {
+public:
+    explicit BodyScope(DrawingViewOutputInterface* pOutput) : mpOutput(pOutput) {}
+    ~BodyScope() { mpOutput->endBodyInstance(); }
+    BodyScope(const BodyScope&) = delete;
+    BodyScope& operator=(const BodyScope&) = delete;
+
+private:
+    DrawingViewOutputInterface* mpOutput;
+};
 
 // Marks the one readAll that may run at a time.
 class ReadingScope {
@@ -80,10 +158,17 @@ bool readCount(Buffer& buffer, uint64_t elementBytes, uint32_t& count)
     return buffer.readValue(count) && acceptCount(buffer, count, elementBytes);
 }
 
+// A 3D curve after its kind code, by the rules of readCurve3d.
+void readCurve3dOfCode(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve);
+
 template <class Curve, class Base>
 void readCurveFields(Buffer& buffer, Base*& pCurve)
 {
-    auto pNew = std::make_unique<Curve>();
+    std::unique_ptr<Curve> pNew(new (std::nothrow) Curve);
+    if (!pNew) {
+        buffer.fail(Tyrn::eOutOfMemory);
+        return;
+    }
     BufferFiler filer(&buffer);
     if (Tyrn::ErrorStatus es = TyGeFileIO::inFields(&filer, *pNew); es != 0) {
         buffer.fail(es);
@@ -103,18 +188,41 @@ void discardEdgeGeometry(EdgeInfo& edge)
 }
 
 // Back to the record's resting state between edges. The full curve and the thread info were
-// handed over and are forgotten; the segment curves stay the reader's.
-void resetEdge(EdgeInfo& edge)
+// handed over and are forgotten; the segment curves stay the reader's, kept for later edges.
+void resetEdge(EdgeInfo& edge, SpareCurves& spareCurves)
 {
     edge.mEdgeIndex = EdgeInfo::kEndOfEdges;
     edge.mEdgeType = EdgeInfo::kModelEdge;
     edge.mFeatureId = 0;
     edge.mFeatureTypeBits = 0;
-    for (EdgeInfo::Segment& segment : edge.mSegments)
-        delete segment.first;
+    for (EdgeInfo::Segment& segment : edge.mSegments) {
+        if (segment.first)
+            spareCurves.keep(segment.first);
+    }
     edge.mSegments.removeAll();
     edge.mpFullCurve = nullptr;
     edge.mpThreadInfo = nullptr;
+}
+
+// A segment's curve by the rules of readCurve3d, read into a kept curve of its kind when there
+// is one. A curve that fails to read goes back to the spares; `pCurve` stays null then.
+void readSegmentCurve(Buffer& buffer, SpareCurves& spareCurves, TyGeCurve3d*& pCurve)
+{
+    uint32_t code = 0;
+    if (!buffer.readValue(code))
+        return;
+    TyGeCurve3d* pSpare = spareCurves.take(code);
+    if (!pSpare) {
+        readCurve3dOfCode(buffer, code, pCurve);
+        return;
+    }
+    BufferFiler filer(&buffer);
+    if (Tyrn::ErrorStatus es = TyGeFileIO::inFields(&filer, *pSpare); es != 0) {
+        spareCurves.keep(pSpare);
+        buffer.fail(es);
+        return;
+    }
+    pCurve = pSpare;
 }
 
 }
@@ -154,7 +262,24 @@ void ResultReader::readAll()
     if (!mpOutput || mBuffer.status() != Tyrn::eOk)
         return;
     ReadingScope scope;
-    CurrentRecords& current = records();
+    CurrentRecords* pCurrent = records();
+    if (!pCurrent) {
+        mBuffer.fail(Tyrn::eOutOfMemory);
+        return;
+    }
+    try {
+        readBodies(*pCurrent);
+    } catch (const std::bad_alloc&) {
+        // A record being read when memory ran out is dropped like a damaged one.
+        discardEdgeGeometry(pCurrent->edge);
+        resetEdge(pCurrent->edge, pCurrent->spareCurves);
+        pCurrent->hatch.clear();
+        mBuffer.fail(Tyrn::eOutOfMemory);
+    }
+}
+
+void ResultReader::readBodies(CurrentRecords& current)
+{
     for (;;) {
         uint64_t bodyId = kEndOfBodies;
         if (!mBuffer.readValue(bodyId) || bodyId == kEndOfBodies)
@@ -162,8 +287,8 @@ void ResultReader::readAll()
         if (!readBodyBlock(bodyId, current.body))
             return;
         mpOutput->beginBodyInstance(current.body);
-        readEdges(current.edge);
-        mpOutput->endBodyInstance();
+        const BodyScope body(mpOutput);
+        readEdges(current);
         if (mBuffer.status() != Tyrn::eOk)
             return;
     }
@@ -186,19 +311,21 @@ bool ResultReader::readBodyBlock(uint64_t bodyId, BodyInstanceInfo& body)
     return mBuffer.status() == Tyrn::eOk;
 }
 
-void ResultReader::readEdges(EdgeInfo& edge)
+void ResultReader::readEdges(CurrentRecords& current)
 {
-    while (readEdgeRecord(edge)) {
+    EdgeInfo& edge = current.edge;
+    while (readEdgeRecord(current)) {
         mpOutput->outputEdge(edge);
-        resetEdge(edge);
+        resetEdge(edge, current.spareCurves);
     }
-    resetEdge(edge);
+    resetEdge(edge, current.spareCurves);
 }
 
 // Reads one edge record; true when it is a whole edge to hand on, false for the end-of-edges
 // record or a failure, whose curves are then discarded.
-bool ResultReader::readEdgeRecord(EdgeInfo& edge)
+bool ResultReader::readEdgeRecord(CurrentRecords& current)
 {
+    EdgeInfo& edge = current.edge;
     uint32_t index = 0;
     if (mBuffer.readValue(index))
         edge.mEdgeIndex = int32_t(index);
@@ -209,8 +336,11 @@ bool ResultReader::readEdgeRecord(EdgeInfo& edge)
     mBuffer.readValue(edge.mFeatureTypeBits);
     readCurve3d(mBuffer, edge.mpFullCurve);
     if (edge.carriesThreadInfo()) {
-        edge.mpThreadInfo = new ThreadInfo;
-        readThreadInfo(mBuffer, *edge.mpThreadInfo);
+        edge.mpThreadInfo = new (std::nothrow) ThreadInfo;
+        if (edge.mpThreadInfo)
+            readThreadInfo(mBuffer, *edge.mpThreadInfo);
+        else
+            mBuffer.fail(Tyrn::eOutOfMemory);
     }
     uint32_t segmentCount = 0;
     if (mBuffer.status() != Tyrn::eOk || edge.mEdgeIndex == EdgeInfo::kEndOfEdges
@@ -221,7 +351,7 @@ bool ResultReader::readEdgeRecord(EdgeInfo& edge)
     edge.mSegments.setLogicalLength(int(segmentCount));
     for (EdgeInfo::Segment& segment : edge.mSegments) {
         segment = {nullptr, false};
-        readCurve3d(mBuffer, segment.first);
+        readSegmentCurve(mBuffer, current.spareCurves, segment.first);
         uint8_t visible = 0;
         mBuffer.readValue(visible);
         segment.second = visible != 0;
@@ -252,6 +382,14 @@ Buffer& readCurve3d(Buffer& buffer, TyGeCurve3d*& pCurve)
 {
     uint32_t code = 0;
     buffer.readValue(code);
+    readCurve3dOfCode(buffer, code, pCurve);
+    return buffer;
+}
+
+namespace {
+
+void readCurve3dOfCode(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve)
+{
     switch (code) {
     case kNoCurve3d: pCurve = nullptr; break;
     case TyGe::kCircArc3d: readCurveFields<TyGeCircArc3d>(buffer, pCurve); break;
@@ -262,7 +400,8 @@ Buffer& readCurve3d(Buffer& buffer, TyGeCurve3d*& pCurve)
     case TyGe::kNurbCurve3d: readCurveFields<TyGeNurbCurve3d>(buffer, pCurve); break;
     default: break;
     }
-    return buffer;
+}
+
 }
 
 Buffer& readCurve2d(Buffer& buffer, TyGeCurve2d*& pCurve)

@@ -61,11 +61,18 @@ void Buffer::write(const void* pSource, size_t count)
 
 namespace {
 
-// Two or three doubles are read one by one: those that still fit are stored, the rest keep
-// their value.
+// Two or three doubles: when all of them fit, as in every sound stream, they are taken with one
+// check; otherwise one by one, those that still fit stored and the rest keeping their value.
 template <class Value, int Dim>
 void readComponents(Buffer& buffer, Value& value)
 {
+    double components[Dim];
+    if (buffer.bytesLeft() >= sizeof components) {
+        buffer.read(components, sizeof components);
+        for (int k = 0; k < Dim; ++k)
+            value[k] = components[k];
+        return;
+    }
     for (int k = 0; k < Dim; ++k)
         if (!buffer.readValue(value[k]))
             return;

@@ -68,7 +68,7 @@ public:
     TYHV_EXPORT bool isAllowSlice() const;
     TYHV_EXPORT void setAllowSlice(bool allow);
 
-    // The feature of `id`, added (parent this body) when missing.
+    // The feature of `id`, added (parent this body) when missing; null when memory ran out.
     TYHV_EXPORT TyDbFeatureRep* addFeatureRep(uint32_t id);
     // Null when the body has no feature of `id`.
     TYHV_EXPORT TyDbFeatureRep* getFeatureRep(uint32_t id) const;

@@ -30,7 +30,8 @@ public:
     TYHV_EXPORT TyDbBodyInstanceRep* parent() const;
     TYHV_EXPORT void setParent(TyDbBodyInstanceRep* pParent);
 
-    // The edge of `index`, added (view edge type 1, parent this feature) when missing.
+    // The edge of `index`, added (view edge type 1, parent this feature) when missing; null
+    // when memory ran out.
     TYHV_EXPORT TyDbEdgeRep* addEdgeRep(int32_t index);
     // Null when the feature has no edge of `index`.
     TYHV_EXPORT TyDbEdgeRep* getEdgeRep(int32_t index) const;

@@ -32,7 +32,8 @@ public:
     void setImpViewRep(TyDbImpViewRep* pImpViewRep) { mpImpViewRep = pImpViewRep; }
 
     // The body instance of `id`; a missing one is added with that id, the null GUID, no flags,
-    // the identity placement, an empty path and this tree as its parent.
+    // the identity placement, an empty path and this tree as its parent. Null when memory ran
+    // out.
     TYHV_EXPORT TyDbBodyInstanceRep* addBodyInstanceRep(uint64_t id);
     // Null when the tree has no body instance of `id`.
     TYHV_EXPORT TyDbBodyInstanceRep* getBodyInstanceRep(uint64_t id) const;

@@ -41,7 +41,10 @@ public:
     // The view's settings are read here, with the view open; the block is open for write and
     // stays the caller's. Its curve and point entities are pooled for reuse and every other
     // entity but the persistent-id holders is erased; the view's logical tree is marked
-    // obsolete. The hatch manager may be null.
+    // obsolete. The hatch manager may be null. When memory runs out here, or the application of
+    // the curves' extended data cannot be registered, the block keeps the curves of the
+    // previous regeneration, the tree is left as it was and no edge is written: status()
+    // answers why.
     TyDbViewRepOutput(TyDbImpViewRep* pImpViewRep, TyDbAssocViewRepHatchManager* pHatchManager,
                       TyDbBlockTableRecord* pBlock);
     // Called after the caller closed the block: erases the pooled entities no segment reused,
@@ -77,14 +80,19 @@ public:
     bool isExtentsEmpty() const { return mExtentsEmpty; }
     // The produced entities in production order.
     const TyArray<TyDbObjectId>& drawOrder() const { return mDrawOrder; }
+    // eOk while every segment that made an entity was written whole; else the first failure
+    // that left work undone (memory running out, an entity that could not be appended or
+    // tagged). A segment that failed leaves no entity, no segment in its edge rep and no id in
+    // the draw order; the other segments are written as usual.
+    Tyrn::ErrorStatus status() const { return mStatus; }
 
     // The entity for a curve already in block coordinates: a pooled entity of the matching
     // class, still open for write and keeping its id, or a new one outside the database. No
     // entity (null) with eOk for a curve kind without entity, a vanishing ellipse or a
     // degenerate spline; eNotApplicable for a line without both end points; an ellipse whose
-    // geometry is refused gives the refusal.
+    // geometry is refused gives the refusal; eOutOfMemory when a new entity cannot be made.
     Tyrn::ErrorStatus curveToEntity(const TyGeCurve3d& curve, TyDbEntity*& pEntity);
-    // A pooled point moved to the position, or a new one there.
+    // A pooled point moved to the position, or a new one there; null when memory ran out.
     TyDbPoint* pointToEntity(const TyGePoint3d& position);
     // The layer of a segment's kind, looked up (or made) once per kind and regeneration.
     Tyrn::ErrorStatus edgeLayerId(uint8_t bodyFlags, uint32_t viewEdgeType, bool visible, TyDbObjectId& layerId);
@@ -102,11 +110,18 @@ private:
         TyDbObjectId layerId;
     };
 
+    void start();
+    // Gives up the regeneration before it changed anything: status() answers why.
+    void abandon(Tyrn::ErrorStatus status);
+    void fail(Tyrn::ErrorStatus status);
+    void beginBody(const tybr::DVO::BodyInstanceInfo& info);
+    void writeEdge(tybr::DVO::EdgeInfo& edge);
+    // Null when memory ran out.
     TyDbEdgeRep* edgeRepFor(const tybr::DVO::EdgeInfo& edge);
     void outputSegment(const EdgeContext& context, TyGeCurve3d* pCurve, bool visible);
     Tyrn::ErrorStatus makeEntity(const EdgeContext& context, const TyGeCurve3d& curve, TyDbEntity*& pEntity);
     void applyVisibility(const EdgeContext& context, TyDbEntity* pEntity, bool visible) const;
-    void tagEntity(const EdgeContext& context, TyDbEntity* pEntity);
+    Tyrn::ErrorStatus tagEntity(const EdgeContext& context, TyDbEntity* pEntity);
     bool viewHidesEdgeType(uint32_t viewEdgeType) const;
     // The box a segment adds to the extents, in the view's frame.
     TyGeBoundBlock3d segmentBox(uint32_t viewEdgeType, const TyGeCurve3d& frameCopy,
@@ -139,6 +154,7 @@ private:
     std::unique_ptr<TyDbViewRepEntityPool> mpPools;
     TyArray<TyDbObjectId> mDrawOrder = TyArray<TyDbObjectId>(0, 8);
     bool mNoReuse = false;
+    Tyrn::ErrorStatus mStatus = Tyrn::eOk;
 
     // The extended data written on every curve, built once: only the values change per curve.
     Chain mpEdgeIdData;

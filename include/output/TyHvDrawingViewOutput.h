@@ -152,7 +152,7 @@ struct ImageInfo {
 // edge, endBodyInstance; then outputBodyHatch per body with section fills. The receiver may
 // transform the curves of an edge in place; it takes over the edge's full curve and thread
 // info (and must keep or delete them), while the segment curves and everything of a hatch stay
-// the reader's and are deleted after the call.
+// the reader's: after the call the reader deletes them or reads later segments into them.
 class DrawingViewOutputInterface {
 public:
     virtual void beginBodyInstance(const BodyInstanceInfo& info) = 0;

@@ -45,17 +45,22 @@ public:
 
     // eOk while the stream has been sound; else the first failure: eEndOfFile when the data
     // ended inside a field (also a missing end-of-bodies mark), eInvalidInput for a count that
-    // cannot fit or a damaged curve, eWrongObjectType for a curve of another kind than its code.
+    // cannot fit or a damaged curve, eWrongObjectType for a curve of another kind than its code,
+    // eOutOfMemory when memory ran out (the record being read is dropped).
     Tyrn::ErrorStatus status() const { return mBuffer.status(); }
 
     // Test reset: drops the process-wide current records (they are made again on first use).
     static void resetCurrentRecords();
 
+    // The records and kept curves every reading shares, opaque here.
+    struct CurrentRecords;
+
 private:
     void readHeader();
+    void readBodies(CurrentRecords& current);
     bool readBodyBlock(uint64_t bodyId, BodyInstanceInfo& body);
-    void readEdges(EdgeInfo& edge);
-    bool readEdgeRecord(EdgeInfo& edge);
+    void readEdges(CurrentRecords& current);
+    bool readEdgeRecord(CurrentRecords& current);
     void readHatches(BodyHatch& hatch);
 
     Buffer mBuffer;

@@ -121,9 +121,11 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::newIterator(TyDbBlockTableRecordIterator
                                                     bool skipDeleted) const
 {
     assertReadEnabled();
-    TyDbBlockTableRecordIterator::Imp* pImp = new TyDbBlockTableRecordIterator::Imp;
+    // Held until the iterator owns it, so that memory running out part way leaks nothing.
+    std::unique_ptr<TyDbBlockTableRecordIterator::Imp> pImp(new TyDbBlockTableRecordIterator::Imp);
     pImp->mIds = mpImp->mEntities;
-    pIterator = new TyDbBlockTableRecordIterator(pImp);
+    pIterator = new TyDbBlockTableRecordIterator(pImp.get());
+    pImp.release();
     pIterator->start(atBeginning, skipDeleted);
     return Tyrn::eOk;
 }

@@ -446,6 +446,13 @@ Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
     return mpImp->mpXData->replaceChecked(pXData);
 }
 
+bool TyDbObject::holdsXData(const resbuf* pXData) const
+{
+    assertReadEnabled();
+    // A new object holds nothing: the chain need not even be looked at.
+    return !mpImp->mXData.isEmpty() && TyDbXData::check(pXData) == Tyrn::eOk && mpImp->mXData.holds(pXData);
+}
+
 // ----- Filing of the base data
 
 Tyrn::ErrorStatus TyDbObject::dwgOutFields(TyDbDwgFiler* pFiler) const

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -208,12 +209,20 @@ void TyDbSortentsTable::Imp::applyOrder(const std::vector<TyDbObjectId>& order)
         const TyDbHandle* pGiven = given.find(id);
         handles.push_back(pGiven ? *pGiven : id.handle());
     }
-    std::sort(handles.begin(), handles.end());
+    // An order set again as it stands, as most regenerations set it, holds its handles sorted.
+    if (!std::is_sorted(handles.begin(), handles.end()))
+        std::sort(handles.begin(), handles.end());
     const IdSet placed(order.begin(), order.end());
-    std::erase_if(mEntries, [&placed](const SortEntry& entry) { return placed.contains(entry.mEntityId); });
-    mEntries.reserve(mEntries.size() + order.size());
+    // Made aside and swapped in, so that memory running out leaves the table as it was.
+    std::vector<SortEntry> entries;
+    entries.reserve(mEntries.size() + order.size());
+    for (const SortEntry& entry : mEntries) {
+        if (!placed.contains(entry.mEntityId))
+            entries.push_back(entry);
+    }
     for (size_t i = 0; i < order.size(); ++i)
-        mEntries.push_back({order[i], handles[i]});
+        entries.push_back({order[i], handles[i]});
+    mEntries.swap(entries);
 }
 
 TyDbSortentsTable::TyDbSortentsTable() : mpImp(new Imp) {}
@@ -238,6 +247,15 @@ Tyrn::ErrorStatus TyDbSortentsTable::setBlockId(TyDbObjectId blockId)
 
 Tyrn::ErrorStatus TyDbSortentsTable::setRelativeDrawOrder(const TyArray<TyDbObjectId>& ids)
 {
+    try {
+        return setRelativeDrawOrderOf(ids);
+    } catch (const std::bad_alloc&) {
+        return Tyrn::eOutOfMemory;
+    }
+}
+
+Tyrn::ErrorStatus TyDbSortentsTable::setRelativeDrawOrderOf(const TyArray<TyDbObjectId>& ids)
+{
     assertReadEnabled();
     TyDbObjectIdArray blockIds;
     if (mpImp->blockEntities(blockIds) != Tyrn::eOk || !Imp::areDistinctEntities(ids, blockIds))
@@ -256,6 +274,15 @@ Tyrn::ErrorStatus TyDbSortentsTable::setRelativeDrawOrder(const TyArray<TyDbObje
 }
 
 Tyrn::ErrorStatus TyDbSortentsTable::moveBelow(const TyArray<TyDbObjectId>& ids, TyDbObjectId targetId)
+{
+    try {
+        return moveBelowOf(ids, targetId);
+    } catch (const std::bad_alloc&) {
+        return Tyrn::eOutOfMemory;
+    }
+}
+
+Tyrn::ErrorStatus TyDbSortentsTable::moveBelowOf(const TyArray<TyDbObjectId>& ids, TyDbObjectId targetId)
 {
     assertReadEnabled();
     TyArray<TyDbObjectId> withTarget = ids;

@@ -9,6 +9,7 @@
 #include "rx/TyRxClass.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -192,9 +193,11 @@ Tyrn::ErrorStatus TyDbSymbolTable::newIterator(TyDbSymbolTableIterator*& pIterat
                                                bool skipDeleted) const
 {
     assertReadEnabled();
-    TyDbSymbolTableIterator::Imp* pImp = new TyDbSymbolTableIterator::Imp;
+    // Held until the iterator owns it, so that memory running out part way leaks nothing.
+    std::unique_ptr<TyDbSymbolTableIterator::Imp> pImp(new TyDbSymbolTableIterator::Imp);
     pImp->mIds = mpRecords->mIds;
-    pIterator = new TyDbSymbolTableIterator(pImp);
+    pIterator = new TyDbSymbolTableIterator(pImp.get());
+    pImp.release();
     pIterator->start(atBeginning, skipDeleted);
     return Tyrn::eOk;
 }

@@ -254,7 +254,7 @@ void TyDbXData::remove(size_t head)
     }
 }
 
-bool TyDbXData::overwriteInPlace(size_t head, const char16_t* name, const resbuf* pFirst, const resbuf* pEnd)
+bool TyDbXData::hasShapeOf(size_t head, const resbuf* pFirst, const resbuf* pEnd) const
 {
     const size_t end = next(head);
     const resbuf* pSource = pFirst;
@@ -263,9 +263,16 @@ bool TyDbXData::overwriteInPlace(size_t head, const char16_t* name, const resbuf
         if (pSource->restype != mEntries[target].mCode || !holdsPlainValue(pSource))
             return false;
     }
-    if (pSource != pEnd || target != end)
+    return pSource == pEnd && target == end;
+}
+
+bool TyDbXData::overwriteInPlace(size_t head, const char16_t* name, const resbuf* pFirst, const resbuf* pEnd)
+{
+    if (!hasShapeOf(head, pFirst, pEnd))
         return false;
-    for (pSource = pFirst, target = head + 1; pSource != pEnd; pSource = pSource->rbnext, ++target)
+    const size_t end = next(head);
+    size_t target = head + 1;
+    for (const resbuf* pSource = pFirst; pSource != pEnd; pSource = pSource->rbnext, ++target)
         mEntries[target].mValue = pSource->resval;
     // The stored name takes the chain's spelling, as a new part would; it matched ignoring
     // case, so it has the same length.
@@ -275,26 +282,50 @@ bool TyDbXData::overwriteInPlace(size_t head, const char16_t* name, const resbuf
     return true;
 }
 
+namespace {
+
+// The node after an application's items: its next 1001 head, or the end of the chain.
+const resbuf* endOfPart(const resbuf* pName)
+{
+    const resbuf* pEnd = pName->rbnext;
+    while (pEnd && pEnd->restype != TyDb::kDxfRegAppName)
+        pEnd = pEnd->rbnext;
+    return pEnd;
+}
+
+// Whether a stored plain value is the node's, bit for bit where the code's type keeps it.
+bool sameValue(const TyResval& stored, const resbuf* pNode)
+{
+    return std::memcmp(&stored, &pNode->resval, sizeof(TyResval)) == 0;
+}
+
+}
+
 Tyrn::ErrorStatus TyDbXData::replaceChecked(const resbuf* pChain)
 {
-    // Room for the whole chain first: a part taken out only frees room, so what follows
-    // cannot fail with some parts replaced and others not.
+    // Room first for every part that cannot be overwritten in place: a part taken out only
+    // frees room, so what follows cannot fail with some parts replaced and others not. Tagging
+    // the same application again with values of the same shape, the common case, needs none.
     size_t entries = 0;
     size_t units = 0;
-    for (const resbuf* pNode = pChain; pNode; pNode = pNode->rbnext) {
-        ++entries;
-        units += nodeUnits(pNode);
-    }
-    if (const Tyrn::ErrorStatus es = makeRoom(entries, units); es != Tyrn::eOk)
-        return es;
     for (const resbuf* pName = pChain; pName;) {
-        const resbuf* pEnd = pName->rbnext;
-        while (pEnd && pEnd->restype != TyDb::kDxfRegAppName)
-            pEnd = pEnd->rbnext;
+        const resbuf* pEnd = endOfPart(pName);
+        const size_t head = find(pName->resval.rstring);
+        const bool inPlace = head != kNone && pName->rbnext != pEnd && hasShapeOf(head, pName->rbnext, pEnd);
+        for (const resbuf* pNode = pName; !inPlace && pNode != pEnd; pNode = pNode->rbnext) {
+            ++entries;
+            units += nodeUnits(pNode);
+        }
+        pName = pEnd;
+    }
+    if (entries > 0) {
+        if (const Tyrn::ErrorStatus es = makeRoom(entries, units); es != Tyrn::eOk)
+            return es;
+    }
+    for (const resbuf* pName = pChain; pName;) {
+        const resbuf* pEnd = endOfPart(pName);
         const char16_t* name = pName->resval.rstring;
         const size_t head = find(name);
-        // Tagging the same application again with values of the same shape is the common
-        // case: it rewrites the stored values instead of moving the part's units.
         if (head != kNone && pName->rbnext != pEnd && overwriteInPlace(head, name, pName->rbnext, pEnd)) {
             pName = pEnd;
             continue;
@@ -308,6 +339,44 @@ Tyrn::ErrorStatus TyDbXData::replaceChecked(const resbuf* pChain)
     return Tyrn::eOk;
 }
 
+bool TyDbXData::holds(const resbuf* pChain) const
+{
+    size_t parts = 0;
+    for (const resbuf* pName = pChain; pName; pName = endOfPart(pName))
+        ++parts;
+    const size_t stored = partCount();
+    if (parts > stored)
+        return false;
+    // Replacing moves each named part last, in the chain's order: the parts must stand there.
+    size_t head = 0;
+    for (size_t before = stored - parts; before > 0; --before)
+        head = next(head);
+    for (const resbuf* pName = pChain; pName; pName = endOfPart(pName), head = next(head)) {
+        const resbuf* pEnd = endOfPart(pName);
+        const Entry& nameEntry = mEntries[head];
+        const char16_t* name = pName->resval.rstring;
+        if (textLength(name) != nameEntry.mLength
+            || !std::equal(name, name + nameEntry.mLength, mText.begin() + std::ptrdiff_t(nameEntry.mStart)))
+            return false;
+        if (pName->rbnext == pEnd || !hasShapeOf(head, pName->rbnext, pEnd))
+            return false;
+        size_t item = head + 1;
+        for (const resbuf* pNode = pName->rbnext; pNode != pEnd; pNode = pNode->rbnext, ++item) {
+            if (!sameValue(mEntries[item].mValue, pNode))
+                return false;
+        }
+    }
+    return true;
+}
+
+size_t TyDbXData::partCount() const
+{
+    size_t count = 0;
+    for (size_t head = 0; head < mEntries.size(); head = next(head))
+        ++count;
+    return count;
+}
+
 void TyDbXData::take(TyDbXData& other)
 {
     mEntries.swap(other.mEntries);
@@ -316,10 +385,7 @@ void TyDbXData::take(TyDbXData& other)
 
 Tyrn::ErrorStatus TyDbXData::dwgOut(TyDbDwgFiler* pFiler) const
 {
-    uint32_t count = 0;
-    for (size_t head = 0; head < mEntries.size(); head = next(head))
-        ++count;
-    pFiler->writeUInt32(count);
+    pFiler->writeUInt32(uint32_t(partCount()));
     std::vector<resbuf> nodes;
     try {
         for (size_t head = 0; head < mEntries.size(); head = next(head)) {

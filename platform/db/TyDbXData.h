@@ -31,6 +31,12 @@ public:
     // replace for a chain that check has accepted; eOutOfMemory, with nothing changed, when
     // there is no room for it.
     Tyrn::ErrorStatus replaceChecked(const resbuf* pChain);
+    // Whether replacing with a chain that check has accepted would leave this set as it is:
+    // each application it names is, in the chain's order, among the last parts, spelt as in
+    // the chain, with items of the same kinds and plain values (numbers, points: texts,
+    // handles and chunks are never held) equal bit for bit. A chain that removes a part is
+    // never held.
+    bool holds(const resbuf* pChain) const;
     bool isEmpty() const { return mEntries.empty(); }
 
     Tyrn::ErrorStatus dwgOut(TyDbDwgFiler* pFiler) const;
@@ -76,6 +82,10 @@ private:
     uint32_t storeBytes(const char* pBytes, uint32_t length);
     // Takes out the part at `head` with its units.
     void remove(size_t head);
+    size_t partCount() const;
+    // Whether the application at `head` has items of the kinds from pFirst up to pEnd, each a
+    // plain value, so that they can be overwritten in place.
+    bool hasShapeOf(size_t head, const resbuf* pFirst, const resbuf* pEnd) const;
     // Gives the application at `head` the items from pFirst up to pEnd, overwriting its
     // values where they are the same kinds of plain value, and moves it last, as a removal and
     // a new part would; false (nothing changed) when the items differ in shape.

@@ -153,6 +153,9 @@ public:
     // name is not registered in the object's database, eInvalidInput for a chain that does not
     // start with 1001 or holds codes outside 1000-1071; the stored data is then unchanged.
     Tyrn::ErrorStatus setXData(const resbuf* pXData);
+    // Whether setXData with the chain would leave the stored data exactly as it is, so that a
+    // caller tagging many objects again can leave alone those already tagged.
+    bool holdsXData(const resbuf* pXData) const;
 
     // The filing of the base data: handle, owner, persistent reactors, extension dictionary and
     // extended data. Derived classes write theirs after the base's; they read the base data

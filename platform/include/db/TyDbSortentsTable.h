@@ -24,11 +24,12 @@ public:
     // Reorders the given entities among themselves: the places in the draw order they held
     // are filled by them in the order given; every other entity keeps its place. Needs
     // write-enabled. eInvalidInput for an id twice, a null id, or one that is not an entity of
-    // the block or is erased; the order is then unchanged.
+    // the block or is erased, eOutOfMemory when memory runs out; the order is then unchanged.
     Tyrn::ErrorStatus setRelativeDrawOrder(const TyArray<TyDbObjectId>& ids);
     // Moves the given entities, in their current relative order, to just below (drawn before)
     // the target entity. Needs write-enabled. eInvalidInput as setRelativeDrawOrder, or for a
-    // target that is one of them or not an entity of the block.
+    // target that is one of them or not an entity of the block; eOutOfMemory, the order
+    // unchanged, when memory runs out.
     Tyrn::ErrorStatus moveBelow(const TyArray<TyDbObjectId>& ids, TyDbObjectId targetId);
     // The block's entities that are not erased, in draw order (block order for entities never
     // reordered). eNullObjectId when the table has no block; the open status of the block when
@@ -45,5 +46,8 @@ public:
     struct Imp;
 
 private:
+    Tyrn::ErrorStatus setRelativeDrawOrderOf(const TyArray<TyDbObjectId>& ids);
+    Tyrn::ErrorStatus moveBelowOf(const TyArray<TyDbObjectId>& ids, TyDbObjectId targetId);
+
     Imp* mpImp;
 };

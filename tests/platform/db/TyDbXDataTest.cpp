@@ -295,3 +295,57 @@ TEST_F(XDataRewriteTest, AChainWithNoRoomLeftIsRefusedWithoutLosingAnyStoredPart
     }
     EXPECT_EQ(all(), before);
 }
+
+TEST_F(XDataRewriteTest, APartOfTheSameShapeIsSetAgainWithoutAllocating)
+{
+    Chain pStart(tyutBuildList(1001, u"FIRST", 1071, 1, 1070, 2, 1001, u"SECOND", 1071, 3, 0));
+    ASSERT_EQ(set(pStart.get()), Tyrn::eOk);
+    Chain pAgain(tyutBuildList(1001, u"FIRST", 1071, 11, 1070, 12, 0));
+    {
+        TyDbObjectPointer<TyDbTestNote> pNote(mNoteId, TyDb::kForWrite);
+        Korvella::Quillon::PAL::Malloc::tySimulateAllocationFailures(1);
+        const Tyrn::ErrorStatus es = pNote->setXData(pAgain.get());
+        Korvella::Quillon::PAL::Malloc::tyResetHeap();
+        EXPECT_EQ(es, Tyrn::eOk);
+    }
+    EXPECT_EQ(all(), (std::vector<std::string>{"1001:SECOND", "1071:3", "1001:FIRST", "1071:11", "1070:12"}));
+}
+
+TEST_F(XDataRewriteTest, AChainIsHeldOnlyWhenSettingItAgainWouldChangeNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<resbuf*()> chain;
+        bool held;
+    };
+    const Case cases[] = {
+        {"the last part as it is", [] { return tyutBuildList(1001, u"FIRST", 1071, 1, 1070, 2, 0); }, true},
+        {"the last two parts in their order",
+         [] { return tyutBuildList(1001, u"SECOND", 1071, 3, 1001, u"FIRST", 1071, 1, 1070, 2, 0); }, true},
+        {"the last two parts in the other order",
+         [] { return tyutBuildList(1001, u"FIRST", 1071, 1, 1070, 2, 1001, u"SECOND", 1071, 3, 0); }, false},
+        {"a part that is not last", [] { return tyutBuildList(1001, u"SECOND", 1071, 3, 0); }, false},
+        {"another spelling", [] { return tyutBuildList(1001, u"first", 1071, 1, 1070, 2, 0); }, false},
+        {"another value", [] { return tyutBuildList(1001, u"FIRST", 1071, 1, 1070, 3, 0); }, false},
+        {"another kind", [] { return tyutBuildList(1001, u"FIRST", 1071, 1, 1071, 2, 0); }, false},
+        {"fewer items", [] { return tyutBuildList(1001, u"FIRST", 1071, 1, 0); }, false},
+        {"a removal", [] { return tyutBuildList(1001, u"FIRST", 0); }, false},
+        {"an application without a part", [] { return tyutBuildList(1001, u"THIRD", 1071, 1, 0); }, false},
+    };
+    registerApp(db(), u"THIRD");
+    Chain pStart(tyutBuildList(1001, u"SECOND", 1071, 3, 1001, u"FIRST", 1071, 1, 1070, 2, 0));
+    ASSERT_EQ(set(pStart.get()), Tyrn::eOk);
+    const std::vector<std::string> stored = all();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chain pChain(c.chain());
+        {
+            TyDbObjectPointer<TyDbTestNote> pNote(mNoteId, TyDb::kForRead);
+            EXPECT_EQ(pNote->holdsXData(pChain.get()), c.held);
+        }
+        if (!c.held)
+            continue;
+        ASSERT_EQ(set(pChain.get()), Tyrn::eOk);
+        EXPECT_EQ(all(), stored);
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What the benchmark programs share: the result they decode and regenerate, a timing of the
+// module's work interleaved round by round with its plain baseline over the same bytes, so that
+// the ratio of the two holds whatever the machine's load, and the bytes live on the heap.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace bench {
+
+// A result as a projection of many small parts gives it: bodies of 1000 edges, most edges one
+// visible line segment, every eighth a visible and a hidden arc with the full circle.
+std::vector<uint8_t> resultOfEdges(int edgeCount);
+
+// Bytes in use on the heap (small blocks and mapped ones).
+size_t liveHeapBytes();
+
+// One round of work, timed from construction.
+class Round {
+public:
+    Round() : mStart(std::chrono::steady_clock::now()) {}
+    double seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count(); }
+
+private:
+    std::chrono::steady_clock::time_point mStart;
+};
+
+// The seconds of a benchmark's rounds (the benchmark uses manual time) and, when it has one,
+// of its baseline's rounds, one of each per iteration in turn.
+class Rounds {
+public:
+    void module(benchmark::State& state, const Round& round);
+    void baseline(const Round& round) { mBaseline.push_back(round.seconds()); }
+    // Counters: the median per edge of the rounds, in nanoseconds, and with a baseline its
+    // median and the ratio of the two.
+    void report(benchmark::State& state, int edgeCount) const;
+
+private:
+    std::vector<double> mModule;
+    std::vector<double> mBaseline;
+};
+
+}
