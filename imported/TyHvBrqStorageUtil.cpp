@@ -58,6 +58,13 @@ Tyrn::ErrorStatus putInPlace(TyDbDatabase* pDatabase, TyDbDictionary* pNewRoot)
     }
 }
 
+// Adding an object to the drawing can fail after the object was given its id.
+void eraseIfAdded(TyDbObject* pObject)
+{
+    if (!pObject->objectId().isNull())
+        pObject->erase();
+}
+
 // The tree filled and handed over, or the first failure.
 Tyrn::ErrorStatus fillAndPutInPlace(TyDbDatabase* pDatabase, IStorage* pFile, TyDbDictionary* pNewRoot)
 {
@@ -74,18 +81,18 @@ Tyrn::ErrorStatus packAside(TyDbDatabase* pDatabase, IStorage* pFile)
 {
     TyDbObjectPointer<TyDbDictionary> pNewRoot;
     pNewRoot.create();
-    TyDbObjectId newRootId;
-    if (const Tyrn::ErrorStatus es = pDatabase->addTyDbObject(newRootId, pNewRoot.object()); es != Tyrn::eOk)
-        return es;
     Tyrn::ErrorStatus es = Tyrn::eOk;
     try {
-        es = fillAndPutInPlace(pDatabase, pFile, pNewRoot.object());
+        TyDbObjectId newRootId;
+        es = pDatabase->addTyDbObject(newRootId, pNewRoot.object());
+        if (es == Tyrn::eOk)
+            es = fillAndPutInPlace(pDatabase, pFile, pNewRoot.object());
     } catch (...) {
-        pNewRoot->erase();
+        eraseIfAdded(pNewRoot.object());
         throw;
     }
     if (es != Tyrn::eOk)
-        pNewRoot->erase();
+        eraseIfAdded(pNewRoot.object());
     return es;
 }
 
