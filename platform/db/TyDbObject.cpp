@@ -450,7 +450,7 @@ bool TyDbObject::holdsXData(const resbuf* pXData) const
 {
     assertReadEnabled();
     // A new object holds nothing: the chain need not even be looked at.
-    return !mpImp->mXData.isEmpty() && TyDbXData::check(pXData) == Tyrn::eOk && mpImp->mXData.holds(pXData);
+    return !mpImp->mpXData->isEmpty() && TyDbXData::check(pXData) == Tyrn::eOk && mpImp->mpXData->holds(pXData);
 }
 
 // ----- Filing of the base data
