@@ -8,6 +8,7 @@
 #include "viewutil/TyHalvornEventReactorMgr.h"
 #include "viewutil/TyHvRecordReading.h"
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -30,6 +31,13 @@ int firstIndex(const TyArray<TyDbBrqViewMapping*>& mappings, Match match)
             return i;
     }
     return -1;
+}
+
+// Appends a mapping the array then owns; an append that fails deletes it.
+TyDbBrqViewMapping* appendOwned(TyArray<TyDbBrqViewMapping*>& mappings, std::unique_ptr<TyDbBrqViewMapping> pMapping)
+{
+    mappings.append(pMapping.get());
+    return pMapping.release();
 }
 
 TyDbBrqViewMapping* mappingAt(const TyArray<TyDbBrqViewMapping*>& mappings, int index)
@@ -67,17 +75,25 @@ TyDbBrqSheetMapping& TyDbBrqSheetMapping::operator=(const TyDbBrqSheetMapping& o
 {
     if (this == &other)
         return *this;
-    mBrqSheetId = other.mBrqSheetId;
-    mLayoutId = other.mLayoutId;
-    eraseViewMappings();
-    copyViewMappings(other);
+    TyDbBrqSheetMapping copy(other);
+    swapWith(copy);
     return *this;
 }
 
+// Into a mapping of its own first, so that a copy that fails part way leaves nothing behind.
 void TyDbBrqSheetMapping::copyViewMappings(const TyDbBrqSheetMapping& other)
 {
+    TyDbBrqSheetMapping copies;
     for (const TyDbBrqViewMapping* pMapping : other.mViewMappings)
-        mViewMappings.append(new TyDbBrqViewMapping(*pMapping));
+        appendOwned(copies.mViewMappings, std::make_unique<TyDbBrqViewMapping>(*pMapping));
+    std::swap(mViewMappings, copies.mViewMappings);
+}
+
+void TyDbBrqSheetMapping::swapWith(TyDbBrqSheetMapping& other) noexcept
+{
+    std::swap(mBrqSheetId, other.mBrqSheetId);
+    std::swap(mLayoutId, other.mLayoutId);
+    std::swap(mViewMappings, other.mViewMappings);
 }
 
 void TyDbBrqSheetMapping::eraseViewMappings()
@@ -149,9 +165,7 @@ TyDbBrqViewMapping* TyDbBrqSheetMapping::brqViewMappingByViewRepId(const TyDbObj
 TyDbBrqViewMapping* TyDbBrqSheetMapping::addBrqViewMapping(uint64_t viewId, const TyDbObjectId& viewportId,
                                                            const TyDbObjectId& viewRepId)
 {
-    TyDbBrqViewMapping* pMapping = new TyDbBrqViewMapping(viewId, viewportId, viewRepId);
-    mViewMappings.append(pMapping);
-    return pMapping;
+    return appendOwned(mViewMappings, std::make_unique<TyDbBrqViewMapping>(viewId, viewportId, viewRepId));
 }
 
 bool TyDbBrqSheetMapping::eraseAt(int index)
@@ -227,7 +241,8 @@ Tyrn::ErrorStatus TyDbBrqSheetMapping::dwgOutFields(TyDbDwgFiler* pFiler) const
 }
 
 // The view count comes from the record and sizes nothing: the view mappings are read one by one
-// into a mapping made aside, and the first that cannot be read ends the reading.
+// into a mapping made aside, and the first that cannot be read ends the reading. The mapping
+// takes the record only once it is read whole.
 Tyrn::ErrorStatus TyDbBrqSheetMapping::dwgInFields(TyDbDwgFiler* pFiler)
 {
     uint32_t sheetId = 0;
@@ -241,9 +256,9 @@ Tyrn::ErrorStatus TyDbBrqSheetMapping::dwgInFields(TyDbDwgFiler* pFiler)
         TyDbBrqViewMapping view;
         if (view.dwgInFields(pFiler) != Tyrn::eOk)
             return pFiler->filerStatus();
-        read.mViewMappings.append(new TyDbBrqViewMapping(view));
+        appendOwned(read.mViewMappings, std::make_unique<TyDbBrqViewMapping>(view));
     }
-    *this = read;
+    swapWith(read);
     return pFiler->filerStatus();
 }
 
@@ -273,8 +288,8 @@ Tyrn::ErrorStatus TyDbBrqSheetMapping::dxfInFields(TyDbDxfFiler* pFiler)
         TyDbBrqViewMapping view;
         if (const Tyrn::ErrorStatus es = view.dxfInFields(pFiler); es != Tyrn::eOk)
             return es;
-        read.mViewMappings.append(new TyDbBrqViewMapping(view));
+        appendOwned(read.mViewMappings, std::make_unique<TyDbBrqViewMapping>(view));
     }
-    *this = read;
+    swapWith(read);
     return Tyrn::eOk;
 }

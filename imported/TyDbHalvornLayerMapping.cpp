@@ -21,6 +21,11 @@ TyDbHalvornLayerMapping::TyDbHalvornLayerMapping(const TyDbHalvornLayerMapping& 
 
 TyDbHalvornLayerMapping& TyDbHalvornLayerMapping::operator=(const TyDbHalvornLayerMapping& other) = default;
 
+void TyDbHalvornLayerMapping::swap(TyDbHalvornLayerMapping& other) noexcept
+{
+    mLayerIds.swap(other.mLayerIds);
+}
+
 bool TyDbHalvornLayerMapping::layerId(TyHalvornObj::ViewEdgeLayerStyleType styleType, TyDbObjectId& id) const
 {
     const auto found = mLayerIds.find(styleType);

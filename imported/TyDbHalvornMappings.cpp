@@ -9,13 +9,12 @@
 #include "viewutil/TyHvRecordReading.h"
 
 #include <memory>
+#include <utility>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbHalvornMappings, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBHALVORNMAPPINGS", kTyHvClassAppName);
 
 namespace {
-
-using SheetList = std::vector<std::unique_ptr<TyDbBrqSheetMapping>>;
 
 bool isPresent(const TyDbObjectId& id)
 {
@@ -27,14 +26,14 @@ bool isPresentAndValid(const TyDbObjectId& id)
     return isPresent(id) && id.isValid();
 }
 
-// The sheets read aside take the place of the object's own, which are deleted.
-void replaceSheets(TyArray<TyDbBrqSheetMapping*>& target, SheetList& sheets)
+// The sheets read aside, in an array sized for them: handing them over cannot fail then.
+TyArray<TyDbBrqSheetMapping*> sheetArray(std::vector<std::unique_ptr<TyDbBrqSheetMapping>>& sheets)
 {
-    for (TyDbBrqSheetMapping* pSheet : target)
-        delete pSheet;
-    target.removeAll();
+    TyArray<TyDbBrqSheetMapping*> array;
+    array.setPhysicalLength(int(sheets.size()));
     for (std::unique_ptr<TyDbBrqSheetMapping>& pSheet : sheets)
-        target.append(pSheet.release());
+        array.append(pSheet.release());
+    return array;
 }
 
 }
@@ -95,9 +94,9 @@ TyDbBrqSheetMapping* TyDbHalvornMappings::brqSheetMappingByLayoutId(const TyDbOb
 TyDbBrqSheetMapping* TyDbHalvornMappings::addBrqSheetMapping(uint32_t sheetId, const TyDbObjectId& layoutId)
 {
     assertWriteEnabled();
-    TyDbBrqSheetMapping* pSheet = new TyDbBrqSheetMapping(sheetId, layoutId);
-    mSheetMappings.append(pSheet);
-    return pSheet;
+    auto pSheet = std::make_unique<TyDbBrqSheetMapping>(sheetId, layoutId);
+    mSheetMappings.append(pSheet.get());
+    return pSheet.release();
 }
 
 bool TyDbHalvornMappings::eraseSheetAt(int index)
@@ -233,11 +232,25 @@ Tyrn::ErrorStatus TyDbHalvornMappings::dwgOutFields(TyDbDwgFiler* pFiler) const
     return pFiler->filerStatus();
 }
 
+// The sheets read aside and the layer record take the place of the object's own, with the host
+// part read with them; the sheets replaced are deleted.
+void TyDbHalvornMappings::storeRecord(TyDbFiledHostPart& hostPart, SheetList& sheets, TyDbHalvornLayerMapping& layers)
+{
+    TyArray<TyDbBrqSheetMapping*> replaced = sheetArray(sheets);
+    storeHostPart(hostPart);
+    std::swap(mSheetMappings, replaced);
+    mLayerMapping.swap(layers);
+    for (TyDbBrqSheetMapping* pSheet : replaced)
+        delete pSheet;
+}
+
 // The sheet count comes from the record and sizes nothing: the sheets are read one by one into
 // a list made aside, which replaces the object's only once the layer record is read too.
 Tyrn::ErrorStatus TyDbHalvornMappings::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    assertWriteEnabled();
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     int32_t sheetCount = 0;
     if (pFiler->readInt32(&sheetCount) != Tyrn::eOk)
@@ -251,8 +264,7 @@ Tyrn::ErrorStatus TyDbHalvornMappings::dwgInFields(TyDbDwgFiler* pFiler)
     TyDbHalvornLayerMapping layers;
     if (layers.dwgInFields(pFiler) != Tyrn::eOk)
         return pFiler->filerStatus();
-    replaceSheets(mSheetMappings, sheets);
-    mLayerMapping = layers;
+    storeRecord(hostPart, sheets, layers);
     return pFiler->filerStatus();
 }
 
@@ -272,7 +284,9 @@ Tyrn::ErrorStatus TyDbHalvornMappings::dxfOutFields(TyDbDxfFiler* pFiler) const
 // rather than loaded as a truncated mapping.
 Tyrn::ErrorStatus TyDbHalvornMappings::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    assertWriteEnabled();
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (!pFiler->atSubclassData(className()))
         return Tyrn::eMissingDxfField;
@@ -288,7 +302,6 @@ Tyrn::ErrorStatus TyDbHalvornMappings::dxfInFields(TyDbDxfFiler* pFiler)
     TyDbHalvornLayerMapping layers;
     if (const Tyrn::ErrorStatus es = layers.dxfInFields(pFiler); es != Tyrn::eOk)
         return es;
-    replaceSheets(mSheetMappings, sheets);
-    mLayerMapping = layers;
+    storeRecord(hostPart, sheets, layers);
     return Tyrn::eOk;
 }

@@ -22,14 +22,52 @@ constexpr size_t kReadPiece = 64 * 1024;
 
 Tyrn::ErrorStatus packStorage(IStorage* pStorage, TyDbDictionary* pTarget, int depth);
 
+// A text the storage functions allocated (an element's name, a class id's text), freed when the
+// holder goes, so that an allocation failing while it is used does not leak it.
+class TaskMemText {
+public:
+    explicit TaskMemText(LPOLESTR pText) : mpText(pText) {}
+    ~TaskMemText() { CoTaskMemFree(mpText); }
+    TaskMemText(const TaskMemText&) = delete;
+    TaskMemText& operator=(const TaskMemText&) = delete;
+
+    LPOLESTR get() const { return mpText; }
+
+private:
+    LPOLESTR mpText;
+};
+
+// A new object that entering it into the dictionary added to the drawing but did not enter (the
+// dictionary adds it first) is erased, so that no live object outside the tree stays behind.
+void eraseIfLeftOut(TyDbObject* pObject, const TyDbDictionary* pTarget)
+{
+    if (!pObject->objectId().isNull() && !pTarget->has(pObject->objectId()))
+        pObject->erase();
+}
+
+// Enters a new object under the key, or leaves nothing of it live in the drawing.
+Tyrn::ErrorStatus enter(TyDbDictionary* pTarget, const TyString& key, TyDbObject* pObject)
+{
+    Tyrn::ErrorStatus es = Tyrn::eOk;
+    try {
+        TyDbObjectId id;
+        es = pTarget->setAt(key, pObject, id);
+    } catch (...) {
+        eraseIfLeftOut(pObject, pTarget);
+        throw;
+    }
+    if (es != Tyrn::eOk)
+        eraseIfLeftOut(pObject, pTarget);
+    return es;
+}
+
 Tyrn::ErrorStatus addStream(TyDbDictionary* pTarget, const TyString& key, int32_t length, const uint8_t* pBytes)
 {
     TyDbObjectPointer<TyDbBrqStream> pStream;
     pStream.create();
     if (!pStream->setData(length, pBytes))
         return Tyrn::eNullObjectPointer;
-    TyDbObjectId id;
-    return pTarget->setAt(key, pStream.object(), id);
+    return enter(pTarget, key, pStream.object());
 }
 
 Tyrn::ErrorStatus packClassId(IStorage* pStorage, TyDbDictionary* pTarget)
@@ -42,8 +80,8 @@ Tyrn::ErrorStatus packClassId(IStorage* pStorage, TyDbDictionary* pTarget)
     LPOLESTR pText = nullptr;
     if (FAILED(StringFromCLSID(clsid, &pText)))
         return Tyrn::eStorageError;
-    const std::string text = TyString(pText).utf8();
-    CoTaskMemFree(pText);
+    const TaskMemText heldText(pText);
+    const std::string text = TyString(heldText.get()).utf8();
     return addStream(pTarget, TyDbBrqStorage::classIdKey(), int32_t(text.size()),
                      reinterpret_cast<const uint8_t*>(text.data()));
 }
@@ -87,8 +125,8 @@ Tyrn::ErrorStatus storageKey(IStorage* pStorage, TyString& key)
     STATSTG own{};
     if (FAILED(pStorage->Stat(&own, STATFLAG_DEFAULT)))
         return Tyrn::eStorageError;
-    TyDbBrqStorage::stgNameToDictName(own.pwcsName, key);
-    CoTaskMemFree(own.pwcsName);
+    const TaskMemText name(own.pwcsName);
+    TyDbBrqStorage::stgNameToDictName(name.get(), key);
     return key.isEmpty() ? Tyrn::eStorageError : Tyrn::eOk;
 }
 
@@ -104,8 +142,7 @@ Tyrn::ErrorStatus packSubStorage(IStorage* pParent, const STATSTG& info, TyDbDic
         return es;
     TyDbObjectPointer<TyDbDictionary> pTarget;
     pTarget.create();
-    TyDbObjectId id;
-    if (const Tyrn::ErrorStatus es = pParentTarget->setAt(key, pTarget.object(), id); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = enter(pParentTarget, key, pTarget.object()); es != Tyrn::eOk)
         return es;
     return packStorage(pStorage.get(), pTarget.object(), depth + 1);
 }
@@ -134,8 +171,8 @@ Tyrn::ErrorStatus packElements(IStorage* pStorage, TyDbDictionary* pTarget, int 
             return Tyrn::eOk;
         if (hr != S_OK)
             return Tyrn::eStorageError;
+        const TaskMemText name(info.pwcsName);
         const Tyrn::ErrorStatus es = packElement(pStorage, info, pTarget, depth);
-        CoTaskMemFree(info.pwcsName);
         if (es != Tyrn::eOk)
             return es;
     }

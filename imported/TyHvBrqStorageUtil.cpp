@@ -7,11 +7,15 @@
 #include "imported/TyDbBrqStorage.h"
 #include "imported/TyDbBrqVersion.h"
 #include "TyHvBrqPacking.h"
+#include "TyHvBrqShared.h"
 #include "TyHvBrqUnpacking.h"
 #include "TyHvComPtr.h"
+#include "pal/TyPal.h"
 #include "win/TyWinFiles.h"
 #include "win/TyWinPaths.h"
 #include "win/TyWinStorage.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -21,32 +25,102 @@ constexpr DWORD kCreateFileMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCL
 constexpr DWORD kPathBufferLength = MAX_PATH + 1;
 constexpr int kLastCounter = 999;
 
+// The document stored before back under the root key, unerased, after taking the key failed
+// part way: the dictionary may have entered the new tree and erased some of the old one.
+void putBack(TyDbDictionary* pNamedObjects, const TyDbObjectId& oldRootId)
+{
+    if (oldRootId.isNull())
+        return;
+    TyDbObjectPointer<TyDbObject> pOldRoot(oldRootId, TyDb::kForWrite, true);
+    if (pOldRoot.openStatus() != Tyrn::eOk)
+        return;
+    if (pOldRoot->isErased())
+        pOldRoot->erase(false);
+    TyDbObjectId id;
+    pNamedObjects->setAt(TyDbBrqStorage::dictionaryRootName(), pOldRoot.object(), id);
+}
+
 // Hands the finished tree to the named-objects dictionary under the root key; the document
-// stored before is erased as the key is taken.
+// stored before is erased as the key is taken, and put back when an allocation fails on the way.
 Tyrn::ErrorStatus putInPlace(TyDbDatabase* pDatabase, TyDbDictionary* pNewRoot)
 {
     TyDbObjectPointer<TyDbDictionary> pNamedObjects(pDatabase->namedObjectsDictionaryId(), TyDb::kForWrite);
     if (pNamedObjects.openStatus() != Tyrn::eOk)
         return pNamedObjects.openStatus();
-    TyDbObjectId id;
-    return pNamedObjects->setAt(TyDbBrqStorage::dictionaryRootName(), pNewRoot, id);
+    TyDbObjectId oldRootId;
+    tyhvLiveEntry(pNamedObjects.object(), TyDbBrqStorage::dictionaryRootName(), oldRootId);
+    try {
+        TyDbObjectId id;
+        return pNamedObjects->setAt(TyDbBrqStorage::dictionaryRootName(), pNewRoot, id);
+    } catch (...) {
+        putBack(pNamedObjects.object(), oldRootId);
+        throw;
+    }
+}
+
+// Adding an object to the drawing can fail after the object was given its id.
+void eraseIfAdded(TyDbObject* pObject)
+{
+    if (!pObject->objectId().isNull())
+        pObject->erase();
+}
+
+// The tree filled and handed over, or the first failure.
+Tyrn::ErrorStatus fillAndPutInPlace(TyDbDatabase* pDatabase, IStorage* pFile, TyDbDictionary* pNewRoot)
+{
+    if (const Tyrn::ErrorStatus es = tyhvPackStorage(pFile, pNewRoot); es != Tyrn::eOk)
+        return es;
+    TyDbBrqVersion::getVersionObj(pDatabase, true);
+    return putInPlace(pDatabase, pNewRoot);
 }
 
 // The new document is built in a dictionary of its own that no key names yet, so that the one
-// stored before stays whole until the new one is complete.
+// stored before stays whole until the new one is complete; a failure, by a status or by an
+// allocation's exception, erases the partial tree, so that no new live dictionary stays behind.
 Tyrn::ErrorStatus packAside(TyDbDatabase* pDatabase, IStorage* pFile)
 {
     TyDbObjectPointer<TyDbDictionary> pNewRoot;
     pNewRoot.create();
-    TyDbObjectId newRootId;
-    if (const Tyrn::ErrorStatus es = pDatabase->addTyDbObject(newRootId, pNewRoot.object()); es != Tyrn::eOk)
-        return es;
-    Tyrn::ErrorStatus es = tyhvPackStorage(pFile, pNewRoot.object());
-    if (es == Tyrn::eOk)
-        es = putInPlace(pDatabase, pNewRoot.object());
+    Tyrn::ErrorStatus es = Tyrn::eOk;
+    try {
+        TyDbObjectId newRootId;
+        es = pDatabase->addTyDbObject(newRootId, pNewRoot.object());
+        if (es == Tyrn::eOk)
+            es = fillAndPutInPlace(pDatabase, pFile, pNewRoot.object());
+    } catch (...) {
+        eraseIfAdded(pNewRoot.object());
+        throw;
+    }
     if (es != Tyrn::eOk)
-        pNewRoot->erase();
+        eraseIfAdded(pNewRoot.object());
     return es;
+}
+
+// Unpacking writes the new file under the target's name with this appended and gives it the
+// target's name only once it is complete, so that a failure leaves a file of that name as it was.
+constexpr const char16_t* kPartSuffix = u".~part";
+
+// The stored document written into a new compound file at `path`; `complete` tells whether the
+// file holds what the answer stands for (the whole document, the document without a class id
+// that could not be set, or no document at all), so that it may take the target's place.
+Tyrn::ErrorStatus writeDocument(TyDbDatabase* pDatabase, const TyString& path, bool& complete)
+{
+    TyHvComPtr<IStorage> pFile;
+    if (FAILED(StgCreateDocfile(path, kCreateFileMode, 0, pFile.put())))
+        return Tyrn::eStorageError;
+    TyDbBrqVersion::getVersionObj(pDatabase, true);
+    TyDbObjectId rootId;
+    if (const Tyrn::ErrorStatus es = TyDbBrqStorage::rootDictId(pDatabase, false, rootId); es != Tyrn::eOk) {
+        complete = es == Tyrn::eKeyNotFound;
+        return es;
+    }
+    Tyrn::ErrorStatus classIdStatus = Tyrn::eOk;
+    if (const Tyrn::ErrorStatus es = tyhvUnpackStorage(rootId, pFile.get(), classIdStatus); es != Tyrn::eOk)
+        return es;
+    if (FAILED(pFile->Commit(STGC_DEFAULT)))
+        return Tyrn::eStorageError;
+    complete = true;
+    return classIdStatus;
 }
 
 TyString drawingFileName(TyDbDatabase* pDatabase)
@@ -96,7 +170,6 @@ Tyrn::ErrorStatus TyHvBrqStorageUtil::pack(TyDbDatabase* pDatabase, const TyStri
     TyHvComPtr<IStorage> pFile;
     if (FAILED(StgOpenStorage(path, nullptr, kOpenFileMode, nullptr, 0, pFile.put())))
         return Tyrn::eStorageError;
-    TyDbBrqVersion::getVersionObj(pDatabase, true);
     return packAside(pDatabase, pFile.get());
 }
 
@@ -106,19 +179,23 @@ Tyrn::ErrorStatus TyHvBrqStorageUtil::unpack(TyDbDatabase* pDatabase, const TySt
         return Tyrn::eNoDatabase;
     if (path.isEmpty())
         return Tyrn::eStorageError;
-    TyHvComPtr<IStorage> pFile;
-    if (FAILED(StgCreateDocfile(path, kCreateFileMode, 0, pFile.put())))
-        return Tyrn::eStorageError;
-    TyDbBrqVersion::getVersionObj(pDatabase, true);
-    TyDbObjectId rootId;
-    if (const Tyrn::ErrorStatus es = TyDbBrqStorage::rootDictId(pDatabase, false, rootId); es != Tyrn::eOk)
+    const TyString partPath = path + kPartSuffix;
+    try {
+        bool complete = false;
+        const Tyrn::ErrorStatus es = writeDocument(pDatabase, partPath, complete);
+        if (!complete) {
+            DeleteFileW(partPath);
+            return es;
+        }
+        if (std::rename(tyToPosixPath(partPath).c_str(), tyToPosixPath(path).c_str()) != 0) {
+            DeleteFileW(partPath);
+            return Tyrn::eStorageError;
+        }
         return es;
-    Tyrn::ErrorStatus classIdStatus = Tyrn::eOk;
-    if (const Tyrn::ErrorStatus es = tyhvUnpackStorage(rootId, pFile.get(), classIdStatus); es != Tyrn::eOk)
-        return es;
-    if (FAILED(pFile->Commit(STGC_DEFAULT)))
-        return Tyrn::eStorageError;
-    return classIdStatus;
+    } catch (...) {
+        DeleteFileW(partPath);
+        throw;
+    }
 }
 
 TyString TyHvBrqStorageUtil::brqFileName(TyDbDatabase* pDatabase, bool useTempFolder, bool addExtension,

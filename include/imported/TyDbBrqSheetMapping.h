@@ -65,6 +65,7 @@ public:
 private:
     void eraseViewMappings();
     void copyViewMappings(const TyDbBrqSheetMapping& other);
+    void swapWith(TyDbBrqSheetMapping& other) noexcept;
     bool eraseAt(int index);
 
     uint32_t mBrqSheetId = 0;

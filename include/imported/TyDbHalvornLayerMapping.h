@@ -19,6 +19,8 @@ public:
     ~TyDbHalvornLayerMapping();
     TyDbHalvornLayerMapping(const TyDbHalvornLayerMapping& other);
     TyDbHalvornLayerMapping& operator=(const TyDbHalvornLayerMapping& other);
+    // Exchanges the two records; cannot fail, so that a record read aside is stored whole.
+    void swap(TyDbHalvornLayerMapping& other) noexcept;
 
     // The recorded layer of the kind; false, with `id` untouched, when the kind has none.
     bool layerId(TyHalvornObj::ViewEdgeLayerStyleType styleType, TyDbObjectId& id) const;

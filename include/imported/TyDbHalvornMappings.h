@@ -8,6 +8,7 @@
 #include "pal/TyArray.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TyDbBrqSheetMapping;
@@ -69,6 +70,9 @@ protected:
     Tyrn::ErrorStatus subErase(bool erasing) override;
 
 private:
+    using SheetList = std::vector<std::unique_ptr<TyDbBrqSheetMapping>>;
+
+    void storeRecord(TyDbFiledHostPart& hostPart, SheetList& sheets, TyDbHalvornLayerMapping& layers);
     void eraseBrqSheetMappings();
     bool eraseSheetAt(int index);
     int sheetIndexBySheetId(uint32_t sheetId) const;

@@ -11,15 +11,19 @@ namespace TyHvBrqStorageUtil {
 
 // Stores the compound file at `path` (Windows-style) in the drawing, replacing the document
 // stored before, and makes sure the version object exists. The new document is built beside
-// the old one and takes its place only when complete: on any failure the partial copy is
-// erased and the old document stays as it was. 72 when the file cannot be opened or read (a
+// the old one and takes its place only when complete: on any failure, by a status or by an
+// allocation's exception (which pack lets out), the partial copy is erased, so that no new
+// live object stays behind, and the old document stays as it was. 72 when the file cannot be opened or read (a
 // damaged file, a stream of 2^31 bytes or more, an element that does not open, an enumeration
 // that fails), eNoDatabase without a database; otherwise the host's status of the first
 // database operation that failed.
 TYHV_EXPORT Tyrn::ErrorStatus pack(TyDbDatabase* pDatabase, const TyString& path);
 
 // Writes the stored document into a new compound file at `path`, replacing a file of that name
-// (brqFileName finds a name that is free), and makes sure the version object exists.
+// (brqFileName finds a name that is free), and makes sure the version object exists. The file
+// is written under the name with ".~part" appended and takes the name only once complete: on a
+// failure, by a status or by an allocation's exception (which unpack lets out), a file of that
+// name is left as it was.
 // eKeyNotFound when the drawing holds no document (the new file is then left empty), 72 when
 // the file, a storage or a stream cannot be created or written, 21 for an entry that should be
 // a stream and is not. A storage whose class id cannot be read back or set is written without

@@ -184,9 +184,11 @@ Tyrn::ErrorStatus TyDbDictionary::setName(const char16_t* oldKey, const char16_t
 TyDbDictionaryIterator* TyDbDictionary::newIterator() const
 {
     assertReadEnabled();
-    TyDbDictionaryIterator::Imp* pImp = new TyDbDictionaryIterator::Imp;
+    auto pImp = std::make_unique<TyDbDictionaryIterator::Imp>();
     pImp->mEntries = mpEntries->mEntries;
-    return new TyDbDictionaryIterator(pImp);
+    TyDbDictionaryIterator* pIterator = new TyDbDictionaryIterator(pImp.get());
+    pImp.release();
+    return pIterator;
 }
 
 // The dictionary hard-owns its entries: each goes with it. All are opened first, so that an

@@ -1,0 +1,128 @@
+// Fuzz target of drawing files holding the module's objects, built once for each form
+// (TYHV_DRAWING_TEXT 0: the binary format, 1: the group-code text form): any bytes are opened
+// into an empty database on the host with the module's classes registered. A drawing that opens
+// must save in both forms and open again from each with the same objects (its binary save byte
+// for byte). The input is then opened again with one allocation of the platform heap failing,
+// chosen by the input among the allocations of the clean open: that open must fail (by a status
+// or the allocation's exception) and leave the database empty, or open the same drawing.
+// Nothing may crash or leak.
+#include "ModuleFuzzSupport.h"
+
+#include "db/TyDbDatabase.h"
+#include "pal/TyHeap.h"
+#include "pal/TyPal.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#ifndef TYHV_DRAWING_TEXT
+#error "TYHV_DRAWING_TEXT chooses the form: 0 binary, 1 text"
+#endif
+
+namespace Malloc = Korvella::Quillon::PAL::Malloc;
+
+namespace {
+
+std::string posixPathOf(const char* fileName)
+{
+    return TyHvModuleFuzz::workFolder() + "/" + fileName;
+}
+
+std::vector<uint8_t> bytesOf(const char* fileName)
+{
+    std::ifstream in(posixPathOf(fileName), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Tyrn::ErrorStatus open(TyDbDatabase& database, bool asText, const char* fileName)
+{
+    const TyString path = tyFromPosixPath(posixPathOf(fileName));
+    return asText ? database.dxfIn(path.constPtr()) : database.readDwgFile(path.constPtr());
+}
+
+Tyrn::ErrorStatus save(TyDbDatabase& database, bool asText, const char* fileName)
+{
+    const TyString path = tyFromPosixPath(posixPathOf(fileName));
+    return asText ? database.dxfOut(path.constPtr()) : database.saveAs(path.constPtr());
+}
+
+// The drawing's binary save, which holds every object, handle and value.
+std::vector<uint8_t> binaryOf(TyDbDatabase& database)
+{
+    if (save(database, false, "compare.tyd") != Tyrn::eOk)
+        __builtin_trap();
+    return bytesOf("compare.tyd");
+}
+
+// What opened saves in both forms and opens again from each with the same objects.
+void checkRoundTrip(TyDbDatabase& opened, const std::vector<uint8_t>& expected)
+{
+    for (const bool asText : {false, true}) {
+        const char* fileName = asText ? "saved.dxt" : "saved.tyd";
+        if (save(opened, asText, fileName) != Tyrn::eOk)
+            __builtin_trap();
+        TyDbDatabase reopened(false);
+        if (open(reopened, asText, fileName) != Tyrn::eOk)
+            __builtin_trap();
+        if (binaryOf(reopened) != expected)
+            __builtin_trap();
+    }
+}
+
+// An open with the n-th heap allocation failing ends as a clean open would or leaves the
+// database empty.
+void checkFailingOpen(const char* input, uint64_t n, const std::vector<uint8_t>* pExpected)
+{
+    TyDbDatabase target(false);
+    Tyrn::ErrorStatus es = Tyrn::eOutOfMemory;
+    Malloc::tyFailAllocationAt(n);
+    try {
+        es = open(target, TYHV_DRAWING_TEXT != 0, input);
+    } catch (const std::bad_alloc&) {
+    }
+    Malloc::tyFailAllocationAt(0);
+    if (es == Tyrn::eOk) {
+        if (!pExpected || binaryOf(target) != *pExpected)
+            __builtin_trap();
+        return;
+    }
+    if (target.handseed() != TyDbHandle(1) || !target.blockTableId().isNull())
+        __builtin_trap();
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
+{
+    TyHvModuleFuzz::startOnce();
+    const char* input = TYHV_DRAWING_TEXT ? "input.dxt" : "input.tyd";
+    {
+        std::ofstream out(posixPathOf(input), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(pData), std::streamsize(size));
+    }
+    std::unique_ptr<std::vector<uint8_t>> pExpected;
+    uint64_t allocations = 0;
+    {
+        TyDbDatabase opened(false);
+        const uint64_t before = Malloc::tyAllocationCount();
+        const Tyrn::ErrorStatus es = open(opened, TYHV_DRAWING_TEXT != 0, input);
+        allocations = Malloc::tyAllocationCount() - before;
+        if (es == Tyrn::eOk) {
+            pExpected = std::make_unique<std::vector<uint8_t>>(binaryOf(opened));
+            checkRoundTrip(opened, *pExpected);
+        }
+    }
+    if (allocations == 0)
+        return 0;
+    uint64_t choice = 0;
+    for (size_t i = 0; i < size; ++i)
+        choice = choice * 131 + pData[i];
+    checkFailingOpen(input, choice % allocations + 1, pExpected.get());
+    return 0;
+}
