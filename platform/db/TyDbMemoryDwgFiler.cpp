@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 TYRX_CONS_DEFINE_MEMBERS(TyDbMemoryDwgFiler, TyDbDwgFiler);
@@ -159,6 +160,24 @@ struct Coordinates2 {
 struct Coordinates3 {
     double a, b, c;
 };
+
+// Texts end at the zero unit wherever they are handed on, and the text form holds UTF-8, in
+// which a surrogate without its pair has no form: a text holding either could not be written
+// back as it was read.
+bool isWritableText(std::u16string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit == 0 || (unit >= 0xDC00 && unit <= 0xDFFF))
+            return false;
+        if (unit < 0xD800 || unit > 0xDBFF)
+            continue;
+        if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+            return false;
+        ++i;
+    }
+    return true;
+}
 
 // A read NaN keeps only its sign: the text form writes every NaN of a sign alike, so its other
 // bits could not be written back.
@@ -448,9 +467,7 @@ Tyrn::ErrorStatus TyDbMemoryDwgFiler::readString(TyString& value)
     std::u16string text(count, u'\0');
     if (count != 0)
         std::memcpy(text.data(), countedUnits(*mpImp), size_t(count) * sizeof(char16_t));
-    // Texts end at the zero unit wherever they are handed on (and in the text form), so one
-    // holding it could not be written back as it was read.
-    if (text.find(u'\0') != std::u16string::npos) {
+    if (!isWritableText(text)) {
         setFilerStatus(Tyrn::eFilerError);
         return Tyrn::eFilerError;
     }

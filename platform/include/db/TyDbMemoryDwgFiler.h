@@ -2,8 +2,8 @@
 // The binary filer in memory: every value is kept with a tag naming its kind (and, for strings
 // and bytes, its length), so that a reader asking for another kind or width than was written
 // fails instead of misreading. Reading a value of another kind answers eFilerError; reading
-// past the last value answers eEndOfFile; a string holding the zero unit, which no text can
-// hold, answers eFilerError; in each case the target is untouched and the position does not
+// past the last value answers eEndOfFile; a string holding the zero unit or a surrogate
+// without its pair, which no text form can write back, answers eFilerError; in each case the target is untouched and the position does not
 // move. A NaN is read as the quiet NaN of its sign, as the text form can hold no other.
 #include "TyHostExport.h"
 #include "db/TyDbDwgFiler.h"

@@ -176,14 +176,36 @@ TEST_F(RobustnessTest, AFailingGroupFilerIsAnsweredWithItsOwnStatusAndLeavesTheO
     }
 }
 
-TEST_F(RobustnessTest, AStringHoldingTheZeroUnitIsRefusedWhenRead)
+TEST_F(RobustnessTest, AStringTheTextFormCannotHoldIsRefusedWhenRead)
 {
+    constexpr char16_t kHigh = 0xD83D;
+    constexpr char16_t kLow = 0xDE00;
+    struct Case {
+        const char* what;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"zero unit", {u'k', u'e', u'y', 0, u't'}},
+        {"low surrogate alone", {u'k', kLow, u'y'}},
+        {"high surrogate at the end", {u'k', u'e', kHigh}},
+        {"high surrogate before another unit", {u'k', kHigh, u'e'}},
+    };
+    const std::u16string pair = {u'a', kHigh, kLow, u'b'};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbMemoryDwgFiler filer(db());
+        filer.writeString(TyString(std::u16string_view(c.text)));
+        filer.rewind();
+        TyString read(u"kept");
+        EXPECT_EQ(filer.readString(read), Tyrn::eFilerError);
+        EXPECT_EQ(read, u"kept");
+    }
     TyDbMemoryDwgFiler filer(db());
-    filer.writeString(TyString(std::u16string_view(u"key\0tail", 8)));
+    filer.writeString(TyString(std::u16string_view(pair)));
     filer.rewind();
-    TyString read(u"kept");
-    EXPECT_EQ(filer.readString(read), Tyrn::eFilerError);
-    EXPECT_EQ(read, u"kept");
+    TyString read;
+    EXPECT_EQ(filer.readString(read), Tyrn::eOk);
+    EXPECT_EQ(read, TyString(std::u16string_view(pair)));
 }
 
 TEST_F(RobustnessTest, ANaNIsReadAsTheQuietNaNOfItsSignThatTheTextFormWritesBack)
