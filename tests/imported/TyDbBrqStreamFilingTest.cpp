@@ -11,6 +11,7 @@
 #include "imported/TyDbBrqStream.h"
 #include "imported/TyDbBrqVersion.h"
 
+#include "TyHvFailingAllocation.h"
 #include <climits>
 
 namespace {
@@ -157,7 +158,9 @@ TEST_F(BrqStreamFiling, DamagedBinaryRecordsAreRefusedWithoutAllocatingAndTheStr
         TyDbMemoryDwgFiler filer(db(), TyDb::kFileFiler);
         ASSERT_NO_FATAL_FAILURE(writeRecord(filer, c.tail));
         filer.rewind();
+        TyHvFailingAllocation::reset();
         EXPECT_EQ(readInto(mTargetId, filer), c.expected);
+        EXPECT_LT(TyHvFailingAllocation::largestSize(), 4096u) << "nothing is sized to the length";
         EXPECT_EQ(bytesOf(mTargetId), mKept);
     }
 }

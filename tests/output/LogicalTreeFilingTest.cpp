@@ -11,6 +11,7 @@
 #include "ge/TyGeVector3d.h"
 #include "output/TyHvDrawingViewOutput.h"
 
+#include "TyHvFailingAllocation.h"
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -494,7 +495,9 @@ TEST_F(LogicalTreeFilingTest, DamagedBinaryCountIsRefusedWithoutAllocatingAndThe
         ASSERT_EQ(filer.writeInt32(c.count), Tyrn::eOk);
         ASSERT_EQ(filer.size(), written.size());
         filer.rewind();
+        TyHvFailingAllocation::reset();
         EXPECT_EQ(tree.dwgInFields(&filer, kCurrentVersion), c.expected);
+        EXPECT_LT(TyHvFailingAllocation::largestSize(), 4096u) << "nothing is sized to the count";
         EXPECT_EQ(filer.filerStatus(), c.expected);
         // Refused right at the count: not one child of it was read.
         const int64_t stoppedAt = filer.tell();
@@ -536,7 +539,9 @@ TEST_F(LogicalTreeFilingTest, DamagedTextCountIsRefusedWithoutAllocatingAndTheTr
         TyDbMemoryDxfFiler filer(db());
         copyItems(written, filer, SIZE_MAX, c.item, [&](resbuf& item) { item.resval.rlong = c.count; });
         filer.rewind();
+        TyHvFailingAllocation::reset();
         EXPECT_EQ(tree.dxfInFields(&filer, kCurrentVersion), c.expected);
+        EXPECT_LT(TyHvFailingAllocation::largestSize(), 4096u) << "nothing is sized to the count";
         EXPECT_EQ(filer.position(), c.item + 1);
         EXPECT_EQ(describe(tree), before);
     }

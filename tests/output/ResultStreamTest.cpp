@@ -11,6 +11,7 @@
 #include "ge/TyGePolyline3d.h"
 #include "output/TyHvViewEdgeType.h"
 
+#include "TyHvFailingAllocation.h"
 #include <algorithm>
 #include <functional>
 #include <numbers>
@@ -392,7 +393,9 @@ TEST_F(ResultStreamTest, DamagedCountIsRefusedWithoutAllocating)
         c.write(writer);
         TyHvRecordingOutput output;
         tybr::DVO::ResultReader reader(writer.bytes().data(), writer.size(), &output);
+        TyHvFailingAllocation::reset();
         reader.readAll();
+        EXPECT_LT(TyHvFailingAllocation::largestSize(), 4096u) << "nothing is sized to the count";
         EXPECT_EQ(reader.status(), Tyrn::eInvalidInput);
         EXPECT_EQ(output.lines(), c.expected);
         EXPECT_TRUE(reader.label().isEmpty() || reader.label() == TyString(u"Front"));

@@ -2,6 +2,7 @@
 // and curves.
 #include "ResultStreamTestSupport.h"
 
+#include "TyHvFailingAllocation.h"
 #include "ge/TyGeLinearEnt3d.h"
 
 namespace {
@@ -87,7 +88,9 @@ TEST(TypedReaders, DamagedCountIsRefusedWithoutAllocating)
     {
         tybr::Buffer buffer(writer.bytes().data(), writer.size());
         TyString text(u"kept?");
+        TyHvFailingAllocation::reset();
         tybr::DVO::readWideString(buffer, text);
+        EXPECT_LT(TyHvFailingAllocation::largestSize(), 64u) << "nothing is sized to the count";
         EXPECT_EQ(buffer.status(), Tyrn::eInvalidInput);
         EXPECT_TRUE(text.isEmpty());
         EXPECT_TRUE(buffer.atEnd());
@@ -95,7 +98,9 @@ TEST(TypedReaders, DamagedCountIsRefusedWithoutAllocating)
     {
         tybr::Buffer buffer(writer.bytes().data(), writer.size());
         TyArray<uint64_t> values = {5, 6};
+        TyHvFailingAllocation::reset();
         tybr::DVO::readUInt64Vector(buffer, values);
+        EXPECT_LT(TyHvFailingAllocation::largestSize(), 64u) << "nothing is sized to the count";
         EXPECT_EQ(buffer.status(), Tyrn::eInvalidInput);
         EXPECT_TRUE(values.isEmpty());
     }

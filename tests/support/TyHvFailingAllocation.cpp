@@ -13,11 +13,20 @@ std::atomic<uint64_t> sCalls{0};
 // The call number (as sCalls counts) that is to fail; 0 for none.
 std::atomic<uint64_t> sFailingCall{0};
 std::atomic<bool> sHasFailed{false};
+std::atomic<std::size_t> sLargestSize{0};
+
+void noteSize(std::size_t size)
+{
+    std::size_t largest = sLargestSize.load();
+    while (size > largest && !sLargestSize.compare_exchange_weak(largest, size)) {
+    }
+}
 
 // One call: null for the chosen one, otherwise a block from malloc.
 void* allocate(std::size_t size, std::size_t alignment)
 {
     const uint64_t call = sCalls.fetch_add(1) + 1;
+    noteSize(size);
     uint64_t failing = call;
     if (sFailingCall.compare_exchange_strong(failing, 0)) {
         sHasFailed.store(true);
@@ -55,11 +64,17 @@ bool hasFailed()
     return sHasFailed.load();
 }
 
+std::size_t largestSize()
+{
+    return sLargestSize.load();
+}
+
 void reset()
 {
     sFailingCall.store(0);
     sHasFailed.store(false);
     sCalls.store(0);
+    sLargestSize.store(0);
 }
 }
 

@@ -16,6 +16,7 @@
 //     }
 // The platform heap has a hook of its own (tyFailAllocationAt in pal/TyHeap.h); this one is for
 // what operator new allocates (standard containers, objects made with new).
+#include <cstddef>
 #include <cstdint>
 
 namespace TyHvFailingAllocation {
@@ -27,6 +28,9 @@ void failAt(uint64_t n);
 uint64_t count();
 // Whether the failure last asked for by failAt has happened.
 bool hasFailed();
+// The largest size asked of operator new since the last reset: a reader that refuses a damaged
+// count before sizing anything to it keeps this small.
+std::size_t largestSize();
 // Nothing armed, the count at 0.
 void reset();
 // Fails the chosen allocation for the life of the scope only; counting goes on afterwards.

@@ -9,6 +9,7 @@
 #include "output/TyDbViewRepLogical.h"
 #include "viewrep/TyDbViewRepSectionDefinition.h"
 
+#include "TyHvFailingAllocation.h"
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -785,7 +786,9 @@ TEST_F(ViewRecordFiling, DamagedCountIsRefusedWithoutAllocating)
         TyDbMemoryDwgFiler filer(mpDatabase.get(), c.filerType);
         writeHandRecord(filer, c.record);
         filer.rewind();
+        TyHvFailingAllocation::reset();
         EXPECT_EQ(TyDbImpViewRep::of(pTarget)->dwgInFields(&filer), Tyrn::eEndOfFile);
+        EXPECT_LT(TyHvFailingAllocation::largestSize(), 4096u) << "nothing is sized to the count";
         EXPECT_TRUE(snapshotOf(pTarget) == before);
         pTarget->close();
     }

@@ -7,6 +7,7 @@
 #include "db/TyDbMemoryDxfFiler.h"
 #include "rx/TyRxClass.h"
 
+#include "TyHvFailingAllocation.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -378,7 +379,9 @@ TEST_F(FilingTest, DamagedBinaryCountIsRefusedWithoutAllocating)
     dwgOutUInt64(&binary, 2);
     binary.rewind();
     std::vector<uint64_t> list;
+    TyHvFailingAllocation::reset();
     EXPECT_EQ(dwgInUInt64Vector(&binary, list), Tyrn::eEndOfFile);
+    EXPECT_EQ(TyHvFailingAllocation::count(), 0u);
     EXPECT_EQ(binary.filerStatus(), Tyrn::eEndOfFile);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.capacity(), 0u);
@@ -413,7 +416,9 @@ TEST_F(FilingTest, DamagedTextCountIsRefusedWithoutAllocating)
         writeGroups(text, {{90, c.count}, {160, 1}, {160, 2}});
         std::vector<uint64_t> list = {42};
         const size_t capacityBefore = list.capacity();
+        TyHvFailingAllocation::reset();
         EXPECT_EQ(dxfInUInt64Vector(&text, list), c.expected);
+        EXPECT_LT(TyHvFailingAllocation::largestSize(), 64u) << "nothing is sized to the count";
         EXPECT_EQ(list, c.list);
         EXPECT_LE(list.capacity(), std::max<size_t>(capacityBefore, 4));
     }

@@ -4,6 +4,7 @@
 
 #include "pal/TyString.h"
 
+#include "TyHvFailingAllocation.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -210,7 +211,9 @@ TEST(RoundTripEntries, DamagedListCountIsRefusedWithoutAllocating)
         chain.append(TyDb::kDxfInt64, int64_t(1), TyDb::kDxfInt64, int64_t(2), 0);
         resbuf* pCurrent = chain.entries();
         std::vector<uint64_t> values;
+        TyHvFailingAllocation::reset();
         EXPECT_EQ(readUInt64VectorFromResbufs(pCurrent, values), c.expected);
+        EXPECT_LT(TyHvFailingAllocation::largestSize(), 64u) << "nothing is sized to the count";
         EXPECT_LE(values.capacity(), 4u);
         if (c.moves) {
             EXPECT_EQ(values, (std::vector<uint64_t>{1, 2}));

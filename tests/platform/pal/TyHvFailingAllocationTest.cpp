@@ -48,3 +48,13 @@ TEST_F(FailingAllocationTest, TheNothrowFormsAnswerNullAndAScopeTakesItsFailureB
     TyHvFailingAllocation::reset();
     EXPECT_EQ(TyHvFailingAllocation::count(), 0u);
 }
+
+TEST_F(FailingAllocationTest, TheLargestSizeAskedSinceTheResetIsKept)
+{
+    std::unique_ptr<char[]> small(new char[16]);
+    std::unique_ptr<char[]> large(new char[1000]);
+    std::unique_ptr<char[]> middle(new char[100]);
+    EXPECT_EQ(TyHvFailingAllocation::largestSize(), 1000u);
+    TyHvFailingAllocation::reset();
+    EXPECT_EQ(TyHvFailingAllocation::largestSize(), 0u);
+}
