@@ -25,6 +25,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -270,16 +271,33 @@ TEST_F(RobustnessTest, AReadOnlyFileIsNotReplaced)
 
 TEST_F(RobustnessTest, AFileTheUserCannotWriteIsNotReplaced)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "a privileged user may write every file";
+    // The save runs as an ordinary user: a privileged one may write every file, so a run as
+    // root saves from a child that has given its privileges up. The folder stays writable for
+    // that user, so that only the file's own mode can refuse the save.
     const TyString path = pathOf("theirs");
     const std::string posix = tyToPosixPath(path);
     ASSERT_EQ(db()->saveAs(path), Tyrn::eOk);
     const std::vector<uint8_t> old = bytesOf("theirs");
     ASSERT_EQ(chmod(posix.c_str(), 0044), 0);
-    ASSERT_NE(access(posix.c_str(), W_OK), 0);
     db()->setLunits(4);
-    EXPECT_EQ(db()->saveAs(path), Tyrn::eFileAccessErr);
+    const bool privileged = geteuid() == 0;
+    if (privileged) {
+        ASSERT_EQ(chmod(std::filesystem::path(posix).parent_path().c_str(), 0777), 0);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (privileged && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(100);
+        if (access(posix.c_str(), W_OK) == 0)
+            _exit(101);
+        _exit(db()->saveAs(path) == Tyrn::eFileAccessErr ? 0 : 102);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "100: privileges kept, 101: the file writable, 102: the save not refused";
     ASSERT_EQ(chmod(posix.c_str(), 0644), 0);
     EXPECT_EQ(bytesOf("theirs"), old);
 }
