@@ -28,6 +28,16 @@ bool sameNameNoCase(const char16_t* pStored, uint32_t length, const char16_t* na
     return name[length] == 0;
 }
 
+// Whether a chain's name is spelt unit for unit as the stored one.
+bool sameName(const char16_t* pStored, uint32_t length, const char16_t* name)
+{
+    for (uint32_t i = 0; i < length; ++i) {
+        if (name[i] != pStored[i])
+            return false;
+    }
+    return name[length] == 0;
+}
+
 uint32_t textLength(const char16_t* text)
 {
     return uint32_t(std::char_traits<char16_t>::length(text));
@@ -351,20 +361,22 @@ bool TyDbXData::holds(const resbuf* pChain) const
     size_t head = 0;
     for (size_t before = stored - parts; before > 0; --before)
         head = next(head);
-    for (const resbuf* pName = pChain; pName; pName = endOfPart(pName), head = next(head)) {
-        const resbuf* pEnd = endOfPart(pName);
+    for (const resbuf* pName = pChain; pName; head = next(head)) {
         const Entry& nameEntry = mEntries[head];
-        const char16_t* name = pName->resval.rstring;
-        if (textLength(name) != nameEntry.mLength
-            || !std::equal(name, name + nameEntry.mLength, mText.begin() + std::ptrdiff_t(nameEntry.mStart)))
+        if (!sameName(mText.data() + nameEntry.mStart, nameEntry.mLength, pName->resval.rstring))
             return false;
-        if (pName->rbnext == pEnd || !hasShapeOf(head, pName->rbnext, pEnd))
-            return false;
+        // Items of the same kinds, each a plain value equal to the stored one, and no more.
+        const size_t end = next(head);
         size_t item = head + 1;
-        for (const resbuf* pNode = pName->rbnext; pNode != pEnd; pNode = pNode->rbnext, ++item) {
-            if (!sameValue(mEntries[item].mValue, pNode))
+        const resbuf* pNode = pName->rbnext;
+        for (; pNode && pNode->restype != TyDb::kDxfRegAppName; pNode = pNode->rbnext, ++item) {
+            if (item == end || pNode->restype != mEntries[item].mCode || !holdsPlainValue(pNode)
+                || !sameValue(mEntries[item].mValue, pNode))
                 return false;
         }
+        if (item == head + 1 || item != end)
+            return false;
+        pName = pNode;
     }
     return true;
 }
