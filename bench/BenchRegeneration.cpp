@@ -91,6 +91,9 @@ public:
         pBlock->close();
         return reader.status() == Tyrn::eOk;
     }
+    // A regeneration over the entities of earlier ones, a function of its own so that a
+    // profiler can count the measured ones apart from those that made the entities.
+    [[gnu::noinline]] bool regenerateAgain(const std::vector<uint8_t>& stream) { return regenerate(stream); }
 
 private:
     std::unique_ptr<TyDbDatabase> mpDatabase;
@@ -218,7 +221,7 @@ void BM_RegenerateOverPreviousEntities(benchmark::State& state)
     bench::Rounds rounds;
     for (auto _ : state) {
         const bench::Round round;
-        if (!drawing.regenerate(stream)) {
+        if (!drawing.regenerateAgain(stream)) {
             state.SkipWithError("the result did not read whole");
             return;
         }

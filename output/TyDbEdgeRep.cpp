@@ -7,7 +7,10 @@
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbObjectPointer.h"
+#include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeCurve3d.h"
+#include "ge/TyGeEllipArc3d.h"
+#include "ge/TyGeLinearEnt3d.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector3d.h"
 #include "imported/TyDbHalvornMappingsUtil.h"
@@ -52,6 +55,27 @@ TyGeCurve3d* segmentCurve(const TyDbObjectId& entityId)
 
 }
 
+// Makes `target` a copy of `source` in place when both are curves of a kind that can be
+// assigned; false, with `target` unchanged, otherwise.
+bool assignSameKind(TyGeCurve3d& target, const TyGeCurve3d& source)
+{
+    if (target.type() != source.type())
+        return false;
+    switch (source.type()) {
+    case TyGe::kLineSeg3d:
+        static_cast<TyGeLineSeg3d&>(target) = static_cast<const TyGeLineSeg3d&>(source);
+        return true;
+    case TyGe::kCircArc3d:
+        static_cast<TyGeCircArc3d&>(target) = static_cast<const TyGeCircArc3d&>(source);
+        return true;
+    case TyGe::kEllipArc3d:
+        static_cast<TyGeEllipArc3d&>(target) = static_cast<const TyGeEllipArc3d&>(source);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // An edge record being read: its fields gathered before any of them replaces the edge's own.
 struct TyDbEdgeRep::Record {
     int32_t mIndex = 0;
@@ -71,6 +95,7 @@ TyDbEdgeRep::TyDbEdgeRep(int32_t index, uint32_t edgeType) : mIndex(index), mEdg
 TyDbEdgeRep::~TyDbEdgeRep()
 {
     clearEdgeSegments();
+    clearSpareCurve();
     clearEdgeThreadInfo();
 }
 
@@ -171,10 +196,22 @@ TyGeCurve3d* TyDbEdgeRep::fullEdgeCurve() const
 
 void TyDbEdgeRep::setFullEdgeCurve(TyGeCurve3d* pCurve)
 {
+    clearSpareCurve();
     if (pCurve == mpFullCurve)
         return;
     delete mpFullCurve;
     mpFullCurve = pCurve;
+}
+
+void TyDbEdgeRep::setFullEdgeCurveCopy(const TyGeCurve3d& curve)
+{
+    if (mpSpareCurve && assignSameKind(*mpSpareCurve, curve)) {
+        TyGeCurve3d* pReused = mpSpareCurve;
+        mpSpareCurve = nullptr;
+        setFullEdgeCurve(pReused);
+        return;
+    }
+    setFullEdgeCurve(static_cast<TyGeCurve3d*>(curve.copy()));
 }
 
 void TyDbEdgeRep::setThreadInfo(tybr::DVO::ThreadInfo* pInfo)
@@ -248,6 +285,10 @@ Tyrn::ErrorStatus TyDbEdgeRep::updateReferenceEdge(TyDbDatabase* pDb, uint8_t bo
 void TyDbEdgeRep::setObsolete()
 {
     mObsolete = true;
+    // The full curve is kept aside for the regeneration that makes this edge anew.
+    clearSpareCurve();
+    mpSpareCurve = mpFullCurve;
+    mpFullCurve = nullptr;
     clearEdgeSegments();
     clearEdgeThreadInfo();
 }
@@ -269,6 +310,12 @@ void TyDbEdgeRep::clearEdgeSegments()
     mSegments.removeAll();
 }
 
+void TyDbEdgeRep::clearSpareCurve()
+{
+    delete mpSpareCurve;
+    mpSpareCurve = nullptr;
+}
+
 void TyDbEdgeRep::clearEdgeThreadInfo()
 {
     delete mpThreadInfo;
@@ -285,6 +332,7 @@ void TyDbEdgeRep::takeRecord(Record& record)
     mIndex = record.mIndex;
     mEdgeType = record.mEdgeType;
     clearEdgeSegments();
+    clearSpareCurve();
     clearEdgeThreadInfo();
     mSegments = record.mSegments;
     mFeatureTypeBits = record.mFeatureTypeBits;

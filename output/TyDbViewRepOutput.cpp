@@ -348,9 +348,11 @@ void TyDbViewRepOutput::storeFullCurve(EdgeInfo& edge, const EdgeContext& contex
         edge.mpFullCurve = nullptr;
         return;
     }
-    const bool firstHasCurve = !edge.mSegments.isEmpty() && edge.mSegments.first().first;
-    context.pEdgeRep->setFullEdgeCurve(
-        firstHasCurve ? static_cast<TyGeCurve3d*>(edge.mSegments.first().first->copy()) : nullptr);
+    if (edge.mSegments.isEmpty() || !edge.mSegments.first().first) {
+        context.pEdgeRep->setFullEdgeCurve(nullptr);
+        return;
+    }
+    context.pEdgeRep->setFullEdgeCurveCopy(*edge.mSegments.first().first);
 }
 
 void TyDbViewRepOutput::outputSegment(const EdgeContext& context, TyGeCurve3d* pCurve, bool visible)

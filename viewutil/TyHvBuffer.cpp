@@ -280,4 +280,14 @@ size_t BufferFiler::bytesLeft() const
     return size_t(mpBuffer->bytesLeft());
 }
 
+const uint8_t* BufferFiler::lentBytes() const
+{
+    return mpBuffer->owns() ? nullptr : mpBuffer->data() + mpBuffer->position();
+}
+
+void BufferFiler::consumeLentBytes(size_t count)
+{
+    mpBuffer->skip(count);
+}
+
 }

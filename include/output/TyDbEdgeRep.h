@@ -73,6 +73,9 @@ public:
     TYHV_EXPORT TyGeCurve3d* fullEdgeCurve() const;
     // Takes the curve over, deleting one held before.
     TYHV_EXPORT void setFullEdgeCurve(TyGeCurve3d* pCurve);
+    // Holds a copy of the curve as the full curve, made in the storage of the full curve this
+    // edge held before it was last made obsolete when that is a curve of the same kind.
+    TYHV_EXPORT void setFullEdgeCurveCopy(const TyGeCurve3d& curve);
     // Takes the thread data over (none for null), deleting what was held before.
     TYHV_EXPORT void setThreadInfo(tybr::DVO::ThreadInfo* pInfo);
     TYHV_EXPORT const tybr::DVO::ThreadInfo* getThreadInfo() const;
@@ -106,6 +109,7 @@ private:
     struct Record;
 
     void clearEdgeSegments();
+    void clearSpareCurve();
     void clearEdgeThreadInfo();
     static bool isEdgeSegmentFilterSatisfied(const bool* pFilter, bool visible);
     bool bodyShowsHiddenLines() const;
@@ -115,8 +119,11 @@ private:
     uint32_t mEdgeType = kDefaultEdgeType;
     TyDbEdgeSegmentArray mSegments;
     TyGeCurve3d* mpFullCurve = nullptr;   // owned
+    // The full curve held before the edge was made obsolete, owned and seen by nothing but
+    // setFullEdgeCurveCopy, which makes the next full curve in it; gone once one is set.
+    TyGeCurve3d* mpSpareCurve = nullptr;
     TyDbFeatureRep* mpParent = nullptr;
     uint32_t mFeatureTypeBits = 0;
-    tybr::DVO::ThreadInfo* mpThreadInfo = nullptr;   // owned
     bool mObsolete = false;
+    tybr::DVO::ThreadInfo* mpThreadInfo = nullptr;   // owned
 };

@@ -123,6 +123,9 @@ public:
     ~BufferFiler() override;
 
     size_t bytesLeft() const override;
+    // A reading buffer lends the bytes after its cursor; a writing one lends none.
+    const uint8_t* lentBytes() const override;
+    void consumeLentBytes(size_t count) override;
 
 private:
     Buffer* mpBuffer;

@@ -69,6 +69,43 @@ struct TyDbSymbolTable::Records {
         return find(name ? std::u16string_view(name) : std::u16string_view(), includeErased);
     }
 
+    // Whether a record not erased has the name. The place of the record found last is tried
+    // first, and is only a hint: whatever record is there is checked as a scan would check it,
+    // so that adding, erasing, renaming or undoing records needs nothing kept in step. Asking
+    // for the same few names over and over, as the checking of extended data does, looks at
+    // one record instead of scanning the table.
+    bool holds(const char16_t* name) const
+    {
+        if (mHint < mIds.size() && holdsAt(mHint, name))
+            return true;
+        for (size_t i = 0; i < mIds.size(); ++i) {
+            if (holdsAt(i, name)) {
+                mHint = i;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool holdsAt(size_t index, const char16_t* name) const
+    {
+        const TyDbObjectId& id = mIds[index];
+        const TyDbSymbolTableRecord* pRecord = recordOf(id);
+        return pRecord && !id.isErased() && equalNoCase(pRecord->mName, name);
+    }
+
+    // equalNoCase for a name that ends in a zero, in one pass over it.
+    static bool equalNoCase(const TyString& recordName, const char16_t* name)
+    {
+        const char16_t* pRecordName = recordName.kwszPtr();
+        const size_t length = size_t(recordName.length());
+        for (size_t i = 0; i < length; ++i) {
+            if (!name[i] || (pRecordName[i] != name[i] && asciiLower(pRecordName[i]) != asciiLower(name[i])))
+                return false;
+        }
+        return name[length] == 0;
+    }
+
     static char16_t asciiLower(char16_t ch) { return ch >= u'A' && ch <= u'Z' ? char16_t(ch - u'A' + u'a') : ch; }
 
     static bool equalNoCase(const TyString& recordName, std::u16string_view name)
@@ -82,6 +119,9 @@ struct TyDbSymbolTable::Records {
         }
         return true;
     }
+
+    // The place in mIds where holds found a record last.
+    mutable size_t mHint = 0;
 };
 
 struct TyDbSymbolTableIterator::Imp {
@@ -126,7 +166,7 @@ Tyrn::ErrorStatus TyDbSymbolTable::getAt(const char16_t* name, TyDbSymbolTableRe
 bool TyDbSymbolTable::has(const char16_t* name) const
 {
     assertReadEnabled();
-    return !mpRecords->find(name, false).isNull();
+    return mpRecords->holds(name ? name : u"");
 }
 
 bool TyDbSymbolTable::has(TyDbObjectId id) const

@@ -28,6 +28,16 @@ bool sameNameNoCase(const char16_t* pStored, uint32_t length, const char16_t* na
     return name[length] == 0;
 }
 
+// Whether a chain's name is spelt unit for unit as the stored one.
+bool sameName(const char16_t* pStored, uint32_t length, const char16_t* name)
+{
+    for (uint32_t i = 0; i < length; ++i) {
+        if (name[i] != pStored[i])
+            return false;
+    }
+    return name[length] == 0;
+}
+
 uint32_t textLength(const char16_t* text)
 {
     return uint32_t(std::char_traits<char16_t>::length(text));
@@ -83,14 +93,14 @@ uint32_t TyDbXData::unitsOf(const Entry& entry)
 {
     const TyDb::DwgDataType type = tydbGroupCodeToType(entry.mCode);
     if (ownsText(type))
-        return entry.mLength + 1;
-    return type == TyDb::kDwgBChunk ? chunkUnits(entry.mLength) : 0;
+        return entry.mSpan.mLength + 1;
+    return type == TyDb::kDwgBChunk ? chunkUnits(entry.mSpan.mLength) : 0;
 }
 
 bool TyDbXData::hasName(size_t head, const char16_t* name) const
 {
     const Entry& entry = mEntries[head];
-    return sameNameNoCase(mText.data() + entry.mStart, entry.mLength, name);
+    return sameNameNoCase(mText.data() + entry.mSpan.mStart, entry.mSpan.mLength, name);
 }
 
 size_t TyDbXData::find(const char16_t* name) const
@@ -107,13 +117,13 @@ resbuf TyDbXData::lend(const Entry& entry) const
     resbuf node{};
     node.restype = entry.mCode;
     // The lent pointers are only read: the node's type asks for writable ones.
-    char16_t* pUnits = const_cast<char16_t*>(mText.data()) + entry.mStart;
+    char16_t* pUnits = const_cast<char16_t*>(mText.data()) + entry.mSpan.mStart;
     const TyDb::DwgDataType type = tydbGroupCodeToType(entry.mCode);
     if (ownsText(type)) {
         node.resval.rstring = pUnits;
     } else if (type == TyDb::kDwgBChunk) {
-        node.resval.rbinary.clen = int16_t(entry.mLength);
-        node.resval.rbinary.buf = entry.mLength ? reinterpret_cast<char*>(pUnits) : nullptr;
+        node.resval.rbinary.clen = int16_t(entry.mSpan.mLength);
+        node.resval.rbinary.buf = entry.mSpan.mLength ? reinterpret_cast<char*>(pUnits) : nullptr;
     } else {
         node.resval = entry.mValue;
     }
@@ -211,13 +221,13 @@ TyDbXData::Entry TyDbXData::storeItem(const resbuf* pNode)
     const TyDb::DwgDataType type = tydbGroupCodeToType(pNode->restype);
     if (ownsText(type)) {
         const char16_t* text = pNode->resval.rstring ? pNode->resval.rstring : u"";
-        entry.mLength = textLength(text);
-        entry.mStart = storeText(text, entry.mLength);
+        entry.mSpan.mLength = textLength(text);
+        entry.mSpan.mStart = storeText(text, entry.mSpan.mLength);
     } else if (type == TyDb::kDwgBChunk) {
         const int16_t length = pNode->resval.rbinary.clen;
         if (length > 0) {
-            entry.mLength = uint32_t(length);
-            entry.mStart = storeBytes(pNode->resval.rbinary.buf, entry.mLength);
+            entry.mSpan.mLength = uint32_t(length);
+            entry.mSpan.mStart = storeBytes(pNode->resval.rbinary.buf, entry.mSpan.mLength);
         }
     } else {
         entry.mValue = pNode->resval;
@@ -230,8 +240,8 @@ void TyDbXData::append(const char16_t* name, uint32_t nameLength, const resbuf* 
     const size_t head = mEntries.size();
     Entry nameEntry;
     nameEntry.mCode = TyDb::kDxfRegAppName;
-    nameEntry.mLength = nameLength;
-    nameEntry.mStart = storeText(name, nameLength);
+    nameEntry.mSpan.mLength = nameLength;
+    nameEntry.mSpan.mStart = storeText(name, nameLength);
     mEntries.push_back(nameEntry);
     for (const resbuf* pNode = pFirst; pNode != pEnd; pNode = pNode->rbnext)
         mEntries.push_back(storeItem(pNode));
@@ -242,15 +252,15 @@ void TyDbXData::remove(size_t head)
 {
     // A part's units lie together, from its name on.
     const size_t end = next(head);
-    const uint32_t start = mEntries[head].mStart;
+    const uint32_t start = mEntries[head].mSpan.mStart;
     uint32_t units = 0;
     for (size_t i = head; i < end; ++i)
         units += unitsOf(mEntries[i]);
     mText.erase(mText.begin() + std::ptrdiff_t(start), mText.begin() + std::ptrdiff_t(start + units));
     mEntries.erase(mEntries.begin() + std::ptrdiff_t(head), mEntries.begin() + std::ptrdiff_t(end));
     for (Entry& entry : mEntries) {
-        if (entry.mStart > start && unitsOf(entry) > 0)
-            entry.mStart -= units;
+        if (unitsOf(entry) > 0 && entry.mSpan.mStart > start)
+            entry.mSpan.mStart -= units;
     }
 }
 
@@ -277,7 +287,7 @@ bool TyDbXData::overwriteInPlace(size_t head, const char16_t* name, const resbuf
     // The stored name takes the chain's spelling, as a new part would; it matched ignoring
     // case, so it has the same length.
     const Entry& nameEntry = mEntries[head];
-    std::copy_n(name, nameEntry.mLength, mText.begin() + std::ptrdiff_t(nameEntry.mStart));
+    std::copy_n(name, nameEntry.mSpan.mLength, mText.begin() + std::ptrdiff_t(nameEntry.mSpan.mStart));
     std::rotate(mEntries.begin() + std::ptrdiff_t(head), mEntries.begin() + std::ptrdiff_t(end), mEntries.end());
     return true;
 }
@@ -351,20 +361,22 @@ bool TyDbXData::holds(const resbuf* pChain) const
     size_t head = 0;
     for (size_t before = stored - parts; before > 0; --before)
         head = next(head);
-    for (const resbuf* pName = pChain; pName; pName = endOfPart(pName), head = next(head)) {
-        const resbuf* pEnd = endOfPart(pName);
+    for (const resbuf* pName = pChain; pName; head = next(head)) {
         const Entry& nameEntry = mEntries[head];
-        const char16_t* name = pName->resval.rstring;
-        if (textLength(name) != nameEntry.mLength
-            || !std::equal(name, name + nameEntry.mLength, mText.begin() + std::ptrdiff_t(nameEntry.mStart)))
+        if (!sameName(mText.data() + nameEntry.mSpan.mStart, nameEntry.mSpan.mLength, pName->resval.rstring))
             return false;
-        if (pName->rbnext == pEnd || !hasShapeOf(head, pName->rbnext, pEnd))
-            return false;
+        // Items of the same kinds, each a plain value equal to the stored one, and no more.
+        const size_t end = next(head);
         size_t item = head + 1;
-        for (const resbuf* pNode = pName->rbnext; pNode != pEnd; pNode = pNode->rbnext, ++item) {
-            if (!sameValue(mEntries[item].mValue, pNode))
+        const resbuf* pNode = pName->rbnext;
+        for (; pNode && pNode->restype != TyDb::kDxfRegAppName; pNode = pNode->rbnext, ++item) {
+            if (item == end || pNode->restype != mEntries[item].mCode || !holdsPlainValue(pNode)
+                || !sameValue(mEntries[item].mValue, pNode))
                 return false;
         }
+        if (item == head + 1 || item != end)
+            return false;
+        pName = pNode;
     }
     return true;
 }
@@ -390,7 +402,7 @@ Tyrn::ErrorStatus TyDbXData::dwgOut(TyDbDwgFiler* pFiler) const
     try {
         for (size_t head = 0; head < mEntries.size(); head = next(head)) {
             const Entry& nameEntry = mEntries[head];
-            pFiler->writeString(TyString(mText.data() + nameEntry.mStart, int(nameEntry.mLength)));
+            pFiler->writeString(TyString(mText.data() + nameEntry.mSpan.mStart, int(nameEntry.mSpan.mLength)));
             tydbDwgOutChain(pFiler, lendItems(head, nodes));
         }
     } catch (const std::bad_alloc&) {
@@ -434,7 +446,8 @@ Tyrn::ErrorStatus TyDbXData::dxfOut(TyDbDxfFiler* pFiler) const
 {
     for (size_t head = 0; head < mEntries.size(); head = next(head)) {
         const Entry& nameEntry = mEntries[head];
-        pFiler->writeString(TyDb::kDxfRegAppName, TyString(mText.data() + nameEntry.mStart, int(nameEntry.mLength)));
+        const TyString name(mText.data() + nameEntry.mSpan.mStart, int(nameEntry.mSpan.mLength));
+        pFiler->writeString(TyDb::kDxfRegAppName, name);
         for (size_t i = head + 1; i < next(head); ++i)
             pFiler->writeItem(lend(mEntries[i]));
     }

@@ -51,16 +51,23 @@ public:
     Tyrn::ErrorStatus dxfIn(TyDbDxfFiler* pFiler);
 
 private:
-    // An application's head or one of its items. Names, texts, handles and chunks keep their
-    // units in mText (texts and names with a closing zero, so that a node can lend them); a
-    // head counts the items after it, which is what ends its part.
-    struct Entry {
-        int16_t mCode = 0;
+    // Where a name, text, handle or chunk keeps its units in mText.
+    struct Span {
         uint32_t mStart = 0;
         // Units of a name or text (without the closing zero), bytes of a chunk.
         uint32_t mLength = 0;
+    };
+    // An application's head or one of its items. Names, texts, handles and chunks keep their
+    // units in mText (texts and names with a closing zero, so that a node can lend them), the
+    // other items their value: an entry holds one or the other, never both. A head counts the
+    // items after it, which is what ends its part.
+    struct Entry {
+        int16_t mCode = 0;
         uint32_t mItems = 0;
-        TyResval mValue{};
+        union {
+            Span mSpan{};
+            TyResval mValue;
+        };
     };
     using Entries = std::vector<Entry, TyPalAllocator<Entry>>;
     using Units = std::vector<char16_t, TyPalAllocator<char16_t>>;

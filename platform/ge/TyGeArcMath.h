@@ -41,6 +41,18 @@ inline void foldAngles(double startAngle, double& endAngle)
     endAngle = startAngle + sweep;
 }
 
+// The remainder of fmod(x, 2 pi), bit for bit, without the call for an x within a turn of
+// zero: fmod gives such an x as it stands, and it is exact, as is the one subtraction of a turn
+// from a y between one and two turns (the two lie within a factor of two of each other).
+inline double remainderOfTurns(double x)
+{
+    if (std::fabs(x) < kTwoPi)
+        return x;
+    if (x >= kTwoPi && x < 2.0 * kTwoPi)
+        return x - kTwoPi;
+    return std::fmod(x, kTwoPi);
+}
+
 // The box of center + cos t * u + sin t * v for t from `startAngle` to `endAngle`: the ends,
 // and per coordinate the two angles where that coordinate turns, when they lie in the sweep.
 inline TyGeBoundBlock3d trigArcBox(const TyGePoint3d& center, const TyGeVector3d& u, const TyGeVector3d& v,
@@ -51,7 +63,7 @@ inline TyGeBoundBlock3d trigArcBox(const TyGePoint3d& center, const TyGeVector3d
     for (int k = 0; k < 3; ++k) {
         double turn = std::atan2(v[k], u[k]);
         for (double extreme : {turn, turn + std::numbers::pi}) {
-            double t = startAngle + std::fmod(std::fmod(extreme - startAngle, kTwoPi) + kTwoPi, kTwoPi);
+            double t = startAngle + remainderOfTurns(remainderOfTurns(extreme - startAngle) + kTwoPi);
             if (t <= endAngle)
                 box.extend(at(t));
         }

@@ -7,6 +7,9 @@
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "ge/TyGeCircArc3d.h"
+#include "ge/TyGeEllipArc3d.h"
+#include "ge/TyGeInterval.h"
+#include "ge/TyGeMatrix3d.h"
 #include "ge/TyGeLinearEnt3d.h"
 #include "output/TyHvDrawingViewOutput.h"
 #include "viewutil/TyDbViewRepUtilCurveIdentity.h"
@@ -289,6 +292,56 @@ TEST_F(LogicalTreeTest, FullEdgeCurveIsACopyForTheCaller)
     edge.setFullEdgeCurve(new TyGeLineSeg3d(TyGePoint3d(0.0, 0.0, 0.0), TyGePoint3d(0.0, 0.0, 1.0)));
     std::unique_ptr<TyGeCurve3d> pReplaced(edge.fullEdgeCurve());
     EXPECT_EQ(static_cast<TyGeLineSeg3d&>(*pReplaced).endPoint(), TyGePoint3d(0.0, 0.0, 1.0));
+}
+
+// A regeneration makes an edge's full curve anew as a copy of a segment's curve; over an edge
+// made obsolete it is made in the storage of the curve the edge held, when that is of the same
+// kind. Either way the edge holds a curve of the source's kind and points, its own, and while
+// obsolete it holds none.
+TEST_F(LogicalTreeTest, AFullCurveCopiedOverAnObsoleteEdgeIsTheSourcesWhateverItHeldBefore)
+{
+    const TyGeLineSeg3d line(TyGePoint3d(1.0, 2.0, 3.0), TyGePoint3d(4.0, 5.0, 6.0));
+    const TyGeCircArc3d arc(TyGePoint3d(1.0, 1.0, 0.0), TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 2.0, 0.5, 2.0);
+    const TyGeEllipArc3d ellipse(TyGePoint3d(0.0, 0.0, 1.0), TyGeVector3d::kXAxis, TyGeVector3d::kYAxis, 3.0, 1.0,
+                                 0.0, 1.0);
+    struct Case {
+        const char* what;
+        const TyGeCurve3d* pBefore;   // null: an edge never given a full curve
+        bool obsolete;
+        const TyGeCurve3d& source;
+    };
+    const Case cases[] = {
+        {"a line over a line", &line, true, line},
+        {"an arc over a line", &line, true, arc},
+        {"an ellipse over an arc", &arc, true, ellipse},
+        {"an arc over an arc", &arc, true, arc},
+        {"a line on a new edge", nullptr, false, line},
+        {"a line over the full curve of an edge in use", &arc, false, line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbEdgeRep edge(1);
+        if (c.pBefore)
+            edge.setFullEdgeCurve(static_cast<TyGeCurve3d*>(c.pBefore->copy()));
+        if (c.obsolete) {
+            edge.setObsolete();
+            EXPECT_EQ(std::unique_ptr<TyGeCurve3d>(edge.fullEdgeCurve()), nullptr);
+        }
+        std::unique_ptr<TyGeCurve3d> pSource(static_cast<TyGeCurve3d*>(c.source.copy()));
+        edge.setFullEdgeCurveCopy(*pSource);
+        pSource->transformBy(TyGeMatrix3d::translation(TyGeVector3d(10.0, 0.0, 0.0)));
+        const std::unique_ptr<TyGeCurve3d> pHeld(edge.fullEdgeCurve());
+        ASSERT_NE(pHeld, nullptr);
+        ASSERT_EQ(pHeld->type(), c.source.type());
+        TyGeInterval held;
+        TyGeInterval source;
+        pHeld->getInterval(held);
+        c.source.getInterval(source);
+        EXPECT_EQ(held.lowerBound(), source.lowerBound());
+        EXPECT_EQ(held.upperBound(), source.upperBound());
+        for (double t : {source.lowerBound(), 0.5 * (source.lowerBound() + source.upperBound()), source.upperBound()})
+            EXPECT_EQ(pHeld->evalPoint(t), c.source.evalPoint(t)) << t;
+    }
 }
 
 TEST_F(LogicalTreeTest, FullEdgeCurveOfAnEdgeWithoutOneNeedsACurveEntity)

@@ -55,6 +55,12 @@ public:
     // against which TyGeFileIO checks every count before it sizes anything. A filer that cannot
     // tell answers SIZE_MAX.
     virtual size_t bytesLeft() const;
+    // A filer whose values lie in memory in that byte form, little-endian, lends them: the
+    // address of the next byte, bytesLeft of them readable, while nothing else reads or writes
+    // the filer; consumeLentBytes then moves it past the bytes a reader took. Null, the
+    // default, for a filer whose values must be read one by one.
+    virtual const uint8_t* lentBytes() const;
+    virtual void consumeLentBytes(size_t count);
 
 protected:
     TyGeFiler() = default;

@@ -10,9 +10,11 @@
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbUndoController.h"
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -362,6 +364,55 @@ TEST_F(SymbolTableTest, AnErasedLinetypeIsFoundByNameAndUnerasedInsteadOfAddedAg
     EXPECT_TRUE(pTable->has(u"TYRN_VIEWBORDER_LINETYPE"));
     EXPECT_EQ(pTable->getAt(u"TYRN_VIEWBORDER_LINETYPE", found), Tyrn::eOk);
     EXPECT_EQ(found, dashed);
+}
+
+// The table answers by name whatever happened to its records since the last answer: asking
+// again and again for the same names, as extended data is checked, must not keep an answer a
+// rename, an erasure or an undo has made wrong.
+TEST_F(SymbolTableTest, TheRegisteredApplicationsFoundByNameFollowAddsRenamesErasuresAndUndo)
+{
+    registerApp(db(), u"ALPHA");
+    registerApp(db(), u"BETA");
+    TyDbObjectId alpha;
+    {
+        TyDbObjectPointer<TyDbRegAppTable> pApps(db()->regAppTableId(), TyDb::kForRead);
+        ASSERT_EQ(pApps->getAt(u"ALPHA", alpha), Tyrn::eOk);
+    }
+    const auto has = [&](const char16_t* name) {
+        TyDbObjectPointer<TyDbRegAppTable> pApps(db()->regAppTableId(), TyDb::kForRead);
+        return pApps->has(name);
+    };
+    const auto change = [&](auto&& step) {
+        TyDbUndoGroup group(db());
+        TyDbObjectPointer<TyDbRegAppTableRecord> pRecord(alpha, TyDb::kForWrite, true);
+        step(*pRecord);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        std::vector<std::pair<const char16_t*, bool>> answers;
+    };
+    TyDbUndoController* pUndo = db()->undoController();
+    const std::vector<Case> cases = {
+        {"as added, in any case", [] {}, {{u"ALPHA", true}, {u"beta", true}, {u"Alpha", true}, {u"GAMMA", false}}},
+        {"renamed", [&] { change([](TyDbRegAppTableRecord& r) { r.setName(u"GAMMA"); }); },
+         {{u"ALPHA", false}, {u"GAMMA", true}, {u"BETA", true}}},
+        {"the rename undone", [&] { ASSERT_EQ(pUndo->undo(), Tyrn::eOk); }, {{u"GAMMA", false}, {u"ALPHA", true}}},
+        {"erased", [&] { change([](TyDbRegAppTableRecord& r) { ASSERT_EQ(r.erase(), Tyrn::eOk); }); },
+         {{u"ALPHA", false}, {u"BETA", true}}},
+        {"the erasure undone", [&] { ASSERT_EQ(pUndo->undo(), Tyrn::eOk); }, {{u"ALPHA", true}}},
+        {"another added", [&] { TyDbUndoGroup group(db()); registerApp(db(), u"DELTA"); }, {{u"DELTA", true}}},
+        {"the addition undone", [&] { ASSERT_EQ(pUndo->undo(), Tyrn::eOk); }, {{u"DELTA", false}, {u"ALPHA", true}}},
+        {"the addition redone", [&] { ASSERT_EQ(pUndo->redo(), Tyrn::eOk); }, {{u"DELTA", true}, {u"BETA", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.step();
+        for (const auto& [name, expected] : c.answers) {
+            EXPECT_EQ(has(name), expected) << TyString(name).utf8();
+            EXPECT_EQ(has(name), expected) << TyString(name).utf8() << " asked again";
+        }
+    }
 }
 
 TEST_F(SymbolTableTest, TheExemptCheckFlagIsSetAndClearedOnARecord)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -478,6 +479,57 @@ TEST_F(GeCurveTest, AnArcOfAFullTurnInSpaceIsNeverFoldedToAPoint)
         EXPECT_TRUE(shortArcs.none()) << "length short of a full turn";
         EXPECT_TRUE(openArcs.none()) << "not closed";
         EXPECT_TRUE(smallBoxes.none()) << "box short of the whole curve";
+    }
+}
+
+// An arc's box is the box of its points, whatever its start and sweep and however its plane
+// lies: nothing of the arc outside it, and no more room than the points take up.
+TEST_F(GeCurveTest, AnArcsBoxIsTheBoxOfItsPointsForAnyStartAndSweep)
+{
+    const TyGePoint3d center(1, -2, 3);
+    const TyGeVector3d normal = TyGeVector3d(1, 2, 3).normal();
+    const TyGeVector3d major = normal.perpVector().normal();
+    const TyGeVector3d minor = normal.crossProduct(major);
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<TyGeCurve3d>(double, double)> make;
+    };
+    const Case cases[] = {
+        {"circular arc in a tilted plane",
+         [&](double start, double end) {
+             return std::make_unique<TyGeCircArc3d>(center, normal, major, 2.0, start, end);
+         }},
+        {"elliptical arc in a tilted plane",
+         [&](double start, double end) {
+             return std::make_unique<TyGeEllipArc3d>(center, major, minor, 3.0, 1.5, start, end);
+         }},
+    };
+    constexpr int kSamples = 721;
+    // The most a point between two samples lies beyond them on these radii.
+    constexpr double kBetweenSamples = 1e-4;
+    const TyGeVector3d between(kBetweenSamples, kBetweenSamples, kBetweenSamples);
+    const TyGeVector3d rounding(1e-9, 1e-9, 1e-9);
+    const std::vector<double> starts = manyStartAngles();
+    for (const Case& c : cases) {
+        for (double sweep : {0.3, 1.0, kPi / 2, 3.0, 5.5, 2 * kPi - 1e-3}) {
+            SCOPED_TRACE(std::string(c.what) + ", sweep " + testing::PrintToString(sweep));
+            FailedStarts outside;
+            FailedStarts loose;
+            for (size_t i = 0; i < starts.size(); i += 10) {
+                const double start = starts[i];
+                const std::unique_ptr<TyGeCurve3d> pArc = c.make(start, start + sweep);
+                TyGeBoundBlock3d sampled(pArc->evalPoint(start), pArc->evalPoint(start));
+                for (int k = 1; k < kSamples; ++k)
+                    sampled.extend(pArc->evalPoint(start + sweep * k / (kSamples - 1)));
+                const TyGeBoundBlock3d box = pArc->orthoBoundBlock();
+                const TyGeBoundBlock3d grown(box.minPoint() - rounding, box.maxPoint() + rounding);
+                outside.check(grown.contains(sampled.minPoint()) && grown.contains(sampled.maxPoint()), start);
+                const TyGeBoundBlock3d roomy(sampled.minPoint() - between, sampled.maxPoint() + between);
+                loose.check(roomy.contains(box.minPoint()) && roomy.contains(box.maxPoint()), start);
+            }
+            EXPECT_TRUE(outside.none()) << "points of the arc outside its box";
+            EXPECT_TRUE(loose.none()) << "box larger than the arc";
+        }
     }
 }
 

@@ -280,6 +280,38 @@ TEST_F(GeFileIOTest, OnlyTheKnownReleaseIsWrittenOrRead)
     EXPECT_EQ(pRead, nullptr);
 }
 
+// Reading from lent bytes takes the same values, refuses the same short and damaged streams
+// and leaves the filer at the same place as reading value by value, at every length.
+TEST_F(GeFileIOTest, AFilerThatLendsItsBytesReadsAsOneThatHandsValuesOneByOne)
+{
+    for (const Curve3dSample& sample : boundedCurve3dSamples()) {
+        SCOPED_TRACE(sample.name);
+        std::vector<uint8_t> whole = bytesOf(*sample.make());
+        whole.push_back(0x5a);
+        for (size_t length = 0; length <= whole.size(); ++length) {
+            const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + std::ptrdiff_t(length));
+            TestByteFiler byValue(bytes);
+            TestByteFiler lending = TestByteFiler::lending(bytes);
+            TyGeCurve3d* pByValue = nullptr;
+            TyGeCurve3d* pLent = nullptr;
+            const Tyrn::ErrorStatus expected = TyGeFileIO::inFields(&byValue, pByValue);
+            const std::unique_ptr<TyGeCurve3d> expectedCurve(pByValue);
+            EXPECT_EQ(TyGeFileIO::inFields(&lending, pLent), expected) << length;
+            const std::unique_ptr<TyGeCurve3d> lentCurve(pLent);
+            EXPECT_EQ(lending.position(), byValue.position()) << length;
+            ASSERT_EQ(lentCurve == nullptr, expectedCurve == nullptr) << length;
+            if (lentCurve)
+                expectSameCurve(*lentCurve, *expectedCurve);
+        }
+    }
+    const std::vector<uint8_t> point = bytesOf(TyGePoint3d(1, 2, 3));
+    TestByteFiler lending = TestByteFiler::lending(point);
+    TyGePoint3d read;
+    ASSERT_EQ(TyGeFileIO::inFields(&lending, read), TyGeStatus::kOk);
+    EXPECT_EQ(read, TyGePoint3d(1, 2, 3));
+    EXPECT_EQ(lending.position(), point.size());
+}
+
 TEST_F(GeFileIOTest, AFilerThatCannotTellItsSizeStillReads)
 {
     TestByteFiler filer(bytesOf(cubicNurbs()), false);

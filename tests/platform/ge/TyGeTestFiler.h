@@ -17,6 +17,13 @@ public:
         : mBytes(std::move(bytes)), mReportsBytesLeft(reportsBytesLeft)
     {
     }
+    // A filer that lends its bytes instead of handing values one by one.
+    static TestByteFiler lending(std::vector<uint8_t> bytes)
+    {
+        TestByteFiler filer(std::move(bytes));
+        filer.mLends = true;
+        return filer;
+    }
 
     const std::vector<uint8_t>& bytes() const { return mBytes; }
     size_t position() const { return mPosition; }
@@ -57,6 +64,8 @@ public:
     {
         return mReportsBytesLeft ? mBytes.size() - mPosition : TyGeFiler::bytesLeft();
     }
+    const uint8_t* lentBytes() const override { return mLends ? mBytes.data() + mPosition : nullptr; }
+    void consumeLentBytes(size_t count) override { mPosition += count; }
 
 private:
     static Tyrn::ErrorStatus ok() { return TyGeStatus::kOk; }
@@ -79,4 +88,5 @@ private:
     std::vector<uint8_t> mBytes;
     size_t mPosition = 0;
     bool mReportsBytesLeft = true;
+    bool mLends = false;
 };
