@@ -411,6 +411,20 @@ Tyrn::ErrorStatus TyDbXData::dwgOut(TyDbDwgFiler* pFiler) const
     return pFiler->filerStatus();
 }
 
+// A part read from a drawing is stored only when its text form could be read back: the text
+// reader refuses an empty application name and ends the extended data at an item of another
+// group code.
+bool TyDbXData::isStorablePart(const TyString& name, const resbuf* pItems)
+{
+    if (name.isEmpty())
+        return false;
+    for (const resbuf* pNode = pItems; pNode; pNode = pNode->rbnext) {
+        if (!tydbIsXDataGroupCode(pNode->restype))
+            return false;
+    }
+    return true;
+}
+
 Tyrn::ErrorStatus TyDbXData::dwgIn(TyDbDwgFiler* pFiler)
 {
     uint32_t count = 0;
@@ -423,18 +437,22 @@ Tyrn::ErrorStatus TyDbXData::dwgIn(TyDbDwgFiler* pFiler)
     TyDbXData read;
     for (uint32_t i = 0; i < count && pFiler->filerStatus() == Tyrn::eOk; ++i) {
         TyString name;
-        resbuf* pItems = nullptr;
-        if (pFiler->readString(name) != Tyrn::eOk || tydbDwgInChain(pFiler, pItems) != Tyrn::eOk)
+        resbuf* pRead = nullptr;
+        if (pFiler->readString(name) != Tyrn::eOk || tydbDwgInChain(pFiler, pRead) != Tyrn::eOk)
             break;
+        const TyDbOwnedChain items(pRead);
+        if (!isStorablePart(name, items.get())) {
+            pFiler->setFilerStatus(Tyrn::eInvalidInput);
+            break;
+        }
         size_t units = size_t(name.length()) + 1;
-        for (const resbuf* pNode = pItems; pNode; pNode = pNode->rbnext)
+        for (const resbuf* pNode = items.get(); pNode; pNode = pNode->rbnext)
             units += nodeUnits(pNode);
-        const Tyrn::ErrorStatus es = read.makeRoom(size_t(tydbChainLength(pItems)) + 1, units);
+        const Tyrn::ErrorStatus es = read.makeRoom(size_t(tydbChainLength(items.get())) + 1, units);
         if (es == Tyrn::eOk)
-            read.append(name.constPtr(), uint32_t(name.length()), pItems, nullptr);
+            read.append(name.constPtr(), uint32_t(name.length()), items.get(), nullptr);
         else
             pFiler->setFilerStatus(es);
-        tyutRelRb(pItems);
     }
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
@@ -456,26 +474,27 @@ Tyrn::ErrorStatus TyDbXData::dxfOut(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbXData::dxfIn(TyDbDxfFiler* pFiler)
 {
-    resbuf* pChain = nullptr;
-    resbuf** ppLink = &pChain;
+    TyDbOwnedChain chain;
+    resbuf** ppLink = nullptr;
     while (!pFiler->atEOF()) {
-        resbuf* pNode = nullptr;
-        if (const Tyrn::ErrorStatus es = tydbDxfInNode(pFiler, pNode); es != Tyrn::eOk) {
-            tyutRelRb(pChain);
+        resbuf* pRead = nullptr;
+        if (const Tyrn::ErrorStatus es = tydbDxfInNode(pFiler, pRead); es != Tyrn::eOk)
             return es;
-        }
-        const bool starts = pNode->restype == TyDb::kDxfRegAppName;
-        if (!tydbIsXDataGroupCode(pNode->restype) || (!pChain && !starts)) {
-            tyutRelRb(pNode);
+        TyDbOwnedChain node(pRead);
+        const bool starts = node->restype == TyDb::kDxfRegAppName;
+        if (!tydbIsXDataGroupCode(node->restype) || (!chain && !starts)) {
             pFiler->pushBackItem();
             break;
         }
-        *ppLink = pNode;
+        resbuf* pNode = node.release();
+        if (!chain)
+            chain.reset(pNode);
+        else
+            *ppLink = pNode;
         ppLink = &pNode->rbnext;
     }
     TyDbXData read;
-    const Tyrn::ErrorStatus es = pChain ? read.replace(pChain) : Tyrn::eOk;
-    tyutRelRb(pChain);
+    const Tyrn::ErrorStatus es = chain ? read.replace(chain.get()) : Tyrn::eOk;
     if (es == Tyrn::eOk)
         take(read);
     return es;

@@ -51,6 +51,7 @@ public:
     Tyrn::ErrorStatus dxfIn(TyDbDxfFiler* pFiler);
 
 private:
+    static bool isStorablePart(const TyString& name, const resbuf* pItems);
     // Where a name, text, handle or chunk keeps its units in mText.
     struct Span {
         uint32_t mStart = 0;

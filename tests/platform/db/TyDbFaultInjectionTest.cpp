@@ -124,9 +124,8 @@ void report(const char* operation, bool asText, Source source, uint64_t runs,
 class FaultInjectionTest : public DbTest {
 protected:
     // Three entities of model space (a line with an extension dictionary that holds an
-    // xrecord), a block with a line and a reference to it, an xrecord in the named-objects
-    // dictionary; the default layouts. No extended data: its reader leaks the items read so far
-    // when an allocation fails, which the leak check would report for every program run.
+    // xrecord, a point with extended data), a block with a line and a reference to it, an
+    // xrecord in the named-objects dictionary; the default layouts.
     void fill(TyDbDatabase* pDatabase)
     {
         TyDbLine* pLine = new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(3, 4, 0));
@@ -144,7 +143,13 @@ protected:
         }
         TyDbPoint* pPoint = new TyDbPoint;
         pPoint->setPosition(TyGePoint3d(1, 2, 3));
-        addToModelSpace(pDatabase, pPoint);
+        const TyDbObjectId point = addToModelSpace(pDatabase, pPoint);
+        registerApp(pDatabase, u"TY_SWEEP");
+        {
+            TyDbObjectPointer<TyDbPoint> pOpen(point, TyDb::kForWrite);
+            Chain pXData(tyutBuildList(1001, u"TY_SWEEP", 1000, u"tagged", 1071, 7, 1040, 0.5, 0));
+            ASSERT_EQ(pOpen->setXData(pXData.get()), Tyrn::eOk);
+        }
 
         TyDbObjectId blockId;
         {

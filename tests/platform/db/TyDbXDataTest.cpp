@@ -4,6 +4,7 @@
 #include "TyDbTestFixture.h"
 
 #include "TyDbTestClasses.h"
+#include "TyHvFailingAllocation.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
@@ -303,9 +304,11 @@ TEST_F(XDataRewriteTest, APartOfTheSameShapeIsSetAgainWithoutAllocating)
     Chain pAgain(tyutBuildList(1001, u"FIRST", 1071, 11, 1070, 12, 0));
     {
         TyDbObjectPointer<TyDbTestNote> pNote(mNoteId, TyDb::kForWrite);
-        Korvella::Quillon::PAL::Malloc::tySimulateAllocationFailures(1);
+        const uint64_t heapBefore = Korvella::Quillon::PAL::Malloc::tyAllocationCount();
+        TyHvFailingAllocation::reset();
         const Tyrn::ErrorStatus es = pNote->setXData(pAgain.get());
-        Korvella::Quillon::PAL::Malloc::tyResetHeap();
+        EXPECT_EQ(TyHvFailingAllocation::count(), 0u);
+        EXPECT_EQ(Korvella::Quillon::PAL::Malloc::tyAllocationCount(), heapBefore);
         EXPECT_EQ(es, Tyrn::eOk);
     }
     EXPECT_EQ(all(), (std::vector<std::string>{"1001:SECOND", "1071:3", "1001:FIRST", "1071:11", "1070:12"}));
@@ -347,5 +350,39 @@ TEST_F(XDataRewriteTest, AChainIsHeldOnlyWhenSettingItAgainWouldChangeNothing)
             continue;
         ASSERT_EQ(set(pChain.get()), Tyrn::eOk);
         EXPECT_EQ(all(), stored);
+    }
+}
+
+TEST(XDataFiled, APartTheTextFormCouldNotReadBackIsRefusedAndTheStoredPartsKept)
+{
+    TyDbMemoryDwgFiler good;
+    writeFiledNote(good, 1, 1, 1);
+    TyDbTestNote read;
+    ASSERT_EQ(read.TyDbObject::dwgInFields(&good), Tyrn::eOk);
+    const std::vector<std::string> before{"1001:FIRST", "1071:1"};
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        int16_t code;
+    };
+    const Case cases[] = {
+        {"an empty application name", u"", 1070},
+        {"an item of no extended-data code", u"SECOND", 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbMemoryDwgFiler filer;
+        filer.writeHandle(TyDbHandle());
+        filer.writeSoftPointerId(TyDbSoftPointerId());
+        filer.writeUInt32(0);
+        filer.writeHardOwnershipId(TyDbHardOwnershipId());
+        filer.writeUInt32(1);
+        filer.writeString(TyString(c.name));
+        filer.writeUInt32(1);
+        filer.writeInt16(c.code);
+        filer.writeInt16(5);
+        filer.rewind();
+        EXPECT_EQ(read.TyDbObject::dwgInFields(&filer), Tyrn::eInvalidInput);
+        EXPECT_EQ(itemsOf(read), before);
     }
 }
