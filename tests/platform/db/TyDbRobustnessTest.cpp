@@ -5,14 +5,22 @@
 #include "TyDbTestFixture.h"
 
 #include "db/TyDb3dPolylineVertex.h"
+#include "db/TyDbAnnotationScale.h"
+#include "db/TyDbArc.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
+#include "db/TyDbCircle.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbEllipse.h"
+#include "db/TyDbLayerTable.h"
+#include "db/TyDbLayout.h"
 #include "db/TyDbLine.h"
+#include "db/TyDbLinetypeTable.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPoint.h"
+#include "db/TyDbRegAppTable.h"
 #include "db/TyDbViewport.h"
 #include "db/TyDbXrecord.h"
 #include "db/TyResbuf.h"
@@ -67,6 +75,16 @@ TyString textRecordOf(TyDbObject* pObject)
 
 class RobustnessTest : public DbTest {
 protected:
+    TyDbObjectId addToTable(TyDbObjectId tableId, const char16_t* name, TyDbSymbolTableRecord* pRecord)
+    {
+        TyDbObjectPointer<TyDbSymbolTable> pTable(tableId, TyDb::kForWrite);
+        EXPECT_EQ(pRecord->setName(name), Tyrn::eOk);
+        TyDbObjectId recordId;
+        EXPECT_EQ(pTable->add(recordId, pRecord), Tyrn::eOk);
+        pRecord->close();
+        return recordId;
+    }
+
     // Two objects of each host class: the target, with an extension dictionary and a
     // persistent reactor, and the source whose record is read into it.
     struct Pair {
@@ -105,7 +123,50 @@ protected:
             EXPECT_EQ(pDictionary->setAt(u"Entry", pEntry, entryId), Tyrn::eOk);
             pEntry->close();
         }
+        TyDbEllipse* pSourceEllipse = new TyDbEllipse;
+        EXPECT_EQ(pSourceEllipse->set(TyGePoint3d(1, 2, 3), TyGeVector3d::kZAxis, TyGeVector3d(4, 0, 0), 0.5, 0.25, 2.0),
+                  Tyrn::eOk);
+        TyDbBlockTableRecord* pSourceBlock = new TyDbBlockTableRecord;
+        pSourceBlock->setOrigin(TyGePoint3d(1, 1, 0));
+        tydbSetExemptCheckFlag(pSourceBlock, 1);
+        TyDbLayerTableRecord* pSourceLayer = new TyDbLayerTableRecord;
+        pSourceLayer->setColorIndex(3);
+        pSourceLayer->setIsLocked(true);
+        TyDbLinetypeTableRecord* pSourceLinetype = new TyDbLinetypeTableRecord;
+        pSourceLinetype->setComments(u"dashed");
+        pSourceLinetype->setNumDashes(2);
+        pSourceLinetype->setDashLengthAt(0, 0.5);
+        pSourceLinetype->setDashLengthAt(1, -0.25);
+        pSourceLinetype->setPatternLength(0.75);
+        TyDbLayout* pSourceLayout = new TyDbLayout;
+        pSourceLayout->setLayoutName(u"Sheet");
+        pSourceLayout->setTabOrder(2);
+        pSourceLayout->setCustomPrintScale(1, 50);
+        TyDbPlotSettings* pSourceSettings = new TyDbPlotSettings;
+        pSourceSettings->setPlotPaperUnits(TyDbPlotSettings::kMillimeters);
+        TyDbScale* pSourceScale = new TyDbAnnotationScale;
+        pSourceScale->setScaleName(u"1:2");
+        pSourceScale->setDrawingUnits(2);
         std::vector<Pair> pairs = {
+            {"arc", addToModelSpace(db(), new TyDbArc(TyGePoint3d(), TyGeVector3d::kZAxis, 1, 0, 1)),
+             addToModelSpace(db(), new TyDbArc(TyGePoint3d(1, 2, 3), TyGeVector3d::kZAxis, 4, 0.5, 2))},
+            {"circle", addToModelSpace(db(), new TyDbCircle(TyGePoint3d(), TyGeVector3d::kZAxis, 1)),
+             addToModelSpace(db(), new TyDbCircle(TyGePoint3d(1, 2, 3), TyGeVector3d::kXAxis, 4))},
+            {"ellipse", addToModelSpace(db(), new TyDbEllipse), addToModelSpace(db(), pSourceEllipse)},
+            {"block table record", addToTable(db()->blockTableId(), u"Target", new TyDbBlockTableRecord),
+             addToTable(db()->blockTableId(), u"Source", pSourceBlock)},
+            {"layer table record", addToTable(db()->layerTableId(), u"Target", new TyDbLayerTableRecord),
+             addToTable(db()->layerTableId(), u"Source", pSourceLayer)},
+            {"linetype table record", addToTable(db()->linetypeTableId(), u"Target", new TyDbLinetypeTableRecord),
+             addToTable(db()->linetypeTableId(), u"Source", pSourceLinetype)},
+            {"registered application", addToTable(db()->regAppTableId(), u"TARGET", new TyDbRegAppTableRecord),
+             addToTable(db()->regAppTableId(), u"SOURCE", new TyDbRegAppTableRecord)},
+            {"layout", addToDictionary(db(), u"TARGET_LAYOUT", new TyDbLayout),
+             addToDictionary(db(), u"SOURCE_LAYOUT", pSourceLayout)},
+            {"plot settings", addToDictionary(db(), u"TARGET_SETTINGS", new TyDbPlotSettings),
+             addToDictionary(db(), u"SOURCE_SETTINGS", pSourceSettings)},
+            {"annotation scale", addToDictionary(db(), u"TARGET_SCALE", new TyDbAnnotationScale),
+             addToDictionary(db(), u"SOURCE_SCALE", pSourceScale)},
             {"dictionary", addToDictionary(db(), u"TARGET_DICTIONARY", new TyDbDictionary), sourceDictionary},
             {"line", addToModelSpace(db(), new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0))),
              addToModelSpace(db(), new TyDbLine(TyGePoint3d(2, 2, 2), TyGePoint3d(3, 5, 8)))},
