@@ -26,6 +26,7 @@
 #include "db/TyResbuf.h"
 #include "pal/TyPal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -287,6 +288,118 @@ TEST_F(RobustnessTest, ANaNIsReadAsTheQuietNaNOfItsSignThatTheTextFormWritesBack
         for (const double got : {read, point.x, point.z})
             EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
         EXPECT_EQ(point.y, 1.0);
+    }
+}
+
+// Where a damaged drawing put what the text form cannot write back into a host object's record:
+// a text holding the zero unit is refused (and the object kept), a NaN with a payload is read as
+// the quiet NaN of its sign, which the text form writes back.
+class RecordDamage : public RobustnessTest {
+protected:
+    static size_t find(const std::vector<uint8_t>& record, const void* pBytes, size_t size)
+    {
+        const auto* pFirst = static_cast<const uint8_t*>(pBytes);
+        const auto found = std::search(record.begin(), record.end(), pFirst, pFirst + size);
+        EXPECT_NE(found, record.end());
+        return size_t(found - record.begin());
+    }
+
+    // The second unit of `text`, filed in UTF-16, made the zero unit.
+    static std::vector<uint8_t> withZeroUnitIn(std::vector<uint8_t> record, std::u16string_view text)
+    {
+        const size_t at = find(record, text.data(), text.size() * sizeof(char16_t));
+        record[at + 2] = 0;
+        record[at + 3] = 0;
+        return record;
+    }
+
+    static std::vector<uint8_t> withNaNFor(std::vector<uint8_t> record, double value)
+    {
+        const uint64_t payload = 0x7FF0000000000001;
+        std::memcpy(record.data() + find(record, &value, sizeof value), &payload, sizeof payload);
+        return record;
+    }
+};
+
+TEST_F(RecordDamage, AHostRecordWithATextTheTextFormCannotHoldIsRefusedAndTheObjectKept)
+{
+    TyDbObjectId blockId;
+    {
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(db()->blockTableId(), TyDb::kForWrite);
+        TyDbBlockTableRecord* pBlock = new TyDbBlockTableRecord;
+        pBlock->setName(u"Part");
+        EXPECT_EQ(pBlocks->add(blockId, pBlock), Tyrn::eOk);
+        pBlock->close();
+    }
+    TyDbAnnotationScale* pScale = new TyDbAnnotationScale;
+    pScale->setScaleName(u"1:20");
+    TyDbLayout* pLayout = new TyDbLayout;
+    pLayout->setLayoutName(u"Sheet");
+    TyDbLinetypeTableRecord* pLinetype = new TyDbLinetypeTableRecord;
+    pLinetype->setName(u"Dashed");
+    pLinetype->setComments(u"long dashes");
+    TyDbObjectId linetypeId;
+    {
+        TyDbObjectPointer<TyDbLinetypeTable> pLinetypes(db()->linetypeTableId(), TyDb::kForWrite);
+        EXPECT_EQ(pLinetypes->add(linetypeId, pLinetype), Tyrn::eOk);
+        pLinetype->close();
+    }
+    const TyDbObjectId dictionaryId = addToDictionary(db(), u"DAMAGED", new TyDbDictionary);
+    {
+        TyDbObjectPointer<TyDbDictionary> pDictionary(dictionaryId, TyDb::kForWrite);
+        TyDbXrecord* pEntry = new TyDbXrecord;
+        TyDbObjectId entryId;
+        EXPECT_EQ(pDictionary->setAt(u"Entry", pEntry, entryId), Tyrn::eOk);
+        pEntry->close();
+    }
+    struct Case {
+        const char* what;
+        TyDbObjectId id;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        {"annotation scale name", addToDictionary(db(), u"SCALE", pScale), u"1:20"},
+        {"block name", blockId, u"Part"},
+        {"dictionary key", dictionaryId, u"Entry"},
+        {"layout name", addToDictionary(db(), u"LAYOUT", pLayout), u"Sheet"},
+        {"linetype comments", linetypeId, u"long dashes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbObjectPointer<TyDbObject> pObject(c.id, TyDb::kForWrite);
+        const std::vector<uint8_t> before = binaryRecordOf(pObject.object());
+        const std::vector<uint8_t> damaged = withZeroUnitIn(before, c.text);
+        TyDbMemoryDwgFiler filer(db());
+        filer.setData(damaged.data(), damaged.size());
+        EXPECT_EQ(pObject->dwgInFields(&filer), Tyrn::eFilerError);
+        EXPECT_EQ(binaryRecordOf(pObject.object()), before);
+    }
+}
+
+TEST_F(RecordDamage, AHostRecordWithANaNPayloadReadsBackAlikeFromItsTextCopy)
+{
+    TyDbViewport* pViewport = new TyDbViewport;
+    pViewport->setCenterPoint(TyGePoint3d(1234.5, 0, 0));
+    struct Case {
+        const char* what;
+        TyDbObjectId id;
+    };
+    const Case cases[] = {
+        {"line start", addToModelSpace(db(), new TyDbLine(TyGePoint3d(1234.5, 0, 0), TyGePoint3d(1, 1, 1)))},
+        {"viewport center", addToModelSpace(db(), pViewport)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbObjectPointer<TyDbObject> pObject(c.id, TyDb::kForWrite);
+        const std::vector<uint8_t> damaged = withNaNFor(binaryRecordOf(pObject.object()), 1234.5);
+        TyDbMemoryDwgFiler filer(db());
+        filer.setData(damaged.data(), damaged.size());
+        ASSERT_EQ(pObject->dwgInFields(&filer), Tyrn::eOk);
+        const std::vector<uint8_t> read = binaryRecordOf(pObject.object());
+        TyDbMemoryDxfFiler text(db());
+        ASSERT_EQ(text.fromText(textRecordOf(pObject.object())), Tyrn::eOk);
+        ASSERT_EQ(pObject->dxfInFields(&text), Tyrn::eOk);
+        EXPECT_EQ(binaryRecordOf(pObject.object()), read);
     }
 }
 
