@@ -3,6 +3,7 @@
 // own status comes out, a save over a file keeps its mode and refuses a read-only one, handles
 // never wrap, and what a drawing cannot write back is refused when read.
 #include "TyDbTestFixture.h"
+#include "TyHvWholeRecordChecks.h"
 
 #include "db/TyDb3dPolylineVertex.h"
 #include "db/TyDbAnnotationScale.h"
@@ -43,36 +44,8 @@ struct ChainDeleter {
 };
 using Chain = std::unique_ptr<resbuf, ChainDeleter>;
 
-// A group filer whose k-th read fails with eFilerError, as a filer over a failing medium does.
-class FailingDxfFiler : public TyDbMemoryDxfFiler {
-public:
-    FailingDxfFiler(TyDbDatabase* pDatabase, int failingRead) : TyDbMemoryDxfFiler(pDatabase), mReadsLeft(failingRead) {}
-    Tyrn::ErrorStatus readItem(resbuf* pItem) override
-    {
-        if (mReadsLeft-- == 0) {
-            setFilerStatus(Tyrn::eFilerError);
-            return Tyrn::eFilerError;
-        }
-        return TyDbMemoryDxfFiler::readItem(pItem);
-    }
-
-private:
-    int mReadsLeft;
-};
-
-std::vector<uint8_t> binaryRecordOf(TyDbObject* pObject)
-{
-    TyDbMemoryDwgFiler filer(pObject->database());
-    EXPECT_EQ(pObject->dwgOutFields(&filer), Tyrn::eOk);
-    return std::vector<uint8_t>(filer.data(), filer.data() + filer.size());
-}
-
-TyString textRecordOf(TyDbObject* pObject)
-{
-    TyDbMemoryDxfFiler filer(pObject->database());
-    EXPECT_EQ(pObject->dxfOutFields(&filer), Tyrn::eOk);
-    return filer.toText();
-}
+using TyHvWholeRecord::binaryRecordOf;
+using TyHvWholeRecord::textRecordOf;
 
 class RobustnessTest : public DbTest {
 protected:
@@ -197,20 +170,7 @@ TEST_F(RobustnessTest, ABinaryRecordCutAnywhereLeavesTheObjectAsItWas)
         const std::vector<uint8_t> record = binaryRecordOf(pSource.object());
         pSource.close();
         TyDbObjectPointer<TyDbObject> pTarget(pair.target, TyDb::kForWrite);
-        const std::vector<uint8_t> before = binaryRecordOf(pTarget.object());
-        for (size_t cut = 0; cut < record.size(); ++cut) {
-            SCOPED_TRACE(cut);
-            TyDbMemoryDwgFiler filer(db());
-            filer.setData(record.data(), cut);
-            const Tyrn::ErrorStatus es = pTarget->dwgInFields(&filer);
-            EXPECT_NE(es, Tyrn::eOk);
-            EXPECT_EQ(es, filer.filerStatus());
-            ASSERT_EQ(binaryRecordOf(pTarget.object()), before);
-        }
-        TyDbMemoryDwgFiler whole(db());
-        whole.setData(record.data(), record.size());
-        EXPECT_EQ(pTarget->dwgInFields(&whole), Tyrn::eOk);
-        EXPECT_NE(binaryRecordOf(pTarget.object()), before);
+        TyHvWholeRecord::expectEveryCutRefused(pTarget.object(), record);
     }
 }
 
@@ -222,19 +182,7 @@ TEST_F(RobustnessTest, AFailingGroupFilerIsAnsweredWithItsOwnStatusAndLeavesTheO
         const TyString record = textRecordOf(pSource.object());
         pSource.close();
         TyDbObjectPointer<TyDbObject> pTarget(pair.target, TyDb::kForWrite);
-        const TyString before = textRecordOf(pTarget.object());
-        for (int failing = 0;; ++failing) {
-            SCOPED_TRACE(failing);
-            FailingDxfFiler filer(db(), failing);
-            ASSERT_EQ(filer.fromText(record), Tyrn::eOk);
-            const Tyrn::ErrorStatus es = pTarget->dxfInFields(&filer);
-            if (es == Tyrn::eOk) {
-                EXPECT_NE(textRecordOf(pTarget.object()), before);
-                break;
-            }
-            EXPECT_EQ(es, Tyrn::eFilerError);
-            ASSERT_EQ(textRecordOf(pTarget.object()), before);
-        }
+        TyHvWholeRecord::expectEveryFailingReadAnswered(pTarget.object(), record);
     }
 }
 
