@@ -10,6 +10,7 @@
 #include "rx/TyRxClass.h"
 
 #include <memory>
+#include <utility>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbAssocAction, TyDbObject, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"TYASSOCACTION",
                         u"TyAssoc");
@@ -230,31 +231,45 @@ Tyrn::ErrorStatus TyDbAssocAction::dwgOutFields(TyDbDwgFiler* pFiler) const
     return tyassocDwgOutIds(pFiler, TyAssocIdKind::kHardOwnership, mDependencies);
 }
 
-Tyrn::ErrorStatus TyDbAssocAction::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbAssocAction::dwgInActionPart(TyDbDwgFiler* pFiler, FiledPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part.host); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDwgInVersion(pFiler); es != Tyrn::eOk)
         return es;
     int32_t status = 0;
-    TyDbObjectId bodyId;
-    TyDbObjectIdArray params;
-    TyDbObjectIdArray dependencies;
     if (const Tyrn::ErrorStatus es = pFiler->readInt32(&status); es != Tyrn::eOk)
         return es;
     if (!isKnownStatus(status))
         return Tyrn::eInvalidInput;
-    if (const Tyrn::ErrorStatus es = tyassocDwgInId(pFiler, TyAssocIdKind::kHardOwnership, bodyId); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tyassocDwgInIds(pFiler, TyAssocIdKind::kHardOwnership, params); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tyassocDwgInIds(pFiler, TyAssocIdKind::kHardOwnership, dependencies);
+    if (const Tyrn::ErrorStatus es = tyassocDwgInId(pFiler, TyAssocIdKind::kHardOwnership, part.bodyId);
         es != Tyrn::eOk)
         return es;
-    mStatus = TyDbAssocStatus(status);
-    mBodyId = bodyId;
-    mParams = params;
-    mDependencies = dependencies;
+    if (const Tyrn::ErrorStatus es = tyassocDwgInIds(pFiler, TyAssocIdKind::kHardOwnership, part.params);
+        es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyassocDwgInIds(pFiler, TyAssocIdKind::kHardOwnership, part.dependencies);
+        es != Tyrn::eOk)
+        return es;
+    part.status = TyDbAssocStatus(status);
+    return Tyrn::eOk;
+}
+
+void TyDbAssocAction::storeActionPart(FiledPart& part) noexcept
+{
+    storeHostPart(part.host);
+    mStatus = part.status;
+    mBodyId = part.bodyId;
+    std::swap(mParams, part.params);
+    std::swap(mDependencies, part.dependencies);
+}
+
+Tyrn::ErrorStatus TyDbAssocAction::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dwgInActionPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeActionPart(part);
     return Tyrn::eOk;
 }
 
@@ -269,29 +284,32 @@ Tyrn::ErrorStatus TyDbAssocAction::dxfOutFields(TyDbDxfFiler* pFiler) const
     return tyassocDxfOutIds(pFiler, kOwnedGroup, mDependencies);
 }
 
-Tyrn::ErrorStatus TyDbAssocAction::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbAssocAction::dxfInActionPart(TyDbDxfFiler* pFiler, FiledPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part.host); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
         return es;
     int32_t status = 0;
-    TyDbObjectId bodyId;
-    TyDbObjectIdArray params;
-    TyDbObjectIdArray dependencies;
     if (const Tyrn::ErrorStatus es = tyassocDxfInInt32(pFiler, kStatusGroup, status); es != Tyrn::eOk)
         return es;
     if (!isKnownStatus(status))
         return Tyrn::eInvalidInput;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInId(pFiler, kBodyGroup, bodyId); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyassocDxfInId(pFiler, kBodyGroup, part.bodyId); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInIds(pFiler, kOwnedGroup, params); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyassocDxfInIds(pFiler, kOwnedGroup, part.params); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInIds(pFiler, kOwnedGroup, dependencies); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyassocDxfInIds(pFiler, kOwnedGroup, part.dependencies); es != Tyrn::eOk)
         return es;
-    mStatus = TyDbAssocStatus(status);
-    mBodyId = bodyId;
-    mParams = params;
-    mDependencies = dependencies;
+    part.status = TyDbAssocStatus(status);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocAction::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dxfInActionPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeActionPart(part);
     return Tyrn::eOk;
 }

@@ -5,6 +5,8 @@
 #include "db/TyDbDatabase.h"
 #include "rx/TyRxClass.h"
 
+#include <utility>
+
 TYRX_DXF_DEFINE_MEMBERS(TyDbAssocCompoundActionParam, TyDbAssocActionParam, TyDb::kDHL_CURRENT,
                         TyDb::kMReleaseCurrent, 0, u"TYASSOCCOMPOUNDACTIONPARAM", u"TyAssoc");
 
@@ -73,11 +75,17 @@ Tyrn::ErrorStatus TyDbAssocCompoundActionParam::dwgOutFields(TyDbDwgFiler* pFile
 
 Tyrn::ErrorStatus TyDbAssocCompoundActionParam::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocActionParam::dwgInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dwgInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDwgInVersion(pFiler); es != Tyrn::eOk)
         return es;
-    return tyassocDwgInIds(pFiler, TyAssocIdKind::kHardOwnership, mParams);
+    TyDbObjectIdArray params;
+    if (const Tyrn::ErrorStatus es = tyassocDwgInIds(pFiler, TyAssocIdKind::kHardOwnership, params); es != Tyrn::eOk)
+        return es;
+    storeParamPart(part);
+    std::swap(mParams, params);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocCompoundActionParam::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -90,9 +98,15 @@ Tyrn::ErrorStatus TyDbAssocCompoundActionParam::dxfOutFields(TyDbDxfFiler* pFile
 
 Tyrn::ErrorStatus TyDbAssocCompoundActionParam::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocActionParam::dxfInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dxfInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
         return es;
-    return tyassocDxfInIds(pFiler, kParamGroup, mParams);
+    TyDbObjectIdArray params;
+    if (const Tyrn::ErrorStatus es = tyassocDxfInIds(pFiler, kParamGroup, params); es != Tyrn::eOk)
+        return es;
+    storeParamPart(part);
+    std::swap(mParams, params);
+    return Tyrn::eOk;
 }

@@ -204,7 +204,8 @@ Tyrn::ErrorStatus TyDbAssocDependency::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbAssocDependency::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDwgInVersion(pFiler); es != Tyrn::eOk)
         return es;
@@ -220,6 +221,7 @@ Tyrn::ErrorStatus TyDbAssocDependency::dwgInFields(TyDbDwgFiler* pFiler)
         return pFiler->filerStatus();
     if (!isKnownStatus(status))
         return Tyrn::eInvalidInput;
+    storeHostPart(hostPart);
     mStatus = TyDbAssocStatus(status);
     mIsRead = isRead;
     mIsWrite = isWrite;
@@ -240,7 +242,8 @@ Tyrn::ErrorStatus TyDbAssocDependency::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbAssocDependency::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
         return es;
@@ -258,6 +261,7 @@ Tyrn::ErrorStatus TyDbAssocDependency::dxfInFields(TyDbDxfFiler* pFiler)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDxfInId(pFiler, kObjectGroup, dependentOnId); es != Tyrn::eOk)
         return es;
+    storeHostPart(hostPart);
     mStatus = TyDbAssocStatus(status);
     mIsRead = isRead;
     mIsWrite = isWrite;

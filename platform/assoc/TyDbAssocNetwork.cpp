@@ -7,6 +7,8 @@
 #include "db/TyDbObjectPointer.h"
 #include "rx/TyRxClass.h"
 
+#include <utility>
+
 TYRX_DXF_DEFINE_MEMBERS(TyDbAssocNetwork, TyDbAssocAction, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
                         u"TYASSOCNETWORK", u"TyAssoc");
 
@@ -145,11 +147,17 @@ Tyrn::ErrorStatus TyDbAssocNetwork::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbAssocNetwork::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocAction::dwgInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dwgInActionPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDwgInVersion(pFiler); es != Tyrn::eOk)
         return es;
-    return tyassocDwgInIds(pFiler, TyAssocIdKind::kSoftPointer, mActions);
+    TyDbObjectIdArray actions;
+    if (const Tyrn::ErrorStatus es = tyassocDwgInIds(pFiler, TyAssocIdKind::kSoftPointer, actions); es != Tyrn::eOk)
+        return es;
+    storeActionPart(part);
+    std::swap(mActions, actions);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocNetwork::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -162,9 +170,15 @@ Tyrn::ErrorStatus TyDbAssocNetwork::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbAssocNetwork::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocAction::dxfInFields(pFiler); es != Tyrn::eOk)
+    FiledPart part;
+    if (const Tyrn::ErrorStatus es = dxfInActionPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
         return es;
-    return tyassocDxfInIds(pFiler, kActionGroup, mActions);
+    TyDbObjectIdArray actions;
+    if (const Tyrn::ErrorStatus es = tyassocDxfInIds(pFiler, kActionGroup, actions); es != Tyrn::eOk)
+        return es;
+    storeActionPart(part);
+    std::swap(mActions, actions);
+    return Tyrn::eOk;
 }

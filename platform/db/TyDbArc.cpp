@@ -146,7 +146,8 @@ Tyrn::ErrorStatus TyDbArc::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbArc::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
         return es;
@@ -160,6 +161,7 @@ Tyrn::ErrorStatus TyDbArc::dwgInFields(TyDbDwgFiler* pFiler)
     if (!isValidArc(frame, startAngle, endAngle))
         return Tyrn::eInvalidInput;
     frame.unitizeNormal();
+    storeHostPart(hostPart);
     *mpImp = Imp{frame, startAngle, endAngle};
     return Tyrn::eOk;
 }
@@ -176,7 +178,8 @@ Tyrn::ErrorStatus TyDbArc::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbArc::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, u"TyDbArc"); es != Tyrn::eOk)
         return es;
@@ -191,6 +194,7 @@ Tyrn::ErrorStatus TyDbArc::dxfInFields(TyDbDxfFiler* pFiler)
     if (!isValidArc(frame, startAngle, endAngle))
         return Tyrn::eInvalidInput;
     frame.unitizeNormal();
+    storeHostPart(hostPart);
     *mpImp = Imp{frame, startAngle, endAngle};
     return Tyrn::eOk;
 }

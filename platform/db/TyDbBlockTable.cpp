@@ -1,5 +1,7 @@
 #include "db/TyDbBlockTable.h"
 
+#include "TyDbCurveFiling.h"
+
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbDwgFiler.h"
@@ -10,6 +12,7 @@
 #include "rx/TyRxClass.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbBlockTable, TyDbSymbolTable, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
@@ -208,7 +211,8 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbBlockTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     TyGePoint3d origin;
     uint32_t count = 0;
@@ -233,7 +237,8 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
     pFiler->readSoftPointerId(&layoutId);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
-    mpImp->mEntities = entities;
+    storeHostPart(hostPart);
+    std::swap(mpImp->mEntities, entities);
     mpImp->mOrigin = origin;
     mpImp->mLayoutId = layoutId;
     return Tyrn::eOk;
@@ -254,32 +259,33 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbBlockTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(u"TyDbBlockTableRecord"))
-        return Tyrn::eMissingDxfField;
-    resbuf item{};
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfXCoord)
+    if (const Tyrn::ErrorStatus es = tydbDxfInSubclass(pFiler, u"TyDbBlockTableRecord"); es != Tyrn::eOk)
+        return es;
+    TyGePoint3d origin;
+    if (const Tyrn::ErrorStatus es = tydbDxfInPoint(pFiler, TyDb::kDxfXCoord, origin); es != Tyrn::eOk)
+        return es;
+    int32_t count = 0;
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
+        return es;
+    if (count < 0)
         return Tyrn::eBadDxfSequence;
-    const TyGePoint3d origin(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]);
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfInt32 || item.resval.rlong < 0)
-        return Tyrn::eBadDxfSequence;
-    const int32_t count = item.resval.rlong;
     TyDbObjectIdArray entities;
     for (int32_t i = 0; i < count; ++i) {
-        if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfHardOwnershipId)
-            return Tyrn::eBadDxfSequence;
         TyDbObjectId id;
-        tydbGetObjectId(id, item.resval.rlname);
+        if (const Tyrn::ErrorStatus es = tydbDxfInId(pFiler, TyDb::kDxfHardOwnershipId, id); es != Tyrn::eOk)
+            return es;
         // Dropped as the binary form drops it, so that both forms read back alike.
         if (!id.isNull())
             entities.append(id);
     }
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != kLayoutGroup)
-        return Tyrn::eBadDxfSequence;
     TyDbObjectId layoutId;
-    tydbGetObjectId(layoutId, item.resval.rlname);
-    mpImp->mEntities = entities;
+    if (const Tyrn::ErrorStatus es = tydbDxfInId(pFiler, kLayoutGroup, layoutId); es != Tyrn::eOk)
+        return es;
+    storeHostPart(hostPart);
+    std::swap(mpImp->mEntities, entities);
     mpImp->mOrigin = origin;
     mpImp->mLayoutId = layoutId;
     return Tyrn::eOk;

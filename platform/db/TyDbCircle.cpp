@@ -94,7 +94,8 @@ Tyrn::ErrorStatus TyDbCircle::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbCircle::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
         return es;
@@ -105,6 +106,7 @@ Tyrn::ErrorStatus TyDbCircle::dwgInFields(TyDbDwgFiler* pFiler)
     if (!frame.isValid())
         return Tyrn::eInvalidInput;
     frame.unitizeNormal();
+    storeHostPart(hostPart);
     *mpImp = Imp{frame};
     return Tyrn::eOk;
 }
@@ -120,7 +122,8 @@ Tyrn::ErrorStatus TyDbCircle::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbCircle::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, u"TyDbCircle"); es != Tyrn::eOk)
         return es;
@@ -130,6 +133,7 @@ Tyrn::ErrorStatus TyDbCircle::dxfInFields(TyDbDxfFiler* pFiler)
     if (!frame.isValid())
         return Tyrn::eInvalidInput;
     frame.unitizeNormal();
+    storeHostPart(hostPart);
     *mpImp = Imp{frame};
     return Tyrn::eOk;
 }

@@ -35,10 +35,17 @@ Tyrn::ErrorStatus tydbDwgOutClassVersion(TyDbDwgFiler* pFiler)
     return pFiler->writeInt16(kTyDbCurveClassVersion);
 }
 
+Tyrn::ErrorStatus tydbDxfInSubclass(TyDbDxfFiler* pFiler, const char16_t* subclassName)
+{
+    if (pFiler->atSubclassData(subclassName))
+        return Tyrn::eOk;
+    return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
+}
+
 Tyrn::ErrorStatus tydbDxfInClassVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName)
 {
-    if (!pFiler->atSubclassData(subclassName))
-        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
+    if (const Tyrn::ErrorStatus es = tydbDxfInSubclass(pFiler, subclassName); es != Tyrn::eOk)
+        return es;
     int16_t version = 0;
     if (const Tyrn::ErrorStatus es = tydbDxfInInt16(pFiler, kTyDbCurveVersionGroup, version); es != Tyrn::eOk)
         return es;

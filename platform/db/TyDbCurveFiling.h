@@ -1,8 +1,9 @@
 #pragma once
-// The filing steps the curve entities, the polyline vertices and the draw-order table share:
-// the 16-bit class version that opens each class's binary data and follows its subclass marker
-// in text, group readers that answer eBadDxfSequence for an item of another group, and the
-// whole data of a class that holds one position.
+// The filing steps the curve entities, the polyline vertices, the symbol-table records and the
+// draw-order table share: the 16-bit class version that opens each class's binary data and
+// follows its subclass marker in text, group readers that answer a failing filer's own status
+// and eBadDxfSequence for an item of another group, and the whole data of a class that holds
+// one position.
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectId.h"
@@ -19,6 +20,8 @@ constexpr int kTyDbCurveVersionGroup = 70;
 
 Tyrn::ErrorStatus tydbDwgInClassVersion(TyDbDwgFiler* pFiler);
 Tyrn::ErrorStatus tydbDwgOutClassVersion(TyDbDwgFiler* pFiler);
+// The subclass marker: a failing filer's status, eMissingDxfField for another item.
+Tyrn::ErrorStatus tydbDxfInSubclass(TyDbDxfFiler* pFiler, const char16_t* subclassName);
 // The subclass marker, then the version.
 Tyrn::ErrorStatus tydbDxfInClassVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName);
 Tyrn::ErrorStatus tydbDxfOutClassVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName);

@@ -202,7 +202,8 @@ Tyrn::ErrorStatus TyDbEllipse::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbEllipse::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
         return es;
@@ -221,6 +222,7 @@ Tyrn::ErrorStatus TyDbEllipse::dwgInFields(TyDbDwgFiler* pFiler)
         return pFiler->filerStatus();
     if (!isValidEllipse(normal, majorAxis, ratio, startAngle, endAngle))
         return Tyrn::eInvalidInput;
+    storeHostPart(hostPart);
     mpImp->mCenter = center;
     mpImp->mNormal = tydbUnitNormal(normal);
     mpImp->mMajorAxis = majorAxis;
@@ -245,7 +247,8 @@ Tyrn::ErrorStatus TyDbEllipse::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbEllipse::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbCurve::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, u"TyDbEllipse"); es != Tyrn::eOk)
         return es;
@@ -268,6 +271,7 @@ Tyrn::ErrorStatus TyDbEllipse::dxfInFields(TyDbDxfFiler* pFiler)
         return es;
     if (!isValidEllipse(normal, majorAxis, ratio, startAngle, endAngle))
         return Tyrn::eInvalidInput;
+    storeHostPart(hostPart);
     mpImp->mCenter = center;
     mpImp->mNormal = tydbUnitNormal(normal);
     mpImp->mMajorAxis = majorAxis;

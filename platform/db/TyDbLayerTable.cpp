@@ -1,5 +1,7 @@
 #include "db/TyDbLayerTable.h"
 
+#include "TyDbCurveFiling.h"
+
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
@@ -150,7 +152,8 @@ Tyrn::ErrorStatus TyDbLayerTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbLayerTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     uint8_t flags = 0;
     int16_t colorIndex = 0;
@@ -166,6 +169,7 @@ Tyrn::ErrorStatus TyDbLayerTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eInvalidInput);
         return pFiler->filerStatus();
     }
+    storeHostPart(hostPart);
     mFlags = flags;
     mColorIndex = colorIndex;
     mLinetypeId = linetypeId;
@@ -187,21 +191,29 @@ Tyrn::ErrorStatus TyDbLayerTableRecord::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbLayerTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(u"TyDbLayerTableRecord"))
-        return Tyrn::eMissingDxfField;
-    resbuf items[4] = {};
-    const int codes[4] = {kFlagsGroup, kColorGroup, kLinetypeGroup, TyDb::kDxfLineWeight};
-    for (int i = 0; i < 4; ++i) {
-        if (pFiler->readItem(&items[i]) != Tyrn::eOk || items[i].restype != codes[i])
-            return Tyrn::eBadDxfSequence;
-    }
-    if (!isValidLineWeight(items[3].resval.rint))
+    if (const Tyrn::ErrorStatus es = tydbDxfInSubclass(pFiler, u"TyDbLayerTableRecord"); es != Tyrn::eOk)
+        return es;
+    int16_t flags = 0;
+    int16_t colorIndex = 0;
+    TyDbObjectId linetypeId;
+    int16_t lineWeight = 0;
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt16(pFiler, kFlagsGroup, flags); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt16(pFiler, kColorGroup, colorIndex); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInId(pFiler, kLinetypeGroup, linetypeId); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt16(pFiler, TyDb::kDxfLineWeight, lineWeight); es != Tyrn::eOk)
+        return es;
+    if (!isValidLineWeight(lineWeight))
         return Tyrn::eInvalidInput;
-    mFlags = uint8_t(items[0].resval.rint);
-    mColorIndex = items[1].resval.rint;
-    tydbGetObjectId(mLinetypeId, items[2].resval.rlname);
-    mLineWeight = TyDb::LineWeight(items[3].resval.rint);
+    storeHostPart(hostPart);
+    mFlags = uint8_t(flags);
+    mColorIndex = colorIndex;
+    mLinetypeId = linetypeId;
+    mLineWeight = TyDb::LineWeight(lineWeight);
     return Tyrn::eOk;
 }

@@ -1,11 +1,15 @@
 #include "db/TyDbLayout.h"
 
+#include "TyDbCurveFiling.h"
+
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
 #include "rx/TyRxClass.h"
+
+#include <utility>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbLayout, TyDbPlotSettings, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"LAYOUT",
                         u"TyDb");
@@ -116,7 +120,8 @@ Tyrn::ErrorStatus TyDbLayout::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbLayout::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbPlotSettings::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     Imp read;
     TyDbHardPointerId blockId;
@@ -130,7 +135,8 @@ Tyrn::ErrorStatus TyDbLayout::dwgInFields(TyDbDwgFiler* pFiler)
         return pFiler->filerStatus();
     }
     read.mBlock = blockId;
-    *mpImp = read;
+    storeHostPart(hostPart);
+    std::swap(*mpImp, read);
     return Tyrn::eOk;
 }
 
@@ -147,23 +153,25 @@ Tyrn::ErrorStatus TyDbLayout::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbLayout::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbPlotSettings::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(u"TyDbLayout"))
-        return Tyrn::eMissingDxfField;
+    if (const Tyrn::ErrorStatus es = tydbDxfInSubclass(pFiler, u"TyDbLayout"); es != Tyrn::eOk)
+        return es;
     Imp read;
     resbuf item{};
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != kNameGroup)
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype != kNameGroup)
         return Tyrn::eBadDxfSequence;
     read.mName = item.resval.rstring;
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != kTabOrderGroup)
-        return Tyrn::eBadDxfSequence;
-    read.mTabOrder = item.resval.rlong;
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != kBlockGroup)
-        return Tyrn::eBadDxfSequence;
-    tydbGetObjectId(read.mBlock, item.resval.rlname);
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt32(pFiler, kTabOrderGroup, read.mTabOrder); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInId(pFiler, kBlockGroup, read.mBlock); es != Tyrn::eOk)
+        return es;
     if (!tydbIsValidLayoutName(read.mName) || read.mTabOrder < 0)
         return Tyrn::eInvalidInput;
-    *mpImp = read;
+    storeHostPart(hostPart);
+    std::swap(*mpImp, read);
     return Tyrn::eOk;
 }

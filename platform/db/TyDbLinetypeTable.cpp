@@ -1,11 +1,14 @@
 #include "db/TyDbLinetypeTable.h"
 
+#include "TyDbCurveFiling.h"
+
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -127,7 +130,8 @@ Tyrn::ErrorStatus TyDbLinetypeTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) co
 
 Tyrn::ErrorStatus TyDbLinetypeTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     TyString comments;
     bool scaledToFit = false;
@@ -155,10 +159,11 @@ Tyrn::ErrorStatus TyDbLinetypeTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eInvalidInput);
         return pFiler->filerStatus();
     }
-    mComments = comments;
+    storeHostPart(hostPart);
+    std::swap(mComments, comments);
     mScaledToFit = scaledToFit;
     mPatternLength = patternLength;
-    mDashLengths = dashLengths;
+    std::swap(mDashLengths, dashLengths);
     return Tyrn::eOk;
 }
 
@@ -178,33 +183,42 @@ Tyrn::ErrorStatus TyDbLinetypeTableRecord::dxfOutFields(TyDbDxfFiler* pFiler) co
 
 Tyrn::ErrorStatus TyDbLinetypeTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(u"TyDbLinetypeTableRecord"))
-        return Tyrn::eMissingDxfField;
-    resbuf items[4] = {};
-    const int codes[4] = {TyDb::kDxfDescription, kScaledToFitGroup, kDashCountGroup, kPatternLengthGroup};
-    for (int i = 0; i < 4; ++i) {
-        if (pFiler->readItem(&items[i]) != Tyrn::eOk || items[i].restype != codes[i])
-            return Tyrn::eBadDxfSequence;
-    }
-    // The text is the filer's until its next read: copy it before the dashes are read.
-    const TyString comments(items[0].resval.rstring);
-    const int count = items[2].resval.rint;
-    if (count < 0 || count > kMaxDashes || !std::isfinite(items[3].resval.rreal))
+    if (const Tyrn::ErrorStatus es = tydbDxfInSubclass(pFiler, u"TyDbLinetypeTableRecord"); es != Tyrn::eOk)
+        return es;
+    resbuf item{};
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype != TyDb::kDxfDescription)
+        return Tyrn::eBadDxfSequence;
+    // The text is the filer's until its next read: copy it before the rest is read.
+    TyString comments(item.resval.rstring);
+    bool scaledToFit = false;
+    int16_t count = 0;
+    double patternLength = 0.0;
+    if (const Tyrn::ErrorStatus es = tydbDxfInBool(pFiler, kScaledToFitGroup, scaledToFit); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt16(pFiler, kDashCountGroup, count); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kPatternLengthGroup, patternLength); es != Tyrn::eOk)
+        return es;
+    if (count < 0 || count > kMaxDashes || !std::isfinite(patternLength))
         return Tyrn::eInvalidInput;
     TyArray<double> dashLengths;
     for (int i = 0; i < count; ++i) {
-        resbuf item{};
-        if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != kDashLengthGroup)
-            return Tyrn::eBadDxfSequence;
-        dashLengths.append(item.resval.rreal);
+        double length = 0.0;
+        if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kDashLengthGroup, length); es != Tyrn::eOk)
+            return es;
+        dashLengths.append(length);
     }
     if (!allFinite(dashLengths))
         return Tyrn::eInvalidInput;
-    mComments = comments;
-    mScaledToFit = items[1].resval.rint != 0;
-    mPatternLength = items[3].resval.rreal;
-    mDashLengths = dashLengths;
+    storeHostPart(hostPart);
+    std::swap(mComments, comments);
+    mScaledToFit = scaledToFit;
+    mPatternLength = patternLength;
+    std::swap(mDashLengths, dashLengths);
     return Tyrn::eOk;
 }

@@ -4,6 +4,7 @@
 // the opening functions drive.
 #include "TyDbBlockReferenceImp.h"
 #include "TyDbEntityProperties.h"
+#include "TyDbPlotSettingsImp.h"
 #include "TyDbStub.h"
 #include "TyDbXData.h"
 #include "db/TyDbObject.h"
@@ -85,4 +86,9 @@ struct TyDbFiledHostPart::Imp {
     std::unique_ptr<TyDbEntity::Properties> mpProperties;
     // A block reference's block and placement; none for any other object.
     std::unique_ptr<TyDbBlockReference::Imp> mpBlockReference;
+    // Plot settings' paper units and scale (a layout's too); none for any other object.
+    std::unique_ptr<TyDbPlotSettings::Imp> mpPlotSettings;
+    // A symbol-table record's name and check exemption; empty for any other object.
+    TyString mRecordName;
+    bool mRecordExemptFromChecks = false;
 };

@@ -1,10 +1,15 @@
 #include "db/TyDbPlotSettings.h"
 
+#include "TyDbCurveFiling.h"
+#include "TyDbObjectImp.h"
+#include "TyDbPlotSettingsImp.h"
+
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
 
-#include <cmath>
+#include <memory>
+#include <utility>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbPlotSettings, TyDbObject, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"PLOTSETTINGS",
                         u"TyDb");
@@ -15,23 +20,7 @@ constexpr int kPaperUnitsGroup = 72;
 constexpr int kNumeratorGroup = 142;
 constexpr int kDenominatorGroup = 143;
 
-bool isPaperUnits(int value)
-{
-    return value >= TyDbPlotSettings::kInches && value <= TyDbPlotSettings::kPixels;
 }
-
-}
-
-struct TyDbPlotSettings::Imp {
-    PlotPaperUnits mPaperUnits = kInches;
-    double mNumerator = 1.0;
-    double mDenominator = 1.0;
-
-    bool isValid() const
-    {
-        return isPaperUnits(mPaperUnits) && std::isfinite(mNumerator) && std::isfinite(mDenominator);
-    }
-};
 
 TyDbPlotSettings::TyDbPlotSettings() : mpImp(new Imp) {}
 
@@ -48,7 +37,7 @@ TyDbPlotSettings::PlotPaperUnits TyDbPlotSettings::plotPaperUnits() const
 
 Tyrn::ErrorStatus TyDbPlotSettings::setPlotPaperUnits(PlotPaperUnits units)
 {
-    if (!isPaperUnits(units))
+    if (!Imp::isPaperUnits(units))
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
     mpImp->mPaperUnits = units;
@@ -83,9 +72,9 @@ Tyrn::ErrorStatus TyDbPlotSettings::dwgOutFields(TyDbDwgFiler* pFiler) const
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbPlotSettings::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbPlotSettings::dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     int16_t units = 0;
     Imp read;
@@ -99,7 +88,22 @@ Tyrn::ErrorStatus TyDbPlotSettings::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eInvalidInput);
         return pFiler->filerStatus();
     }
-    *mpImp = read;
+    part.imp()->mpPlotSettings = std::make_unique<Imp>(read);
+    return Tyrn::eOk;
+}
+
+void TyDbPlotSettings::storeHostPart(TyDbFiledHostPart& part) noexcept
+{
+    TyDbObject::storeHostPart(part);
+    std::swap(*mpImp, *part.imp()->mpPlotSettings);
+}
+
+Tyrn::ErrorStatus TyDbPlotSettings::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }
 
@@ -114,24 +118,32 @@ Tyrn::ErrorStatus TyDbPlotSettings::dxfOutFields(TyDbDxfFiler* pFiler) const
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbPlotSettings::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbPlotSettings::dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(u"TyDbPlotSettings"))
-        return Tyrn::eMissingDxfField;
-    const int codes[3] = {kPaperUnitsGroup, kNumeratorGroup, kDenominatorGroup};
-    resbuf items[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        if (pFiler->readItem(&items[i]) != Tyrn::eOk || items[i].restype != codes[i])
-            return Tyrn::eBadDxfSequence;
-    }
+    if (const Tyrn::ErrorStatus es = tydbDxfInSubclass(pFiler, u"TyDbPlotSettings"); es != Tyrn::eOk)
+        return es;
+    int16_t units = 0;
     Imp read;
-    read.mPaperUnits = PlotPaperUnits(items[0].resval.rint);
-    read.mNumerator = items[1].resval.rreal;
-    read.mDenominator = items[2].resval.rreal;
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt16(pFiler, kPaperUnitsGroup, units); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kNumeratorGroup, read.mNumerator); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kDenominatorGroup, read.mDenominator); es != Tyrn::eOk)
+        return es;
+    read.mPaperUnits = PlotPaperUnits(units);
     if (!read.isValid())
         return Tyrn::eInvalidInput;
-    *mpImp = read;
+    part.imp()->mpPlotSettings = std::make_unique<Imp>(read);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbPlotSettings::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }

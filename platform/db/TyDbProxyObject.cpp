@@ -7,6 +7,7 @@
 #include "rx/TyRxClass.h"
 
 #include <algorithm>
+#include <utility>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbProxyObject, TyDbObject, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
                         u"TYPROXYOBJECT", u"TyDb");
@@ -130,12 +131,16 @@ namespace {
 Tyrn::ErrorStatus readBinaryForm(TyDbDxfFiler* pFiler, TyArray<uint8_t>& bytes)
 {
     resbuf item{};
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfInt32 || item.resval.rlong < 0)
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype != TyDb::kDxfInt32 || item.resval.rlong < 0)
         return Tyrn::eBadDxfSequence;
     const int32_t size = item.resval.rlong;
     TyArray<uint8_t> read;
     while (read.length() < size) {
-        if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfBinaryChunk)
+        if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+            return es;
+        if (item.restype != TyDb::kDxfBinaryChunk)
             return Tyrn::eBadChunkSize;
         const int expected = std::min(size - read.length(), int(TyDbDxfFiler::kMaxChunkSize));
         if (item.resval.rbinary.clen != expected)
@@ -143,7 +148,7 @@ Tyrn::ErrorStatus readBinaryForm(TyDbDxfFiler* pFiler, TyArray<uint8_t>& bytes)
         for (int i = 0; i < expected; ++i)
             read.append(uint8_t(item.resval.rbinary.buf[i]));
     }
-    bytes = read;
+    std::swap(bytes, read);
     return Tyrn::eOk;
 }
 
@@ -156,7 +161,10 @@ Tyrn::ErrorStatus TyDbProxyObject::dxfInFields(TyDbDxfFiler* pFiler)
     if (const Tyrn::ErrorStatus es = tydbDxfInNode(pFiler, pFirst); es != Tyrn::eOk)
         return es;
     TyDbOwnedChain chain(pFirst);
-    if (pFirst->restype == TyDb::kDxfHandle && pFiler->atSubclassData(kBinaryFormMarker)) {
+    const bool binaryForm = pFirst->restype == TyDb::kDxfHandle && pFiler->atSubclassData(kBinaryFormMarker);
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    if (binaryForm) {
         if (const Tyrn::ErrorStatus es = readBinaryForm(pFiler, mpImp->mBytes); es != Tyrn::eOk)
             return es;
         mpImp->mKeptAsGroups = false;

@@ -1,10 +1,13 @@
 #include "db/TyDbScale.h"
 
+#include "TyDbCurveFiling.h"
+
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
 
 #include <cmath>
+#include <utility>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbScale, TyDbObject, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"SCALE", u"TyDb");
 
@@ -102,7 +105,8 @@ Tyrn::ErrorStatus TyDbScale::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbScale::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     TyString name;
     double paperUnits = 0.0;
@@ -119,7 +123,8 @@ Tyrn::ErrorStatus TyDbScale::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(Tyrn::eInvalidInput);
         return pFiler->filerStatus();
     }
-    mName = name;
+    storeHostPart(hostPart);
+    std::swap(mName, name);
     mPaperUnits = paperUnits;
     mDrawingUnits = drawingUnits;
     mTemporary = temporary;
@@ -140,25 +145,33 @@ Tyrn::ErrorStatus TyDbScale::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbScale::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
-    if (!pFiler->atSubclassData(u"TyDbScale"))
-        return Tyrn::eMissingDxfField;
+    if (const Tyrn::ErrorStatus es = tydbDxfInSubclass(pFiler, u"TyDbScale"); es != Tyrn::eOk)
+        return es;
     resbuf item{};
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != kNameGroup)
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype != kNameGroup)
         return Tyrn::eBadDxfSequence;
-    const TyString name(item.resval.rstring);
-    resbuf items[3] = {};
-    const int codes[3] = {kPaperUnitsGroup, kDrawingUnitsGroup, kTemporaryGroup};
-    for (int i = 0; i < 3; ++i) {
-        if (pFiler->readItem(&items[i]) != Tyrn::eOk || items[i].restype != codes[i])
-            return Tyrn::eBadDxfSequence;
-    }
-    if (!isValidUnits(items[0].resval.rreal) || !isValidUnits(items[1].resval.rreal))
+    // The text is the filer's until its next read: copy it first.
+    TyString name(item.resval.rstring);
+    double paperUnits = 0.0;
+    double drawingUnits = 0.0;
+    bool temporary = false;
+    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kPaperUnitsGroup, paperUnits); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kDrawingUnitsGroup, drawingUnits); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInBool(pFiler, kTemporaryGroup, temporary); es != Tyrn::eOk)
+        return es;
+    if (!isValidUnits(paperUnits) || !isValidUnits(drawingUnits))
         return Tyrn::eInvalidInput;
-    mName = name;
-    mPaperUnits = items[0].resval.rreal;
-    mDrawingUnits = items[1].resval.rreal;
-    mTemporary = items[2].resval.rint != 0;
+    storeHostPart(hostPart);
+    std::swap(mName, name);
+    mPaperUnits = paperUnits;
+    mDrawingUnits = drawingUnits;
+    mTemporary = temporary;
     return Tyrn::eOk;
 }

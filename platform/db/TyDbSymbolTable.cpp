@@ -1,6 +1,7 @@
 #include "db/TyDbSymbolTable.h"
 
 #include "TyDbIdMappingImp.h"
+#include "TyDbObjectImp.h"
 #include "TyDbStub.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbSymbolTable, TyDbObject);
@@ -394,9 +396,9 @@ Tyrn::ErrorStatus TyDbSymbolTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) cons
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbSymbolTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbSymbolTableRecord::dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     TyString name;
     bool exempt = false;
@@ -404,8 +406,24 @@ Tyrn::ErrorStatus TyDbSymbolTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
     pFiler->readBool(&exempt);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
-    mName = name;
-    mExemptFromChecks = exempt;
+    part.imp()->mRecordName = std::move(name);
+    part.imp()->mRecordExemptFromChecks = exempt;
+    return Tyrn::eOk;
+}
+
+void TyDbSymbolTableRecord::storeHostPart(TyDbFiledHostPart& part) noexcept
+{
+    TyDbObject::storeHostPart(part);
+    std::swap(mName, part.imp()->mRecordName);
+    mExemptFromChecks = part.imp()->mRecordExemptFromChecks;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }
 
@@ -419,20 +437,34 @@ Tyrn::ErrorStatus TyDbSymbolTableRecord::dxfOutFields(TyDbDxfFiler* pFiler) cons
     return pFiler->filerStatus();
 }
 
-Tyrn::ErrorStatus TyDbSymbolTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
+Tyrn::ErrorStatus TyDbSymbolTableRecord::dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (!pFiler->atSubclassData(u"TyDbSymbolTableRecord"))
-        return Tyrn::eMissingDxfField;
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
     resbuf item{};
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != TyDb::kDxfSymbolTableName)
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype != TyDb::kDxfSymbolTableName)
         return Tyrn::eBadDxfSequence;
-    const TyString name(item.resval.rstring);
-    if (pFiler->readItem(&item) != Tyrn::eOk || item.restype != kExemptGroup)
+    // The text is the filer's until its next read: copy it first.
+    TyString name(item.resval.rstring);
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype != kExemptGroup)
         return Tyrn::eBadDxfSequence;
-    mName = name;
-    mExemptFromChecks = item.resval.rint != 0;
+    part.imp()->mRecordName = std::move(name);
+    part.imp()->mRecordExemptFromChecks = item.resval.rint != 0;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbSymbolTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    storeHostPart(part);
     return Tyrn::eOk;
 }
 

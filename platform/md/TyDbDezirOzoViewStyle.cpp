@@ -5,6 +5,8 @@
 #include "db/TyResbuf.h"
 #include "rx/TyRxClass.h"
 
+#include <utility>
+
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbDezirOzoViewStyle, TyDbObject);
 
 namespace {
@@ -49,7 +51,8 @@ Tyrn::ErrorStatus TyDbDezirOzoViewStyle::dwgOutFields(TyDbDwgFiler* pFiler) cons
 
 Tyrn::ErrorStatus TyDbDezirOzoViewStyle::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     int16_t version = 0;
     TyString name;
@@ -62,7 +65,8 @@ Tyrn::ErrorStatus TyDbDezirOzoViewStyle::dwgInFields(TyDbDwgFiler* pFiler)
         return Tyrn::eInvalidInput;
     if (const Tyrn::ErrorStatus es = pFiler->readString(name); es != Tyrn::eOk)
         return es;
-    mName = name;
+    storeHostPart(hostPart);
+    std::swap(mName, name);
     return Tyrn::eOk;
 }
 
@@ -78,21 +82,28 @@ Tyrn::ErrorStatus TyDbDezirOzoViewStyle::dxfOutFields(TyDbDxfFiler* pFiler) cons
 
 Tyrn::ErrorStatus TyDbDezirOzoViewStyle::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbObject::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart hostPart;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;
     if (!pFiler->atSubclassData(u"TyDbDezirOzoViewStyle"))
-        return Tyrn::eMissingDxfField;
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
     resbuf version = {};
-    if (pFiler->readItem(&version) != Tyrn::eOk || version.restype != kVersionGroup)
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&version); es != Tyrn::eOk)
+        return es;
+    if (version.restype != kVersionGroup)
         return Tyrn::eBadDxfSequence;
     if (version.resval.rint > kClassVersion)
         return Tyrn::eMakeMeProxy;
     if (version.resval.rint < 1)
         return Tyrn::eInvalidInput;
-    resbuf name = {};
-    if (pFiler->readItem(&name) != Tyrn::eOk || name.restype != kNameGroup)
+    resbuf item = {};
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype != kNameGroup)
         return Tyrn::eBadDxfSequence;
-    mName = name.resval.rstring ? TyString(name.resval.rstring) : TyString();
+    TyString name = item.resval.rstring ? TyString(item.resval.rstring) : TyString();
+    storeHostPart(hostPart);
+    std::swap(mName, name);
     return Tyrn::eOk;
 }
 

@@ -60,6 +60,20 @@ protected:
     // What a derived action owns besides its body, parameters and dependencies.
     virtual TyDbObjectIdArray ownedObjects() const;
 
+    // The host part and the action's own fields of a record, read whole into a part before any
+    // of it is stored; a derived action reads its own fields after it and stores the part
+    // (storeActionPart, which cannot fail) together with them.
+    struct FiledPart {
+        TyDbFiledHostPart host;
+        TyDbAssocStatus status = kIsUpToDateAssocStatus;
+        TyDbObjectId bodyId;
+        TyDbObjectIdArray params;
+        TyDbObjectIdArray dependencies;
+    };
+    Tyrn::ErrorStatus dwgInActionPart(TyDbDwgFiler* pFiler, FiledPart& part);
+    Tyrn::ErrorStatus dxfInActionPart(TyDbDxfFiler* pFiler, FiledPart& part);
+    void storeActionPart(FiledPart& part) noexcept;
+
 private:
     TyDbObjectId mBodyId;
     TyDbObjectIdArray mParams;

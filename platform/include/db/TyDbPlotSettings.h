@@ -34,6 +34,14 @@ public:
 
     struct Imp;
 
+protected:
+    // The object's host part and the settings of a record, read into `part` without storing
+    // any of it, and stored at the end of a whole read (as TyDbObject's), so that a layout
+    // stores them together with its own fields.
+    Tyrn::ErrorStatus dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part);
+    Tyrn::ErrorStatus dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part);
+    void storeHostPart(TyDbFiledHostPart& part) noexcept;
+
 private:
     Imp* mpImp;
 };

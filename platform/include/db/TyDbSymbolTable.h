@@ -87,6 +87,13 @@ protected:
     Tyrn::ErrorStatus subWblockClone(TyRxObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
                                      bool isPrimary) const override;
 
+    // The object's host part and the record's name and check exemption, read into `part`
+    // without storing any of it, and stored at the end of a whole read (as TyDbObject's), so
+    // that a derived record stores them together with its own fields.
+    Tyrn::ErrorStatus dwgInHostPart(TyDbDwgFiler* pFiler, TyDbFiledHostPart& part);
+    Tyrn::ErrorStatus dxfInHostPart(TyDbDxfFiler* pFiler, TyDbFiledHostPart& part);
+    void storeHostPart(TyDbFiledHostPart& part) noexcept;
+
 private:
     friend class TyDbSymbolTable;
     friend Tyrn::ErrorStatus tydbSetExemptCheckFlag(TyDbSymbolTableRecord* pRecord, int flag);

@@ -48,11 +48,18 @@ Tyrn::ErrorStatus TyAssocTestBody::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyAssocTestBody::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocParamBasedActionBody::dwgInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
     int16_t version = 0;
+    int32_t value = 0;
     pFiler->readInt16(&version);
-    return pFiler->readInt32(&mValue);
+    pFiler->readInt32(&value);
+    if (pFiler->filerStatus() != Tyrn::eOk)
+        return pFiler->filerStatus();
+    storeHostPart(part);
+    mValue = value;
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyAssocTestBody::dxfOutFields(TyDbDxfFiler* pFiler) const
@@ -65,12 +72,17 @@ Tyrn::ErrorStatus TyAssocTestBody::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyAssocTestBody::dxfInFields(TyDbDxfFiler* pFiler)
 {
-    if (const Tyrn::ErrorStatus es = TyDbAssocParamBasedActionBody::dxfInFields(pFiler); es != Tyrn::eOk)
+    TyDbFiledHostPart part;
+    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;
+    if (!pFiler->atSubclassData(u"TyAssocTestBody"))
+        return pFiler->filerStatus() != Tyrn::eOk ? pFiler->filerStatus() : Tyrn::eMissingDxfField;
     resbuf item{};
-    if (!pFiler->atSubclassData(u"TyAssocTestBody") || pFiler->readItem(&item) != Tyrn::eOk
-        || item.restype != kValueGroup)
+    if (const Tyrn::ErrorStatus es = pFiler->readItem(&item); es != Tyrn::eOk)
+        return es;
+    if (item.restype != kValueGroup)
         return Tyrn::eBadDxfSequence;
+    storeHostPart(part);
     mValue = item.resval.rlong;
     return Tyrn::eOk;
 }

@@ -2,6 +2,7 @@
 // every object, handle and value comes back; an object whose class is not registered survives
 // as a proxy, byte for byte; a damaged file is refused and leaves the database empty.
 #include "TyDbTestFixture.h"
+#include "TyHvWholeRecordChecks.h"
 
 #include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockTable.h"
@@ -367,6 +368,44 @@ TEST_F(DrawingFileTest, AnObjectOfAnUnregisteredClassSurvivesByteForByte)
     TyDbObjectPointer<TyDbTestNote> pNote(reread, TyDb::kForRead);
     ASSERT_EQ(pNote.openStatus(), Tyrn::eOk);
     EXPECT_EQ(pNote->value(), -17);
+}
+
+// A proxy kept in either form (the binary bytes, or the groups of a text drawing) answers a
+// group filer failing at any read of its text record with the filer's own status and keeps
+// what it held.
+TEST_F(DrawingFileTest, AProxyReadThroughAFailingGroupFilerKeepsWhatItHeld)
+{
+    saveWithoutNoteClass("first.tyd");
+    registerDbTestClasses();
+    saveWithoutNoteClass("first.tdx", true);
+    for (const bool fromText : {false, true}) {
+        SCOPED_TRACE(fromText ? "groups" : "bytes");
+        TyDbDatabase withoutClass(false);
+        ASSERT_EQ(fromText ? withoutClass.dxfIn(pathOf("first.tdx")) : withoutClass.readDwgFile(pathOf("first.tyd")),
+                  Tyrn::eOk);
+        TyDbObjectId noteId;
+        {
+            TyDbObjectPointer<TyDbDictionary> pNod(withoutClass.namedObjectsDictionaryId(), TyDb::kForRead);
+            TyDbObjectId branch;
+            ASSERT_EQ(pNod->getAt(u"TY_BRANCH", branch), Tyrn::eOk);
+            TyDbObjectPointer<TyDbDictionary> pBranch(branch, TyDb::kForRead);
+            ASSERT_EQ(pBranch->getAt(u"Note", noteId), Tyrn::eOk);
+        }
+        TyDbObjectPointer<TyDbProxyObject> pProxy(noteId, TyDb::kForWrite);
+        ASSERT_EQ(pProxy.openStatus(), Tyrn::eOk);
+        const TyString record = TyHvWholeRecord::textRecordOf(pProxy.object());
+        const std::vector<uint8_t> before = TyHvWholeRecord::binaryRecordOf(pProxy.object());
+        for (int failing = 0;; ++failing) {
+            SCOPED_TRACE(failing);
+            TyHvWholeRecord::FailingDxfFiler filer(&withoutClass, failing);
+            ASSERT_EQ(filer.fromText(record), Tyrn::eOk);
+            const Tyrn::ErrorStatus es = pProxy->dxfInFields(&filer);
+            ASSERT_EQ(TyHvWholeRecord::binaryRecordOf(pProxy.object()), before);
+            if (es == Tyrn::eOk)
+                break;
+            EXPECT_EQ(es, Tyrn::eFilerError);
+        }
+    }
 }
 
 TEST_F(DrawingFileTest, AProxyFromTheTextFormIsWrittenBackAsItWasRead)

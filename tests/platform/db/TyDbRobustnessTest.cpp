@@ -3,21 +3,31 @@
 // own status comes out, a save over a file keeps its mode and refuses a read-only one, handles
 // never wrap, and what a drawing cannot write back is refused when read.
 #include "TyDbTestFixture.h"
+#include "TyHvWholeRecordChecks.h"
 
 #include "db/TyDb3dPolylineVertex.h"
+#include "db/TyDbAnnotationScale.h"
+#include "db/TyDbArc.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
+#include "db/TyDbCircle.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbEllipse.h"
+#include "db/TyDbLayerTable.h"
+#include "db/TyDbLayout.h"
 #include "db/TyDbLine.h"
+#include "db/TyDbLinetypeTable.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPoint.h"
+#include "db/TyDbRegAppTable.h"
 #include "db/TyDbViewport.h"
 #include "db/TyDbXrecord.h"
 #include "db/TyResbuf.h"
 #include "pal/TyPal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -35,39 +45,21 @@ struct ChainDeleter {
 };
 using Chain = std::unique_ptr<resbuf, ChainDeleter>;
 
-// A group filer whose k-th read fails with eFilerError, as a filer over a failing medium does.
-class FailingDxfFiler : public TyDbMemoryDxfFiler {
-public:
-    FailingDxfFiler(TyDbDatabase* pDatabase, int failingRead) : TyDbMemoryDxfFiler(pDatabase), mReadsLeft(failingRead) {}
-    Tyrn::ErrorStatus readItem(resbuf* pItem) override
-    {
-        if (mReadsLeft-- == 0) {
-            setFilerStatus(Tyrn::eFilerError);
-            return Tyrn::eFilerError;
-        }
-        return TyDbMemoryDxfFiler::readItem(pItem);
-    }
-
-private:
-    int mReadsLeft;
-};
-
-std::vector<uint8_t> binaryRecordOf(TyDbObject* pObject)
-{
-    TyDbMemoryDwgFiler filer(pObject->database());
-    EXPECT_EQ(pObject->dwgOutFields(&filer), Tyrn::eOk);
-    return std::vector<uint8_t>(filer.data(), filer.data() + filer.size());
-}
-
-TyString textRecordOf(TyDbObject* pObject)
-{
-    TyDbMemoryDxfFiler filer(pObject->database());
-    EXPECT_EQ(pObject->dxfOutFields(&filer), Tyrn::eOk);
-    return filer.toText();
-}
+using TyHvWholeRecord::binaryRecordOf;
+using TyHvWholeRecord::textRecordOf;
 
 class RobustnessTest : public DbTest {
 protected:
+    TyDbObjectId addToTable(TyDbObjectId tableId, const char16_t* name, TyDbSymbolTableRecord* pRecord)
+    {
+        TyDbObjectPointer<TyDbSymbolTable> pTable(tableId, TyDb::kForWrite);
+        EXPECT_EQ(pRecord->setName(name), Tyrn::eOk);
+        TyDbObjectId recordId;
+        EXPECT_EQ(pTable->add(recordId, pRecord), Tyrn::eOk);
+        pRecord->close();
+        return recordId;
+    }
+
     // Two objects of each host class: the target, with an extension dictionary and a
     // persistent reactor, and the source whose record is read into it.
     struct Pair {
@@ -106,7 +98,50 @@ protected:
             EXPECT_EQ(pDictionary->setAt(u"Entry", pEntry, entryId), Tyrn::eOk);
             pEntry->close();
         }
+        TyDbEllipse* pSourceEllipse = new TyDbEllipse;
+        EXPECT_EQ(pSourceEllipse->set(TyGePoint3d(1, 2, 3), TyGeVector3d::kZAxis, TyGeVector3d(4, 0, 0), 0.5, 0.25, 2.0),
+                  Tyrn::eOk);
+        TyDbBlockTableRecord* pSourceBlock = new TyDbBlockTableRecord;
+        pSourceBlock->setOrigin(TyGePoint3d(1, 1, 0));
+        tydbSetExemptCheckFlag(pSourceBlock, 1);
+        TyDbLayerTableRecord* pSourceLayer = new TyDbLayerTableRecord;
+        pSourceLayer->setColorIndex(3);
+        pSourceLayer->setIsLocked(true);
+        TyDbLinetypeTableRecord* pSourceLinetype = new TyDbLinetypeTableRecord;
+        pSourceLinetype->setComments(u"dashed");
+        pSourceLinetype->setNumDashes(2);
+        pSourceLinetype->setDashLengthAt(0, 0.5);
+        pSourceLinetype->setDashLengthAt(1, -0.25);
+        pSourceLinetype->setPatternLength(0.75);
+        TyDbLayout* pSourceLayout = new TyDbLayout;
+        pSourceLayout->setLayoutName(u"Sheet");
+        pSourceLayout->setTabOrder(2);
+        pSourceLayout->setCustomPrintScale(1, 50);
+        TyDbPlotSettings* pSourceSettings = new TyDbPlotSettings;
+        pSourceSettings->setPlotPaperUnits(TyDbPlotSettings::kMillimeters);
+        TyDbScale* pSourceScale = new TyDbAnnotationScale;
+        pSourceScale->setScaleName(u"1:2");
+        pSourceScale->setDrawingUnits(2);
         std::vector<Pair> pairs = {
+            {"arc", addToModelSpace(db(), new TyDbArc(TyGePoint3d(), TyGeVector3d::kZAxis, 1, 0, 1)),
+             addToModelSpace(db(), new TyDbArc(TyGePoint3d(1, 2, 3), TyGeVector3d::kZAxis, 4, 0.5, 2))},
+            {"circle", addToModelSpace(db(), new TyDbCircle(TyGePoint3d(), TyGeVector3d::kZAxis, 1)),
+             addToModelSpace(db(), new TyDbCircle(TyGePoint3d(1, 2, 3), TyGeVector3d::kXAxis, 4))},
+            {"ellipse", addToModelSpace(db(), new TyDbEllipse), addToModelSpace(db(), pSourceEllipse)},
+            {"block table record", addToTable(db()->blockTableId(), u"Target", new TyDbBlockTableRecord),
+             addToTable(db()->blockTableId(), u"Source", pSourceBlock)},
+            {"layer table record", addToTable(db()->layerTableId(), u"Target", new TyDbLayerTableRecord),
+             addToTable(db()->layerTableId(), u"Source", pSourceLayer)},
+            {"linetype table record", addToTable(db()->linetypeTableId(), u"Target", new TyDbLinetypeTableRecord),
+             addToTable(db()->linetypeTableId(), u"Source", pSourceLinetype)},
+            {"registered application", addToTable(db()->regAppTableId(), u"TARGET", new TyDbRegAppTableRecord),
+             addToTable(db()->regAppTableId(), u"SOURCE", new TyDbRegAppTableRecord)},
+            {"layout", addToDictionary(db(), u"TARGET_LAYOUT", new TyDbLayout),
+             addToDictionary(db(), u"SOURCE_LAYOUT", pSourceLayout)},
+            {"plot settings", addToDictionary(db(), u"TARGET_SETTINGS", new TyDbPlotSettings),
+             addToDictionary(db(), u"SOURCE_SETTINGS", pSourceSettings)},
+            {"annotation scale", addToDictionary(db(), u"TARGET_SCALE", new TyDbAnnotationScale),
+             addToDictionary(db(), u"SOURCE_SCALE", pSourceScale)},
             {"dictionary", addToDictionary(db(), u"TARGET_DICTIONARY", new TyDbDictionary), sourceDictionary},
             {"line", addToModelSpace(db(), new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0))),
              addToModelSpace(db(), new TyDbLine(TyGePoint3d(2, 2, 2), TyGePoint3d(3, 5, 8)))},
@@ -136,20 +171,7 @@ TEST_F(RobustnessTest, ABinaryRecordCutAnywhereLeavesTheObjectAsItWas)
         const std::vector<uint8_t> record = binaryRecordOf(pSource.object());
         pSource.close();
         TyDbObjectPointer<TyDbObject> pTarget(pair.target, TyDb::kForWrite);
-        const std::vector<uint8_t> before = binaryRecordOf(pTarget.object());
-        for (size_t cut = 0; cut < record.size(); ++cut) {
-            SCOPED_TRACE(cut);
-            TyDbMemoryDwgFiler filer(db());
-            filer.setData(record.data(), cut);
-            const Tyrn::ErrorStatus es = pTarget->dwgInFields(&filer);
-            EXPECT_NE(es, Tyrn::eOk);
-            EXPECT_EQ(es, filer.filerStatus());
-            ASSERT_EQ(binaryRecordOf(pTarget.object()), before);
-        }
-        TyDbMemoryDwgFiler whole(db());
-        whole.setData(record.data(), record.size());
-        EXPECT_EQ(pTarget->dwgInFields(&whole), Tyrn::eOk);
-        EXPECT_NE(binaryRecordOf(pTarget.object()), before);
+        TyHvWholeRecord::expectEveryCutRefused(pTarget.object(), record);
     }
 }
 
@@ -161,19 +183,7 @@ TEST_F(RobustnessTest, AFailingGroupFilerIsAnsweredWithItsOwnStatusAndLeavesTheO
         const TyString record = textRecordOf(pSource.object());
         pSource.close();
         TyDbObjectPointer<TyDbObject> pTarget(pair.target, TyDb::kForWrite);
-        const TyString before = textRecordOf(pTarget.object());
-        for (int failing = 0;; ++failing) {
-            SCOPED_TRACE(failing);
-            FailingDxfFiler filer(db(), failing);
-            ASSERT_EQ(filer.fromText(record), Tyrn::eOk);
-            const Tyrn::ErrorStatus es = pTarget->dxfInFields(&filer);
-            if (es == Tyrn::eOk) {
-                EXPECT_NE(textRecordOf(pTarget.object()), before);
-                break;
-            }
-            EXPECT_EQ(es, Tyrn::eFilerError);
-            ASSERT_EQ(textRecordOf(pTarget.object()), before);
-        }
+        TyHvWholeRecord::expectEveryFailingReadAnswered(pTarget.object(), record);
     }
 }
 
@@ -227,6 +237,118 @@ TEST_F(RobustnessTest, ANaNIsReadAsTheQuietNaNOfItsSignThatTheTextFormWritesBack
         for (const double got : {read, point.x, point.z})
             EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
         EXPECT_EQ(point.y, 1.0);
+    }
+}
+
+// Where a damaged drawing put what the text form cannot write back into a host object's record:
+// a text holding the zero unit is refused (and the object kept), a NaN with a payload is read as
+// the quiet NaN of its sign, which the text form writes back.
+class RecordDamage : public RobustnessTest {
+protected:
+    static size_t find(const std::vector<uint8_t>& record, const void* pBytes, size_t size)
+    {
+        const auto* pFirst = static_cast<const uint8_t*>(pBytes);
+        const auto found = std::search(record.begin(), record.end(), pFirst, pFirst + size);
+        EXPECT_NE(found, record.end());
+        return size_t(found - record.begin());
+    }
+
+    // The second unit of `text`, filed in UTF-16, made the zero unit.
+    static std::vector<uint8_t> withZeroUnitIn(std::vector<uint8_t> record, std::u16string_view text)
+    {
+        const size_t at = find(record, text.data(), text.size() * sizeof(char16_t));
+        record[at + 2] = 0;
+        record[at + 3] = 0;
+        return record;
+    }
+
+    static std::vector<uint8_t> withNaNFor(std::vector<uint8_t> record, double value)
+    {
+        const uint64_t payload = 0x7FF0000000000001;
+        std::memcpy(record.data() + find(record, &value, sizeof value), &payload, sizeof payload);
+        return record;
+    }
+};
+
+TEST_F(RecordDamage, AHostRecordWithATextTheTextFormCannotHoldIsRefusedAndTheObjectKept)
+{
+    TyDbObjectId blockId;
+    {
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(db()->blockTableId(), TyDb::kForWrite);
+        TyDbBlockTableRecord* pBlock = new TyDbBlockTableRecord;
+        pBlock->setName(u"Part");
+        EXPECT_EQ(pBlocks->add(blockId, pBlock), Tyrn::eOk);
+        pBlock->close();
+    }
+    TyDbAnnotationScale* pScale = new TyDbAnnotationScale;
+    pScale->setScaleName(u"1:20");
+    TyDbLayout* pLayout = new TyDbLayout;
+    pLayout->setLayoutName(u"Sheet");
+    TyDbLinetypeTableRecord* pLinetype = new TyDbLinetypeTableRecord;
+    pLinetype->setName(u"Dashed");
+    pLinetype->setComments(u"long dashes");
+    TyDbObjectId linetypeId;
+    {
+        TyDbObjectPointer<TyDbLinetypeTable> pLinetypes(db()->linetypeTableId(), TyDb::kForWrite);
+        EXPECT_EQ(pLinetypes->add(linetypeId, pLinetype), Tyrn::eOk);
+        pLinetype->close();
+    }
+    const TyDbObjectId dictionaryId = addToDictionary(db(), u"DAMAGED", new TyDbDictionary);
+    {
+        TyDbObjectPointer<TyDbDictionary> pDictionary(dictionaryId, TyDb::kForWrite);
+        TyDbXrecord* pEntry = new TyDbXrecord;
+        TyDbObjectId entryId;
+        EXPECT_EQ(pDictionary->setAt(u"Entry", pEntry, entryId), Tyrn::eOk);
+        pEntry->close();
+    }
+    struct Case {
+        const char* what;
+        TyDbObjectId id;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        {"annotation scale name", addToDictionary(db(), u"SCALE", pScale), u"1:20"},
+        {"block name", blockId, u"Part"},
+        {"dictionary key", dictionaryId, u"Entry"},
+        {"layout name", addToDictionary(db(), u"LAYOUT", pLayout), u"Sheet"},
+        {"linetype comments", linetypeId, u"long dashes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbObjectPointer<TyDbObject> pObject(c.id, TyDb::kForWrite);
+        const std::vector<uint8_t> before = binaryRecordOf(pObject.object());
+        const std::vector<uint8_t> damaged = withZeroUnitIn(before, c.text);
+        TyDbMemoryDwgFiler filer(db());
+        filer.setData(damaged.data(), damaged.size());
+        EXPECT_EQ(pObject->dwgInFields(&filer), Tyrn::eFilerError);
+        EXPECT_EQ(binaryRecordOf(pObject.object()), before);
+    }
+}
+
+TEST_F(RecordDamage, AHostRecordWithANaNPayloadReadsBackAlikeFromItsTextCopy)
+{
+    TyDbViewport* pViewport = new TyDbViewport;
+    pViewport->setCenterPoint(TyGePoint3d(1234.5, 0, 0));
+    struct Case {
+        const char* what;
+        TyDbObjectId id;
+    };
+    const Case cases[] = {
+        {"line start", addToModelSpace(db(), new TyDbLine(TyGePoint3d(1234.5, 0, 0), TyGePoint3d(1, 1, 1)))},
+        {"viewport center", addToModelSpace(db(), pViewport)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbObjectPointer<TyDbObject> pObject(c.id, TyDb::kForWrite);
+        const std::vector<uint8_t> damaged = withNaNFor(binaryRecordOf(pObject.object()), 1234.5);
+        TyDbMemoryDwgFiler filer(db());
+        filer.setData(damaged.data(), damaged.size());
+        ASSERT_EQ(pObject->dwgInFields(&filer), Tyrn::eOk);
+        const std::vector<uint8_t> read = binaryRecordOf(pObject.object());
+        TyDbMemoryDxfFiler text(db());
+        ASSERT_EQ(text.fromText(textRecordOf(pObject.object())), Tyrn::eOk);
+        ASSERT_EQ(pObject->dxfInFields(&text), Tyrn::eOk);
+        EXPECT_EQ(binaryRecordOf(pObject.object()), read);
     }
 }
 

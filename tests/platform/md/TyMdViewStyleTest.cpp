@@ -1,5 +1,7 @@
 // The section and detail view styles: classes of their own under the model-documentation view
 // style, opened by id, filed in both forms and undone.
+#include "TyHvWholeRecordChecks.h"
+
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbHostApplicationServices.h"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,4 +139,42 @@ TEST_F(ViewStyleTest, ViewNamesAreLettersAndDigits)
     };
     for (const auto& c : cases)
         EXPECT_EQ(pStyle->isViewNameValid(c.name), c.valid) << (c.name ? TyString(c.name).utf8() : "null");
+}
+
+// A style reads a record whole or not at all: a cut binary record or a failing group filer
+// leaves its host part (owner, reactors, extension dictionary) and its name as they were, and
+// the failing filer's own status comes out.
+TEST_F(ViewStyleTest, AStyleRecordCutAnywhereOrReadThroughAFailingFilerLeavesTheStyleAsItWas)
+{
+    using MakeStyle = TyDbDezirOzoViewStyle* (*)();
+    struct Case {
+        const char* what;
+        MakeStyle make;
+    };
+    const Case cases[] = {
+        {"section", [] { return static_cast<TyDbDezirOzoViewStyle*>(new TyDbSectionViewStyle); }},
+        {"detail", [] { return static_cast<TyDbDezirOzoViewStyle*>(new TyDbDetailViewStyle); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TyString what = TyString::fromUtf8(c.what);
+        TyDbDezirOzoViewStyle* pSourceStyle = c.make();
+        pSourceStyle->setName(u"Source");
+        const TyDbObjectId sourceId = add((u"SOURCE_" + what).constPtr(), pSourceStyle);
+        TyDbObjectPointer<TyDbObject> pSource(sourceId, TyDb::kForRead);
+        const std::vector<uint8_t> binary = TyHvWholeRecord::binaryRecordOf(pSource.object());
+        const TyString text = TyHvWholeRecord::textRecordOf(pSource.object());
+        pSource.close();
+        for (const bool asText : {false, true}) {
+            SCOPED_TRACE(asText ? "text" : "binary");
+            const TyDbObjectId targetId = add((u"TARGET_" + what + (asText ? u"_TEXT" : u"_BINARY")).constPtr(), c.make());
+            TyDbObjectPointer<TyDbObject> pTarget(targetId, TyDb::kForWrite);
+            ASSERT_EQ(pTarget->createExtensionDictionary(), Tyrn::eOk);
+            pTarget->addPersistentReactor(sourceId);
+            if (asText)
+                TyHvWholeRecord::expectEveryFailingReadAnswered(pTarget.object(), text);
+            else
+                TyHvWholeRecord::expectEveryCutRefused(pTarget.object(), binary);
+        }
+    }
 }
