@@ -133,8 +133,19 @@ Tyrn::ErrorStatus TyDbDictionary::setAt(const char16_t* key, TyDbObject* pObject
     const TyDbObjectId replaced = mpEntries->mEntries[size_t(index)].mId;
     mpEntries->mEntries[size_t(index)].mId = id;
     TyDbObjectPointer<TyDbObject> pReplaced(replaced, TyDb::kForWrite);
-    if (pReplaced.object())
-        pReplaced->erase();
+    if (!pReplaced.object())
+        return Tyrn::eOk;
+    // The replaced object's erasure is the last step; when it fails, by a status or by an
+    // allocation, the key keeps naming it, so that the dictionary stays as it was.
+    try {
+        if (const Tyrn::ErrorStatus es = pReplaced->erase(); es != Tyrn::eOk) {
+            mpEntries->mEntries[size_t(index)].mId = replaced;
+            return es;
+        }
+    } catch (...) {
+        mpEntries->mEntries[size_t(index)].mId = replaced;
+        throw;
+    }
     return Tyrn::eOk;
 }
 
@@ -207,9 +218,29 @@ Tyrn::ErrorStatus TyDbDictionary::subErase(bool erasing)
             return pEntry->openStatus();
         owned.push_back(std::move(pEntry));
     }
-    for (auto& pEntry : owned)
-        (*pEntry)->erase(erasing);
-    return TyDbObject::subErase(erasing);
+    // Every entry changes or none: an entry whose change fails, by a status or by an
+    // allocation, turns back those changed before it.
+    size_t changed = 0;
+    const auto turnBack = [&] {
+        for (size_t i = 0; i < changed; ++i)
+            (*owned[i])->erase(!erasing);
+    };
+    try {
+        for (; changed < owned.size(); ++changed) {
+            if (const Tyrn::ErrorStatus es = (*owned[changed])->erase(erasing); es != Tyrn::eOk) {
+                turnBack();
+                return es;
+            }
+        }
+        if (const Tyrn::ErrorStatus es = TyDbObject::subErase(erasing); es != Tyrn::eOk) {
+            turnBack();
+            return es;
+        }
+    } catch (...) {
+        turnBack();
+        throw;
+    }
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbDictionary::dwgOutFields(TyDbDwgFiler* pFiler) const

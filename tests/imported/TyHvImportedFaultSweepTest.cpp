@@ -137,8 +137,6 @@ TEST_F(BrqFaultSweep, APackWhoseHeapAllocationFailsKeepsTheStoredDocumentAndLeav
 
 TEST_F(BrqFaultSweep, APackWhoseOperatorNewFailsKeepsTheStoredDocumentAndLeavesNoNewLiveObject)
 {
-    GTEST_SKIP() << "host: TyDbDatabase::addTyDbObject throws after it gave the object its id (the push_back in "
-                    "TyDbObject::Imp::attach), so the new root dictionary stays live (44th allocation)";
     sweepPack({Sweep::Source::OperatorNew});
 }
 

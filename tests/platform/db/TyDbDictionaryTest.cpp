@@ -1,5 +1,6 @@
 // Dictionaries, xrecords and extended data.
 #include "TyDbTestFixture.h"
+#include "TyHvFailingAllocation.h"
 
 #include "db/TyDbDictionary.h"
 #include "db/TyDbLayout.h"
@@ -10,6 +11,7 @@
 #include "db/TyResbuf.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,60 @@ TEST_F(DictionaryTest, AnEraseThatCannotReachAnEntryChangesNothing)
     EXPECT_EQ(pDictionary->erase(), Tyrn::eWasOpenForRead);
     EXPECT_FALSE(innerId.isErased());
     EXPECT_FALSE(leafId.isErased());
+}
+
+// Replacing an entry erases the tree it named last; an allocation failing anywhere in that
+// erasure leaves the key naming the old tree with every object of it live.
+TEST_F(DictionaryTest, AReplacementWhoseErasureFailsPartWayKeepsTheOldTreeWhole)
+{
+    TyDbDictionary* pInner = new TyDbDictionary;
+    const TyDbObjectId innerId = addToDictionary(db(), u"inner", pInner);
+    std::vector<TyDbObjectId> leafIds(3);
+    {
+        TyDbObjectPointer<TyDbDictionary> pDictionary(innerId, TyDb::kForWrite);
+        for (size_t i = 0; i < leafIds.size(); ++i) {
+            TyDbXrecord* pLeaf = new TyDbXrecord;
+            const std::u16string key = std::u16string(u"leaf") + char16_t(u'A' + i);
+            ASSERT_EQ(pDictionary->setAt(key.c_str(), pLeaf, leafIds[i]), Tyrn::eOk);
+            pLeaf->close();
+        }
+    }
+    bool failedOnce = false;
+    for (uint64_t n = 1; n < 500; ++n) {
+        SCOPED_TRACE(n);
+        TyDbXrecord* pNew = new TyDbXrecord;
+        TyDbObjectId newId;
+        ASSERT_EQ(db()->addTyDbObject(newId, pNew), Tyrn::eOk);
+        TyDbObjectPointer<TyDbDictionary> pNamedObjects(nod(), TyDb::kForWrite);
+        TyHvFailingAllocation::failAt(n);
+        bool threw = false;
+        try {
+            TyDbObjectId entered;
+            pNamedObjects->setAt(u"inner", pNew, entered);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        const bool failed = TyHvFailingAllocation::hasFailed();
+        TyHvFailingAllocation::failAt(0);
+        if (!failed) {
+            pNew->close();
+            break;
+        }
+        failedOnce = true;
+        ASSERT_TRUE(threw);
+        TyDbObjectId named;
+        ASSERT_EQ(pNamedObjects->getAt(u"inner", named), Tyrn::eOk);
+        EXPECT_EQ(named, innerId);
+        EXPECT_FALSE(innerId.isErased());
+        for (const TyDbObjectId& leafId : leafIds)
+            EXPECT_FALSE(leafId.isErased());
+        pNew->erase();
+        pNew->close();
+    }
+    EXPECT_TRUE(failedOnce);
+    EXPECT_TRUE(innerId.isErased()) << "the replacement that succeeded erased the old tree";
+    for (const TyDbObjectId& leafId : leafIds)
+        EXPECT_TRUE(leafId.isErased());
 }
 
 TEST_F(DictionaryTest, AnXrecordAnswersACopyOfItsChain)
