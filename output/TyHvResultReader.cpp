@@ -267,14 +267,22 @@ void ResultReader::readAll()
         mBuffer.fail(Tyrn::eOutOfMemory);
         return;
     }
-    try {
-        readBodies(*pCurrent);
-    } catch (const std::bad_alloc&) {
-        // A record being read when memory ran out is dropped like a damaged one.
+    // A record being read when memory ran out is dropped like a damaged one; the host's
+    // out-of-memory exception, which is not a std::bad_alloc, goes on to its handler after it.
+    const auto dropRecord = [&] {
         discardEdgeGeometry(pCurrent->edge);
         resetEdge(pCurrent->edge, pCurrent->spareCurves);
         pCurrent->hatch.clear();
+    };
+    try {
+        readBodies(*pCurrent);
+    } catch (const std::bad_alloc&) {
+        dropRecord();
         mBuffer.fail(Tyrn::eOutOfMemory);
+    } catch (...) {
+        dropRecord();
+        mBuffer.fail(Tyrn::eOutOfMemory);
+        throw;
     }
 }
 

@@ -240,16 +240,26 @@ resbuf* tyutBuildList(int groupCode, ...)
     va_start(args, groupCode);
     resbuf* pHead = nullptr;
     resbuf** ppLink = &pHead;
-    for (int code = groupCode; code != 0; code = va_arg(args, int)) {
-        resbuf* pNode = tyutNewRb(code);
-        if (!pNode || !takeVarArg(pNode, args)) {
-            tyutRelRb(pNode);
-            tyutRelRb(pHead);
-            va_end(args);
-            return nullptr;
+    resbuf* pNode = nullptr;
+    // An allocation that throws (the heap's new-handler may) releases what was built so far.
+    try {
+        for (int code = groupCode; code != 0; code = va_arg(args, int)) {
+            pNode = tyutNewRb(code);
+            if (!pNode || !takeVarArg(pNode, args)) {
+                tyutRelRb(pNode);
+                tyutRelRb(pHead);
+                va_end(args);
+                return nullptr;
+            }
+            *ppLink = pNode;
+            ppLink = &pNode->rbnext;
+            pNode = nullptr;
         }
-        *ppLink = pNode;
-        ppLink = &pNode->rbnext;
+    } catch (...) {
+        tyutRelRb(pNode);
+        tyutRelRb(pHead);
+        va_end(args);
+        throw;
     }
     va_end(args);
     return pHead;

@@ -141,10 +141,6 @@ TEST_F(RegenerationFaultSweep, ARegenerationThatAnswersSuccessWroteEveryCurveWit
 
 TEST_F(RegenerationFaultSweep, ARegenerationWhoseNewHandlerThrowsLeaksNothing)
 {
-    GTEST_SKIP() << "output: when the heap's new-handler throws what is not a std::bad_alloc (as the module's "
-                    "out-of-memory handler does), from the 2nd allocation on, the curves the result reader made "
-                    "(readCurveFields through readEdgeRecord) and the extended-data chains made by "
-                    "TyDbViewRepOutput::start leak";
     sweep({Sweep::Source::HeapWithHandler});
 }
 
