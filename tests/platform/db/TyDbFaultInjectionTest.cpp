@@ -15,9 +15,11 @@
 #include "db/TyDbXrecord.h"
 #include "db/TyResbuf.h"
 #include "pal/TyHeap.h"
+#include "pal/TyPal.h"
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <new>
 
@@ -334,4 +336,42 @@ TEST_F(FaultInjectionTest, ATextSaveThatFailsPartWayKeepsTheOldFileAndTheDatabas
     sweepSave(true);
 }
 
+}
+
+// The drawing reader takes the whole file before it reads a record, so a read that fails
+// leaves the database as a refused file does; a file that ends early, where a read stopped or
+// the file was cut between the saving and the opening, is refused wherever it ends.
+TEST_F(FaultInjectionTest, ADrawingFileThatEndsEarlyOrCannotBeReadLeavesTheDatabaseEmpty)
+{
+    fill(db());
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "text" : "binary");
+        const std::vector<uint8_t> whole = savedBytes(db(), asText, "whole");
+        const TyString path = pathOf("cut");
+        const auto open = [&](TyDbDatabase& target) {
+            return asText ? target.dxfIn(path) : target.readDwgFile(path);
+        };
+        const auto expectEmpty = [&](TyDbDatabase& target) {
+            EXPECT_EQ(target.handseed(), TyDbHandle(1));
+            EXPECT_TRUE(target.blockTableId().isNull());
+            EXPECT_TRUE(target.namedObjectsDictionaryId().isNull());
+        };
+        // Every length of the first records, then every 97th: each length ends the file inside
+        // a different record or value.
+        for (size_t length = 0; length < whole.size(); length += length < 600 ? 1 : 97) {
+            SCOPED_TRACE(length);
+            writeBytes("cut", std::vector<uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(length)));
+            TyDbDatabase target(false);
+            EXPECT_NE(open(target), Tyrn::eOk);
+            expectEmpty(target);
+        }
+        // A name whose reads fail: the file is a folder.
+        std::filesystem::create_directory(tyToPosixPath(pathOf("folder")));
+        TyDbDatabase target(false);
+        EXPECT_EQ(asText ? target.dxfIn(pathOf("folder")) : target.readDwgFile(pathOf("folder")), Tyrn::eFileAccessErr);
+        expectEmpty(target);
+        writeBytes("cut", whole);
+        ASSERT_EQ(open(target), Tyrn::eOk) << "the database a failed open left takes the next one";
+        EXPECT_EQ(savedBytes(&target, asText, "again"), whole);
+    }
 }
