@@ -2,8 +2,8 @@
 // reader answer the failure, no curve of the geometry block is left without the identity of its
 // edge, the logical tree names only live, tagged entities, nothing leaks, and a regeneration
 // afterwards gives the whole result again.
-#include "FailingAllocations.h"
 #include "SinkTestSupport.h"
+#include "TyHvFailingAllocation.h"
 
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbEntity.h"
@@ -13,9 +13,11 @@
 #include "output/TyDbViewRepLogical.h"
 #include "output/TyDbViewRepOutput.h"
 #include "output/TyHvResultReader.h"
+#include "pal/TyHeap.h"
 
-#include <climits>
 #include <numbers>
+
+namespace Malloc = Korvella::Quillon::PAL::Malloc;
 
 namespace {
 
@@ -144,24 +146,33 @@ protected:
         return astray;
     }
 
-    // Fails each allocation of a regeneration in turn, every one of operator new's and, with
-    // `heapToo`, every one of the platform heap's that follows one of them.
-    void sweep(bool intoEmptyBlock, bool heapToo)
+    // Fails each allocation of a regeneration in turn: every one of operator new's, or with
+    // `ofTheHeap` every one of the platform heap's.
+    void sweep(bool intoEmptyBlock, bool ofTheHeap)
     {
         const std::vector<uint8_t> stream = mixedResult();
+        const auto allocationsSoFar = [&] {
+            return ofTheHeap ? Malloc::tyAllocationCount() : TyHvFailingAllocation::count();
+        };
+        const auto failAt = [&](uint64_t n) {
+            if (ofTheHeap)
+                Malloc::tyFailAllocationAt(n);
+            else
+                TyHvFailingAllocation::failAt(n);
+        };
         if (intoEmptyBlock)
             startAfresh();
-        tyhvtest::armAllocationFailure(LONG_MAX, false);
+        const uint64_t before = allocationsSoFar();
         ASSERT_FALSE(regenerateAnswering(stream).failed());
-        const long allocations = tyhvtest::disarmAllocationFailure();
-        ASSERT_GT(allocations, 0);
-        for (long failAt = 0; failAt < allocations; ++failAt) {
-            SCOPED_TRACE("allocation " + std::to_string(failAt) + (heapToo ? " of the heap" : ""));
+        const uint64_t allocations = allocationsSoFar() - before;
+        ASSERT_GT(allocations, 0u);
+        for (uint64_t n = 1; n <= allocations; ++n) {
+            SCOPED_TRACE("allocation " + std::to_string(n) + (ofTheHeap ? " of the heap" : ""));
             if (intoEmptyBlock)
                 startAfresh();
-            tyhvtest::armAllocationFailure(failAt, heapToo);
+            failAt(n);
             const Answer answer = regenerateAnswering(stream);
-            tyhvtest::disarmAllocationFailure();
+            failAt(0);
             EXPECT_EQ(curvesWithoutIdentity(), 0);
             EXPECT_EQ(treeSegmentsAstray(), 0);
             if (!answer.failed()) {

@@ -1,7 +1,8 @@
 // Opening a small drawing of module objects with each allocation made to fail in turn, of the
-// platform heap and of operator new: every run answers a failure status or lets the allocation's
+// platform heap (answering null, or calling a throwing new-handler) and of operator new: every run answers a failure status or lets the allocation's
 // exception out, a failed open leaves the database empty, one that answers success read the whole
 // drawing (it saves byte for byte as a clean open does), and nothing leaks (the sanitizer's check).
+#include "TyHvAllocationSweep.h"
 #include "TyHvFailingAllocation.h"
 #include "ViewRepFilingSupport.h"
 
@@ -29,27 +30,8 @@ namespace Malloc = Korvella::Quillon::PAL::Malloc;
 
 namespace {
 
-// Where the failing allocation comes from: the platform heap answers null (its allocator then
-// throws std::bad_alloc), global operator new throws std::bad_alloc.
-enum class Source { Heap, OperatorNew };
-
-const char* nameOf(Source source)
-{
-    return source == Source::Heap ? "platform heap" : "operator new";
-}
-
-uint64_t allocationsSoFar(Source source)
-{
-    return source == Source::OperatorNew ? TyHvFailingAllocation::count() : Malloc::tyAllocationCount();
-}
-
-void failAllocationAt(Source source, uint64_t n)
-{
-    if (source == Source::OperatorNew)
-        TyHvFailingAllocation::failAt(n);
-    else
-        Malloc::tyFailAllocationAt(n);
-}
+using TyHvAllocationSweep::Outcome;
+using TyHvAllocationSweep::Source;
 
 std::vector<uint8_t> bytesOf(const std::string& path)
 {
@@ -142,49 +124,38 @@ void ModuleOpenFaultInjection::sweepOpen(bool asText, Source source)
         pTarget = std::make_unique<TyDbDatabase>(false);
         return asText ? pTarget->dxfIn(file.kwszPtr()) : pTarget->readDwgFile(file.kwszPtr());
     };
+    const auto cleanReference = [&] {
+        TyDbDatabase clean(false);
+        EXPECT_EQ(asText ? clean.dxfIn(file.kwszPtr()) : clean.readDwgFile(file.kwszPtr()), Tyrn::eOk);
+        return saved(clean, asText, "clean");
+    };
     const auto started = std::chrono::steady_clock::now();
-    Malloc::tyResetHeap();
-    TyHvFailingAllocation::reset();
-    const uint64_t before = allocationsSoFar(source);
-    ASSERT_EQ(open(), Tyrn::eOk);
-    const uint64_t total = allocationsSoFar(source) - before;
-    ASSERT_GT(total, 0u);
     // What a whole open saves: every injected open that answers success saves the same.
-    const std::vector<uint8_t> reference = saved(*pTarget, asText, "again");
-    for (uint64_t n = 1; n <= total; ++n) {
+    std::vector<uint8_t> reference;
+    const uint64_t runs = TyHvAllocationSweep::sweep(source, [] {}, open, [&](uint64_t n, const Outcome& outcome) {
         SCOPED_TRACE(n);
-        failAllocationAt(source, n);
-        Tyrn::ErrorStatus es = Tyrn::eOk;
-        bool threw = false;
-        try {
-            es = open();
-        } catch (const std::bad_alloc&) {
-            threw = true;
-        }
-        failAllocationAt(source, 0);
+        if (reference.empty())
+            reference = cleanReference();
         if (!pTarget) {
-            ASSERT_TRUE(threw);
-            continue;
+            EXPECT_TRUE(outcome.threw);
+            return;
         }
-        if (!threw && es == Tyrn::eOk) {
-            ASSERT_EQ(saved(*pTarget, asText, "again"), reference);
-            continue;
+        if (!outcome.failed()) {
+            EXPECT_EQ(saved(*pTarget, asText, "again"), reference);
+            return;
         }
         // Empty: no object and no handle given; the next open reads into it as into a new
         // database (one run in a hundred checks it whole).
-        ASSERT_EQ(pTarget->handseed(), TyDbHandle(1));
-        ASSERT_TRUE(pTarget->blockTableId().isNull());
-        ASSERT_TRUE(pTarget->namedObjectsDictionaryId().isNull());
+        EXPECT_EQ(pTarget->handseed(), TyDbHandle(1));
+        EXPECT_TRUE(pTarget->blockTableId().isNull());
+        EXPECT_TRUE(pTarget->namedObjectsDictionaryId().isNull());
         if (n % 100 != 1)
-            continue;
+            return;
         ASSERT_EQ(asText ? pTarget->dxfIn(file.kwszPtr()) : pTarget->readDwgFile(file.kwszPtr()), Tyrn::eOk);
-        ASSERT_EQ(saved(*pTarget, asText, "again"), reference);
-    }
+        EXPECT_EQ(saved(*pTarget, asText, "again"), reference);
+    });
     pTarget.reset();
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    std::printf("open %s, %s: %llu injected runs in %lld ms\n", asText ? "text" : "binary", nameOf(source),
-                static_cast<unsigned long long>(total), static_cast<long long>(elapsed.count()));
+    TyHvAllocationSweep::report(asText ? "open text" : "open binary", source, runs, started);
 }
 
 }
@@ -195,9 +166,12 @@ TEST_P(ModuleOpenFaultInjection, AnOpenThatFailsPartWayLeavesTheDatabaseEmptyAnd
 }
 
 INSTANTIATE_TEST_SUITE_P(FormsAndSources, ModuleOpenFaultInjection,
-                         ::testing::Values(Sweep{false, Source::Heap}, Sweep{false, Source::OperatorNew},
-                                           Sweep{true, Source::Heap}, Sweep{true, Source::OperatorNew}),
+                         ::testing::Values(Sweep{false, Source::Heap}, Sweep{false, Source::HeapWithHandler},
+                                           Sweep{false, Source::OperatorNew}, Sweep{true, Source::Heap},
+                                           Sweep{true, Source::HeapWithHandler}, Sweep{true, Source::OperatorNew}),
                          [](const ::testing::TestParamInfo<Sweep>& info) {
                              return std::string(info.param.asText ? "Text" : "Binary") +
-                                    (info.param.source == Source::Heap ? "Heap" : "OperatorNew");
+                                    (info.param.source == Source::Heap              ? "Heap"
+                                     : info.param.source == Source::HeapWithHandler ? "HeapWithHandler"
+                                                                                    : "OperatorNew");
                          });

@@ -3,6 +3,7 @@
 // allocation's exception out, the database is as it was (empty after an open), the file on disk
 // is the old one or the whole new one, and nothing leaks (the sanitizer's leak check).
 #include "TyDbTestFixture.h"
+#include "TyHvAllocationSweep.h"
 #include "TyHvFailingAllocation.h"
 
 #include "db/TyDbBlockReference.h"
@@ -22,8 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <new>
-
-namespace Malloc = Korvella::Quillon::PAL::Malloc;
+#include <string>
 
 namespace {
 
@@ -32,95 +32,17 @@ struct ChainDeleter {
 };
 using Chain = std::unique_ptr<resbuf, ChainDeleter>;
 
-// What the host's out-of-memory handler of a module throws: not a std::bad_alloc.
-struct HandlerException {};
-
-void throwingHandler()
-{
-    throw HandlerException();
-}
-
-// Where the failing allocation comes from, and how it surfaces.
-enum class Source {
-    Heap,              // the platform heap answers null; its allocator throws std::bad_alloc
-    HeapWithHandler,   // the heap calls the installed new-handler, which throws (as a module's does)
-    OperatorNew,       // global operator new throws std::bad_alloc
-};
-
-const char* nameOf(Source source)
-{
-    switch (source) {
-    case Source::Heap:
-        return "platform heap";
-    case Source::HeapWithHandler:
-        return "platform heap with a throwing new-handler";
-    case Source::OperatorNew:
-        return "operator new";
-    }
-    return "";
-}
-
-uint64_t allocationsSoFar(Source source)
-{
-    return source == Source::OperatorNew ? TyHvFailingAllocation::count() : Malloc::tyAllocationCount();
-}
-
-void failAllocationAt(Source source, uint64_t n)
-{
-    if (source == Source::OperatorNew)
-        TyHvFailingAllocation::failAt(n);
-    else
-        Malloc::tyFailAllocationAt(n);
-}
-
-// How one injected run ended.
-struct Outcome {
-    bool threw = false;
-    Tyrn::ErrorStatus status = Tyrn::eOk;
-};
-
-Outcome runCatching(const std::function<Tyrn::ErrorStatus()>& operation)
-{
-    try {
-        return {false, operation()};
-    } catch (const std::bad_alloc&) {
-        return {true, Tyrn::eOutOfMemory};
-    } catch (const HandlerException&) {
-        return {true, Tyrn::eOutOfMemory};
-    }
-}
-
-// Sets up the source for one sweep and puts the heap and the new-handler back afterwards.
-class SourceScope {
-public:
-    explicit SourceScope(Source source) : mPreviousHandler(std::set_new_handler(nullptr))
-    {
-        if (source != Source::HeapWithHandler)
-            return;
-        std::set_new_handler(throwingHandler);
-        Malloc::tyUseNewHandler(true);
-    }
-    ~SourceScope()
-    {
-        Malloc::tyResetHeap();
-        TyHvFailingAllocation::reset();
-        std::set_new_handler(mPreviousHandler);
-    }
-    SourceScope(const SourceScope&) = delete;
-    SourceScope& operator=(const SourceScope&) = delete;
-
-private:
-    std::new_handler mPreviousHandler;
-};
+using TyHvAllocationSweep::kSources;
+using TyHvAllocationSweep::nameOf;
+using TyHvAllocationSweep::Outcome;
+using TyHvAllocationSweep::Source;
 
 // How many injected runs a sweep made and how long it took, for the test log.
 void report(const char* operation, bool asText, Source source, uint64_t runs,
             std::chrono::steady_clock::time_point started)
 {
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    std::printf("%s %s, %s: %llu injected runs in %lld ms\n", operation, asText ? "text" : "binary", nameOf(source),
-                static_cast<unsigned long long>(runs), static_cast<long long>(elapsed.count()));
+    const std::string what = std::string(operation) + (asText ? " text" : " binary");
+    TyHvAllocationSweep::report(what.c_str(), source, runs, started);
 }
 
 class FaultInjectionTest : public DbTest {
@@ -190,24 +112,9 @@ protected:
     uint64_t sweep(Source source, const std::function<Tyrn::ErrorStatus()>& operation,
                    const std::function<void(uint64_t, const Outcome&)>& check)
     {
-        SourceScope scope(source);
-        const uint64_t before = allocationsSoFar(source);
-        EXPECT_EQ(operation(), Tyrn::eOk);
-        const uint64_t total = allocationsSoFar(source) - before;
-        EXPECT_GT(total, 0u);
-        for (uint64_t n = 1; n <= total; ++n) {
-            failAllocationAt(source, n);
-            const Outcome outcome = runCatching(operation);
-            failAllocationAt(source, 0);
-            check(n, outcome);
-            if (::testing::Test::HasFailure())
-                break;
-        }
-        return total;
+        return TyHvAllocationSweep::sweep(source, [] {}, operation, check);
     }
 };
-
-constexpr Source kSources[] = {Source::Heap, Source::HeapWithHandler, Source::OperatorNew};
 
 // An open that fails leaves the database empty, so that opening again into it works; one that
 // answers success read the whole drawing.
