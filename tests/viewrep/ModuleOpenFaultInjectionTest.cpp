@@ -1,7 +1,8 @@
 // Opening a small drawing of module objects with each allocation made to fail in turn, of the
-// platform heap (answering null, or calling a throwing new-handler) and of operator new: every run answers a failure status or lets the allocation's
-// exception out, a failed open leaves the database empty, one that answers success read the whole
-// drawing (it saves byte for byte as a clean open does), and nothing leaks (the sanitizer's check).
+// platform heap (answering null, or calling a throwing new-handler) and of operator new: every
+// run answers a failure status or lets the allocation's exception out, a failed open leaves the
+// database empty, one that answers success read the whole drawing (it saves byte for byte as a
+// clean open does), and nothing leaks (the sanitizer's check).
 #include "TyHvAllocationSweep.h"
 #include "TyHvFailingAllocation.h"
 #include "ViewRepFilingSupport.h"
