@@ -206,10 +206,12 @@ public:
     // No open check.
     bool isHiddenLineToggled() const { return (mFlags & kHiddenLineToggled) != 0; }
 
+    // Both texts are filed in text groups: one holding a NUL character is refused
+    // (eInvalidInput) and the stored one stays.
     const TyString& label() const;
-    void setLabel(const TyString& label);
+    Tyrn::ErrorStatus setLabel(const TyString& label);
     TyString designView() const;
-    void setDesignView(const TyString& designView);
+    Tyrn::ErrorStatus setDesignView(const TyString& designView);
     // The id of the view in an imported mechanical-design drawing.
     uint64_t brontuleDrawingViewId() const;
     void setBrontuleDrawingViewId(uint64_t id);

@@ -86,6 +86,31 @@ TEST_F(ViewImplementation, NewViewHasItsDefaults)
     EXPECT_EQ(view.bodyManager()->impViewRep(), &view);
 }
 
+TEST_F(ViewImplementation, ALabelOrDesignViewHoldingANulCharacterIsRefusedAndTheStoredOneStays)
+{
+    // Both are filed as text groups, which end at a NUL character, and the binary filer refuses
+    // one on read: a view holding one would save and not open again.
+    struct Case {
+        const char* what;
+        std::function<Tyrn::ErrorStatus(Imp&, const TyString&)> set;
+        std::function<TyString(const Imp&)> get;
+    };
+    const Case cases[] = {
+        {"label", [](Imp& v, const TyString& t) { return v.setLabel(t); }, [](const Imp& v) { return v.label(); }},
+        {"design view", [](Imp& v, const TyString& t) { return v.setDesignView(t); },
+         [](const Imp& v) { return v.designView(); }},
+    };
+    const TyString withNul(std::u16string_view(u"A\0B", 3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.set(imp(), u"A-A"), Tyrn::eOk);
+        EXPECT_EQ(c.set(imp(), withNul), Tyrn::eInvalidInput);
+        EXPECT_EQ(c.get(imp()), TyString(u"A-A"));
+        EXPECT_EQ(c.set(imp(), TyString(std::u16string_view(u"\0", 1))), Tyrn::eInvalidInput);
+        EXPECT_EQ(c.get(imp()), TyString(u"A-A"));
+    }
+}
+
 TEST_F(ViewImplementation, ViewForwardsItsSettings)
 {
     imp().setViewType(TyDbViewRep::kSectionView);
