@@ -913,7 +913,12 @@ void TyDbImpViewRep::setCamera(const TyGePoint3d& eye, const TyGePoint3d& target
 TyDbViewRep::SourceType TyDbImpViewRep::sourceType() const
 {
     assertRead();
-    TyDbObjectPointer<TyDbViewRepSource> pSource(mSourceId, TyDb::kForRead, true);
+    return sourceTypeOf(mSourceId);
+}
+
+TyDbViewRep::SourceType TyDbImpViewRep::sourceTypeOf(const TyDbObjectId& sourceId)
+{
+    TyDbObjectPointer<TyDbViewRepSource> pSource(sourceId, TyDb::kForRead, true);
     if (pSource.openStatus() != Tyrn::eOk)
         return TyDbViewRep::kSourceNotDefined;
     return pSource->type();

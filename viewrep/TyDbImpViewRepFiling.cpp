@@ -4,10 +4,13 @@
 #include "viewrep/TyDbImpViewRep.h"
 
 #include "db/TyDbDatabase.h"
+#include "db/TyDbDictionary.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyResbuf.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbXrecord.h"
 #include "db/TyXrecRoundTrip.h"
 #include "ge/TyGePoint2d.h"
 #include "output/TyDbViewRepLogical.h"
@@ -370,11 +373,15 @@ Tyrn::ErrorStatus TyDbImpViewRep::dwgInFields(TyDbDwgFiler* pFiler, const std::f
         return es;
     }
     storeHostPart();
-    record.takeInto(*this);
     if (pFiler->filerType() == TyDb::kFileFiler) {
-        noteDrawingHoldsViews(mpOwner->database());
-        roundTripIn();
+        if (const Tyrn::ErrorStatus es = takeRoundTripInto(record, storeHostPart); es != Tyrn::eOk) {
+            pFiler->setFilerStatus(es);
+            return es;
+        }
     }
+    record.takeInto(*this);
+    if (pFiler->filerType() == TyDb::kFileFiler)
+        noteDrawingHoldsViews(mpOwner->database());
     return pFiler->filerStatus();
 }
 
@@ -576,10 +583,12 @@ Tyrn::ErrorStatus TyDbImpViewRep::dxfInFields(TyDbDxfFiler* pFiler, const std::f
     if (const Tyrn::ErrorStatus es = record.dxfIn(pFiler, this); es != Tyrn::eOk)
         return es;
     storeHostPart();
+    if (pFiler->filerType() == TyDb::kFileFiler) {
+        if (const Tyrn::ErrorStatus es = takeRoundTripInto(record, storeHostPart); es != Tyrn::eOk)
+            return es;
+    }
     record.takeInto(*this);
     noteDrawingHoldsViews(pFiler->database());
-    if (pFiler->filerType() == TyDb::kFileFiler)
-        roundTripIn();
     return pFiler->filerStatus();
 }
 
@@ -637,27 +646,88 @@ Tyrn::ErrorStatus TyDbImpViewRep::roundTripOut()
 
 Tyrn::ErrorStatus TyDbImpViewRep::roundTripIn()
 {
-    if (sourceType() != TyDbViewRep::kLumbraSource)
+    TyDbViewRepInfo::OccurrencePathSet bodies = mExcludedCutBodies;
+    if (const Tyrn::ErrorStatus es = takeRoundTrip(sourceType(), bodies); es != Tyrn::eOk)
+        return es;
+    if (keepsStored(bodies == mExcludedCutBodies))
+        return Tyrn::eOk;
+    mExcludedCutBodies.swap(bodies);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::takeRoundTrip(TyDbViewRep::SourceType type, TyDbViewRepInfo::OccurrencePathSet& bodies)
+{
+    if (type != TyDbViewRep::kLumbraSource)
         return Tyrn::eNotApplicable;
-    resbuf* pTaken = nullptr;
-    if (TyXrecRoundTrip::takeRoundTrip(mpOwner, kRoundTripSection, pTaken) != Tyrn::eOk)
+    TyDbViewRepInfo::OccurrencePathSet taken = bodies;
+    TyDbObjectId sectionId;
+    if (const Tyrn::ErrorStatus es = readRoundTripSection(taken, sectionId); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = removeRoundTripSection(sectionId); es != Tyrn::eOk)
+        return es;
+    bodies.swap(taken);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::readRoundTripSection(TyDbViewRepInfo::OccurrencePathSet& bodies,
+                                                       TyDbObjectId& sectionId) const
+{
+    TyDbObjectPointer<TyDbDictionary> pExtension(mpOwner->extensionDictionary(), TyDb::kForRead);
+    if (pExtension.openStatus() != Tyrn::eOk || pExtension->getAt(kRoundTripSection, sectionId) != Tyrn::eOk)
         return Tyrn::eNotApplicable;
-    const Chain pChain(pTaken);
+    TyDbObjectPointer<TyDbXrecord> pSection(sectionId, TyDb::kForRead);
+    if (pSection.openStatus() != Tyrn::eOk)
+        return Tyrn::eNotApplicable;
+    resbuf* pRead = nullptr;
+    if (const Tyrn::ErrorStatus es = pSection->rbChain(&pRead); es != Tyrn::eOk)
+        return es;
+    const Chain pChain(pRead);
     resbuf* pCurrent = pChain.get();
     int32_t count = 0;
     if (pCurrent && pCurrent->restype == TyDb::kDxfInt32) {
         count = pCurrent->resval.rlong;
         pCurrent = pCurrent->rbnext;
     }
-    if (count <= 0)
-        return Tyrn::eOk;
-    assertWrite();
     // The count comes from the drawing: the paths end with the section's entries.
     for (int32_t i = 0; i < count; ++i) {
         std::vector<uint64_t> path;
         if (TyDbViewRepUtil::readUInt64VectorFromResbufs(pCurrent, path) != Tyrn::eOk)
             break;
-        mExcludedCutBodies.insert(std::move(path));
+        bodies.insert(std::move(path));
     }
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::removeRoundTripSection(const TyDbObjectId& sectionId)
+{
+    TyDbObjectPointer<TyDbDictionary> pExtension(mpOwner->extensionDictionary(), TyDb::kForWrite);
+    if (pExtension.openStatus() != Tyrn::eOk)
+        return pExtension.openStatus();
+    TyDbObjectPointer<TyDbXrecord> pSection(sectionId, TyDb::kForWrite);
+    if (pSection.openStatus() != Tyrn::eOk)
+        return pSection.openStatus();
+    if (const Tyrn::ErrorStatus es = pExtension->remove(sectionId); es != Tyrn::eOk)
+        return es;
+    return pSection->erase();
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::takeRoundTripInto(Record& record, const std::function<void()>& storeHostPart)
+{
+    Tyrn::ErrorStatus es = Tyrn::eOk;
+    try {
+        record.excludedCutBodies = mExcludedCutBodies;
+        es = takeRoundTrip(sourceTypeOf(record.sourceId), record.excludedCutBodies);
+    } catch (...) {
+        // Storing the host part again puts back the one it replaced.
+        storeHostPart();
+        throw;
+    }
+    if (es == Tyrn::eNotApplicable)
+        return Tyrn::eOk;
+    if (es != Tyrn::eOk) {
+        storeHostPart();
+        return es;
+    }
+    record.hasExcludedCutBodies = true;
     return Tyrn::eOk;
 }

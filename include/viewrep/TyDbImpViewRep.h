@@ -96,7 +96,8 @@ public:
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler, const std::function<void()>& storeHostPart = [] {});
     // The round-trip section of a cloud-sourced view's excluded cut bodies, for formats that do
     // not file them: eNotApplicable for a view of another source, and when taking back a
-    // section the view does not hold.
+    // section the view does not hold. Taking one back adds its paths to the view's and removes
+    // it, or changes neither.
     Tyrn::ErrorStatus roundTripOut();
     Tyrn::ErrorStatus roundTripIn();
 
@@ -299,6 +300,20 @@ private:
                                                       TyHvViewBlockRegeneration& regeneration);
     // The record as read, taken into the view only once all of it was read.
     struct Record;
+
+    // The view's round-trip section: takeRoundTrip adds the section's paths to `bodies` and
+    // removes the section when `type` is the cloud source, or changes neither;
+    // readRoundTripSection only adds them and finds the section, which removeRoundTripSection
+    // takes out of the extension dictionary and erases. Reading a drawing takes the section into the record
+    // (takeRoundTripInto) before the record is stored, with the host part that holds the
+    // section already stored: a failure on the way (a status or an exception) stores the host
+    // part back, so that the read fails with the view as it was.
+    Tyrn::ErrorStatus takeRoundTrip(TyDbViewRep::SourceType type, TyDbViewRepInfo::OccurrencePathSet& bodies);
+    Tyrn::ErrorStatus readRoundTripSection(TyDbViewRepInfo::OccurrencePathSet& bodies, TyDbObjectId& sectionId) const;
+    Tyrn::ErrorStatus removeRoundTripSection(const TyDbObjectId& sectionId);
+    Tyrn::ErrorStatus takeRoundTripInto(Record& record, const std::function<void()>& storeHostPart);
+    // The type of the source `sourceId` names; kSourceNotDefined when it does not open.
+    static TyDbViewRep::SourceType sourceTypeOf(const TyDbObjectId& sourceId);
 
     // The audit's fixes; each answers whether the error is mended. An invalid block reference
     // or border erases the view; an invalid image or image viewport leaves it unshaded, without
