@@ -4,13 +4,10 @@
 #include "viewrep/TyDbImpViewRep.h"
 
 #include "db/TyDbDatabase.h"
-#include "db/TyDbDictionary.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyResbuf.h"
-#include "db/TyDbObjectPointer.h"
-#include "db/TyDbXrecord.h"
 #include "db/TyXrecRoundTrip.h"
 #include "ge/TyGePoint2d.h"
 #include "output/TyDbViewRepLogical.h"
@@ -659,30 +656,24 @@ Tyrn::ErrorStatus TyDbImpViewRep::takeRoundTrip(TyDbViewRep::SourceType type, Ty
 {
     if (type != TyDbViewRep::kLumbraSource)
         return Tyrn::eNotApplicable;
-    TyDbViewRepInfo::OccurrencePathSet taken = bodies;
+    resbuf* pRead = nullptr;
     TyDbObjectId sectionId;
-    if (const Tyrn::ErrorStatus es = readRoundTripSection(taken, sectionId); es != Tyrn::eOk)
+    const Tyrn::ErrorStatus es = tyhvReadRoundTripSection(mpOwner, kRoundTripSection, pRead, sectionId);
+    const Chain pChain(pRead);
+    if (es == Tyrn::eKeyNotFound)
+        return Tyrn::eNotApplicable;
+    if (es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = removeRoundTripSection(sectionId); es != Tyrn::eOk)
-        return es;
+    TyDbViewRepInfo::OccurrencePathSet taken = bodies;
+    addRoundTripPaths(pChain.get(), taken);
+    if (const Tyrn::ErrorStatus removed = tyhvRemoveRoundTripSection(mpOwner, sectionId); removed != Tyrn::eOk)
+        return removed;
     bodies.swap(taken);
     return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus TyDbImpViewRep::readRoundTripSection(TyDbViewRepInfo::OccurrencePathSet& bodies,
-                                                       TyDbObjectId& sectionId) const
+void TyDbImpViewRep::addRoundTripPaths(resbuf* pCurrent, TyDbViewRepInfo::OccurrencePathSet& bodies)
 {
-    TyDbObjectPointer<TyDbDictionary> pExtension(mpOwner->extensionDictionary(), TyDb::kForRead);
-    if (pExtension.openStatus() != Tyrn::eOk || pExtension->getAt(kRoundTripSection, sectionId) != Tyrn::eOk)
-        return Tyrn::eNotApplicable;
-    TyDbObjectPointer<TyDbXrecord> pSection(sectionId, TyDb::kForRead);
-    if (pSection.openStatus() != Tyrn::eOk)
-        return Tyrn::eNotApplicable;
-    resbuf* pRead = nullptr;
-    if (const Tyrn::ErrorStatus es = pSection->rbChain(&pRead); es != Tyrn::eOk)
-        return es;
-    const Chain pChain(pRead);
-    resbuf* pCurrent = pChain.get();
     int32_t count = 0;
     if (pCurrent && pCurrent->restype == TyDb::kDxfInt32) {
         count = pCurrent->resval.rlong;
@@ -695,20 +686,6 @@ Tyrn::ErrorStatus TyDbImpViewRep::readRoundTripSection(TyDbViewRepInfo::Occurren
             break;
         bodies.insert(std::move(path));
     }
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus TyDbImpViewRep::removeRoundTripSection(const TyDbObjectId& sectionId)
-{
-    TyDbObjectPointer<TyDbDictionary> pExtension(mpOwner->extensionDictionary(), TyDb::kForWrite);
-    if (pExtension.openStatus() != Tyrn::eOk)
-        return pExtension.openStatus();
-    TyDbObjectPointer<TyDbXrecord> pSection(sectionId, TyDb::kForWrite);
-    if (pSection.openStatus() != Tyrn::eOk)
-        return pSection.openStatus();
-    if (const Tyrn::ErrorStatus es = pExtension->remove(sectionId); es != Tyrn::eOk)
-        return es;
-    return pSection->erase();
 }
 
 Tyrn::ErrorStatus TyDbImpViewRep::takeRoundTripInto(Record& record, const std::function<void()>& storeHostPart)

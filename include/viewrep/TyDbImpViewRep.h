@@ -301,16 +301,14 @@ private:
     // The record as read, taken into the view only once all of it was read.
     struct Record;
 
-    // The view's round-trip section: takeRoundTrip adds the section's paths to `bodies` and
-    // removes the section when `type` is the cloud source, or changes neither;
-    // readRoundTripSection only adds them and finds the section, which removeRoundTripSection
-    // takes out of the extension dictionary and erases. Reading a drawing takes the section into the record
-    // (takeRoundTripInto) before the record is stored, with the host part that holds the
-    // section already stored: a failure on the way (a status or an exception) stores the host
-    // part back, so that the read fails with the view as it was.
+    // The view's round-trip section: takeRoundTrip adds the section's paths to `bodies`
+    // (addRoundTripPaths) and removes the section when `type` is the cloud source, or changes
+    // neither. Reading a drawing takes the section into the record (takeRoundTripInto) before
+    // the record is stored, with the host part that holds the section already stored: a failure
+    // on the way (a status or an exception) stores the host part back, so that the read fails
+    // with the view as it was.
     Tyrn::ErrorStatus takeRoundTrip(TyDbViewRep::SourceType type, TyDbViewRepInfo::OccurrencePathSet& bodies);
-    Tyrn::ErrorStatus readRoundTripSection(TyDbViewRepInfo::OccurrencePathSet& bodies, TyDbObjectId& sectionId) const;
-    Tyrn::ErrorStatus removeRoundTripSection(const TyDbObjectId& sectionId);
+    static void addRoundTripPaths(resbuf* pChain, TyDbViewRepInfo::OccurrencePathSet& bodies);
     Tyrn::ErrorStatus takeRoundTripInto(Record& record, const std::function<void()>& storeHostPart);
     // The type of the source `sourceId` names; kSourceNotDefined when it does not open.
     static TyDbViewRep::SourceType sourceTypeOf(const TyDbObjectId& sourceId);

@@ -10,6 +10,7 @@
 
 class TyDbDwgFiler;
 class TyDbDxfFiler;
+class TyDbObject;
 
 // Reads the next group, which must carry `groupCode`. A failed read answers its status; a group
 // of another code is pushed back, so that the caller's caller can still see it, and answers
@@ -42,3 +43,12 @@ bool tyhvKnowsWhatIsLeft(TyDbDwgFiler* pFiler);
 // the text check only answers it. Only a text filer that keeps its items in memory can tell.
 Tyrn::ErrorStatus tyhvCheckDwgCount(TyDbDwgFiler* pFiler, int64_t count);
 Tyrn::ErrorStatus tyhvCheckDxfCount(TyDbDxfFiler* pFiler, int64_t count);
+
+// A round-trip section of an object, read in two steps so that a reader can make all it takes
+// from the section before anything changes: tyhvReadRoundTripSection copies the section's value
+// list (freed with tyutRelRb; null for an empty section) and finds its entry, changing nothing;
+// eKeyNotFound when the object holds no such section. tyhvRemoveRoundTripSection then takes the
+// entry out of the object's extension dictionary and erases it.
+Tyrn::ErrorStatus tyhvReadRoundTripSection(const TyDbObject* pObject, const char16_t* sectionName, resbuf*& pChain,
+                                           TyDbObjectId& sectionId);
+Tyrn::ErrorStatus tyhvRemoveRoundTripSection(const TyDbObject* pObject, const TyDbObjectId& sectionId);
