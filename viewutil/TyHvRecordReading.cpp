@@ -74,7 +74,18 @@ Tyrn::ErrorStatus tyhvReadDxfSubclass(TyDbDxfFiler* pFiler, const char16_t* subc
 
 bool tyhvTextGroupCanHold(const TyString& text)
 {
-    return text.view().find(u'\0') == std::u16string_view::npos;
+    const std::u16string_view units = text.view();
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit == 0 || (unit >= 0xDC00 && unit <= 0xDFFF))
+            return false;
+        if (unit < 0xD800 || unit > 0xDBFF)
+            continue;
+        if (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
+            return false;
+        ++i;
+    }
+    return true;
 }
 
 bool tyhvKnowsWhatIsLeft(TyDbDwgFiler* pFiler)

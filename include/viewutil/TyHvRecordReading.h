@@ -28,7 +28,8 @@ Tyrn::ErrorStatus tyhvReadDxfObjectId(TyDbDxfFiler* pFiler, int groupCode, TyDbO
 Tyrn::ErrorStatus tyhvReadDxfSubclass(TyDbDxfFiler* pFiler, const char16_t* subclassName);
 
 // A text the module files in a text group must read back from one: a group's text ends at its
-// first NUL character, so a text holding one is not stored (the binary filers refuse it too).
+// first NUL character, and the text form's UTF-8 has no form for a surrogate without its pair,
+// so a text holding either is not stored (the binary filers refuse both on read too).
 bool tyhvTextGroupCanHold(const TyString& text);
 
 // Whether the binary filer can tell how much it still holds: only a filer with a position can.

@@ -86,10 +86,10 @@ TEST_F(ViewImplementation, NewViewHasItsDefaults)
     EXPECT_EQ(view.bodyManager()->impViewRep(), &view);
 }
 
-TEST_F(ViewImplementation, ALabelOrDesignViewHoldingANulCharacterIsRefusedAndTheStoredOneStays)
+TEST_F(ViewImplementation, ALabelOrDesignViewHoldingANulOrAnUnpairedSurrogateIsRefusedAndTheStoredOneStays)
 {
-    // Both are filed as text groups, which end at a NUL character, and the binary filer refuses
-    // one on read: a view holding one would save and not open again.
+    // Both are filed as text groups, which end at a NUL character and hold UTF-8, and the binary
+    // filer refuses either on read: a view holding one would save and not open again.
     struct Case {
         const char* what;
         std::function<Tyrn::ErrorStatus(Imp&, const TyString&)> set;
@@ -108,6 +108,15 @@ TEST_F(ViewImplementation, ALabelOrDesignViewHoldingANulCharacterIsRefusedAndThe
         EXPECT_EQ(c.get(imp()), TyString(u"A-A"));
         EXPECT_EQ(c.set(imp(), TyString(std::u16string_view(u"\0", 1))), Tyrn::eInvalidInput);
         EXPECT_EQ(c.get(imp()), TyString(u"A-A"));
+        for (const char16_t unpaired : {char16_t(0xD83D), char16_t(0xDE00)}) {
+            TyString text(u"A");
+            text += unpaired;
+            EXPECT_EQ(c.set(imp(), text), Tyrn::eInvalidInput);
+            EXPECT_EQ(c.get(imp()), TyString(u"A-A"));
+        }
+        const TyString paired(u"A\U0001F600");
+        EXPECT_EQ(c.set(imp(), paired), Tyrn::eOk);
+        EXPECT_EQ(c.get(imp()), paired);
     }
 }
 
