@@ -7,8 +7,10 @@
 #include "rx/TyRxClass.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
 #include <memory>
+#include <optional>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewRepActionBody, TyDbAssocParamBasedActionBody, kTyHvClassDwgVersion,
                         kTyHvClassMaintenanceVersion, kTyHvActionClassProxyFlags, u"TYDBASSOCVIEWREPACTIONBODY",
@@ -183,11 +185,44 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::roundTripOut()
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::roundTripIn()
 {
-    resbuf* pTaken = nullptr;
-    if (TyXrecRoundTrip::takeRoundTrip(this, kRoundTripSectionName, pTaken) != Tyrn::eOk)
-        return Tyrn::eNotApplicable;
-    const ResbufChain pChain(pTaken);
-    if (pChain && pChain->restype == kRoundTripFlagsGroup)
-        mFlags = uint32_t(pChain->resval.rlong);
+    std::optional<uint32_t> flags;
+    if (const Tyrn::ErrorStatus es = takeRoundTripFlags(flags); es != Tyrn::eOk)
+        return es;
+    if (flags)
+        mFlags = *flags;
     return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionBody::takeRoundTripFlags(std::optional<uint32_t>& flags)
+{
+    resbuf* pRead = nullptr;
+    TyDbObjectId sectionId;
+    const Tyrn::ErrorStatus es = tyhvReadRoundTripSection(this, kRoundTripSectionName, pRead, sectionId);
+    const ResbufChain pChain(pRead);
+    if (es == Tyrn::eKeyNotFound)
+        return Tyrn::eNotApplicable;
+    if (es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus removed = tyhvRemoveRoundTripSection(this, sectionId); removed != Tyrn::eOk)
+        return removed;
+    if (pChain && pChain->restype == kRoundTripFlagsGroup)
+        flags = uint32_t(pChain->resval.rlong);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocViewRepActionBody::takeRoundTripInto(std::optional<uint32_t>& flags, TyDbFiledHostPart& part)
+{
+    Tyrn::ErrorStatus es = Tyrn::eOk;
+    try {
+        es = takeRoundTripFlags(flags);
+    } catch (...) {
+        // Storing the host part again puts back the one it replaced.
+        storeHostPart(part);
+        throw;
+    }
+    if (es == Tyrn::eNotApplicable)
+        return Tyrn::eOk;
+    if (es != Tyrn::eOk)
+        storeHostPart(part);
+    return es;
 }

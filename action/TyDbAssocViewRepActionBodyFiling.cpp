@@ -10,6 +10,7 @@
 #include "viewutil/TyHvRecordReading.h"
 
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -93,14 +94,21 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::dwgInFields(TyDbDwgFiler* pFiler)
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
     storeHostPart(part);
+    std::optional<uint32_t> roundTripFlags;
+    if (pFiler->filerType() == TyDb::kFileFiler) {
+        if (const Tyrn::ErrorStatus es = takeRoundTripInto(roundTripFlags, part); es != Tyrn::eOk) {
+            pFiler->setFilerStatus(es);
+            return es;
+        }
+    }
     mViewRepId = viewRepId;
     mFlags = flags;
     mAlignmentAngle = angle;
     mDirtyFlags = dirtyFlags;
     if (version == 0)
         applyLegacyAlignmentType(legacyType);
-    if (pFiler->filerType() == TyDb::kFileFiler)
-        roundTripIn();
+    if (roundTripFlags)
+        mFlags = *roundTripFlags;
     return pFiler->filerStatus();
 }
 
@@ -154,12 +162,17 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::dxfInFields(TyDbDxfFiler* pFiler)
         angle = item.resval.rreal;
     }
     storeHostPart(part);
+    std::optional<uint32_t> roundTripFlags;
+    if (pFiler->filerType() == TyDb::kFileFiler) {
+        if (const Tyrn::ErrorStatus es = takeRoundTripInto(roundTripFlags, part); es != Tyrn::eOk)
+            return es;
+    }
     mViewRepId = TyDbHardOwnershipId(viewRepId);
     mFlags = flags;
     mAlignmentAngle = angle;
     if (version == 0)
         applyLegacyAlignmentType(legacyType);
-    if (pFiler->filerType() == TyDb::kFileFiler)
-        roundTripIn();
+    if (roundTripFlags)
+        mFlags = *roundTripFlags;
     return pFiler->filerStatus();
 }

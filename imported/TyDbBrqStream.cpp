@@ -78,6 +78,13 @@ bool TyDbBrqStream::setData(int32_t length, const uint8_t* pBytes)
     return true;
 }
 
+// Reading a drawing, in either form, a version object that exists but cannot be opened means
+// the stored document is in a state this module does not know.
+bool TyDbBrqStream::readsAnUnknownDocument(TyDb::FilerType filerType) const
+{
+    return filerType == TyDb::kFileFiler && TyDbBrqVersion::getFileVersion(database()) == TyDbBrqVersion::kNoFileVersion;
+}
+
 void TyDbBrqStream::adopt(int32_t length, uint8_t* pBytes)
 {
     tydbFree(mpBytes);
@@ -98,10 +105,7 @@ Tyrn::ErrorStatus TyDbBrqStream::dwgOutFields(TyDbDwgFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbBrqStream::dwgInFields(TyDbDwgFiler* pFiler)
 {
-    // Reading a drawing, a version object that exists but cannot be opened means the stored
-    // document is in a state this module does not know.
-    if (pFiler->filerType() == TyDb::kFileFiler &&
-        TyDbBrqVersion::getFileVersion(database()) == TyDbBrqVersion::kNoFileVersion) {
+    if (readsAnUnknownDocument(pFiler->filerType())) {
         pFiler->setFilerStatus(Tyrn::eVersionTooNew);
         return Tyrn::eVersionTooNew;
     }
@@ -151,6 +155,8 @@ Tyrn::ErrorStatus TyDbBrqStream::dxfOutFields(TyDbDxfFiler* pFiler) const
 
 Tyrn::ErrorStatus TyDbBrqStream::dxfInFields(TyDbDxfFiler* pFiler)
 {
+    if (readsAnUnknownDocument(pFiler->filerType()))
+        return Tyrn::eVersionTooNew;
     TyDbFiledHostPart part;
     if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
         return es;

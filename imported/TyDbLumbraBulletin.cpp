@@ -4,6 +4,7 @@
 #include "rx/TyRxClass.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 #include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordReading.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbLumbraBulletin, TyDbObject, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
                         kTyHvClassProxyFlags, u"TYDBLUMBRABULLETIN", kTyHvClassAppName);
@@ -19,6 +20,9 @@ TyDbLumbraBulletin::~TyDbLumbraBulletin() = default;
 
 Tyrn::ErrorStatus TyDbLumbraBulletin::recordPartialUndo(int8_t code, int64_t transactionId, const TyString& text)
 {
+    // The undo filer refuses such a text when the record is read back.
+    if (!tyhvTextGroupCanHold(text))
+        return Tyrn::eInvalidInput;
     // Only this record goes into the undo stream, never the object's whole state.
     assertWriteEnabled(false, true);
     TyDbDwgFiler* pFiler = undoFiler();

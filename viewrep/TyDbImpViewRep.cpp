@@ -22,6 +22,7 @@
 #include "viewutil/TyDbViewRepUtilCurveIdentity.h"
 #include "viewutil/TyDbViewRepUtilTransforms.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
+#include "viewutil/TyHvRecordReading.h"
 #include "viewutil/TyHvScaleList.h"
 
 #include <cmath>
@@ -661,11 +662,14 @@ const TyString& TyDbImpViewRep::label() const
     return mLabel;
 }
 
-void TyDbImpViewRep::setLabel(const TyString& label)
+Tyrn::ErrorStatus TyDbImpViewRep::setLabel(const TyString& label)
 {
+    if (!tyhvTextGroupCanHold(label))
+        return Tyrn::eInvalidInput;
     if (&label == &mLabel || keepsStored(label == mLabel))
-        return;
+        return Tyrn::eOk;
     mLabel = label;
+    return Tyrn::eOk;
 }
 
 TyString TyDbImpViewRep::designView() const
@@ -674,11 +678,14 @@ TyString TyDbImpViewRep::designView() const
     return mDesignView;
 }
 
-void TyDbImpViewRep::setDesignView(const TyString& designView)
+Tyrn::ErrorStatus TyDbImpViewRep::setDesignView(const TyString& designView)
 {
+    if (!tyhvTextGroupCanHold(designView))
+        return Tyrn::eInvalidInput;
     if (&designView == &mDesignView || keepsStored(designView == mDesignView))
-        return;
+        return Tyrn::eOk;
     mDesignView = designView;
+    return Tyrn::eOk;
 }
 
 uint64_t TyDbImpViewRep::brontuleDrawingViewId() const
@@ -906,7 +913,12 @@ void TyDbImpViewRep::setCamera(const TyGePoint3d& eye, const TyGePoint3d& target
 TyDbViewRep::SourceType TyDbImpViewRep::sourceType() const
 {
     assertRead();
-    TyDbObjectPointer<TyDbViewRepSource> pSource(mSourceId, TyDb::kForRead, true);
+    return sourceTypeOf(mSourceId);
+}
+
+TyDbViewRep::SourceType TyDbImpViewRep::sourceTypeOf(const TyDbObjectId& sourceId)
+{
+    TyDbObjectPointer<TyDbViewRepSource> pSource(sourceId, TyDb::kForRead, true);
     if (pSource.openStatus() != Tyrn::eOk)
         return TyDbViewRep::kSourceNotDefined;
     return pSource->type();

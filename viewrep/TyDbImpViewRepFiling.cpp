@@ -370,11 +370,15 @@ Tyrn::ErrorStatus TyDbImpViewRep::dwgInFields(TyDbDwgFiler* pFiler, const std::f
         return es;
     }
     storeHostPart();
-    record.takeInto(*this);
     if (pFiler->filerType() == TyDb::kFileFiler) {
-        noteDrawingHoldsViews(mpOwner->database());
-        roundTripIn();
+        if (const Tyrn::ErrorStatus es = takeRoundTripInto(record, storeHostPart); es != Tyrn::eOk) {
+            pFiler->setFilerStatus(es);
+            return es;
+        }
     }
+    record.takeInto(*this);
+    if (pFiler->filerType() == TyDb::kFileFiler)
+        noteDrawingHoldsViews(mpOwner->database());
     return pFiler->filerStatus();
 }
 
@@ -576,10 +580,12 @@ Tyrn::ErrorStatus TyDbImpViewRep::dxfInFields(TyDbDxfFiler* pFiler, const std::f
     if (const Tyrn::ErrorStatus es = record.dxfIn(pFiler, this); es != Tyrn::eOk)
         return es;
     storeHostPart();
+    if (pFiler->filerType() == TyDb::kFileFiler) {
+        if (const Tyrn::ErrorStatus es = takeRoundTripInto(record, storeHostPart); es != Tyrn::eOk)
+            return es;
+    }
     record.takeInto(*this);
     noteDrawingHoldsViews(pFiler->database());
-    if (pFiler->filerType() == TyDb::kFileFiler)
-        roundTripIn();
     return pFiler->filerStatus();
 }
 
@@ -637,27 +643,68 @@ Tyrn::ErrorStatus TyDbImpViewRep::roundTripOut()
 
 Tyrn::ErrorStatus TyDbImpViewRep::roundTripIn()
 {
-    if (sourceType() != TyDbViewRep::kLumbraSource)
+    TyDbViewRepInfo::OccurrencePathSet bodies = mExcludedCutBodies;
+    if (const Tyrn::ErrorStatus es = takeRoundTrip(sourceType(), bodies); es != Tyrn::eOk)
+        return es;
+    if (keepsStored(bodies == mExcludedCutBodies))
+        return Tyrn::eOk;
+    mExcludedCutBodies.swap(bodies);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::takeRoundTrip(TyDbViewRep::SourceType type, TyDbViewRepInfo::OccurrencePathSet& bodies)
+{
+    if (type != TyDbViewRep::kLumbraSource)
         return Tyrn::eNotApplicable;
-    resbuf* pTaken = nullptr;
-    if (TyXrecRoundTrip::takeRoundTrip(mpOwner, kRoundTripSection, pTaken) != Tyrn::eOk)
+    resbuf* pRead = nullptr;
+    TyDbObjectId sectionId;
+    const Tyrn::ErrorStatus es = tyhvReadRoundTripSection(mpOwner, kRoundTripSection, pRead, sectionId);
+    const Chain pChain(pRead);
+    if (es == Tyrn::eKeyNotFound)
         return Tyrn::eNotApplicable;
-    const Chain pChain(pTaken);
-    resbuf* pCurrent = pChain.get();
+    if (es != Tyrn::eOk)
+        return es;
+    TyDbViewRepInfo::OccurrencePathSet taken = bodies;
+    addRoundTripPaths(pChain.get(), taken);
+    if (const Tyrn::ErrorStatus removed = tyhvRemoveRoundTripSection(mpOwner, sectionId); removed != Tyrn::eOk)
+        return removed;
+    bodies.swap(taken);
+    return Tyrn::eOk;
+}
+
+void TyDbImpViewRep::addRoundTripPaths(resbuf* pCurrent, TyDbViewRepInfo::OccurrencePathSet& bodies)
+{
     int32_t count = 0;
     if (pCurrent && pCurrent->restype == TyDb::kDxfInt32) {
         count = pCurrent->resval.rlong;
         pCurrent = pCurrent->rbnext;
     }
-    if (count <= 0)
-        return Tyrn::eOk;
-    assertWrite();
     // The count comes from the drawing: the paths end with the section's entries.
     for (int32_t i = 0; i < count; ++i) {
         std::vector<uint64_t> path;
         if (TyDbViewRepUtil::readUInt64VectorFromResbufs(pCurrent, path) != Tyrn::eOk)
             break;
-        mExcludedCutBodies.insert(std::move(path));
+        bodies.insert(std::move(path));
     }
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::takeRoundTripInto(Record& record, const std::function<void()>& storeHostPart)
+{
+    Tyrn::ErrorStatus es = Tyrn::eOk;
+    try {
+        record.excludedCutBodies = mExcludedCutBodies;
+        es = takeRoundTrip(sourceTypeOf(record.sourceId), record.excludedCutBodies);
+    } catch (...) {
+        // Storing the host part again puts back the one it replaced.
+        storeHostPart();
+        throw;
+    }
+    if (es == Tyrn::eNotApplicable)
+        return Tyrn::eOk;
+    if (es != Tyrn::eOk) {
+        storeHostPart();
+        return es;
+    }
+    record.hasExcludedCutBodies = true;
     return Tyrn::eOk;
 }

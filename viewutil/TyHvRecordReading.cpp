@@ -2,7 +2,10 @@
 
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
+#include "db/TyDbDictionary.h"
 #include "db/TyDbMemoryDxfFiler.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbXrecord.h"
 
 #include <cstdio>
 #include <string_view>
@@ -71,7 +74,18 @@ Tyrn::ErrorStatus tyhvReadDxfSubclass(TyDbDxfFiler* pFiler, const char16_t* subc
 
 bool tyhvTextGroupCanHold(const TyString& text)
 {
-    return text.view().find(u'\0') == std::u16string_view::npos;
+    const std::u16string_view units = text.view();
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit == 0 || (unit >= 0xDC00 && unit <= 0xDFFF))
+            return false;
+        if (unit < 0xD800 || unit > 0xDBFF)
+            continue;
+        if (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
+            return false;
+        ++i;
+    }
+    return true;
 }
 
 bool tyhvKnowsWhatIsLeft(TyDbDwgFiler* pFiler)
@@ -99,4 +113,30 @@ Tyrn::ErrorStatus tyhvCheckDxfCount(TyDbDxfFiler* pFiler, int64_t count)
     if (pMemory && uint64_t(count) > pMemory->itemCount() - pMemory->position())
         return Tyrn::eEndOfFile;
     return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyhvReadRoundTripSection(const TyDbObject* pObject, const char16_t* sectionName, resbuf*& pChain,
+                                           TyDbObjectId& sectionId)
+{
+    pChain = nullptr;
+    TyDbObjectPointer<TyDbDictionary> pExtension(pObject->extensionDictionary(), TyDb::kForRead);
+    if (pExtension.openStatus() != Tyrn::eOk || pExtension->getAt(sectionName, sectionId) != Tyrn::eOk)
+        return Tyrn::eKeyNotFound;
+    TyDbObjectPointer<TyDbXrecord> pSection(sectionId, TyDb::kForRead);
+    if (pSection.openStatus() != Tyrn::eOk)
+        return pSection.openStatus();
+    return pSection->rbChain(&pChain);
+}
+
+Tyrn::ErrorStatus tyhvRemoveRoundTripSection(const TyDbObject* pObject, const TyDbObjectId& sectionId)
+{
+    TyDbObjectPointer<TyDbDictionary> pExtension(pObject->extensionDictionary(), TyDb::kForWrite);
+    if (pExtension.openStatus() != Tyrn::eOk)
+        return pExtension.openStatus();
+    TyDbObjectPointer<TyDbXrecord> pSection(sectionId, TyDb::kForWrite);
+    if (pSection.openStatus() != Tyrn::eOk)
+        return pSection.openStatus();
+    if (const Tyrn::ErrorStatus es = pExtension->remove(sectionId); es != Tyrn::eOk)
+        return es;
+    return pSection->erase();
 }

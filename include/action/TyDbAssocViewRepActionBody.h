@@ -10,6 +10,7 @@
 #include "rx/TyRxClass.h"
 
 #include <cstdint>
+#include <optional>
 
 class TyDbBlockReference;
 class TyDbLine;
@@ -199,6 +200,13 @@ private:
     uint32_t flagsToFile(TyDb::FilerType filerType) const;
     // Version 0 data: the legacy alignment type becomes the flag and the angle.
     void applyLegacyAlignmentType(uint32_t legacyType);
+    // The flags of the body's round-trip section, which is taken out of the body (`flags` stays
+    // empty when the section holds none); eNotApplicable when there is no section.
+    Tyrn::ErrorStatus takeRoundTripFlags(std::optional<uint32_t>& flags);
+    // Reading a drawing takes the section before the record is stored, with the host part that
+    // holds it (`part`, read) already stored: a failure on the way (a status or an exception)
+    // stores the host part back, so that the read fails with the body as it was.
+    Tyrn::ErrorStatus takeRoundTripInto(std::optional<uint32_t>& flags, TyDbFiledHostPart& part);
     void updateTemplateViewType();
     void eraseViewAndUnusedSource();
     bool IsParentViewErased() const;

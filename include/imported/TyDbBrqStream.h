@@ -33,6 +33,9 @@ public:
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
 
 private:
+    // Whether a read by a filer of this kind reads a drawing whose version object exists but
+    // does not open.
+    bool readsAnUnknownDocument(TyDb::FilerType filerType) const;
     // Takes over a buffer from tydbAlloc, releasing the one held before.
     void adopt(int32_t length, uint8_t* pBytes);
 

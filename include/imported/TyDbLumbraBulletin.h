@@ -22,7 +22,8 @@ public:
     ~TyDbLumbraBulletin() override;
 
     // Writes one undo record with the transaction and the views as they stand; eNotApplicable
-    // when the host records no undo now.
+    // when the host records no undo now, eInvalidInput (nothing written) for a text holding a
+    // NUL character or a surrogate without its pair, which the record could not give back.
     Tyrn::ErrorStatus recordPartialUndo(int8_t code, int64_t transactionId, const TyString& text);
     // Keeps the first report of each view; later reports of the same view are ignored.
     void reportViewChange(const ModifiedViewData& data);

@@ -96,7 +96,8 @@ public:
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler, const std::function<void()>& storeHostPart = [] {});
     // The round-trip section of a cloud-sourced view's excluded cut bodies, for formats that do
     // not file them: eNotApplicable for a view of another source, and when taking back a
-    // section the view does not hold.
+    // section the view does not hold. Taking one back adds its paths to the view's and removes
+    // it, or changes neither.
     Tyrn::ErrorStatus roundTripOut();
     Tyrn::ErrorStatus roundTripIn();
 
@@ -206,10 +207,12 @@ public:
     // No open check.
     bool isHiddenLineToggled() const { return (mFlags & kHiddenLineToggled) != 0; }
 
+    // Both texts are filed in text groups: one holding a NUL character is refused
+    // (eInvalidInput) and the stored one stays.
     const TyString& label() const;
-    void setLabel(const TyString& label);
+    Tyrn::ErrorStatus setLabel(const TyString& label);
     TyString designView() const;
-    void setDesignView(const TyString& designView);
+    Tyrn::ErrorStatus setDesignView(const TyString& designView);
     // The id of the view in an imported mechanical-design drawing.
     uint64_t brontuleDrawingViewId() const;
     void setBrontuleDrawingViewId(uint64_t id);
@@ -297,6 +300,18 @@ private:
                                                       TyHvViewBlockRegeneration& regeneration);
     // The record as read, taken into the view only once all of it was read.
     struct Record;
+
+    // The view's round-trip section: takeRoundTrip adds the section's paths to `bodies`
+    // (addRoundTripPaths) and removes the section when `type` is the cloud source, or changes
+    // neither. Reading a drawing takes the section into the record (takeRoundTripInto) before
+    // the record is stored, with the host part that holds the section already stored: a failure
+    // on the way (a status or an exception) stores the host part back, so that the read fails
+    // with the view as it was.
+    Tyrn::ErrorStatus takeRoundTrip(TyDbViewRep::SourceType type, TyDbViewRepInfo::OccurrencePathSet& bodies);
+    static void addRoundTripPaths(resbuf* pChain, TyDbViewRepInfo::OccurrencePathSet& bodies);
+    Tyrn::ErrorStatus takeRoundTripInto(Record& record, const std::function<void()>& storeHostPart);
+    // The type of the source `sourceId` names; kSourceNotDefined when it does not open.
+    static TyDbViewRep::SourceType sourceTypeOf(const TyDbObjectId& sourceId);
 
     // The audit's fixes; each answers whether the error is mended. An invalid block reference
     // or border erases the view; an invalid image or image viewport leaves it unshaded, without

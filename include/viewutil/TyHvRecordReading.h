@@ -10,6 +10,7 @@
 
 class TyDbDwgFiler;
 class TyDbDxfFiler;
+class TyDbObject;
 
 // Reads the next group, which must carry `groupCode`. A failed read answers its status; a group
 // of another code is pushed back, so that the caller's caller can still see it, and answers
@@ -27,7 +28,8 @@ Tyrn::ErrorStatus tyhvReadDxfObjectId(TyDbDxfFiler* pFiler, int groupCode, TyDbO
 Tyrn::ErrorStatus tyhvReadDxfSubclass(TyDbDxfFiler* pFiler, const char16_t* subclassName);
 
 // A text the module files in a text group must read back from one: a group's text ends at its
-// first NUL character, so a text holding one is not stored (the binary filers refuse it too).
+// first NUL character, and the text form's UTF-8 has no form for a surrogate without its pair,
+// so a text holding either is not stored (the binary filers refuse both on read too).
 bool tyhvTextGroupCanHold(const TyString& text);
 
 // Whether the binary filer can tell how much it still holds: only a filer with a position can.
@@ -42,3 +44,12 @@ bool tyhvKnowsWhatIsLeft(TyDbDwgFiler* pFiler);
 // the text check only answers it. Only a text filer that keeps its items in memory can tell.
 Tyrn::ErrorStatus tyhvCheckDwgCount(TyDbDwgFiler* pFiler, int64_t count);
 Tyrn::ErrorStatus tyhvCheckDxfCount(TyDbDxfFiler* pFiler, int64_t count);
+
+// A round-trip section of an object, read in two steps so that a reader can make all it takes
+// from the section before anything changes: tyhvReadRoundTripSection copies the section's value
+// list (freed with tyutRelRb; null for an empty section) and finds its entry, changing nothing;
+// eKeyNotFound when the object holds no such section. tyhvRemoveRoundTripSection then takes the
+// entry out of the object's extension dictionary and erases it.
+Tyrn::ErrorStatus tyhvReadRoundTripSection(const TyDbObject* pObject, const char16_t* sectionName, resbuf*& pChain,
+                                           TyDbObjectId& sectionId);
+Tyrn::ErrorStatus tyhvRemoveRoundTripSection(const TyDbObject* pObject, const TyDbObjectId& sectionId);

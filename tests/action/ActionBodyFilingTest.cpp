@@ -2,6 +2,8 @@
 // round-trip section that carries its real flags, what undo keeps, older and damaged data.
 #include "ActionSupport.h"
 
+#include "TyHvAllocationSweep.h"
+#include "db/TyDbDictionary.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
@@ -152,6 +154,70 @@ TEST_F(BodyFiling, DetailViewFlagsSurviveASavedDrawingThroughTheRoundTripSection
         ASSERT_EQ(TyXrecRoundTrip::takeRoundTrip(pOriginal.object(), Body::kRoundTripSectionName, pSection),
                   Tyrn::eOk);
         tyutRelRb(pSection);
+    }
+}
+
+TEST_F(BodyFiling, AFileReadFailingPartWayLeavesTheBodyAndItsRoundTripSectionAsTheyWere)
+{
+    constexpr uint32_t kFlagsBefore = Body::kAlignmentBroken;
+    auto holdsSection = [this] {
+        TyDbObjectPointer<Body> pBody(mDetail.bodyId, TyDb::kForRead);
+        TyDbObjectPointer<TyDbDictionary> pExtension(pBody->extensionDictionary(), TyDb::kForRead);
+        return pExtension.openStatus() == Tyrn::eOk && pExtension->has(Body::kRoundTripSectionName);
+    };
+    auto recordOf = [this](TyDb::FilerType type) {
+        TyDbMemoryDwgFiler filer(db(), type);
+        TyDbObjectPointer<Body> pBody(mDetail.bodyId, TyDb::kForRead);
+        EXPECT_EQ(pBody->dwgOutFields(&filer), Tyrn::eOk);
+        return std::vector<uint8_t>(filer.data(), filer.data() + filer.size());
+    };
+    setFlagsOf(mDetail.bodyId, kBrokenAndPending);
+    {
+        TyDbObjectPointer<Body> pBody(mDetail.bodyId, TyDb::kForWrite);
+        ASSERT_EQ(pBody->roundTripOut(), Tyrn::eOk);
+    }
+    const std::vector<uint8_t> binary = recordOf(TyDb::kFileFiler);
+    TyDbMemoryDxfFiler textOut(db(), TyDb::kFileFiler);
+    ASSERT_EQ(TyDbObjectPointer<Body>(mDetail.bodyId, TyDb::kForRead)->dxfOutFields(&textOut), Tyrn::eOk);
+    const TyString text = textOut.toText();
+
+    for (const bool asText : {false, true}) {
+        for (const TyHvAllocationSweep::Source source : TyHvAllocationSweep::kSources) {
+            SCOPED_TRACE(testing::Message() << (asText ? "text " : "binary ") << TyHvAllocationSweep::nameOf(source));
+            std::vector<uint8_t> before;
+            auto prepare = [&] {
+                setFlagsOf(mDetail.bodyId, kBrokenAndPending);
+                {
+                    TyDbObjectPointer<Body> pBody(mDetail.bodyId, TyDb::kForWrite);
+                    ASSERT_EQ(pBody->roundTripOut(), Tyrn::eOk);
+                }
+                setFlagsOf(mDetail.bodyId, kFlagsBefore);
+                before = recordOf(TyDb::kUndoFiler);
+            };
+            auto read = [&] {
+                TyDbObjectPointer<Body> pBody(mDetail.bodyId, TyDb::kForWrite);
+                if (!asText) {
+                    TyDbMemoryDwgFiler filer(db(), TyDb::kFileFiler);
+                    filer.setData(binary.data(), binary.size());
+                    return pBody->dwgInFields(&filer);
+                }
+                TyDbMemoryDxfFiler filer(db(), TyDb::kFileFiler);
+                if (const Tyrn::ErrorStatus es = filer.fromText(text); es != Tyrn::eOk)
+                    return es;
+                return pBody->dxfInFields(&filer);
+            };
+            const uint64_t runs = TyHvAllocationSweep::sweep(source, prepare, read, [&](uint64_t n, const auto& outcome) {
+                SCOPED_TRACE(testing::Message() << "allocation " << n);
+                if (outcome.failed()) {
+                    EXPECT_EQ(recordOf(TyDb::kUndoFiler), before);
+                    EXPECT_TRUE(holdsSection());
+                    return;
+                }
+                EXPECT_EQ(flagsOf(mDetail.bodyId), kBrokenAndPending);
+                EXPECT_FALSE(holdsSection());
+            });
+            EXPECT_GT(runs, 0u);
+        }
     }
 }
 

@@ -186,6 +186,30 @@ TEST_F(BrqStreamFiling, AStreamOfADrawingWhoseVersionObjectDoesNotOpenIsRefused)
     EXPECT_EQ(bytesOf(mTargetId), patternBytes(3, 3));
 }
 
+TEST_F(BrqStreamFiling, ATextRecordOfADrawingWhoseVersionObjectDoesNotOpenIsRefusedAsInTheBinaryForm)
+{
+    const std::vector<uint8_t> filed = patternBytes(3, 3);
+    const TyDbObjectId sourceId = addStream(u"source", filed);
+    const TyDbObjectId versionId = TyDbBrqVersion::getVersionObj(db(), true);
+    ASSERT_FALSE(versionId.isNull());
+    TyDbMemoryDxfFiler fromFile(db(), TyDb::kFileFiler);
+    TyDbMemoryDxfFiler fromUndo(db(), TyDb::kUndoFiler);
+    {
+        TyDbObjectPointer<TyDbBrqStream> pSource(sourceId, TyDb::kForRead);
+        ASSERT_EQ(pSource->dxfOutFields(&fromFile), Tyrn::eOk);
+        ASSERT_EQ(pSource->dxfOutFields(&fromUndo), Tyrn::eOk);
+    }
+    fromFile.rewind();
+    fromUndo.rewind();
+
+    TyDbObjectPointer<TyDbBrqVersion> pHeld(versionId, TyDb::kForWrite);
+    ASSERT_EQ(pHeld.openStatus(), Tyrn::eOk);
+    EXPECT_EQ(readInto(mTargetId, fromFile), Tyrn::eVersionTooNew);
+    EXPECT_EQ(bytesOf(mTargetId), mKept);
+    EXPECT_EQ(readInto(mTargetId, fromUndo), Tyrn::eOk) << "only reading a drawing asks for the version object";
+    EXPECT_EQ(bytesOf(mTargetId), filed);
+}
+
 TEST_F(BrqStreamFiling, TextFormCarriesTheBytesInChunksOfAtMost127)
 {
     struct Case {

@@ -200,6 +200,20 @@ TEST_F(BulletinTest, RecordingWhileTheHostRecordsNoUndoAnswersNotApplicableAndLe
     EXPECT_TRUE(mReactor.calls().empty());
 }
 
+TEST_F(BulletinTest, ATransactionTextTheUndoRecordCouldNotGiveBackIsRefusedAndNothingIsRecorded)
+{
+    const TyDbObjectId id = addClosed(new TyDbLumbraBulletin);
+    {
+        TyDbUndoGroup group(db());
+        TyDbObjectPointer<TyDbLumbraBulletin> pBulletin(id, TyDb::kForWrite);
+        EXPECT_EQ(pBulletin->recordPartialUndo(TyDbLumbraBulletin::kUndoCode, kTransactionId,
+                                               TyString(std::u16string_view(u"Move\0views", 10))),
+                  Tyrn::eInvalidInput);
+    }
+    undo()->undo();
+    EXPECT_TRUE(mReactor.callsOf("onBulletinUndoRedo").empty());
+}
+
 TEST_F(BulletinTest, RecordOfAnotherClassGoesToTheBaseAndAnnouncesNothing)
 {
     TyDbHalvornBulletin halvorn;

@@ -86,6 +86,40 @@ TEST_F(ViewImplementation, NewViewHasItsDefaults)
     EXPECT_EQ(view.bodyManager()->impViewRep(), &view);
 }
 
+TEST_F(ViewImplementation, ALabelOrDesignViewHoldingANulOrAnUnpairedSurrogateIsRefusedAndTheStoredOneStays)
+{
+    // Both are filed as text groups, which end at a NUL character and hold UTF-8, and the binary
+    // filer refuses either on read: a view holding one would save and not open again.
+    struct Case {
+        const char* what;
+        std::function<Tyrn::ErrorStatus(Imp&, const TyString&)> set;
+        std::function<TyString(const Imp&)> get;
+    };
+    const Case cases[] = {
+        {"label", [](Imp& v, const TyString& t) { return v.setLabel(t); }, [](const Imp& v) { return v.label(); }},
+        {"design view", [](Imp& v, const TyString& t) { return v.setDesignView(t); },
+         [](const Imp& v) { return v.designView(); }},
+    };
+    const TyString withNul(std::u16string_view(u"A\0B", 3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.set(imp(), u"A-A"), Tyrn::eOk);
+        EXPECT_EQ(c.set(imp(), withNul), Tyrn::eInvalidInput);
+        EXPECT_EQ(c.get(imp()), TyString(u"A-A"));
+        EXPECT_EQ(c.set(imp(), TyString(std::u16string_view(u"\0", 1))), Tyrn::eInvalidInput);
+        EXPECT_EQ(c.get(imp()), TyString(u"A-A"));
+        for (const char16_t unpaired : {char16_t(0xD83D), char16_t(0xDE00)}) {
+            TyString text(u"A");
+            text += unpaired;
+            EXPECT_EQ(c.set(imp(), text), Tyrn::eInvalidInput);
+            EXPECT_EQ(c.get(imp()), TyString(u"A-A"));
+        }
+        const TyString paired(u"A\U0001F600");
+        EXPECT_EQ(c.set(imp(), paired), Tyrn::eOk);
+        EXPECT_EQ(c.get(imp()), paired);
+    }
+}
+
 TEST_F(ViewImplementation, ViewForwardsItsSettings)
 {
     imp().setViewType(TyDbViewRep::kSectionView);

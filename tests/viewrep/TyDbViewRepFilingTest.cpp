@@ -1,6 +1,7 @@
 #include "ViewRepFilingSupport.h"
 
 #include "db/TyDbDatabase.h"
+#include "db/TyDbDictionary.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbUndoController.h"
@@ -9,6 +10,7 @@
 #include "output/TyDbViewRepLogical.h"
 #include "viewrep/TyDbViewRepSectionDefinition.h"
 
+#include "TyHvAllocationSweep.h"
 #include "TyHvFailingAllocation.h"
 #include <algorithm>
 #include <climits>
@@ -680,6 +682,76 @@ TEST_F(ViewRecordFiling, CloudSourcedViewKeepsExcludedCutBodiesThroughItsRoundTr
         resbuf* pChain = nullptr;
         EXPECT_EQ(TyXrecRoundTrip::takeRoundTrip(pView, kSection, pChain), Tyrn::eKeyNotFound);
         pView->close();
+    }
+}
+
+TEST_F(ViewRecordFiling, AFileReadFailingPartWayLeavesTheViewAndTheRoundTripSectionAsTheyWere)
+{
+    populate(*mpDatabase, mpView, true);
+    const PathSet excluded = TyDbImpViewRep::of(mpView)->getExcludedCutBodies();
+    // The record of a cloud-sourced view whose extension dictionary holds its section, as a
+    // drawing holds it.
+    auto putSectionBack = [this] {
+        TyDbObjectPointer<TyDbDictionary> pExtension(mpView->extensionDictionary(), TyDb::kForRead);
+        if (pExtension.openStatus() == Tyrn::eOk && pExtension->has(kSection))
+            return;
+        pExtension.close();
+        ASSERT_EQ(mpView->roundTripOut(), Tyrn::eOk);
+    };
+    auto holdsSection = [this] {
+        TyDbObjectPointer<TyDbDictionary> pExtension(mpView->extensionDictionary(), TyDb::kForRead);
+        return pExtension.openStatus() == Tyrn::eOk && pExtension->has(kSection);
+    };
+    putSectionBack();
+    TyDbMemoryDwgFiler binary(mpDatabase.get(), TyDb::kFileFiler);
+    ASSERT_EQ(mpView->dwgOutFields(&binary), Tyrn::eOk);
+    TyDbMemoryDxfFiler textOut(mpDatabase.get(), TyDb::kFileFiler);
+    ASSERT_EQ(mpView->dxfOutFields(&textOut), Tyrn::eOk);
+    const TyString text = textOut.toText();
+    PathSet merged = excluded;
+    merged.insert({9});
+
+    for (const bool asText : {false, true}) {
+        for (const TyHvAllocationSweep::Source source : TyHvAllocationSweep::kSources) {
+            SCOPED_TRACE(testing::Message() << (asText ? "text " : "binary ") << TyHvAllocationSweep::nameOf(source));
+            TyDbViewRep* pTarget = nullptr;
+            Snapshot before;
+            int made = 0;
+            auto prepare = [&] {
+                if (pTarget)
+                    pTarget->close();
+                putSectionBack();
+                std::u16string key = u"SWEPT ";
+                for (const char digit : std::to_string(++made))
+                    key += char16_t(digit);
+                pTarget = addTarget(key);
+                before = snapshotOf(pTarget);
+            };
+            auto read = [&] {
+                if (!asText) {
+                    TyDbMemoryDwgFiler filer(mpDatabase.get(), TyDb::kFileFiler);
+                    filer.setData(binary.data(), binary.size());
+                    return pTarget->dwgInFields(&filer);
+                }
+                TyDbMemoryDxfFiler filer(mpDatabase.get(), TyDb::kFileFiler);
+                if (const Tyrn::ErrorStatus es = filer.fromText(text); es != Tyrn::eOk)
+                    return es;
+                return pTarget->dxfInFields(&filer);
+            };
+            const uint64_t runs = TyHvAllocationSweep::sweep(source, prepare, read, [&](uint64_t n, const auto& outcome) {
+                SCOPED_TRACE(testing::Message() << "allocation " << n);
+                if (outcome.failed()) {
+                    EXPECT_TRUE(snapshotOf(pTarget) == before);
+                    EXPECT_TRUE(pTarget->extensionDictionary().isNull());
+                    EXPECT_TRUE(holdsSection());
+                    return;
+                }
+                EXPECT_EQ(TyDbImpViewRep::of(pTarget)->getExcludedCutBodies(), merged);
+                EXPECT_FALSE(holdsSection());
+            });
+            EXPECT_GT(runs, 0u);
+            pTarget->close();
+        }
     }
 }
 
