@@ -1,5 +1,6 @@
 #include "db/TyXrecRoundTrip.h"
 
+#include "TyDbResbufFiling.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbObject.h"
 #include "db/TyDbObjectPointer.h"
@@ -80,8 +81,11 @@ Tyrn::ErrorStatus TyXrecRoundTrip::takeRoundTrip(TyDbObject* pObject, const char
     resbuf* pRead = nullptr;
     if (const Tyrn::ErrorStatus es = pSection->rbChain(&pRead); es != Tyrn::eOk)
         return es;
+    // The chain is the caller's only once the section is gone; an allocation failing on the
+    // way releases it.
+    TyDbOwnedChain read(pRead);
     pExtension->remove(id);
     pSection->erase();
-    pChain = pRead;
+    pChain = read.release();
     return Tyrn::eOk;
 }

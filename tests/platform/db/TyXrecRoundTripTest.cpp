@@ -1,14 +1,17 @@
 // Round-trip sections: put on an object, taken out again by name, kept with the object through
 // saving and opening, and taken back by the object's own reader while the drawing is read.
 #include "TyDbTestFixture.h"
+#include "TyHvFailingAllocation.h"
 
 #include "db/TyDbDictionary.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbUndoController.h"
 #include "db/TyDbXrecord.h"
 #include "db/TyResbuf.h"
 #include "db/TyXrecRoundTrip.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -65,6 +68,34 @@ TEST_F(SectionRoundTripTest, ASectionIsTakenOutWholeAndOnlyOnce)
 
     EXPECT_EQ(TyXrecRoundTrip::takeRoundTrip(pNote, kSection, pRaw), Tyrn::eKeyNotFound);
     EXPECT_EQ(pRaw, nullptr);
+}
+
+// The chain read from the section is released when an allocation fails after it was read,
+// while the section is taken out under undo (the leak check sees what would be lost).
+TEST_F(SectionRoundTripTest, TakingASectionOutThatFailsPartWayLeaksNothing)
+{
+    Chain pPut(tyutBuildList(90, int32_t(2), 1, u"text", 0));
+    TyDbUndoGroup group(db());
+    bool failedOnce = false;
+    for (uint64_t n = 1; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        TyDbObjectPointer<TyDbTestNote> pNote(addNote(), TyDb::kForWrite);
+        ASSERT_EQ(TyXrecRoundTrip::setRoundTrip(pNote, kSection, pPut.get()), Tyrn::eOk);
+        resbuf* pRaw = nullptr;
+        TyHvFailingAllocation::failAt(n);
+        try {
+            TyXrecRoundTrip::takeRoundTrip(pNote, kSection, pRaw);
+        } catch (const std::bad_alloc&) {
+            EXPECT_EQ(pRaw, nullptr);
+        }
+        Chain pTaken(pRaw);
+        const bool failed = TyHvFailingAllocation::hasFailed();
+        TyHvFailingAllocation::failAt(0);
+        if (!failed)
+            break;
+        failedOnce = true;
+    }
+    EXPECT_TRUE(failedOnce);
 }
 
 TEST_F(SectionRoundTripTest, AnEmptySectionIsTellableFromNoSection)
