@@ -64,6 +64,7 @@ public:
         const Slot& slot = mSlots[indexOf(id.stub())];
         return slot.mpKey ? &slot.mValue : nullptr;
     }
+    Value* find(TyDbObjectId id) { return const_cast<Value*>(std::as_const(*this).find(id)); }
     bool contains(TyDbObjectId id) const { return find(id) != nullptr; }
 
 private:
@@ -118,6 +119,10 @@ struct TyDbSortentsTable::Imp {
     // Whether every id is a distinct entity of `blockIds`.
     static bool areDistinctEntities(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds);
     bool areDistinctEntities(const TyArray<TyDbObjectId>& ids) const;
+    // Whether the table gives exactly the distinct entities `ids` of `blockIds`, in that order
+    // and with sort handles that rise along it, and the block has no other entity that is not
+    // erased: ordering them so again leaves the table as it is.
+    bool holdsOrder(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds) const;
     // Gives the entities of `order` the sort handles they hold between them, smallest first, so
     // that they are drawn in that order wherever they stand among the others.
     void applyOrder(const std::vector<TyDbObjectId>& order);
@@ -183,11 +188,17 @@ Tyrn::ErrorStatus TyDbSortentsTable::Imp::drawOrder(std::vector<TyDbObjectId>& o
 
 bool TyDbSortentsTable::Imp::areDistinctEntities(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds)
 {
-    const IdSet inBlock(blockIds.begin(), blockIds.end());
-    IdSet seen(size_t(ids.length()));
+    // Each entity of the block, marked once it has been met among the ids.
+    IdTable<bool> seen(size_t(blockIds.length()));
+    for (const TyDbObjectId& id : blockIds)
+        seen.insert(id);
     for (const TyDbObjectId& id : ids) {
-        if (id.isNull() || id.isErased() || !inBlock.contains(id) || !seen.insert(id).second)
+        if (id.isNull() || id.isErased())
             return false;
+        bool* pSeen = seen.find(id);
+        if (!pSeen || *pSeen)
+            return false;
+        *pSeen = true;
     }
     return true;
 }
@@ -198,6 +209,18 @@ bool TyDbSortentsTable::Imp::areDistinctEntities(const TyArray<TyDbObjectId>& id
     if (blockEntities(blockIds) != Tyrn::eOk)
         return false;
     return areDistinctEntities(ids, blockIds);
+}
+
+bool TyDbSortentsTable::Imp::holdsOrder(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds) const
+{
+    if (mEntries.size() != size_t(ids.length()))
+        return false;
+    for (size_t i = 0; i < mEntries.size(); ++i) {
+        if (mEntries[i].mEntityId != ids[int(i)] || (i > 0 && mEntries[i].mSortHandle < mEntries[i - 1].mSortHandle))
+            return false;
+    }
+    const auto drawn = std::count_if(blockIds.begin(), blockIds.end(), [](const TyDbObjectId& id) { return !id.isErased(); });
+    return size_t(drawn) == mEntries.size();
 }
 
 void TyDbSortentsTable::Imp::applyOrder(const std::vector<TyDbObjectId>& order)
@@ -263,6 +286,9 @@ Tyrn::ErrorStatus TyDbSortentsTable::setRelativeDrawOrderOf(const TyArray<TyDbOb
     TyDbObjectIdArray blockIds;
     if (mpImp->blockEntities(blockIds) != Tyrn::eOk || !Imp::areDistinctEntities(ids, blockIds))
         return Tyrn::eInvalidInput;
+    // The order most regenerations set again: nothing to change, record or announce.
+    if (mpImp->holdsOrder(ids, blockIds))
+        return Tyrn::eOk;
     std::vector<TyDbObjectId> order;
     mpImp->drawOrder(blockIds, order);
     const IdSet given(ids.begin(), ids.end());

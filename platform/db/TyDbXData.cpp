@@ -78,15 +78,71 @@ bool holdsPlainValue(const resbuf* pNode)
     }
 }
 
-// Grows a store geometrically, so that parts added one at a time do not move it each time.
-template <class Store>
-void reserveFor(Store& store, size_t more)
+// A capacity that holds `needed`, grown geometrically so that parts added one at a time do not
+// move the store each time.
+size_t grownCapacity(size_t capacity, size_t needed)
 {
-    const size_t needed = store.size() + more;
-    if (needed > store.capacity())
-        store.reserve(std::max(needed, 2 * store.capacity()));
+    return needed > capacity ? std::max(needed, 2 * capacity) : capacity;
 }
 
+}
+
+void TyDbXData::Store::swap(Store& other) noexcept
+{
+    std::swap(mpEntries, other.mpEntries);
+    std::swap(mpUnits, other.mpUnits);
+    std::swap(mEntryCount, other.mEntryCount);
+    std::swap(mEntryCapacity, other.mEntryCapacity);
+    std::swap(mUnitCount, other.mUnitCount);
+    std::swap(mUnitCapacity, other.mUnitCapacity);
+}
+
+void TyDbXData::Store::reserve(size_t entries, size_t units)
+{
+    const size_t entryCapacity = grownCapacity(mEntryCapacity, mEntryCount + entries);
+    const size_t unitCapacity = grownCapacity(mUnitCapacity, mUnitCount + units);
+    if (entryCapacity == mEntryCapacity && unitCapacity == mUnitCapacity)
+        return;
+    constexpr size_t kLimit = std::numeric_limits<uint32_t>::max();
+    if (entryCapacity > kLimit || unitCapacity > kLimit
+        || entryCapacity > (std::numeric_limits<size_t>::max() - unitCapacity * sizeof(char16_t)) / sizeof(Entry))
+        throw std::bad_alloc();
+    // The units follow the entries, whose size keeps them aligned.
+    void* pBlock = tyHeapAlloc(entryCapacity * sizeof(Entry) + unitCapacity * sizeof(char16_t));
+    if (!pBlock)
+        throw std::bad_alloc();
+    Entry* pEntries = static_cast<Entry*>(pBlock);
+    char16_t* pUnits = reinterpret_cast<char16_t*>(pEntries + entryCapacity);
+    std::copy_n(mpEntries, mEntryCount, pEntries);
+    std::copy_n(mpUnits, mUnitCount, pUnits);
+    tyHeapFree(mpEntries);
+    mpEntries = pEntries;
+    mpUnits = pUnits;
+    mEntryCapacity = uint32_t(entryCapacity);
+    mUnitCapacity = uint32_t(unitCapacity);
+}
+
+uint32_t TyDbXData::Store::appendUnits(const char16_t* pUnits, size_t count)
+{
+    const uint32_t start = mUnitCount;
+    if (pUnits)
+        std::copy_n(pUnits, count, mpUnits + start);
+    else
+        std::fill_n(mpUnits + start, count, char16_t(0));
+    mUnitCount += uint32_t(count);
+    return start;
+}
+
+void TyDbXData::Store::eraseEntries(size_t first, size_t last)
+{
+    std::copy(mpEntries + last, mpEntries + mEntryCount, mpEntries + first);
+    mEntryCount -= uint32_t(last - first);
+}
+
+void TyDbXData::Store::eraseUnits(size_t first, size_t last)
+{
+    std::copy(mpUnits + last, mpUnits + mUnitCount, mpUnits + first);
+    mUnitCount -= uint32_t(last - first);
 }
 
 uint32_t TyDbXData::unitsOf(const Entry& entry)
@@ -99,13 +155,13 @@ uint32_t TyDbXData::unitsOf(const Entry& entry)
 
 bool TyDbXData::hasName(size_t head, const char16_t* name) const
 {
-    const Entry& entry = mEntries[head];
-    return sameNameNoCase(mText.data() + entry.mSpan.mStart, entry.mSpan.mLength, name);
+    const Entry& entry = mStore.entry(head);
+    return sameNameNoCase(mStore.units() + entry.mSpan.mStart, entry.mSpan.mLength, name);
 }
 
 size_t TyDbXData::find(const char16_t* name) const
 {
-    for (size_t head = 0; head < mEntries.size(); head = next(head)) {
+    for (size_t head = 0; head < mStore.entryCount(); head = next(head)) {
         if (hasName(head, name))
             return head;
     }
@@ -117,7 +173,7 @@ resbuf TyDbXData::lend(const Entry& entry) const
     resbuf node{};
     node.restype = entry.mCode;
     // The lent pointers are only read: the node's type asks for writable ones.
-    char16_t* pUnits = const_cast<char16_t*>(mText.data()) + entry.mSpan.mStart;
+    char16_t* pUnits = const_cast<char16_t*>(mStore.units()) + entry.mSpan.mStart;
     const TyDb::DwgDataType type = tydbGroupCodeToType(entry.mCode);
     if (ownsText(type)) {
         node.resval.rstring = pUnits;
@@ -134,7 +190,7 @@ const resbuf* TyDbXData::lendItems(size_t head, std::vector<resbuf>& nodes) cons
 {
     nodes.clear();
     for (size_t i = head + 1; i < next(head); ++i)
-        nodes.push_back(lend(mEntries[i]));
+        nodes.push_back(lend(mStore.entry(i)));
     for (size_t i = 1; i < nodes.size(); ++i)
         nodes[i - 1].rbnext = &nodes[i];
     return nodes.empty() ? nullptr : nodes.data();
@@ -145,11 +201,11 @@ resbuf* TyDbXData::chain(const char16_t* appName) const
     const bool all = !appName || !appName[0];
     resbuf* pHead = nullptr;
     resbuf** ppLink = &pHead;
-    for (size_t head = 0; head < mEntries.size(); head = next(head)) {
+    for (size_t head = 0; head < mStore.entryCount(); head = next(head)) {
         if (!all && !hasName(head, appName))
             continue;
         for (size_t i = head; i < next(head); ++i) {
-            const resbuf lent = lend(mEntries[i]);
+            const resbuf lent = lend(mStore.entry(i));
             resbuf* pNode = tyutNewRb(lent.restype);
             if (!pNode || !tyutCopyRbValue(pNode, &lent)) {
                 tyutRelRb(pNode);
@@ -186,11 +242,10 @@ Tyrn::ErrorStatus TyDbXData::replace(const resbuf* pChain)
 Tyrn::ErrorStatus TyDbXData::makeRoom(size_t entries, size_t units)
 {
     // Places in the store of units are 32-bit.
-    if (units > std::numeric_limits<uint32_t>::max() - mText.size())
+    if (units > std::numeric_limits<uint32_t>::max() - mStore.unitCount())
         return Tyrn::eOutOfMemory;
     try {
-        reserveFor(mEntries, entries);
-        reserveFor(mText, units);
+        mStore.reserve(entries, units);
     } catch (const std::bad_alloc&) {
         return Tyrn::eOutOfMemory;
     }
@@ -199,18 +254,16 @@ Tyrn::ErrorStatus TyDbXData::makeRoom(size_t entries, size_t units)
 
 uint32_t TyDbXData::storeText(const char16_t* text, uint32_t length)
 {
-    const uint32_t start = uint32_t(mText.size());
-    mText.insert(mText.end(), text, text + length);
-    mText.push_back(0);
+    const uint32_t start = mStore.appendUnits(text, length);
+    mStore.appendUnits(u"", 1);
     return start;
 }
 
 uint32_t TyDbXData::storeBytes(const char* pBytes, uint32_t length)
 {
-    const uint32_t start = uint32_t(mText.size());
-    mText.resize(mText.size() + chunkUnits(length));
+    const uint32_t start = mStore.appendUnits(nullptr, chunkUnits(length));
     if (pBytes)
-        std::memcpy(mText.data() + start, pBytes, length);
+        std::memcpy(mStore.units() + start, pBytes, length);
     return start;
 }
 
@@ -237,28 +290,29 @@ TyDbXData::Entry TyDbXData::storeItem(const resbuf* pNode)
 
 void TyDbXData::append(const char16_t* name, uint32_t nameLength, const resbuf* pFirst, const resbuf* pEnd)
 {
-    const size_t head = mEntries.size();
+    const size_t head = mStore.entryCount();
     Entry nameEntry;
     nameEntry.mCode = TyDb::kDxfRegAppName;
     nameEntry.mSpan.mLength = nameLength;
     nameEntry.mSpan.mStart = storeText(name, nameLength);
-    mEntries.push_back(nameEntry);
+    mStore.pushEntry(nameEntry);
     for (const resbuf* pNode = pFirst; pNode != pEnd; pNode = pNode->rbnext)
-        mEntries.push_back(storeItem(pNode));
-    mEntries[head].mItems = uint32_t(mEntries.size() - head - 1);
+        mStore.pushEntry(storeItem(pNode));
+    mStore.entry(head).mItems = uint32_t(mStore.entryCount() - head - 1);
 }
 
 void TyDbXData::remove(size_t head)
 {
     // A part's units lie together, from its name on.
     const size_t end = next(head);
-    const uint32_t start = mEntries[head].mSpan.mStart;
+    const uint32_t start = mStore.entry(head).mSpan.mStart;
     uint32_t units = 0;
     for (size_t i = head; i < end; ++i)
-        units += unitsOf(mEntries[i]);
-    mText.erase(mText.begin() + std::ptrdiff_t(start), mText.begin() + std::ptrdiff_t(start + units));
-    mEntries.erase(mEntries.begin() + std::ptrdiff_t(head), mEntries.begin() + std::ptrdiff_t(end));
-    for (Entry& entry : mEntries) {
+        units += unitsOf(mStore.entry(i));
+    mStore.eraseUnits(start, start + units);
+    mStore.eraseEntries(head, end);
+    for (size_t i = 0; i < mStore.entryCount(); ++i) {
+        Entry& entry = mStore.entry(i);
         if (unitsOf(entry) > 0 && entry.mSpan.mStart > start)
             entry.mSpan.mStart -= units;
     }
@@ -270,7 +324,7 @@ bool TyDbXData::hasShapeOf(size_t head, const resbuf* pFirst, const resbuf* pEnd
     const resbuf* pSource = pFirst;
     size_t target = head + 1;
     for (; pSource != pEnd && target < end; pSource = pSource->rbnext, ++target) {
-        if (pSource->restype != mEntries[target].mCode || !holdsPlainValue(pSource))
+        if (pSource->restype != mStore.entry(target).mCode || !holdsPlainValue(pSource))
             return false;
     }
     return pSource == pEnd && target == end;
@@ -283,12 +337,12 @@ bool TyDbXData::overwriteInPlace(size_t head, const char16_t* name, const resbuf
     const size_t end = next(head);
     size_t target = head + 1;
     for (const resbuf* pSource = pFirst; pSource != pEnd; pSource = pSource->rbnext, ++target)
-        mEntries[target].mValue = pSource->resval;
+        mStore.entry(target).mValue = pSource->resval;
     // The stored name takes the chain's spelling, as a new part would; it matched ignoring
     // case, so it has the same length.
-    const Entry& nameEntry = mEntries[head];
-    std::copy_n(name, nameEntry.mSpan.mLength, mText.begin() + std::ptrdiff_t(nameEntry.mSpan.mStart));
-    std::rotate(mEntries.begin() + std::ptrdiff_t(head), mEntries.begin() + std::ptrdiff_t(end), mEntries.end());
+    const Entry& nameEntry = mStore.entry(head);
+    std::copy_n(name, nameEntry.mSpan.mLength, mStore.units() + nameEntry.mSpan.mStart);
+    std::rotate(&mStore.entry(head), &mStore.entry(0) + end, mStore.entriesEnd());
     return true;
 }
 
@@ -362,16 +416,16 @@ bool TyDbXData::holds(const resbuf* pChain) const
     for (size_t before = stored - parts; before > 0; --before)
         head = next(head);
     for (const resbuf* pName = pChain; pName; head = next(head)) {
-        const Entry& nameEntry = mEntries[head];
-        if (!sameName(mText.data() + nameEntry.mSpan.mStart, nameEntry.mSpan.mLength, pName->resval.rstring))
+        const Entry& nameEntry = mStore.entry(head);
+        if (!sameName(mStore.units() + nameEntry.mSpan.mStart, nameEntry.mSpan.mLength, pName->resval.rstring))
             return false;
         // Items of the same kinds, each a plain value equal to the stored one, and no more.
         const size_t end = next(head);
         size_t item = head + 1;
         const resbuf* pNode = pName->rbnext;
         for (; pNode && pNode->restype != TyDb::kDxfRegAppName; pNode = pNode->rbnext, ++item) {
-            if (item == end || pNode->restype != mEntries[item].mCode || !holdsPlainValue(pNode)
-                || !sameValue(mEntries[item].mValue, pNode))
+            if (item == end || pNode->restype != mStore.entry(item).mCode || !holdsPlainValue(pNode)
+                || !sameValue(mStore.entry(item).mValue, pNode))
                 return false;
         }
         if (item == head + 1 || item != end)
@@ -384,15 +438,14 @@ bool TyDbXData::holds(const resbuf* pChain) const
 size_t TyDbXData::partCount() const
 {
     size_t count = 0;
-    for (size_t head = 0; head < mEntries.size(); head = next(head))
+    for (size_t head = 0; head < mStore.entryCount(); head = next(head))
         ++count;
     return count;
 }
 
 void TyDbXData::take(TyDbXData& other)
 {
-    mEntries.swap(other.mEntries);
-    mText.swap(other.mText);
+    mStore.swap(other.mStore);
 }
 
 Tyrn::ErrorStatus TyDbXData::dwgOut(TyDbDwgFiler* pFiler) const
@@ -400,9 +453,9 @@ Tyrn::ErrorStatus TyDbXData::dwgOut(TyDbDwgFiler* pFiler) const
     pFiler->writeUInt32(uint32_t(partCount()));
     std::vector<resbuf> nodes;
     try {
-        for (size_t head = 0; head < mEntries.size(); head = next(head)) {
-            const Entry& nameEntry = mEntries[head];
-            pFiler->writeString(TyString(mText.data() + nameEntry.mSpan.mStart, int(nameEntry.mSpan.mLength)));
+        for (size_t head = 0; head < mStore.entryCount(); head = next(head)) {
+            const Entry& nameEntry = mStore.entry(head);
+            pFiler->writeString(TyString(mStore.units() + nameEntry.mSpan.mStart, int(nameEntry.mSpan.mLength)));
             tydbDwgOutChain(pFiler, lendItems(head, nodes));
         }
     } catch (const std::bad_alloc&) {
@@ -462,12 +515,12 @@ Tyrn::ErrorStatus TyDbXData::dwgIn(TyDbDwgFiler* pFiler)
 
 Tyrn::ErrorStatus TyDbXData::dxfOut(TyDbDxfFiler* pFiler) const
 {
-    for (size_t head = 0; head < mEntries.size(); head = next(head)) {
-        const Entry& nameEntry = mEntries[head];
-        const TyString name(mText.data() + nameEntry.mSpan.mStart, int(nameEntry.mSpan.mLength));
+    for (size_t head = 0; head < mStore.entryCount(); head = next(head)) {
+        const Entry& nameEntry = mStore.entry(head);
+        const TyString name(mStore.units() + nameEntry.mSpan.mStart, int(nameEntry.mSpan.mLength));
         pFiler->writeString(TyDb::kDxfRegAppName, name);
         for (size_t i = head + 1; i < next(head); ++i)
-            pFiler->writeItem(lend(mEntries[i]));
+            pFiler->writeItem(lend(mStore.entry(i)));
     }
     return pFiler->filerStatus();
 }

@@ -40,7 +40,7 @@ public:
     // handles and chunks are never held) equal bit for bit. A chain that removes a part is
     // never held.
     bool holds(const resbuf* pChain) const;
-    bool isEmpty() const { return mEntries.empty(); }
+    bool isEmpty() const { return mStore.entryCount() == 0; }
 
     Tyrn::ErrorStatus dwgOut(TyDbDwgFiler* pFiler) const;
     // Reads into a new set that replaces this one only when the whole of it was read.
@@ -52,14 +52,14 @@ public:
 
 private:
     static bool isStorablePart(const TyString& name, const resbuf* pItems);
-    // Where a name, text, handle or chunk keeps its units in mText.
+    // Where a name, text, handle or chunk keeps its units in the store.
     struct Span {
         uint32_t mStart = 0;
         // Units of a name or text (without the closing zero), bytes of a chunk.
         uint32_t mLength = 0;
     };
     // An application's head or one of its items. Names, texts, handles and chunks keep their
-    // units in mText (texts and names with a closing zero, so that a node can lend them), the
+    // units in the store (texts and names with a closing zero, so that a node can lend them), the
     // other items their value: an entry holds one or the other, never both. A head counts the
     // items after it, which is what ends its part.
     struct Entry {
@@ -70,16 +70,55 @@ private:
             TyResval mValue;
         };
     };
-    using Entries = std::vector<Entry, TyPalAllocator<Entry>>;
-    using Units = std::vector<char16_t, TyPalAllocator<char16_t>>;
+    // The entries and then the units of a set in one block of the host heap, so that an
+    // object's extended data costs one allocation. Appending needs room made with reserve.
+    class Store {
+    public:
+        Store() = default;
+        Store(const Store&) = delete;
+        Store& operator=(const Store&) = delete;
+        Store(Store&& other) noexcept { swap(other); }
+        Store& operator=(Store&& other) noexcept
+        {
+            swap(other);
+            return *this;
+        }
+        ~Store() { tyHeapFree(mpEntries); }
+        void swap(Store& other) noexcept;
+
+        size_t entryCount() const { return mEntryCount; }
+        Entry& entry(size_t index) { return mpEntries[index]; }
+        const Entry& entry(size_t index) const { return mpEntries[index]; }
+        Entry* entriesEnd() { return mpEntries + mEntryCount; }
+        size_t unitCount() const { return mUnitCount; }
+        char16_t* units() { return mpUnits; }
+        const char16_t* units() const { return mpUnits; }
+
+        // Grows the block geometrically for that many more entries and units; std::bad_alloc,
+        // with nothing changed, when memory runs out.
+        void reserve(size_t entries, size_t units);
+        void pushEntry(const Entry& entry) { mpEntries[mEntryCount++] = entry; }
+        // Appends that many units, zeros when pUnits is null; where they start.
+        uint32_t appendUnits(const char16_t* pUnits, size_t count);
+        void eraseEntries(size_t first, size_t last);
+        void eraseUnits(size_t first, size_t last);
+
+    private:
+        Entry* mpEntries = nullptr;
+        char16_t* mpUnits = nullptr;
+        uint32_t mEntryCount = 0;
+        uint32_t mEntryCapacity = 0;
+        uint32_t mUnitCount = 0;
+        uint32_t mUnitCapacity = 0;
+    };
     static constexpr size_t kNone = size_t(-1);
 
     static uint32_t unitsOf(const Entry& entry);
-    size_t next(size_t head) const { return head + 1 + mEntries[head].mItems; }
+    size_t next(size_t head) const { return head + 1 + mStore.entry(head).mItems; }
     bool hasName(size_t head, const char16_t* name) const;
     // The head of the first application of that name, ignoring case; kNone when there is none.
     size_t find(const char16_t* name) const;
-    // A node whose text or chunk points into mText: for reading while this set is unchanged.
+    // A node whose text or chunk points into the store: for reading while this set is unchanged.
     resbuf lend(const Entry& entry) const;
     // Links lent copies of a part's items into `nodes`; the first of them, null for none.
     const resbuf* lendItems(size_t head, std::vector<resbuf>& nodes) const;
@@ -103,7 +142,6 @@ private:
     bool overwriteInPlace(size_t head, const char16_t* name, const resbuf* pFirst, const resbuf* pEnd);
     void take(TyDbXData& other);
 
-    // Every part in order, each its head and then its items.
-    Entries mEntries;
-    Units mText;
+    // Every part in order, each its head and then its items, and their units.
+    Store mStore;
 };

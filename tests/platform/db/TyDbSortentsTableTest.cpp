@@ -24,8 +24,9 @@ protected:
             mIds.push_back(addToModelSpace(db(), new TyDbPoint({double(i), 0, 0})));
     }
 
-    // Sets the relative order of the entities of the given indexes.
-    Tyrn::ErrorStatus reorder(const std::vector<int>& indexes)
+    // Sets the relative order of the entities of the given indexes; *pModified tells whether
+    // that modified the table.
+    Tyrn::ErrorStatus reorder(const std::vector<int>& indexes, bool* pModified = nullptr)
     {
         TyDbObjectPointer<TyDbBlockTableRecord> pBlock(mModelSpaceId, TyDb::kForWrite);
         TyDbSortentsTable* pTable = nullptr;
@@ -35,6 +36,8 @@ protected:
         for (int index : indexes)
             ids.append(mIds[size_t(index)]);
         const Tyrn::ErrorStatus es = pTable->setRelativeDrawOrder(ids);
+        if (pModified)
+            *pModified = pTable->isModified();
         pTable->close();
         return es;
     }
@@ -114,6 +117,26 @@ TEST_F(SortentsTest, AReorderRefusedForABadListChangesNothing)
     mIds.back() = TyDbObjectId();
     EXPECT_EQ(reorder({5}), Tyrn::eInvalidInput);
     EXPECT_EQ(drawOrder(), (std::vector<int>{2, 1, 0, 3, 4}));
+}
+
+// An order set again as the table holds it, as regenerations do, leaves the table unmodified;
+// one that changes the order, or meets an entity the table does not list yet, modifies it.
+TEST_F(SortentsTest, OnlyAnOrderThatChangesTheTableModifiesIt)
+{
+    const std::vector<int> reversed{4, 3, 2, 1, 0};
+    ASSERT_EQ(reorder(reversed), Tyrn::eOk);
+    bool modified = true;
+    ASSERT_EQ(reorder(reversed, &modified), Tyrn::eOk);
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(drawOrder(), reversed);
+    ASSERT_EQ(reorder({3, 4, 2, 1, 0}, &modified), Tyrn::eOk);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(drawOrder(), (std::vector<int>{3, 4, 2, 1, 0}));
+    mIds.push_back(addToModelSpace(db(), new TyDbPoint({5, 0, 0})));
+    modified = false;
+    ASSERT_EQ(reorder({3, 4, 2, 1, 0}, &modified), Tyrn::eOk);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(drawOrder(), (std::vector<int>{3, 4, 2, 1, 0, 5}));
 }
 
 TEST_F(SortentsTest, EntitiesMovedBelowATargetAreDrawnJustBeforeIt)
