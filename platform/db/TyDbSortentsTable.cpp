@@ -286,6 +286,9 @@ Tyrn::ErrorStatus TyDbSortentsTable::setRelativeDrawOrderOf(const TyArray<TyDbOb
     TyDbObjectIdArray blockIds;
     if (mpImp->blockEntities(blockIds) != Tyrn::eOk || !Imp::areDistinctEntities(ids, blockIds))
         return Tyrn::eInvalidInput;
+    // Setting an order needs the table open for write even when it changes nothing.
+    if (!isWriteEnabled())
+        assertWriteEnabled();
     // The order most regenerations set again: nothing to change, record or announce.
     if (mpImp->holdsOrder(ids, blockIds))
         return Tyrn::eOk;
