@@ -13,10 +13,14 @@
 
 namespace TyHvWholeRecord {
 
-// A group filer whose k-th read fails with eFilerError, as a filer over a failing medium does.
+// A group filer (of the kind asked for) whose k-th read fails with eFilerError, as a filer over a
+// failing medium does.
 class FailingDxfFiler : public TyDbMemoryDxfFiler {
 public:
-    FailingDxfFiler(TyDbDatabase* pDatabase, int failingRead) : TyDbMemoryDxfFiler(pDatabase), mReadsLeft(failingRead) {}
+    FailingDxfFiler(TyDbDatabase* pDatabase, int failingRead, TyDb::FilerType type = TyDb::kFileFiler)
+        : TyDbMemoryDxfFiler(pDatabase, type), mReadsLeft(failingRead)
+    {
+    }
     Tyrn::ErrorStatus readItem(resbuf* pItem) override
     {
         if (mReadsLeft-- == 0) {

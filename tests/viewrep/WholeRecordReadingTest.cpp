@@ -4,6 +4,7 @@
 // refuses it and files out exactly as before (its host part too: owner, reactors, extension
 // dictionary, entity properties), or takes it and then writes a record that reads back to the
 // same object.
+#include "TyHvWholeRecordChecks.h"
 #include "ViewRepFilingSupport.h"
 
 #include "action/TyDbAssocViewBorderActionParam.h"
@@ -34,25 +35,6 @@ namespace {
 
 // A text filer whose read number `failingRead` (from 0) fails with eFilerError, as a filer over a
 // failing medium does.
-class FailingDxfFiler : public TyDbMemoryDxfFiler {
-public:
-    FailingDxfFiler(TyDbDatabase* pDatabase, size_t failingRead)
-        : TyDbMemoryDxfFiler(pDatabase, TyDb::kUndoFiler), mReadsLeft(failingRead)
-    {
-    }
-    Tyrn::ErrorStatus readItem(resbuf* pItem) override
-    {
-        if (mReadsLeft-- == 0) {
-            setFilerStatus(Tyrn::eFilerError);
-            return Tyrn::eFilerError;
-        }
-        return TyDbMemoryDxfFiler::readItem(pItem);
-    }
-
-private:
-    size_t mReadsLeft;
-};
-
 std::vector<uint8_t> binaryOf(TyDbObject* pObject)
 {
     TyDbMemoryDwgFiler filer(pObject->database(), TyDb::kUndoFiler);
@@ -273,6 +255,18 @@ void expectReadsBack(TyDbObject* pObject)
     EXPECT_TRUE(snapshotOf(pObject) == taken);
 }
 
+// A record read with `status` was refused with the object as it was before, or taken whole: then
+// it reads back in both forms, and the object gets its earlier record again for the next case.
+void expectTakenWholeOrNotAtAll(TyDbObject* pObject, Tyrn::ErrorStatus status, const Snapshot& before)
+{
+    if (status != Tyrn::eOk) {
+        EXPECT_TRUE(snapshotOf(pObject) == before);
+        return;
+    }
+    expectReadsBack(pObject);
+    EXPECT_EQ(readBinary(pObject, before.binary), Tyrn::eOk);
+}
+
 }
 
 TEST_F(WholeRecordReading, ABinaryRecordCutOrDamagedAnywhereIsTakenWholeOrNotAtAll)
@@ -297,12 +291,8 @@ TEST_F(WholeRecordReading, ABinaryRecordCutOrDamagedAnywhereIsTakenWholeOrNotAtA
             SCOPED_TRACE(at);
             std::vector<uint8_t> damaged = record;
             damaged[at] ^= 0x5a;
-            if (readBinary(pObject, damaged) != Tyrn::eOk) {
-                ASSERT_TRUE(snapshotOf(pObject) == before);
-                continue;
-            }
-            expectReadsBack(pObject);
-            ASSERT_EQ(readBinary(pObject, before.binary), Tyrn::eOk);
+            expectTakenWholeOrNotAtAll(pObject, readBinary(pObject, damaged), before);
+            ASSERT_FALSE(HasFailure());
         }
         pObject->close();
     }
@@ -320,23 +310,15 @@ TEST_F(WholeRecordReading, ATextRecordCutOrMissingAGroupAnywhereIsTakenWholeOrNo
         for (size_t cut = 0; cut < record.size(); ++cut) {
             SCOPED_TRACE(cut);
             const std::vector<resbuf> cutRecord(record.begin(), record.begin() + std::ptrdiff_t(cut));
-            if (readText(pObject, cutRecord) != Tyrn::eOk) {
-                ASSERT_TRUE(snapshotOf(pObject) == before);
-                continue;
-            }
-            expectReadsBack(pObject);
-            ASSERT_EQ(readBinary(pObject, before.binary), Tyrn::eOk);
+            expectTakenWholeOrNotAtAll(pObject, readText(pObject, cutRecord), before);
+            ASSERT_FALSE(HasFailure());
         }
         for (size_t dropped = ownTextStart(pObject); dropped < record.size(); ++dropped) {
             SCOPED_TRACE(dropped);
             std::vector<resbuf> damaged = record;
             damaged.erase(damaged.begin() + std::ptrdiff_t(dropped));
-            if (readText(pObject, damaged) != Tyrn::eOk) {
-                ASSERT_TRUE(snapshotOf(pObject) == before);
-                continue;
-            }
-            expectReadsBack(pObject);
-            ASSERT_EQ(readBinary(pObject, before.binary), Tyrn::eOk);
+            expectTakenWholeOrNotAtAll(pObject, readText(pObject, damaged), before);
+            ASSERT_FALSE(HasFailure());
         }
         pObject->close();
     }
@@ -353,7 +335,7 @@ TEST_F(WholeRecordReading, AFailingTextFilerIsAnsweredWithItsOwnStatusAndChanges
         const std::vector<resbuf>& record = source.items;
         for (size_t failing = 0; failing < record.size(); ++failing) {
             SCOPED_TRACE(failing);
-            FailingDxfFiler filer(mpDatabase.get(), failing);
+            TyHvWholeRecord::FailingDxfFiler filer(mpDatabase.get(), int(failing), TyDb::kUndoFiler);
             fill(filer, record);
             EXPECT_EQ(pObject->dxfInFields(&filer), Tyrn::eFilerError);
             ASSERT_TRUE(snapshotOf(pObject) == before);
