@@ -1,15 +1,15 @@
 // Fuzz target of drawing files, built once for each form (TYHV_DRAWING_TEXT 0: the binary
-// format, 1: the group-code text form): any bytes are opened into an empty database with the
-// host's classes. A drawing that opens must save in both forms and open again from each with the
+// format, 1: the group-code text form) and for each fuzz host (FuzzHost.h: the host's classes,
+// or the module's too): any bytes are opened into an empty database. A drawing that opens must save in both forms and open again from each with the
 // same objects (its binary save byte for byte). The input is then opened again with one
 // allocation of the platform heap failing, chosen by the input among the allocations of the
 // clean open: that open must fail (by a status or the allocation's exception) and leave the
 // database empty, or open the same drawing. Nothing may crash or leak.
+#include "FuzzHost.h"
+
 #include "db/TyDbDatabase.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "pal/TyHeap.h"
 #include "pal/TyPal.h"
-#include "rx/TyRxRegistry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,21 +30,6 @@ namespace Malloc = Korvella::Quillon::PAL::Malloc;
 
 namespace {
 
-// One folder per process for the files; the host's classes are registered once.
-const std::string& workFolder()
-{
-    static const std::string msFolder = [] {
-        tyrxInitRuntime();
-        tydbInitHost();
-        char pattern[] = "/tmp/tyhv-drawing-fuzz-XXXXXX";
-        const char* pFolder = mkdtemp(pattern);
-        if (!pFolder)
-            __builtin_trap();
-        return std::string(pFolder);
-    }();
-    return msFolder;
-}
-
 // Says which property failed, then stops the run as a crash the fuzzer keeps.
 [[noreturn]] void fail(const char* what, int status)
 {
@@ -54,12 +39,12 @@ const std::string& workFolder()
 
 TyString pathOf(const char* fileName)
 {
-    return tyFromPosixPath(workFolder() + "/" + fileName);
+    return tyFromPosixPath(TyHvFuzzHost::workFolder() + "/" + fileName);
 }
 
 std::vector<uint8_t> bytesOf(const char* fileName)
 {
-    std::ifstream in(workFolder() + "/" + fileName, std::ios::binary);
+    std::ifstream in(TyHvFuzzHost::workFolder() + "/" + fileName, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -122,9 +107,10 @@ void checkFailingOpen(const TyString& input, uint64_t n, const std::vector<uint8
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
 {
+    TyHvFuzzHost::startOnce();
     const TyString input = pathOf(TYHV_DRAWING_TEXT ? "input.dxt" : "input.tyd");
     {
-        std::ofstream out(workFolder() + (TYHV_DRAWING_TEXT ? "/input.dxt" : "/input.tyd"),
+        std::ofstream out(TyHvFuzzHost::workFolder() + (TYHV_DRAWING_TEXT ? "/input.dxt" : "/input.tyd"),
                           std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(pData), std::streamsize(size));
     }

@@ -250,7 +250,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_module_corpus FOLDER COMPOUND_FILE\n");
         return 2;
     }
-    TyHvModuleFuzz::startOnce();
+    TyHvFuzzHost::startOnce();
     const std::filesystem::path folder(argv[1]);
     for (const Seed& seed : kSeeds) {
         TyDbDatabase database;

@@ -42,9 +42,9 @@ std::vector<const TyRxClass*> startAndListClasses()
 
 }
 
-void TyHvModuleFuzz::startOnce()
+void TyHvFuzzHost::startOnce()
 {
-    filedClasses();
+    TyHvModuleFuzz::filedClasses();
 }
 
 const std::vector<const TyRxClass*>& TyHvModuleFuzz::filedClasses()
@@ -53,7 +53,7 @@ const std::vector<const TyRxClass*>& TyHvModuleFuzz::filedClasses()
     return msClasses;
 }
 
-const std::string& TyHvModuleFuzz::workFolder()
+const std::string& TyHvFuzzHost::workFolder()
 {
     static const std::string msFolder = [] {
         char pattern[] = "/tmp/tyhv-module-fuzz-XXXXXX";

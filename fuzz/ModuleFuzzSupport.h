@@ -1,7 +1,8 @@
 #pragma once
-// What the fuzz targets of the module's filing share: the host started as tyhost starts it with
-// the module's classes registered by the module's own registration pass, once per process; the
-// module's filed classes in a stable order; and a folder of the process's own for files.
+// What the fuzz targets of the module's filing share: the fuzz host (FuzzHost.h) started as
+// tyhost starts it with the module's classes registered by the module's own registration pass,
+// once per process, and the module's filed classes in a stable order.
+#include "FuzzHost.h"
 #include "rx/TyRxClass.h"
 
 #include <string>
@@ -9,11 +10,8 @@
 
 namespace TyHvModuleFuzz {
 
-// Starts the host and registers the module's classes on the first call.
-void startOnce();
-// The classes the registration pass added that make filed objects, in name order.
+// The classes the registration pass added that make filed objects, in name order (the host
+// started on the first call).
 const std::vector<const TyRxClass*>& filedClasses();
-// A temporary folder of this process, made on the first call.
-const std::string& workFolder();
 
 }
