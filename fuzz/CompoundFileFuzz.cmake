@@ -24,7 +24,6 @@ set_tests_properties(fuzz.compound_file.replay PROPERTIES LABELS fuzz)
 
 add_executable(make_compound_file_corpus CompoundFileCorpus.cpp)
 target_link_libraries(make_compound_file_corpus PRIVATE TyWin)
-set_target_properties(make_compound_file_corpus PROPERTIES EXCLUDE_FROM_ALL ON)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # The Windows stand-in's sources are built in, so that the fuzzer sees coverage inside the

@@ -20,7 +20,6 @@ endforeach()
 
 add_executable(make_drawing_corpus DrawingFileCorpus.cpp)
 target_link_libraries(make_drawing_corpus PRIVATE TyDb)
-set_target_properties(make_drawing_corpus PROPERTIES EXCLUDE_FROM_ALL ON)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # The database library's sources are built in, so that the fuzzer sees coverage inside the

@@ -94,7 +94,7 @@ View addView(TyDbDatabase& database, uint64_t importedViewId)
     View view;
     const TyDbObjectId viewportId = appendToBlock(database.paperSpaceId(), new TyDbViewport);
     TyDbViewBorder* pBorder = new TyDbViewBorder;
-    pBorder->impViewBorder()->setViewportId(viewportId);
+    TyDbImpViewBorder::of(pBorder)->setViewportId(viewportId);
     view.borderId = appendToBlock(database.paperSpaceId(), pBorder);
     TyDbViewRepBlockReference* pReference = new TyDbViewRepBlockReference;
     pReference->setOwnerViewportId(viewportId);

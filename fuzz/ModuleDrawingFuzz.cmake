@@ -34,7 +34,6 @@ endforeach()
 
 add_executable(make_module_corpus ModuleDrawingCorpus.cpp ModuleFuzzSupport.cpp)
 target_link_libraries(make_module_corpus PRIVATE dezirozo_obj tyhv_unit_host)
-set_target_properties(make_module_corpus PROPERTIES EXCLUDE_FROM_ALL ON)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # The module's sources once more, with the fuzzer's coverage, in place of its object
