@@ -17,6 +17,7 @@
 #include "imported/TyDbHalvornMappingsUtil.h"
 #include "imported/TyDbLumbraBulletin.h"
 #include "imported/TyDbRedirectionsStream.h"
+#include "output/TyDbAssocViewRepHatchManager.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepBlockReferenceExclusiveViewportPE.h"
 #include "pal/TyPal.h"
@@ -118,6 +119,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbAssocViewLabelActionParam::rxInit},
     {RowCondition::kAlways, TyDbAssocViewSymbolActionParam::rxInit},
     {RowCondition::kAlways, TyDbAssocViewStyleActionParam::rxInit},
+    {RowCondition::kAlways, TyDbAssocViewRepHatchManager::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReference::rxInit},
     {RowCondition::kAlways, TyDbViewRepSource::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientation::rxInit},
@@ -154,6 +156,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbAssocViewLabelActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewSymbolActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewStyleActionParam>},
+    {RowCondition::kAlways, deleteClass<TyDbAssocViewRepHatchManager>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReference>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSource>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientation>},
