@@ -147,10 +147,9 @@ Tyrn::ErrorStatus TyRxSketchManager::applyPartialUndo(TyDbDwgFiler* pUndoFiler, 
     return mpImp->applyPartialUndo(pUndoFiler, opcode);
 }
 
-bool TyRxSketchManager::isSketchClass(const TyRxClass* pClass)
+bool TyRxSketchManager::isSketchClass(const TyRxClass* pClass, const char16_t* className)
 {
-    return pClass && TyRxSketchObject::desc() && tyrxFindTyRxClass(pClass->name()) == pClass &&
-           pClass->isDerivedFrom(TyRxSketchObject::desc());
+    return pClass && tyrxFindTyRxClass(className) == pClass && pClass->isDerivedFrom(TyRxSketchObject::desc());
 }
 
 uint16_t TyRxSketchManager::takeNextTag()
