@@ -71,7 +71,8 @@ protected:
         mModeBlockId = addObject(new TyDbXrecord, u"MODE BLOCK");
         mLineTypeId = addObject(new TyDbXrecord, u"LINETYPE");
         TyDbObjectPointer<TyDbViewRep> pView(mViewId, TyDb::kForWrite);
-        TyDbImpViewRepTestPeer::setSketchManager(*TyDbImpViewRep::of(pView), new TyRxSketchManager(mViewId, mReferenceId));
+        TyDbImpViewRepTestPeer::setSketchManager(*TyDbImpViewRep::of(pView),
+                                                 new TyRxSketchManager(mViewId, mReferenceId));
     }
 
     void TearDown() override
