@@ -327,9 +327,11 @@ TEST_F(PlotTest, TheSvgGroupsTheStrokesOfEachViewportWithYUp)
     EXPECT_EQ(countOf(svg, std::regex("<g id=\"viewport-1\"")), 1u);
     EXPECT_EQ(countOf(svg, std::regex("class=\"frame\"")), 1u);
     EXPECT_EQ(countOf(svg, std::regex("class=\"curve\"")), 2u);
-    // Up on the sheet is up in the picture: SVG's y runs down.
-    EXPECT_NE(svg.find("points=\"100.000,-100.000 110.000,-120.000\""), std::string::npos) << svg;
-    EXPECT_NE(svg.find("points=\"0.000,0.000 0.000,-5.000\""), std::string::npos) << svg;
+    // Up on the sheet is up in the picture: SVG's y runs down, so the picture is turned over
+    // once around everything and the points stand as on the sheet.
+    EXPECT_EQ(countOf(svg, std::regex("<g transform=\"scale\\(1,-1\\)\">")), 1u);
+    EXPECT_NE(svg.find("points=\"100.000,100.000 110.000,120.000\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("points=\"0.000,0.000 0.000,5.000\""), std::string::npos) << svg;
 }
 
 TEST_F(PlotTest, WritingTheSvgWhereNoFileCanBeMadeAnswersFileAccessError)
