@@ -2,6 +2,7 @@
 // it and is clipped to the viewport's frame; block references draw their block through their
 // transform; an entity that leaves its drawing to each viewport is drawn in the viewports it
 // chooses; invisible entities and entities on hidden layers are left out; the SVG shows it all.
+#include "PlotTestEntities.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCircle.h"
@@ -13,8 +14,6 @@
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
-#include "gi/TyGiViewportDraw.h"
-#include "gi/TyGiWorldDraw.h"
 #include "pal/TyPal.h"
 #include "plot/TyPlotSheet.h"
 #include "rx/TyRxClass.h"
@@ -31,56 +30,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-
-// A block reference that, like a view's, draws its block only in one viewport.
-class OneViewportReference : public TyDbBlockReference {
-public:
-    TYRX_DECLARE_MEMBERS(OneViewportReference);
-    TyDbObjectId mViewportId;
-
-protected:
-    bool subWorldDraw(TyGiWorldDraw*) override { return false; }
-    void subViewportDraw(TyGiViewportDraw* pDraw) override
-    {
-        if (pDraw->viewportId() == mViewportId)
-            TyDbBlockReference::subViewportDraw(pDraw);
-    }
-};
-
-TYRX_DXF_DEFINE_MEMBERS(OneViewportReference, TyDbBlockReference, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
-                    u"TYPLOTTESTREFERENCE", u"test_plot")
-
-// An entity that draws a raster of two pixels side by side (the left one opaque red, the right
-// one half transparent blue) over the rectangle from (0, 0) to (20, 10), and a line under traits
-// of its own choosing.
-class RasterEntity : public TyDbEntity {
-public:
-    TYRX_DECLARE_MEMBERS(RasterEntity);
-    TyGiGeometry::TransparencyMode mMode = TyGiGeometry::kTransparency8Bit;
-    bool mSelectionOnly = false;
-    TyCmTransparency mTransparency;
-
-protected:
-    bool subWorldDraw(TyGiWorldDraw* pDraw) override
-    {
-        static const uint8_t kPixels[] = {0, 0, 255, 255, 255, 0, 0, 128};
-        TyGiSubEntityTraits& traits = pDraw->subEntityTraits();
-        const TyCmTransparency savedTransparency = traits.transparency();
-        const bool savedSelection = traits.selectionGeom();
-        traits.setSelectionGeom(mSelectionOnly);
-        traits.setTransparency(mTransparency);
-        pDraw->geometry().image(TyGiImageBGRA32(2, 1, kPixels), TyGePoint3d(0, 0, 0), TyGeVector3d(20, 0, 0),
-                                TyGeVector3d(0, 10, 0), mMode);
-        const TyGePoint3d line[] = {TyGePoint3d(0, 0, 0), TyGePoint3d(20, 0, 0)};
-        pDraw->geometry().polyline(2, line);
-        traits.setTransparency(savedTransparency);
-        traits.setSelectionGeom(savedSelection);
-        return true;
-    }
-};
-
-TYRX_DXF_DEFINE_MEMBERS(RasterEntity, TyDbEntity, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"TYPLOTTESTRASTER",
-                    u"test_plot")
 
 namespace {
 
