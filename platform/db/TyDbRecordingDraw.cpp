@@ -38,12 +38,15 @@ TyDbRecordingDraw::Primitive& TyDbRecordingDraw::add(Primitive::Kind kind)
     return primitive;
 }
 
-bool TyDbRecordingDraw::polyline(uint32_t pointCount, const TyGePoint3d* pPoints, TyGsMarker baseSubEntMarker)
+bool TyDbRecordingDraw::polyline(uint32_t pointCount, const TyGePoint3d* pPoints, const TyGeVector3d* pNormal,
+                                 TyGsMarker marker)
 {
     Primitive& primitive = add(Primitive::kPolyline);
     primitive.points.assign(pPoints, pPoints + pointCount);
-    primitive.baseMarker = baseSubEntMarker;
-    return true;
+    if (pNormal)
+        primitive.normal = *pNormal;
+    primitive.marker = marker;
+    return false;
 }
 
 bool TyDbRecordingDraw::circle(const TyGePoint3d& center, double radius, const TyGeVector3d& normal)
@@ -52,7 +55,7 @@ bool TyDbRecordingDraw::circle(const TyGePoint3d& center, double radius, const T
     primitive.points = {center};
     primitive.radius = radius;
     primitive.normal = normal;
-    return true;
+    return false;
 }
 
 bool TyDbRecordingDraw::circularArc(const TyGePoint3d& center, double radius, const TyGeVector3d& normal,
@@ -64,7 +67,7 @@ bool TyDbRecordingDraw::circularArc(const TyGePoint3d& center, double radius, co
     primitive.normal = normal;
     primitive.startVector = startVector;
     primitive.sweepAngle = sweepAngle;
-    return true;
+    return false;
 }
 
 bool TyDbRecordingDraw::ellipticalArc(const TyGeEllipArc3d& arc)
@@ -76,7 +79,7 @@ bool TyDbRecordingDraw::ellipticalArc(const TyGeEllipArc3d& arc)
     primitive.minorAxis = arc.minorAxis() * arc.minorRadius();
     primitive.startAngle = arc.startAng();
     primitive.endAngle = arc.endAng();
-    return true;
+    return false;
 }
 
 bool TyDbRecordingDraw::image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
@@ -91,5 +94,5 @@ bool TyDbRecordingDraw::image(const TyGiImageBGRA32& image, const TyGePoint3d& o
     primitive.transparencyMode = transparencyMode;
     if (image.image())
         primitive.pixels.assign(image.image(), image.image() + image.byteCount());
-    return true;
+    return false;
 }

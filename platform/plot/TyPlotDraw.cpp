@@ -253,11 +253,11 @@ bool TyPlotDraw::isSeen() const
     return !mTraits.selectionGeom && !mTraits.transparency.isClear();
 }
 
-bool TyPlotDraw::polyline(uint32_t pointCount, const TyGePoint3d* pPoints, TyGsMarker)
+bool TyPlotDraw::polyline(uint32_t pointCount, const TyGePoint3d* pPoints, const TyGeVector3d*, TyGsMarker)
 {
     if (pointCount >= 2 && pPoints)
         addStroke(std::vector<TyGePoint3d>(pPoints, pPoints + pointCount));
-    return true;
+    return false;
 }
 
 bool TyPlotDraw::circle(const TyGePoint3d& center, double radius, const TyGeVector3d& normal)
@@ -265,7 +265,7 @@ bool TyPlotDraw::circle(const TyGePoint3d& center, double radius, const TyGeVect
     const TyGeVector3d zAxis = normal.normal();
     const TyGeVector3d u = zAxis.perpVector().normal();
     addStroke(arcPoints(center, radius, u, zAxis.crossProduct(u), 2 * std::numbers::pi));
-    return true;
+    return false;
 }
 
 bool TyPlotDraw::circularArc(const TyGePoint3d& center, double radius, const TyGeVector3d& normal,
@@ -274,7 +274,7 @@ bool TyPlotDraw::circularArc(const TyGePoint3d& center, double radius, const TyG
     const TyGeVector3d zAxis = normal.normal();
     const TyGeVector3d u = (startVector - zAxis * startVector.dotProduct(zAxis)).normal();
     addStroke(arcPoints(center, radius, u, zAxis.crossProduct(u), sweepAngle));
-    return true;
+    return false;
 }
 
 bool TyPlotDraw::ellipticalArc(const TyGeEllipArc3d& arc)
@@ -282,14 +282,14 @@ bool TyPlotDraw::ellipticalArc(const TyGeEllipArc3d& arc)
     TyGePoint3dArray samples;
     arc.getSamplePoints(kCurveSamples, samples);
     addStroke(std::vector<TyGePoint3d>(samples.asArrayPtr(), samples.asArrayPtr() + samples.length()));
-    return true;
+    return false;
 }
 
 bool TyPlotDraw::image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
                        const TyGeVector3d& vVector, TransparencyMode transparencyMode)
 {
     if (!image.image() || image.width() == 0 || image.height() == 0 || !isSeen())
-        return true;
+        return false;
     TyPlotRaster raster;
     raster.viewport = mViewportNumber;
     raster.origin = onSheet(origin, mTransforms.back());
@@ -304,7 +304,7 @@ bool TyPlotDraw::image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, 
         raster.clipMax = mClip->max;
     }
     mSheet.rasters.push_back(std::move(raster));
-    return true;
+    return false;
 }
 
 void TyPlotDraw::addStroke(const std::vector<TyGePoint3d>& points)

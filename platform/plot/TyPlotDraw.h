@@ -40,7 +40,7 @@ public:
     TyGiContext& context() override { return *this; }
     TyDbObjectId viewportId() const override { return mViewportId; }
 
-    // Draws one entity and what it hands on; always goes on.
+    // Draws one entity and what it hands on; always goes on, as do the primitives.
     bool draw(TyDbEntity* pEntity) override;
 
     // What the traits hold while an entity draws.
@@ -64,7 +64,8 @@ private:
     // reference being drawn.
     Traits resolved(const Traits& traits) const;
 
-    bool polyline(uint32_t pointCount, const TyGePoint3d* pPoints, TyGsMarker baseSubEntMarker) override;
+    bool polyline(uint32_t pointCount, const TyGePoint3d* pPoints, const TyGeVector3d* pNormal,
+                  TyGsMarker marker) override;
     bool circle(const TyGePoint3d& center, double radius, const TyGeVector3d& normal) override;
     bool circularArc(const TyGePoint3d& center, double radius, const TyGeVector3d& normal,
                      const TyGeVector3d& startVector, double sweepAngle) override;

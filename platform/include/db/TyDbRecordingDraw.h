@@ -15,7 +15,7 @@
 
 class TYHOST_EXPORT TyDbRecordingDraw : public TyGiWorldDraw,
                                         public TyGiViewportDraw,
-                                        private TyGiGeometry,
+                                        public TyGiGeometry,
                                         private TyGiSubEntityTraits,
                                         private TyGiContext {
 public:
@@ -37,8 +37,10 @@ public:
         Traits traits;
         // The polyline's points; the centre of a circle or an arc; the origin of an image.
         std::vector<TyGePoint3d> points;
-        TyGsMarker baseMarker = -1;
+        // The marker a polyline's segments carry.
+        TyGsMarker marker = -1;
         double radius = 0.0;
+        // The normal of a circle, an arc or an elliptical arc, and of a polyline that was given one.
         TyGeVector3d normal;
         // An arc's start vector and sweep; an elliptical arc's major axis (in startVector) and
         // minor axis, scaled by their radii, and its start and end parameters.
@@ -76,10 +78,10 @@ public:
     const std::vector<TyDbObjectId>& drawn() const { return mDrawn; }
     const Traits& traits() const { return mTraits; }
 
-private:
-    // Records the entity and draws it as drawEntity does.
+    // Records the entity and draws it as drawEntity does. The primitives record and go on.
     bool draw(TyDbEntity* pEntity) override;
-    bool polyline(uint32_t pointCount, const TyGePoint3d* pPoints, TyGsMarker baseSubEntMarker) override;
+    bool polyline(uint32_t pointCount, const TyGePoint3d* pPoints, const TyGeVector3d* pNormal,
+                  TyGsMarker marker) override;
     bool circle(const TyGePoint3d& center, double radius, const TyGeVector3d& normal) override;
     bool circularArc(const TyGePoint3d& center, double radius, const TyGeVector3d& normal,
                      const TyGeVector3d& startVector, double sweepAngle) override;
@@ -87,6 +89,7 @@ private:
     bool image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
                const TyGeVector3d& vVector, TransparencyMode transparencyMode) override;
 
+private:
     void setColor(int16_t colorIndex) override { mTraits.color = colorIndex; }
     int16_t color() const override { return mTraits.color; }
     void setLayer(const TyDbObjectId& layerId) override { mTraits.layerId = layerId; }

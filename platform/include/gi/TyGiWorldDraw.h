@@ -29,7 +29,7 @@ enum TyGiRegenType : int {
 };
 
 // The primitives of a drawing, in the coordinates of the block the entity lies in. Each answers
-// false when the context stopped the drawing (the entity then draws nothing more).
+// true when the context stopped the drawing (the entity then draws nothing more).
 class TyGiGeometry {
 public:
     // How the alpha bytes of a raster are used.
@@ -47,9 +47,10 @@ public:
     // context makes the entity draw itself. False when the context stopped the drawing.
     virtual bool draw(TyDbEntity* pEntity) = 0;
 
-    // Straight segments through the points in order. With a base marker of 0 or more segment i
-    // carries the graphics marker base + i; -1 leaves the traits' marker.
-    virtual bool polyline(uint32_t pointCount, const TyGePoint3d* pPoints, TyGsMarker baseSubEntMarker = -1) = 0;
+    // Straight segments through the points in order, the normal of their plane given or null,
+    // every segment carrying the graphics marker (-1 for none).
+    virtual bool polyline(uint32_t pointCount, const TyGePoint3d* pPoints, const TyGeVector3d* pNormal = nullptr,
+                          TyGsMarker marker = -1) = 0;
     // A whole circle in the plane of the normal.
     virtual bool circle(const TyGePoint3d& center, double radius, const TyGeVector3d& normal) = 0;
     // The arc that starts at centre + radius * start vector (the vector is taken as a direction
