@@ -464,7 +464,8 @@ TEST_F(PlotTest, ThePenFollowsTheEntityItsLayerAndTheBlockReferenceThatDrawsIt)
     ASSERT_EQ(pReference->setLayer(layerId), Tyrn::eOk);
     append(db().paperSpaceId(), pReference);
 
-    const std::vector<const TyPlotPath*> curves = curvesOf(plot(), 0);
+    const TyPlotSheet sheet = plot();
+    const std::vector<const TyPlotPath*> curves = curvesOf(sheet, 0);
     ASSERT_EQ(curves.size(), 3u);
     const std::vector<double> layerDashes = {8.0, 2.0, 0.0, 3.0};
     EXPECT_EQ(curves[0]->colorIndex, 1);
