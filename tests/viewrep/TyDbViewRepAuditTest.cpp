@@ -6,6 +6,7 @@
 #include "db/TyDbAuditInfo.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbViewport.h"
 #include "db/TyDbXrecord.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "rx/TyRxClass.h"
@@ -52,7 +53,10 @@ protected:
         // The block reference is sound too: it is drawn in a viewport that exists.
         pBlockReference->setOwnerViewportId(mImageViewportId);
         mBlockReferenceId = addObject(*mpDatabase, pBlockReference);
-        mBorderId = addObject(*mpDatabase, new TyDbViewBorder);
+        // And so is the border: it knows a viewport that shows the view.
+        auto* pBorder = new TyDbViewBorder;
+        EXPECT_EQ(pBorder->setViewportId(addObject(*mpDatabase, new TyDbViewport)), Tyrn::eOk);
+        mBorderId = addObject(*mpDatabase, pBorder);
         mImageId = addObject(*mpDatabase, pImage);
         mOtherClassId = addObject(*mpDatabase, new TyDbXrecord);
         mErasedId = addObject(*mpDatabase, new TyDbXrecord);
