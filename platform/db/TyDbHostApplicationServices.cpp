@@ -33,6 +33,7 @@
 #include "db/TyDbSurface.h"
 #include "db/TyDbTextDxfFiler.h"
 #include "db/TyDbViewport.h"
+#include "db/TyDbVisualStyle.h"
 #include "db/TyDbXrecord.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxRegistry.h"
@@ -76,6 +77,7 @@ void tydbInitHost()
     TyDbXrecord::rxInit();
     TyDbField::rxInit();
     TyDbScale::rxInit();
+    TyDbVisualStyle::rxInit();
     TyDbAnnotationScale::rxInit();
     TyDbSymbolTable::rxInit();
     TyDbSymbolTableRecord::rxInit();
