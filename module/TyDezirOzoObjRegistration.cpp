@@ -31,6 +31,7 @@
 #include "rx/TyRxService.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepCutDefinition.h"
 #include "viewrep/TyDbViewRepDetailDefinition.h"
@@ -151,6 +152,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
+    {RowCondition::kAlways, TyRxSketchManager::rxInit},
     {RowCondition::kAlways, TyDbRedirectionsStream::rxInit},
     {RowCondition::kAlways, buildClassTree},
     {RowCondition::kAlways, switchOverrulingOn},
@@ -163,6 +165,7 @@ const PassRow kRegistrationRows[] = {
 const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, detachViewImageExclusiveViewportPE},
     {RowCondition::kAlways, detachViewBlockReferenceExclusiveViewportPE},
+    {RowCondition::kAlways, deleteClass<TyRxSketchManager>},
     {RowCondition::kAlways, deleteClass<TyDbViewRep>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewRepActionBody>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewBorderActionParam>},

@@ -53,6 +53,7 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbViewRepCutDefinition"),
         classCreated(u"TyDbViewRepSectionDefinition"),
         classCreated(u"TyDbViewRepDetailDefinition"),
+        classCreated(u"TyRxSketchManager"),
         classCreated(u"TyDbRedirectionsStream"),
         {TyRxTrace::kHierarchyBuilt, u"", u""},
         {TyRxTrace::kOverrulingSet, u"true", u""},
@@ -71,6 +72,7 @@ std::vector<Entry> expectedUnregistration()
     return {
         {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepImage"},
         {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
+        classDeleted(u"TyRxSketchManager"),
         classDeleted(u"TyDbViewRep"),
         classDeleted(u"TyDbAssocViewRepActionBody"),
         classDeleted(u"TyDbAssocViewBorderActionParam"),
