@@ -8,6 +8,9 @@
 #include "db/TyDbViewport.h"
 #include "ge/TyGeContext.h"
 #include "ge/TyGeMatrix3d.h"
+#include "ge/TyGePlane.h"
+#include "output/TyDbViewRepBodyManager.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewutil/TyDbViewRepUtilTransforms.h"
 #include "viewutil/TyDbViewRepUtilViewState.h"
 
@@ -189,4 +192,21 @@ Tyrn::ErrorStatus TyDbImpViewRep::updateViewport(const TyGePoint3d& basePoint, c
     pPort->setUcsIconInvisible();
     pPort->setGridOff();
     return status;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::updateSketchConstraintGroups()
+{
+    TyDbObjectPointer<TyDbViewport> pViewport(viewportId(), TyDb::kForWrite);
+    if (pViewport.openStatus() != Tyrn::eOk)
+        return pViewport.openStatus();
+    if (!mpSketchManager)
+        return Tyrn::eNoGeometry;
+    TyGePoint3d origin;
+    TyGeVector3d xAxis;
+    TyGeVector3d yAxis;
+    pViewport->getUcs(origin, xAxis, yAxis);
+    const TyGePlane plane(origin, xAxis.crossProduct(yAxis));
+    mpSketchManager->updateConstraintGroupWorkPlanes(plane);
+    _bodyManager()->transformProjectedHolders(plane);
+    return Tyrn::eOk;
 }

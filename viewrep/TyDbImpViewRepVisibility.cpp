@@ -8,6 +8,7 @@
 #include "output/TyDbFeatureRep.h"
 #include "output/TyDbViewRepLogical.h"
 #include "viewrep/TyDbViewRepDetailDefinition.h"
+#include "viewutil/TyDbViewRepUtilViewports.h"
 
 #include <algorithm>
 
@@ -73,6 +74,8 @@ Tyrn::ErrorStatus TyDbImpViewRep::updateViewStyleType(TyDbViewRep::ViewStyleType
 {
     assertWrite();
     const bool forBodies = !bodyIds.empty();
+    if (forBodies)
+        TyDbViewRepUtil::setViewportOn(viewportId(), false);
     if (!forBodies && viewStyleType() == style && inheritViewStyle() == inherit)
         return Tyrn::eOk;
     setViewStyleType(style);
@@ -84,8 +87,11 @@ Tyrn::ErrorStatus TyDbImpViewRep::updateViewStyleType(TyDbViewRep::ViewStyleType
         }
     }
     const bool hiddenParts = false;
-    return updateViewEdgeVisibility(kHiddenLineKinds, &hiddenParts,
-                                    viewStyleType() == TyDbViewRep::kHiddenEdgesStyle1);
+    const Tyrn::ErrorStatus status =
+        updateViewEdgeVisibility(kHiddenLineKinds, &hiddenParts, viewStyleType() == TyDbViewRep::kHiddenEdgesStyle1);
+    if (forBodies)
+        TyDbViewRepUtil::setViewportOn(viewportId(), true);
+    return status;
 }
 
 Tyrn::ErrorStatus TyDbImpViewRep::updateViewEdgeVisibility(uint32_t kindMask, const bool* pSegmentFlag, bool visible)

@@ -255,3 +255,12 @@ TEST_F(ViewRepViewportTest, AViewportIsMadeInTheLayoutsBlock)
     ASSERT_EQ(pViewport.openStatus(), Tyrn::eOk);
     EXPECT_EQ(pViewport->ownerId(), mpDatabase->paperSpaceId());
 }
+
+TEST_F(ViewRepViewportTest, MovingSketchConstraintsNeedsTheViewportAndASketchManager)
+{
+    EXPECT_EQ(imp().updateSketchConstraintGroups(), Tyrn::eNoGeometry);
+    TyDbImpViewRepTestPeer::sketchManager(imp());
+    EXPECT_EQ(imp().updateSketchConstraintGroups(), Tyrn::eOk);
+    TyDbImpViewRepTestPeer::setViewBlockReferenceId(imp(), TyDbObjectId());
+    EXPECT_NE(imp().updateSketchConstraintGroups(), Tyrn::eOk);
+}
