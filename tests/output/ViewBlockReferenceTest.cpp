@@ -227,11 +227,15 @@ TEST_F(ViewBlockReferenceTest, ExtentsStayAsTheCallerPassedThemWhileTheEventsInt
     EXPECT_EQ(extents.minPoint(), passed.minPoint());
     EXPECT_EQ(extents.maxPoint(), passed.maxPoint());
 
-    // Otherwise the block reference's own answer: the stand-in's block reference has no box.
+    // Otherwise the block reference's own answer: the box of its block's lines, placed.
     reactor.answers.suppressViewBlockExtents = false;
-    EXPECT_EQ(pReference->getGeomExtents(extents), Tyrn::eInvalidExtents);
+    EXPECT_EQ(pReference->getGeomExtents(extents), Tyrn::eOk);
+    EXPECT_EQ(extents.minPoint(), TyGePoint3d(1, 2, 3));
+    EXPECT_EQ(extents.maxPoint(), TyGePoint3d(2, 2, 3));
     TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
-    EXPECT_EQ(pReference->getGeomExtents(extents), Tyrn::eInvalidExtents);
+    extents = passed;
+    EXPECT_EQ(pReference->getGeomExtents(extents), Tyrn::eOk);
+    EXPECT_EQ(extents.maxPoint(), TyGePoint3d(2, 2, 3));
 }
 
 TEST_F(ViewBlockReferenceTest, BinaryFilingKeepsTheBlockThePlacementAndTheOwnerViewport)
