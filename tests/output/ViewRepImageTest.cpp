@@ -1,5 +1,6 @@
 // The shaded view image: its class, both filings, its pixels beside its record, its audit, the
 // placement it keeps when moved, and its exclusive-viewport extension.
+#include "TyHvAllocationSweep.h"
 #include "TyHvCaseFolder.h"
 #include "TyHvHost.h"
 #include "TyHvWholeRecordChecks.h"
@@ -427,5 +428,53 @@ TEST_F(ViewRepImageTest, ExclusiveViewportExtensionAnswersTheOwnerViewport)
         TyDbObjectPointer<TyDbViewRepImage> pImage(imageId, s.forWrite ? TyDb::kForWrite : TyDb::kForRead);
         EXPECT_EQ(pExtension->setOwnerViewport(s.nullEntity ? nullptr : pImage.object(), s.viewport), s.expected);
         EXPECT_EQ(pImage->ownerViewportId(), s.expected == Tyrn::eOk ? other : owner);
+    }
+}
+
+// The store runs under the out-of-memory guard: whichever allocation fails, nothing is thrown
+// and the image ends with its new pixels or without any, never with a size its bytes lack.
+TEST_F(ViewRepImageTest, AStoreThatRunsOutOfMemoryLeavesTheImageWithoutPixels)
+{
+    const std::vector<uint8_t> pixels = pixelsOf(40, 8);
+    const TyDbObjectId viewportId = addViewport();
+    // Replacing stored pixels makes nothing with operator new: only the platform heap can fail.
+    struct Case {
+        const char* what;
+        bool replacing;
+        TyHvAllocationSweep::Source source;
+    };
+    const Case cases[] = {
+        {"first pixels, platform heap", false, TyHvAllocationSweep::Source::Heap},
+        {"first pixels, operator new", false, TyHvAllocationSweep::Source::OperatorNew},
+        {"replacing pixels, platform heap", true, TyHvAllocationSweep::Source::Heap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbObjectId imageId;
+        const uint64_t runs = TyHvAllocationSweep::sweep(
+            c.source,
+            [&] {
+                imageId = addImage(viewportId);
+                if (c.replacing)
+                    setPixels(imageId, 1, 1);
+            },
+            [&] {
+                TyDbObjectPointer<TyDbViewRepImage> pImage(imageId, TyDb::kForWrite);
+                pImage->setImageData(TyGiImageBGRA32(40, 8, pixels.data()));
+                return Tyrn::eOk;
+            },
+            [&](uint64_t n, const TyHvAllocationSweep::Outcome& outcome) {
+                SCOPED_TRACE(n);
+                EXPECT_FALSE(outcome.threw);
+                TyDbObjectPointer<TyDbViewRepImage> pImage(imageId, TyDb::kForRead);
+                const std::unique_ptr<uint8_t[]> pStored = pImage->getRawImageBytes();
+                if (pImage->getPixelWidth() == 0) {
+                    EXPECT_EQ(pImage->getPixelHeight(), 0u);
+                    EXPECT_EQ(pStored, nullptr);
+                    return;
+                }
+                EXPECT_EQ(bytesOf(pStored, pixels.size()), pixels);
+            });
+        EXPECT_GT(runs, 0u);
     }
 }
