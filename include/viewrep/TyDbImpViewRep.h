@@ -37,6 +37,9 @@ class TyGeMatrix3d;
 class TyRxClass;
 class TyRxObject;
 class TyRxSketchManager;
+namespace tybr::DVO {
+class ResultReader;
+}
 
 namespace tybr::DVO {
 struct ImageInfo;
@@ -460,6 +463,20 @@ private:
     void _deleteSketchManager();
     TyDbViewRepBodyManager* _bodyManager();
     void _deleteBodyManager(bool clearCutBodies);
+    // A new sketch manager of the view for the sketch block reference, in place of the one held.
+    void replaceSketchManager(const TyDbObjectId& sketchReferenceId);
+    // Regenerates the view block from the result through the result reader and the output sink
+    // (given the view's reference-edge line type and its closest section style): the view gets
+    // its logical tree when it has none, `atHeader` answers the world-to-view transform once the
+    // header was read (its failure ends the regeneration before any body is read), the draw
+    // order is applied and the block closed before the sink erases what was not reused. The
+    // block's open status, else the first failure of `atHeader`, the reader or the sink.
+    using HeaderStep = std::function<Tyrn::ErrorStatus(const tybr::DVO::ResultReader&, TyGeMatrix3d&)>;
+    Tyrn::ErrorStatus regenerateViewBlock(const TyDbObjectId& viewBlockId, const TyDbViewRepHiddenLineData& result,
+                                          TyDbAssocViewRepHatchManager* pHatchManager, const HeaderStep& atHeader,
+                                          TyHvViewBlockRegeneration& regeneration);
+    // The timing label of one regeneration up to and with its "_".
+    TyString timingLabelPrefix() const;
 
     // The linetype of the view border's dashed lines, made (or unerased) in the view's drawing;
     // null when that fails.

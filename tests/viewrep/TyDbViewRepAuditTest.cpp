@@ -5,6 +5,7 @@
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbAuditInfo.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbViewport.h"
 #include "db/TyDbXrecord.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepImage.h"
@@ -35,7 +36,10 @@ protected:
         pBlockReference->setOwnerViewportId(mImageViewportId);
         pImage->setOwnerViewportId(mImageViewportId);
         mBlockReferenceId = addObject(*mpDatabase, pBlockReference);
-        mBorderId = addObject(*mpDatabase, new TyDbViewBorder);
+        // And so is the border: it knows a viewport that shows the view.
+        auto* pBorder = new TyDbViewBorder;
+        EXPECT_EQ(pBorder->setViewportId(addObject(*mpDatabase, new TyDbViewport)), Tyrn::eOk);
+        mBorderId = addObject(*mpDatabase, pBorder);
         mImageId = addObject(*mpDatabase, pImage);
         mOtherClassId = addObject(*mpDatabase, new TyDbXrecord);
         mErasedId = addObject(*mpDatabase, new TyDbXrecord);
