@@ -197,6 +197,10 @@ bool blockReaches(TyDbObjectId blockId, TyDbObjectId targetId, TyDbObjectIdArray
     if (pBlock.openStatus() != Tyrn::eOk)
         return false;
     for (const TyDbObjectId& id : pBlock->entityIds()) {
+        // Found by class without opening, so that a block of many curves is walked cheaply.
+        const TyRxClass* pClass = id.objectClass();
+        if (!pClass || !pClass->isDerivedFrom(TyDbBlockReference::desc()))
+            continue;
         accessTyDbObjectForRead<TyDbBlockReference> pReference(id);
         if (pReference.openStatus() == Tyrn::eOk && blockReaches(pReference->blockTableRecord(), targetId, visited))
             return true;
