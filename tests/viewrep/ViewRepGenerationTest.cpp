@@ -22,6 +22,8 @@
 #include "viewrep/TyDbViewRepInfo.h"
 #include "viewutil/TyDbViewRepUtilTempDir.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
+#include "viewutil/TyHvPerfUtilForTests.h"
+#include "TyScopedEnvironment.h"
 
 #include <filesystem>
 #include <fstream>
@@ -211,4 +213,41 @@ TEST_F(ViewRepGenerationTest, OnlyAnImageFileInTheTemporaryFolderIsDeleted)
         EXPECT_EQ(generate(resultWithImage(c.present, c.headerPath(caseFolder.path()))), Tyrn::eOk);
         EXPECT_EQ(!std::filesystem::exists(file), c.deleted);
     }
+}
+
+TEST_F(ViewRepGenerationTest, ARegenerationIsTimedUnderItsSourceAndTheResultsLabel)
+{
+    ScopedEnvironment environment;
+    environment.set("_BRN_QVD_PERFORMANCE", "1");
+    TyHvPerfUtil::resetPerfTimingLogForTests();
+    const struct {
+        const char* name;
+        bool cloudSource;
+        const char* logFile;
+    } cases[] = {
+        {"cloud design", true, "QVD_Lumbra_Front.csv"},
+        {"no source", false, "QVD__Front.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TyHvCaseFolder caseFolder;
+        TyDbViewRepUtil::resetTempDirForTests();
+        std::filesystem::create_directories(caseFolder.tempFolder());
+        ASSERT_EQ(buildBlocks(), Tyrn::eOk);
+        if (c.cloudSource) {
+            auto* pSource = new TyHvTestLumbraSource;
+            TyDbObjectId sourceId;
+            ASSERT_EQ(mpDatabase->addTyDbObject(sourceId, pSource), Tyrn::eOk);
+            pSource->close();
+            imp().setSourceId(sourceId);
+        }
+        EXPECT_EQ(generate(resultWithImage(false, TyString())), Tyrn::eOk);
+        std::ifstream log(caseFolder.tempFolder() / c.logFile);
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        const size_t begin = text.find("TYRN_Begin_Results");
+        EXPECT_NE(begin, std::string::npos);
+        EXPECT_NE(text.find("TYRN_End_Results", begin), std::string::npos);
+        imp().setSourceId(TyDbObjectId());
+    }
+    TyHvPerfUtil::resetPerfTimingLogForTests();
 }
