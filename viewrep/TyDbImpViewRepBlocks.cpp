@@ -12,6 +12,7 @@
 #include "ge/TyGeMatrix3d.h"
 #include "output/TyDbAssocViewRepHatchManager.h"
 #include "output/TyDbViewRepBlockReference.h"
+#include "output/TyDbViewRepBodyManager.h"
 #include "output/TyDbViewRepOutput.h"
 #include "output/TyHvResultReader.h"
 #include "rx/TyRxClass.h"
@@ -318,6 +319,10 @@ Tyrn::ErrorStatus TyDbImpViewRep::generateBlockReferenceForView(TyDbViewRepInfo*
     if (const Tyrn::ErrorStatus es = createSketchBlock(pModelSpace, viewportId, sketchReferenceId); es != Tyrn::eOk)
         return es;
     replaceSketchManager(sketchReferenceId);
+    if (sourceType() == TyDbViewRep::kModelSpaceSource) {
+        TyDbObjectId bodyReferenceId;
+        findBodyBlockReference(mpOwner->database(), bodyReferenceId);
+    }
     return Tyrn::eOk;
 }
 
