@@ -6,20 +6,13 @@
 #include "db/TyDbAuditInfo.h"
 #include "db/TyDbObjectPointer.h"
 #include "output/TyDbViewRepBlockReference.h"
+#include "output/TyDbViewRepImage.h"
 #include "rx/TyRxClass.h"
 
 namespace {
 
 // The host's full id check: not null, resolvable, not erased.
 constexpr int kValidateAll = 11;
-
-// Not built yet: the shaded image entity. Its descriptor is found by class name, as its desc()
-// will answer; until a class of that name is registered no object is one, so no id validates as
-// one.
-const TyRxClass* viewRepImageClass()
-{
-    return tyrxFindTyRxClass(u"TyDbViewRepImage");
-}
 
 bool isValidAs(const TyDbObjectId& id, const TyRxClass* pClass)
 {
@@ -70,7 +63,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::audit(TyDbAuditInfo* pAuditInfo)
         tally.found(canFix && eraseForAudit());
     // A shaded view without its image or the viewport that shows it becomes unshaded.
     if (hasFlag(kShaded)) {
-        if (!isValidAs(mImageEntityId, viewRepImageClass()))
+        if (!isValidAs(mImageEntityId, TyDbViewRepImage::desc()))
             tally.found(canFix && unshadeForAudit(false));
         if (!isValidId(mImageViewportId))
             tally.found(canFix && unshadeForAudit(true));

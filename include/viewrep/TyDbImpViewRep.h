@@ -41,6 +41,10 @@ namespace tybr::DVO {
 class ResultReader;
 }
 
+namespace tybr::DVO {
+struct ImageInfo;
+}
+
 class TyDbImpViewRep {
 public:
     // The implementation of a view, for the module's own code: the view's public interface does
@@ -395,6 +399,36 @@ public:
     Tyrn::ErrorStatus updateCutBoundaryEdge(const TyDbViewRepInfo& info);
     // Whether an edge of that kind has a segment entity (of that segment flag, when given).
     bool hasViewEdge(TyHalvornObj::ViewEdgeType kind, const bool* pSegmentFlag) const;
+
+    // The view's shaded image and the image viewport that shows it. The image viewport shows
+    // model space at 1:1 around the origin exactly over the main viewport; the image entity, in
+    // model space and exclusive to the image viewport, exists from the first refresh of the view
+    // while shaded on, and stays when the view stops being shaded.
+    // Makes the image and its viewport match the view's shading: a shaded view renders into its
+    // image (made the first time) and shows the image viewport, aligned; an unshaded one hides
+    // the image viewport. Then the border is queued for regeneration. 0 for an unshaded view
+    // without an image viewport; a failed creation of the image or alignment of a shaded view's
+    // image viewport ends it with that status, before the queueing.
+    Tyrn::ErrorStatus updateImageViewport(const tybr::DVO::ImageInfo& imageInfo, const TyDbViewRepInfo* pInfo);
+    // A new image in model space on the border's layer, owned by and exclusive to the image
+    // viewport, rendered and drawn below the sketch block reference. 3 for a null image
+    // viewport; otherwise the first failing step's status (a new image that cannot be appended
+    // is deleted).
+    Tyrn::ErrorStatus generateShadedViewImageEntity(const TyDbObjectId& imageViewportId,
+                                                    const tybr::DVO::ImageInfo& imageInfo, const TyDbViewRepInfo* pInfo);
+    // Renders the view again into the image: pixels, size and centre as the renderer gave them
+    // (a failed render is not reported). The open status of the image.
+    Tyrn::ErrorStatus syncShadedViewImageEntityData(const TyDbObjectId& imageId, const TyDbObjectId& viewportId,
+                                                    const tybr::DVO::ImageInfo& imageInfo, const TyDbViewRepInfo* pInfo);
+    // Switches the image viewport on or off when its state differs; failures are not reported.
+    void setImageViewportOn(bool on);
+    // Aligns the image viewport with the main viewport; an aligned one is not written. 0 without
+    // an image viewport; else the first failing open. The flag is accepted and not written.
+    Tyrn::ErrorStatus syncImageViewportToModelViewport(bool* pUnused = nullptr);
+    // Erase the image, or the image viewport, and forget its id. 0 for a null or erased id;
+    // else the status of opening it for write.
+    Tyrn::ErrorStatus eraseViewRepImageEntity();
+    Tyrn::ErrorStatus eraseImageViewport();
 
 private:
     friend class TyDbImpViewRepTestPeer;
