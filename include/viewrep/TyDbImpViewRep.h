@@ -39,9 +39,6 @@ class TyRxObject;
 class TyRxSketchManager;
 namespace tybr::DVO {
 class ResultReader;
-}
-
-namespace tybr::DVO {
 struct ImageInfo;
 }
 
@@ -475,8 +472,20 @@ private:
     Tyrn::ErrorStatus regenerateViewBlock(const TyDbObjectId& viewBlockId, const TyDbViewRepHiddenLineData& result,
                                           TyDbAssocViewRepHatchManager* pHatchManager, const HeaderStep& atHeader,
                                           TyHvViewBlockRegeneration& regeneration);
+    // The image step of a regeneration: a mechanical-design view (or one without source) keeps
+    // its image while shaded and the result brings none, else refreshes it and answers that;
+    // a cloud-design or model-space view tells the events interface its geometry was made (when
+    // no holder takes curves from an external source) and refreshes its image, whatever that
+    // answers.
+    Tyrn::ErrorStatus refreshImage(const tybr::DVO::ImageInfo& image, const TyDbViewRepInfo* pInfo);
     // The timing label of one regeneration up to and with its "_".
     TyString timingLabelPrefix() const;
+    // A new border with the frame of the two corners in the layout block of the open viewport,
+    // on the current layer; the view takes its id only once the layout holds it.
+    Tyrn::ErrorStatus createViewBorder(const TyDbViewport* pViewport, const TyGePoint3d& corner1,
+                                       const TyGePoint3d& corner2);
+    // The view centre of the view's viewport; false when it cannot be read.
+    bool viewportViewCenter(TyGePoint2d& center) const;
 
     // The linetype of the view border's dashed lines, made (or unerased) in the view's drawing;
     // null when that fails.
