@@ -273,9 +273,12 @@ Tyrn::ErrorStatus TyDbImpViewRep::updateViewBorder()
         height = width = emptyViewBorderSize(mpOwner->database());
     const TyGePoint3d corner1(center.x - width / 2.0, center.y - height / 2.0, 0.0);
     const TyGePoint3d corner2(center.x + width / 2.0, center.y + height / 2.0, 0.0);
-    if (mViewBorderId.isNull())
-        return createViewBorder(pViewport, corner1, corner2);
+    const TyDbObjectId layoutBlockId = pViewport->ownerId();
+    const int16_t colorIndex = pViewport->colorIndex();
+    // The border reads the viewport when it is given it.
     pViewport.close();
+    if (mViewBorderId.isNull())
+        return createViewBorder(viewportId(), layoutBlockId, colorIndex, corner1, corner2);
 
     TyDbObjectPointer<TyDbViewBorder> pBorder(mViewBorderId, TyDb::kForWrite);
     if (pBorder.openStatus() != Tyrn::eOk)
@@ -289,17 +292,18 @@ Tyrn::ErrorStatus TyDbImpViewRep::updateViewBorder()
     return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus TyDbImpViewRep::createViewBorder(const TyDbViewport* pViewport, const TyGePoint3d& corner1,
+Tyrn::ErrorStatus TyDbImpViewRep::createViewBorder(const TyDbObjectId& viewportId, const TyDbObjectId& layoutBlockId,
+                                                   int16_t colorIndex, const TyGePoint3d& corner1,
                                                    const TyGePoint3d& corner2)
 {
-    TyDbObjectPointer<TyDbBlockTableRecord> pLayoutBlock(pViewport->ownerId(), TyDb::kForWrite);
+    TyDbObjectPointer<TyDbBlockTableRecord> pLayoutBlock(layoutBlockId, TyDb::kForWrite);
     if (pLayoutBlock.openStatus() != Tyrn::eOk)
         return pLayoutBlock.openStatus();
     TyDbObjectPointer<TyDbViewBorder> pBorder;
     pBorder.create();
     pBorder->setSize(corner1, corner2);
-    pBorder->setColorIndex(pViewport->colorIndex());
-    pBorder->setViewportId(pViewport->objectId());
+    pBorder->setColorIndex(colorIndex);
+    pBorder->setViewportId(viewportId);
     TyDbImpViewBorder::of(pBorder)->setScaleFromViewRep(this);
     if (const TyDbObjectId linetypeId = getDashedLTypeId(); !linetypeId.isNull()) {
         pBorder->setLinetype(linetypeId);

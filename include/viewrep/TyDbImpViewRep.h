@@ -480,10 +480,11 @@ private:
     Tyrn::ErrorStatus refreshImage(const tybr::DVO::ImageInfo& image, const TyDbViewRepInfo* pInfo);
     // The timing label of one regeneration up to and with its "_".
     TyString timingLabelPrefix() const;
-    // A new border with the frame of the two corners in the layout block of the open viewport,
-    // on the current layer; the view takes its id only once the layout holds it.
-    Tyrn::ErrorStatus createViewBorder(const TyDbViewport* pViewport, const TyGePoint3d& corner1,
-                                       const TyGePoint3d& corner2);
+    // A new border of the viewport with the frame of the two corners and the viewport's colour,
+    // in the layout block, on the current layer; the view takes its id only once the layout
+    // holds it.
+    Tyrn::ErrorStatus createViewBorder(const TyDbObjectId& viewportId, const TyDbObjectId& layoutBlockId,
+                                       int16_t colorIndex, const TyGePoint3d& corner1, const TyGePoint3d& corner2);
     // The view centre of the view's viewport; false when it cannot be read.
     bool viewportViewCenter(TyGePoint2d& center) const;
 
