@@ -4,10 +4,12 @@
 #include "border/TyDbViewBorder.h"
 #include "db/DbUtil.h"
 #include "db/TyDbAuditInfo.h"
+#include "db/TyDbDwgFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepImage.h"
 #include "rx/TyRxClass.h"
+#include "symbols/TyRxSketchManager.h"
 
 namespace {
 
@@ -104,11 +106,15 @@ Tyrn::ErrorStatus TyDbImpViewRep::subErase(bool)
     return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus TyDbImpViewRep::applyPartialUndo(TyDbDwgFiler*, TyRxClass*)
+// The only records a view writes are its sketch manager's; a code outside theirs is passed over.
+Tyrn::ErrorStatus TyDbImpViewRep::applyPartialUndo(TyDbDwgFiler* pUndoFiler, TyRxClass*)
 {
-    // Not built yet: the sketch manager's undo records, the only records a view writes; a view
-    // without a sketch manager has none to apply.
-    return Tyrn::eOk;
+    uint16_t opcode = 0;
+    if (const Tyrn::ErrorStatus es = pUndoFiler->readUInt16(&opcode); es != Tyrn::eOk)
+        return es;
+    if (opcode < kSketchCreated || opcode > kSketchConstructionLineTypeChanged || !mpSketchManager)
+        return Tyrn::eOk;
+    return mpSketchManager->applyPartialUndo(pUndoFiler, opcode);
 }
 
 Tyrn::ErrorStatus TyDbImpViewRep::subDeepClone(TyDbObject*, TyDbObject*&, TyDbIdMapping&, bool) const

@@ -35,7 +35,7 @@ public:
     static void deleteLogical(TyDbImpViewRep& imp) { imp._deleteLogical(); }
     static TyRxSketchManager* sketchManager(TyDbImpViewRep& imp) { return imp._sketchManager(); }
     static void deleteSketchManager(TyDbImpViewRep& imp) { imp._deleteSketchManager(); }
-    // The view takes over the manager.
+    // Gives the view a manager of its own, as making its sketch block does.
     static void setSketchManager(TyDbImpViewRep& imp, TyRxSketchManager* pManager)
     {
         imp._deleteSketchManager();
