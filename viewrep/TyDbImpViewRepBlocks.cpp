@@ -381,13 +381,8 @@ Tyrn::ErrorStatus TyDbImpViewRep::migrateToSketchBlock()
         return es;
     pModelSpace.close();
     replaceSketchManager(sketchReferenceId);
-    {
-        TyDbObjectPointer<TyDbAssocViewRepActionBody> pActionBody(mpOwner->ownerId(), TyDb::kForWrite);
-        if (pActionBody.openStatus() != Tyrn::eOk)
-            return pActionBody.openStatus();
-        if (const Tyrn::ErrorStatus es = pActionBody->resetTopLevelCompoundId(); es != Tyrn::eOk)
-            return es;
-    }
+    if (const Tyrn::ErrorStatus es = resetActionTopBlockReference(); es != Tyrn::eOk)
+        return es;
     // The dimensions measuring the view through its viewport now measure through the sketch
     // block reference.
     TyDbObjectIdArray dimAssocIds;
@@ -395,6 +390,20 @@ Tyrn::ErrorStatus TyDbImpViewRep::migrateToSketchBlock()
     for (const TyDbObjectId& dimAssocId : dimAssocIds)
         TyDbViewRepUtil::migrateDimAssocObjToSketchBlock(dimAssocId, sketchReferenceId, mpOwner->objectId());
     return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::resetActionTopBlockReference()
+{
+    TyDbObjectPointer<TyDbAssocViewRepActionBody> pActionBody(mpOwner->ownerId(), TyDb::kForWrite);
+    if (pActionBody.openStatus() != Tyrn::eOk)
+        return pActionBody.openStatus();
+    // The action reads the view's new sketch block reference: the view is only read meanwhile.
+    if (const Tyrn::ErrorStatus es = mpOwner->downgradeOpen(); es != Tyrn::eOk)
+        return es;
+    const Tyrn::ErrorStatus status = pActionBody->resetTopLevelCompoundId();
+    if (const Tyrn::ErrorStatus es = mpOwner->upgradeOpen(); es != Tyrn::eOk)
+        return es;
+    return status;
 }
 
 void TyDbImpViewRep::replaceSketchManager(const TyDbObjectId& sketchReferenceId)

@@ -3,7 +3,6 @@
 #include "viewrep/TyDbImpViewRep.h"
 
 #include "action/TyDbAssocViewRepActionBody.h"
-#include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "border/TyDbImpViewBorder.h"
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbBlockTable.h"
@@ -254,8 +253,8 @@ Tyrn::ErrorStatus TyDbImpViewRep::updateViewportScale(double previousScale)
     const Tyrn::ErrorStatus status = pBorder->transformBy(TyGeMatrix3d::scaling(mScale / previousScale, center));
     TyDbImpViewBorder::of(pBorder)->setScaleFromViewRep(this);
     pBorder.close();
-    TyDbObjectPointer<TyDbAssocViewRepActionBody> pActionBody(
-        TyDbAssocViewRepActionBodyUtil::viewRepActionBodyId(mpOwner->objectId()), TyDb::kForWrite);
+    // The view's owner is its action body; the view is open here, so it is not looked up by id.
+    TyDbObjectPointer<TyDbAssocViewRepActionBody> pActionBody(mpOwner->ownerId(), TyDb::kForWrite);
     if (pActionBody.openStatus() == Tyrn::eOk)
         pActionBody->setDirtyFlag(TyDbAssocViewRepActionBody::kViewScaleDirty);
     return status;

@@ -462,6 +462,9 @@ private:
     void _deleteBodyManager(bool clearCutBodies);
     // A new sketch manager of the view for the sketch block reference, in place of the one held.
     void replaceSketchManager(const TyDbObjectId& sketchReferenceId);
+    // Points the top block reference parameter of the view's action (its owner) at the view's
+    // sketch block reference; the view, open for write, is read by the action meanwhile.
+    Tyrn::ErrorStatus resetActionTopBlockReference();
     // Regenerates the view block from the result through the result reader and the output sink
     // (given the view's reference-edge line type and its closest section style): the view gets
     // its logical tree when it has none, `atHeader` answers the world-to-view transform once the
