@@ -111,8 +111,9 @@ void TyDbImpViewBorder::updateViewport(const TyGeMatrix3d& transform)
     origin.transformBy(transform);
     const TyGePoint2d center = centerPoint(false);
     const TyGePoint2d newViewCenter((center.x - origin.x) / scale, (center.y - origin.y) / scale);
-    const double width = vertex(2).x - vertex(0).x;
-    const double height = vertex(2).y - vertex(0).y;
+    // A frame turned with its corners keeps its size for the viewport.
+    const double width = std::fabs(vertex(2).x - vertex(0).x);
+    const double height = std::fabs(vertex(2).y - vertex(0).y);
     if (rotated) {
         TyGePoint3d ucsOrigin;
         TyGeVector3d xAxis;
