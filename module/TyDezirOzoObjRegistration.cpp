@@ -17,8 +17,11 @@
 #include "imported/TyDbHalvornMappingsUtil.h"
 #include "imported/TyDbLumbraBulletin.h"
 #include "imported/TyDbRedirectionsStream.h"
+#include "output/TyDbAssocViewRepHatchManager.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepBlockReferenceExclusiveViewportPE.h"
+#include "output/TyDbViewRepImage.h"
+#include "output/TyDbViewRepImageExclusiveViewportPE.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxDictionary.h"
@@ -28,6 +31,7 @@
 #include "rx/TyRxService.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepCutDefinition.h"
 #include "viewrep/TyDbViewRepDetailDefinition.h"
@@ -100,6 +104,17 @@ void detachViewBlockReferenceExclusiveViewportPE()
     delete TyDbViewRepBlockReference::desc()->delX(TyDbEntityExclusiveViewportPE::desc());
 }
 
+// The shaded view image is drawn only in its owner viewport.
+void attachViewImageExclusiveViewportPE()
+{
+    TyDbViewRepImage::desc()->addX(TyDbEntityExclusiveViewportPE::desc(), new TyDbViewRepImageExclusiveViewportPE);
+}
+
+void detachViewImageExclusiveViewportPE()
+{
+    delete TyDbViewRepImage::desc()->delX(TyDbEntityExclusiveViewportPE::desc());
+}
+
 template <class Class>
 void deleteClass()
 {
@@ -117,6 +132,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbAssocViewLabelActionParam::rxInit},
     {RowCondition::kAlways, TyDbAssocViewSymbolActionParam::rxInit},
     {RowCondition::kAlways, TyDbAssocViewStyleActionParam::rxInit},
+    {RowCondition::kAlways, TyDbAssocViewRepHatchManager::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReference::rxInit},
     {RowCondition::kAlways, TyDbViewRepSource::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientation::rxInit},
@@ -128,22 +144,28 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbHalvornBulletin::rxInit},
     {RowCondition::kAlways, TyDbLumbraBulletin::rxInit},
     {RowCondition::kAlways, TyDbViewBorder::rxInit},
+    {RowCondition::kAlways, TyDbViewRepImage::rxInit},
     {RowCondition::kAlways, TyDbHalvornMappings::rxInit},
     {RowCondition::kAlways, TyDbViewRepSourceMgr::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
+    {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
+    {RowCondition::kAlways, TyRxSketchManager::rxInit},
     {RowCondition::kAlways, TyDbRedirectionsStream::rxInit},
     {RowCondition::kAlways, buildClassTree},
     {RowCondition::kAlways, switchOverrulingOn},
     {RowCondition::kAlways, attachViewBlockReferenceExclusiveViewportPE},
+    {RowCondition::kAlways, attachViewImageExclusiveViewportPE},
     {RowCondition::kAlways, TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo},
     {RowCondition::kCloudDocument, buildClassTree},
 };
 
 const PassRow kUnregistrationRows[] = {
+    {RowCondition::kAlways, detachViewImageExclusiveViewportPE},
     {RowCondition::kAlways, detachViewBlockReferenceExclusiveViewportPE},
+    {RowCondition::kAlways, deleteClass<TyRxSketchManager>},
     {RowCondition::kAlways, deleteClass<TyDbViewRep>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewRepActionBody>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewBorderActionParam>},
@@ -151,6 +173,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbAssocViewLabelActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewSymbolActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewStyleActionParam>},
+    {RowCondition::kAlways, deleteClass<TyDbAssocViewRepHatchManager>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReference>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSource>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientation>},
@@ -162,9 +185,11 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbHalvornBulletin>},
     {RowCondition::kAlways, deleteClass<TyDbLumbraBulletin>},
     {RowCondition::kAlways, deleteClass<TyDbViewBorder>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepImage>},
     {RowCondition::kAlways, deleteClass<TyDbHalvornMappings>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepImageExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepCutDefinition>},

@@ -31,3 +31,12 @@ Tyrn::ErrorStatus TyDbViewRepSourceMgrUtil::viewRepSourceMgrId(TyDbDatabase*, Ty
     managerId.setNull();
     return Tyrn::eKeyNotFound;
 }
+
+Tyrn::ErrorStatus TyDbViewRepSourceMgrUtil::createViewRepSource(TyDbViewRepInfo* pInfo, TyDbObjectId&)
+{
+    if (!pInfo)
+        return Tyrn::eNotApplicable;
+    // Not built yet: the manager and the sources of each kind; a drawing without a manager has
+    // no source to find, and the id stays as it was.
+    return Tyrn::eKeyNotFound;
+}

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class TyDbBlockReference;
 class TyDbLine;
@@ -162,6 +163,17 @@ public:
     // Section hatches.
     Tyrn::ErrorStatus getShowHatch(bool& show) const;
     Tyrn::ErrorStatus setShowHatch(bool show, bool secondFlag);
+
+    // Cloning of views: cloning a view tells the events interface only while the top of this
+    // process-wide stack is true; an empty stack counts as false.
+    static std::vector<bool> msEnableDeepCloneStack;
+    static bool isDeepCloneEnabled();
+
+    // The drag preview drawn with the border while it is dragged: made (with the alignment line
+    // when asked), brought up to date (answers whether it is shown) and released.
+    void createTransientEnts(bool withLine);
+    bool processTransientsForViewBorder(bool force, bool unused);
+    void cleanupTransientEnts();
 
     // The round-trip section of a detail view's flags: eNotApplicable when nothing is written
     // (flags exactly kNoAlignment, the view not a detail view or not openable) and when there is

@@ -2,8 +2,14 @@
 // The register of the bodies one drawing view shows: per body id its projected-entity holder and
 // its body override with the cut body loaded for it.
 #include "TyHvExport.h"
+#include "db/TyDbObjectId.h"
+#include "db/TyrnErrorStatus.h"
+
+#include <cstdint>
+#include <map>
 
 class TyDbImpViewRep;
+class TyGePlane;
 
 class TYHV_EXPORT TyDbViewRepBodyManager {
 public:
@@ -21,9 +27,19 @@ public:
     // Erases the cut bodies loaded for the override records; the records stay, as model bodies.
     void clearCutBodies();
 
-    // Not built yet: the body block reference, the maps of holders, overrides and holder
-    // planes, their lookups, the cut bodies and the filing; until then a manager holds nothing.
+    // The holder of the body's projected curves: 0 and its id when the manager holds one,
+    // otherwise eNullBlockName with a null id.
+    Tyrn::ErrorStatus projectedHolderId(uint64_t bodyId, TyDbObjectId& holderId) const;
+    // How many of the holders take their curves from an external source manager.
+    int externalSourceHolderCount() const;
+    // Moves the view's projected-entity holders onto the view plane.
+    void transformProjectedHolders(const TyGePlane& plane);
+
+    // Not built yet: the body block reference, the making of holders, the override records and
+    // the holder planes, the cut bodies and the filing; until then a manager holds nothing.
 
 private:
     TyDbImpViewRep* mpImpViewRep = nullptr;
+    // Ordered by body id: every pass over it runs in ascending body id.
+    std::map<uint64_t, TyDbObjectId> mProjectedHolderIds;
 };

@@ -6,6 +6,7 @@
 #include "db/TyDbObject.h"
 
 class TyDbDatabase;
+class TyDbViewRepInfo;
 
 class TYHV_EXPORT TyDbViewRepSourceMgr : public TyDbObject {
 public:
@@ -27,5 +28,10 @@ namespace TyDbViewRepSourceMgrUtil {
 // The id of the database's source manager; with create false a missing manager gives the null
 // id.
 TYHV_EXPORT Tyrn::ErrorStatus viewRepSourceMgrId(TyDbDatabase* pDatabase, TyDbObjectId& managerId, bool create);
+
+// Finds or makes the source of the view the record describes and writes its id. eNotApplicable
+// for a null record; otherwise the status of finding the manager (with creation), of making the
+// source or of recording it.
+TYHV_EXPORT Tyrn::ErrorStatus createViewRepSource(TyDbViewRepInfo* pInfo, TyDbObjectId& sourceId);
 
 }

@@ -33,6 +33,7 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbAssocViewLabelActionParam"),
         classCreated(u"TyDbAssocViewSymbolActionParam"),
         classCreated(u"TyDbAssocViewStyleActionParam"),
+        classCreated(u"TyDbAssocViewRepHatchManager"),
         classCreated(u"TyDbViewRepBlockReference"),
         classCreated(u"TyDbViewRepSource"),
         classCreated(u"TyDbViewRepOrientation"),
@@ -44,16 +45,20 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbHalvornBulletin"),
         classCreated(u"TyDbLumbraBulletin"),
         classCreated(u"TyDbViewBorder"),
+        classCreated(u"TyDbViewRepImage"),
         classCreated(u"TyDbHalvornMappings"),
         classCreated(u"TyDbViewRepSourceMgr"),
         classCreated(u"TyDbViewRepBlockReferenceExclusiveViewportPE"),
+        classCreated(u"TyDbViewRepImageExclusiveViewportPE"),
         classCreated(u"TyDbViewRepCutDefinition"),
         classCreated(u"TyDbViewRepSectionDefinition"),
         classCreated(u"TyDbViewRepDetailDefinition"),
+        classCreated(u"TyRxSketchManager"),
         classCreated(u"TyDbRedirectionsStream"),
         {TyRxTrace::kHierarchyBuilt, u"", u""},
         {TyRxTrace::kOverrulingSet, u"true", u""},
         {TyRxTrace::kExtensionAdded, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
+        {TyRxTrace::kExtensionAdded, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepImage"},
     };
     if (cloudDocument)
         rows.push_back({TyRxTrace::kHierarchyBuilt, u"", u""});
@@ -65,7 +70,9 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
 std::vector<Entry> expectedUnregistration()
 {
     return {
+        {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepImage"},
         {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
+        classDeleted(u"TyRxSketchManager"),
         classDeleted(u"TyDbViewRep"),
         classDeleted(u"TyDbAssocViewRepActionBody"),
         classDeleted(u"TyDbAssocViewBorderActionParam"),
@@ -73,6 +80,7 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyDbAssocViewLabelActionParam"),
         classDeleted(u"TyDbAssocViewSymbolActionParam"),
         classDeleted(u"TyDbAssocViewStyleActionParam"),
+        classDeleted(u"TyDbAssocViewRepHatchManager"),
         classDeleted(u"TyDbViewRepBlockReference"),
         classDeleted(u"TyDbViewRepSource"),
         classDeleted(u"TyDbViewRepOrientation"),
@@ -84,9 +92,11 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyDbHalvornBulletin"),
         classDeleted(u"TyDbLumbraBulletin"),
         classDeleted(u"TyDbViewBorder"),
+        classDeleted(u"TyDbViewRepImage"),
         classDeleted(u"TyDbHalvornMappings"),
         classDeleted(u"TyDbViewRepSourceMgr"),
         classDeleted(u"TyDbViewRepBlockReferenceExclusiveViewportPE"),
+        classDeleted(u"TyDbViewRepImageExclusiveViewportPE"),
         classDeleted(u"TyDbViewRepSectionDefinition"),
         classDeleted(u"TyDbViewRepDetailDefinition"),
         classDeleted(u"TyDbViewRepCutDefinition"),

@@ -12,6 +12,7 @@
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbRecordingDraw.h"
 #include "db/TyDbSubentId.h"
 #include "db/TyDbViewport.h"
 #include "gi/TyGiViewportDraw.h"
@@ -31,24 +32,7 @@ namespace {
 
 // A drawing context that records which entities it was handed, for every viewport at once or
 // for one viewport.
-class RecordingDraw : public TyGiViewportDraw, public TyGiWorldDraw, private TyGiGeometry {
-public:
-    explicit RecordingDraw(TyDbObjectId viewportId = TyDbObjectId()) : mViewportId(viewportId) {}
-
-    TyGiGeometry& geometry() override { return *this; }
-    TyDbObjectId viewportId() const override { return mViewportId; }
-    const std::vector<TyDbObjectId>& drawn() const { return mDrawn; }
-
-private:
-    bool draw(TyDbEntity* pEntity) override
-    {
-        mDrawn.push_back(pEntity->objectId());
-        return true;
-    }
-
-    TyDbObjectId mViewportId;
-    std::vector<TyDbObjectId> mDrawn;
-};
+using RecordingDraw = TyDbRecordingDraw;
 
 // The graphics system's side of highlighting: every push and pop in order.
 class RecordingHighlights : public TyGiHighlightReceiver {
