@@ -109,6 +109,12 @@ Tyrn::ErrorStatus TyDbImpViewBorder::setScale(double scale)
     return Tyrn::eOk;
 }
 
+void TyDbImpViewBorder::setDirection(const TyGeVector3d& direction)
+{
+    mpOwner->assertWriteEnabled();
+    mDirection = direction;
+}
+
 Tyrn::ErrorStatus TyDbImpViewBorder::setViewportId(const TyDbObjectId& viewportId)
 {
     if (viewportId.isNull() || viewportId.isErased())

@@ -2,6 +2,8 @@
 // or not, class version 0 or 1, refused records), following moves, turns and scalings with its
 // viewport, keeping its frame when its view shows nothing, refusing scales it cannot divide by,
 // its hit test and its audit.
+#include "TyHvCaseFolder.h"
+#include "TyHvEditingModuleStandIn.h"
 #include "TyHvHost.h"
 #include "TyHvWholeRecordChecks.h"
 
@@ -21,6 +23,11 @@
 #include "ge/TyGeScale3d.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepLogical.h"
+#include "pal/TyPal.h"
+#include "rx/TyRxDictionary.h"
+#include "rx/TyRxRegistry.h"
+#include "rx/TyRxModuleLoader.h"
+#include "rx/TyRxService.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyDbViewRepUtilViewState.h"
@@ -563,4 +570,32 @@ TEST_F(ViewBorderTest, MarkersNameTheFramesEdgesAndTheCurvesOfTheView)
         ASSERT_EQ(pBorder->getGsMarkersAtSubentPath(paths[0], markers), Tyrn::eOk);
         EXPECT_EQ(markers, TyArray<TyGsMarker>{c.marker});
     }
+}
+
+TEST_F(ViewBorderTest, TheInsertionPointIsNoGripWhileTheEditingModuleHasAPartOfTheBorderSelected)
+{
+    TyHvCaseFolder folder;
+    folder.copySibling("TyDezirOzoOE.emod");
+    TyModuleSearchPath::addFolder(folder.path().string());
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mBorderId, TyDb::kForRead);
+    const TyGePoint3dArray insertionPoint{{100, 100, 0}};
+    TyGePoint3dArray grips;
+    ASSERT_EQ(pBorder->getGripPoints(grips), Tyrn::eOk);
+    EXPECT_EQ(grips, insertionPoint) << "without the user-interface service nothing is selected";
+    EXPECT_FALSE(tyrxAppIsLoaded(TyHvEditingModuleStandIn::kFileName));
+
+    ASSERT_NE(tyrxRegisterService(u"TYHALVORNUI"), nullptr);
+    ASSERT_TRUE(tyrxLoadModule(TyHvEditingModuleStandIn::kFileName, false));
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected);
+        ASSERT_TRUE(TyHvEditingModuleStandIn::setBorderSubSelected(selected));
+        grips.removeAll();
+        ASSERT_EQ(pBorder->getStretchPoints(grips), Tyrn::eOk);
+        EXPECT_EQ(grips, selected ? TyGePoint3dArray() : insertionPoint);
+        EXPECT_EQ(TyHvEditingModuleStandIn::borderAsked(), pBorder.object());
+        EXPECT_EQ(TyHvEditingModuleStandIn::timesBorderAsked(), 1) << "the answer is asked anew every time";
+    }
+    pBorder.close();
+    EXPECT_TRUE(tyrxUnloadModule(TyHvEditingModuleStandIn::kFileName));
+    delete tyrxServiceDictionary()->remove(u"TYHALVORNUI");
 }
