@@ -5,6 +5,7 @@
 #include "TyHvCaseFolder.h"
 #include "TyHvEditingModuleStandIn.h"
 #include "TyHvHost.h"
+#include "TyHvRecordingEventReactor.h"
 #include "TyHvWholeRecordChecks.h"
 
 #include "action/TyDbAssocViewRepActionFactory.h"
@@ -18,6 +19,7 @@
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectContextManager.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbRecordingDraw.h"
 #include "db/TyDbUndoController.h"
 #include "db/TyDbViewport.h"
 #include "ge/TyGeScale3d.h"
@@ -30,7 +32,10 @@
 #include "rx/TyRxService.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
+#include "viewrep/TyDbViewRepInfo.h"
+#include "viewutil/TyDbViewRepUtilSwitches.h"
 #include "viewutil/TyDbViewRepUtilViewState.h"
+#include "viewutil/TyHalvornEventReactorMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -598,4 +603,100 @@ TEST_F(ViewBorderTest, TheInsertionPointIsNoGripWhileTheEditingModuleHasAPartOfT
     pBorder.close();
     EXPECT_TRUE(tyrxUnloadModule(TyHvEditingModuleStandIn::kFileName));
     delete tyrxServiceDictionary()->remove(u"TYHALVORNUI");
+}
+
+TEST_F(ViewBorderTest, InADrawingTheFrameIsDrawnToBePickedNotSeenAndACopyDrawsItsPreview)
+{
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mBorderId, TyDb::kForRead);
+    {
+        TyDbRecordingDraw draw;
+        draw.drawEntity(pBorder.object());
+        ASSERT_EQ(draw.primitives().size(), 4u);
+        for (const TyDbRecordingDraw::Primitive& primitive : draw.primitives()) {
+            EXPECT_TRUE(primitive.traits.selectionGeom);
+            EXPECT_TRUE(primitive.traits.transparency.isClear());
+        }
+        EXPECT_FALSE(draw.traits().selectionGeom) << "the traits are given back";
+        EXPECT_FALSE(draw.traits().transparency.isClear());
+    }
+
+    // A copy outside the drawing, dragged: its preview first, with the preview's linetype.
+    TyDbViewBorder copy;
+    ASSERT_EQ(copy.copyFrom(pBorder.object()), Tyrn::eOk);
+    TyDbPolyline preview;
+    preview.addVertexAt(0, {0, 0});
+    preview.addVertexAt(1, {1, 1});
+    preview.setLinetypeScale(3.0);
+    copy.setTransientEnts(TyArray<TyDbEntity*>{&preview});
+    {
+        TyDbRecordingDraw draw;
+        draw.drawEntity(&copy);
+        ASSERT_EQ(draw.primitives().size(), 5u);
+        EXPECT_EQ(draw.primitives()[0].points, (std::vector<TyGePoint3d>{{0, 0, 0}, {1, 1, 0}}));
+        EXPECT_DOUBLE_EQ(draw.primitives()[0].traits.linetypeScale, 3.0);
+        EXPECT_DOUBLE_EQ(draw.primitives()[1].traits.linetypeScale, 1.0);
+        EXPECT_FALSE(draw.primitives()[1].traits.selectionGeom);
+    }
+
+    // Nothing for PostScript output, nor while borders are switched off.
+    TyDbRecordingDraw postScript(TyDbObjectId(), kTyGiStandardDisplay, true);
+    postScript.drawEntity(pBorder.object());
+    EXPECT_TRUE(postScript.primitives().empty());
+    TyDbViewRepUtil::setDoNotDrawViewBorder(true);
+    TyDbRecordingDraw switchedOff;
+    switchedOff.drawEntity(pBorder.object());
+    TyDbViewRepUtil::setDoNotDrawViewBorder(false);
+    EXPECT_TRUE(switchedOff.primitives().empty());
+}
+
+TEST_F(ViewBorderTest, QueriesAnswerThroughTheViewAndItsRecord)
+{
+    TyHvRecordingEventReactor reactor;
+    TyHalvornEventReactorMgr::setHalvornEventReactor(&reactor);
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(mViewId, TyDb::kForWrite);
+        TyDbImpViewRep::of(pView)->setProjectionType(TyDbViewRepStandard::kFirstAngleProjection);
+        TyDbImpViewRep::of(pView)->setDpiResolutionType(TyDbViewRepStandard::kDPI_150);
+    }
+    struct Case {
+        const char* what;
+        Tyrn::ErrorStatus fill;
+        bool shaded;
+        TyDbViewRep::SourceType source;
+        TyDbViewBorder::ViewStyleType style;
+        const char16_t* fileReference;
+    };
+    const Case cases[] = {
+        {"a shaded mechanical-design view", Tyrn::eOk, true, TyDbViewRep::kBrontuleSource,
+         TyDbViewBorder::kShadedHiddenEdges, u"C:\\parts\\plate.brp"},
+        {"a wireframe cloud-design view", Tyrn::eOk, false, TyDbViewRep::kLumbraSource,
+         TyDbViewBorder::kWireframeHiddenEdges, u""},
+        {"a record the interface cannot fill", Tyrn::eNotApplicable, true, TyDbViewRep::kBrontuleSource,
+         TyDbViewBorder::kFromBase, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reactor.answers.viewRepInfo = c.fill;
+        reactor.answers.fillViewRepInfo = [&c](const TyDbObjectId&, TyDbViewRepInfo& info) {
+            info.setIsShaded(c.shaded);
+            info.setSourceType(c.source);
+            info.setFullFileName(u"C:\\parts\\plate.brp");
+        };
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mBorderId, TyDb::kForRead);
+        EXPECT_EQ(pBorder->viewStyleType(), c.style);
+        EXPECT_EQ(pBorder->brontuleFileReference(), TyString(c.fileReference));
+        EXPECT_TRUE(pBorder->isFirstAngleProjection());
+        EXPECT_EQ(pBorder->shadedDPI(), 150u);
+    }
+    TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
+
+    // A border without a viewport answers the defaults.
+    TyDbViewBorder lonely;
+    EXPECT_EQ(lonely.viewStyleType(), TyDbViewBorder::kFromBase);
+    EXPECT_EQ(lonely.sourceType(), TyDbViewBorder::kSourceNotDefined);
+    EXPECT_TRUE(lonely.brontuleFileReference().isEmpty());
+    EXPECT_FALSE(lonely.isFirstAngleProjection());
+    EXPECT_EQ(lonely.shadedDPI(), 300u);
+    EXPECT_EQ(lonely.setViewportId(TyDbObjectId()), Tyrn::eInvalidInput);
+    EXPECT_EQ(lonely.setViewportId(mViewId), Tyrn::eInvalidInput) << "a view is no viewport";
 }
