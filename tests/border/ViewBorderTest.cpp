@@ -15,6 +15,7 @@
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbLayerTable.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectContextManager.h"
@@ -699,4 +700,29 @@ TEST_F(ViewBorderTest, QueriesAnswerThroughTheViewAndItsRecord)
     EXPECT_EQ(lonely.shadedDPI(), 300u);
     EXPECT_EQ(lonely.setViewportId(TyDbObjectId()), Tyrn::eInvalidInput);
     EXPECT_EQ(lonely.setViewportId(mViewId), Tyrn::eInvalidInput) << "a view is no viewport";
+}
+
+TEST_F(ViewBorderTest, TheBordersLayerIsTheViewportsToo)
+{
+    TyDbObjectId layerId;
+    {
+        TyDbObjectPointer<TyDbLayerTable> pLayers(db()->layerTableId(), TyDb::kForWrite);
+        auto* pLayer = new TyDbLayerTableRecord;
+        pLayer->setName(u"Views");
+        ASSERT_EQ(pLayers->add(layerId, pLayer), Tyrn::eOk);
+        pLayer->close();
+    }
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mBorderId, TyDb::kForWrite);
+        // The view has no image viewport to move: its answer is the border's.
+        EXPECT_EQ(pBorder->setLayer(u"Views"), Tyrn::eNotApplicable);
+        EXPECT_EQ(pBorder->layerId(), layerId);
+    }
+    TyDbObjectPointer<TyDbViewport> pViewport(mViewportId, TyDb::kForRead);
+    EXPECT_EQ(pViewport->layerId(), layerId);
+    pViewport.close();
+
+    TyDbViewBorder lonely;
+    EXPECT_EQ(lonely.setLayer(layerId), Tyrn::eNotApplicable) << "no viewport to move";
+    EXPECT_EQ(lonely.layerId(), layerId);
 }
