@@ -388,6 +388,9 @@ TEST_F(ViewBorderTest, ATransformMovesTurnsOrScalesTheBorderWithItsViewport)
         {"translation", TyGeMatrix3d::translation({10, -5, 0}), Tyrn::eOk, {110, 95, 0}, 40, 30, 1, 0, u"1:1", true},
         {"uniform scaling by 2", TyGeMatrix3d::scaling(2.0, center), Tyrn::eOk, center, (40 - offset) * 2 + offset,
          (30 - offset) * 2 + offset, 2, 0, u"2:1", true},
+        // The drawing has no 3:1 scale: the view becomes custom-scaled.
+        {"uniform scaling by 3", TyGeMatrix3d::scaling(3.0, center), Tyrn::eOk, center, (40 - offset) * 3 + offset,
+         (30 - offset) * 3 + offset, 3, 0, nullptr, true},
         {"a quarter turn", TyGeMatrix3d::rotation(kPi / 2, TyGeVector3d::kZAxis, center), Tyrn::eOk, center, 30, 40, 1,
          kPi / 2, u"1:1", false},
         {"nearly a full turn", TyGeMatrix3d::rotation(2 * kPi - 1e-7, TyGeVector3d::kZAxis, center), Tyrn::eOk,
@@ -414,7 +417,8 @@ TEST_F(ViewBorderTest, ATransformMovesTurnsOrScalesTheBorderWithItsViewport)
             EXPECT_NEAR(std::fabs(pBorder->height()), c.height, 1e-5);
             EXPECT_NEAR(pBorder->scale(), c.scale, 1e-12);
             EXPECT_NEAR(pBorder->rotationAngle(), c.rotation, 1e-9);
-            EXPECT_EQ(TyDbImpViewBorder::of(pBorder)->standardScaleId(), scaleNamed(c.scaleName));
+            EXPECT_EQ(TyDbImpViewBorder::of(pBorder)->standardScaleId(),
+                      c.scaleName ? scaleNamed(c.scaleName) : TyDbObjectId());
         }
         TyDbObjectPointer<TyDbViewport> pViewport(mViewportId, TyDb::kForRead);
         expectNear(pViewport->centerPoint(), c.center);
