@@ -29,6 +29,7 @@
 #include "rx/TyRxOverrule.h"
 #include "rx/TyRxRegistry.h"
 #include "rx/TyRxService.h"
+#include "sources/TyDbViewRepModelSpaceViewSelSet.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "symbols/TyRxSketchManager.h"
@@ -146,6 +147,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewBorder::rxInit},
     {RowCondition::kAlways, TyDbViewRepImage::rxInit},
     {RowCondition::kAlways, TyDbHalvornMappings::rxInit},
+    {RowCondition::kAlways, TyDbViewRepModelSpaceViewSelSet::rxInit},
     {RowCondition::kAlways, TyDbViewRepSourceMgr::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
@@ -187,6 +189,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewBorder>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImage>},
     {RowCondition::kAlways, deleteClass<TyDbHalvornMappings>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepModelSpaceViewSelSet>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImageExclusiveViewportPE>},
