@@ -16,12 +16,26 @@
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 
+// Sets the companions only the view's own generation sets.
+class TyDbImpViewRepTestPeer {
+public:
+    static void setViewBorderId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mViewBorderId = id; }
+    static void setViewBlockReferenceId(TyDbImpViewRep& imp, const TyDbObjectId& id)
+    {
+        imp.mViewBlockReferenceId = id;
+    }
+};
+
 namespace {
 
-// A source that answers model space, for views to point at.
-class ModelSpaceSourceStandIn : public TyDbViewRepSource {
+// A source that answers the kind it was made with, for views to point at.
+class SourceStandIn : public TyDbViewRepSource {
 public:
-    TyDbViewRep::SourceType type() const override { return TyDbViewRep::kModelSpaceSource; }
+    explicit SourceStandIn(TyDbViewRep::SourceType type) : mType(type) {}
+    TyDbViewRep::SourceType type() const override { return mType; }
+
+private:
+    TyDbViewRep::SourceType mType;
 };
 
 }
@@ -31,7 +45,8 @@ void ModelSpaceTest::SetUp()
     TyHvHost::start();
     mpDatabase = std::make_unique<TyDbDatabase>();
     ASSERT_EQ(tydbLayoutManager()->createLayout(u"Sheet", mLayoutId, mBlockId, db()), Tyrn::eOk);
-    mModelSpaceSourceId = addObject(new ModelSpaceSourceStandIn);
+    mModelSpaceSourceId = addObject(new SourceStandIn(TyDbViewRep::kModelSpaceSource));
+    mLumbraSourceId = addObject(new SourceStandIn(TyDbViewRep::kLumbraSource));
 }
 
 void ModelSpaceTest::TearDown()
@@ -62,7 +77,7 @@ TyDbObjectId ModelSpaceTest::addObject(TyDbObject* pObject)
     return id;
 }
 
-TyDbObjectId ModelSpaceTest::addView(bool modelSpace, const TyDbObjectId& parentId)
+TyDbObjectId ModelSpaceTest::addView(TyDbViewRep::SourceType sourceType, const TyDbObjectId& parentId)
 {
     const TyDbObjectId viewportId = appendToBlock(mBlockId, new TyDbViewport);
     auto* pBorder = new TyDbViewBorder;
@@ -70,12 +85,16 @@ TyDbObjectId ModelSpaceTest::addView(bool modelSpace, const TyDbObjectId& parent
     const TyDbObjectId borderId = appendToBlock(mBlockId, pBorder);
     auto* pReference = new TyDbViewRepBlockReference;
     pReference->setOwnerViewportId(viewportId);
-    appendToModelSpace(pReference);
+    const TyDbObjectId referenceId = appendToModelSpace(pReference);
 
     auto* pView = new TyDbViewRep;
     pView->setViewType(parentId.isNull() ? TyDbViewRep::kBaseView : TyDbViewRep::kProjectedView);
-    if (modelSpace)
+    TyDbImpViewRepTestPeer::setViewBorderId(*TyDbImpViewRep::of(pView), borderId);
+    TyDbImpViewRepTestPeer::setViewBlockReferenceId(*TyDbImpViewRep::of(pView), referenceId);
+    if (sourceType == TyDbViewRep::kModelSpaceSource)
         TyDbImpViewRep::of(pView)->setSourceId(mModelSpaceSourceId);
+    if (sourceType == TyDbViewRep::kLumbraSource)
+        TyDbImpViewRep::of(pView)->setSourceId(mLumbraSourceId);
     const TyDbObjectId viewId = addObject(pView);
     TyDbObjectId bodyId;
     TyDbObjectId actionId;

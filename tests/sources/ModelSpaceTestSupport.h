@@ -3,6 +3,7 @@
 // (each with its viewport, border, view block reference and action), a model-space source for
 // them and their selection sets.
 #include "db/TyDbObjectId.h"
+#include "viewrep/TyDbViewRep.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,10 @@ protected:
     TyDbObjectId appendToModelSpace(TyDbEntity* pEntity);
     // A closed object of the drawing without owner.
     TyDbObjectId addObject(TyDbObject* pObject);
-    // A view on the layout whose block is `mBlockId`; of model space when `modelSpace`, with the
-    // parent's action parameter when `parentId` is given.
-    TyDbObjectId addView(bool modelSpace, const TyDbObjectId& parentId = TyDbObjectId());
+    // A view on the layout whose block is `mBlockId`, of a source of that kind (none for
+    // kSourceNotDefined), a child of `parentId` when given.
+    TyDbObjectId addView(TyDbViewRep::SourceType sourceType = TyDbViewRep::kModelSpaceSource,
+                         const TyDbObjectId& parentId = TyDbObjectId());
     // Gives the view a new selection set holding `ids`; an empty array of ids still makes one.
     TyDbObjectId giveSelSet(const TyDbObjectId& viewId, const TyDbObjectIdArray& ids);
     // Makes the view name a selection set (null for none).
@@ -36,4 +38,5 @@ protected:
     TyDbObjectId mLayoutId;
     TyDbObjectId mBlockId;
     TyDbObjectId mModelSpaceSourceId;
+    TyDbObjectId mLumbraSourceId;
 };

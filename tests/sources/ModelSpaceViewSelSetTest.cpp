@@ -151,10 +151,10 @@ TEST_F(SelSetTest, DamagedTextRecordsAreRefusedAndLeaveTheSetAsItWas)
 
 TEST_F(SelSetTest, AViewsSelectionIsFoundThroughItsSelectionSet)
 {
-    const TyDbObjectId withSet = addView(true);
+    const TyDbObjectId withSet = addView();
     giveSelSet(withSet, descending());
-    const TyDbObjectId without = addView(true);
-    const TyDbObjectId dangling = addView(true);
+    const TyDbObjectId without = addView();
+    const TyDbObjectId dangling = addView();
     setSelSet(dangling, mSolids[0]);
 
     const struct {
