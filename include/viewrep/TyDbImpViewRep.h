@@ -20,6 +20,7 @@
 #include <functional>
 
 class TyDbAuditInfo;
+class TyDbDatabase;
 class TyDbDwgFiler;
 class TyDbDxfFiler;
 class TyDbIdMapping;
@@ -293,7 +294,43 @@ public:
     // false without a record or when the viewport cannot be read, true otherwise.
     bool updateBendCenterLineVisibility(const TyDbViewRepInfo* pInfo);
 
+    // ----- Companions: the hatch manager the view's action keeps as its parameter; null for a
+    // view without an action or an action without one.
+    TyDbObjectId hatchManagerId() const;
+
 private:
+    // ----- Companions. The creators add each object to the record's database, owned by the
+    // view, and answer the owner assignment or the first failing step; eInvalidInput without a
+    // record. The erasers skip what they cannot open.
+    Tyrn::ErrorStatus createViewRepSource(TyDbViewRepInfo* pInfo);
+    // Only a model-space view gets a selection set: a projected view its parent's, another the
+    // selection set the design-view text names.
+    Tyrn::ErrorStatus createSelSet(TyDbViewRepInfo* pInfo);
+    Tyrn::ErrorStatus createViewRepOrientation(TyDbViewRepInfo* pInfo);
+    Tyrn::ErrorStatus createViewRepOrientationDef(TyDbViewRepInfo* pInfo);
+    // Makes the section or detail definition the record's view type needs on first use and
+    // brings its settings in line with the record, each written only when it differs.
+    Tyrn::ErrorStatus updateCutDefinition(const TyDbViewRepInfo* pInfo);
+    // A new hatch manager attached to the view's action; eNotApplicable, and nothing made, for a
+    // view without an action; eOk, and nothing made, when the action has one already.
+    Tyrn::ErrorStatus generateHatchManager(TyDbViewRepInfo* pInfo);
+    Tyrn::ErrorStatus attachHatchManagerToActionBody(const TyDbObjectId& hatchManagerId);
+    Tyrn::ErrorStatus eraseSelSet();
+    Tyrn::ErrorStatus eraseViewRepSource();
+    Tyrn::ErrorStatus eraseViewRepOrientation();
+    Tyrn::ErrorStatus eraseViewRepOrientationDef();
+    // The view is write-enabled by the caller.
+    Tyrn::ErrorStatus eraseViewRepCutDefinitions();
+    // The selection set the record's design-view text names by its handle: only for a view of
+    // model space and only an object of the model-space selection-set class; else null.
+    TyDbObjectId selSetOfDesignView(const TyDbViewRepInfo* pInfo) const;
+    Tyrn::ErrorStatus addOwnedCompanion(TyDbDatabase* pDatabase, TyDbObject* pObject, TyDbObjectId& id);
+    // The first cut definition of the class, made by `make` and appended when there is none.
+    Tyrn::ErrorStatus cutDefinitionFor(const TyRxClass* pClass, const TyDbViewRepInfo& info, TyDbObject* (*make)(),
+                                       TyDbObjectId& id);
+    Tyrn::ErrorStatus updateDetailDefinition(const TyDbViewRepInfo& info);
+    Tyrn::ErrorStatus updateSectionDefinition(const TyDbViewRepInfo& info);
+
     friend class TyDbImpViewRepTestPeer;
     friend Tyrn::ErrorStatus tyhviRegenerateViewBlock(TyDbViewRep* pView, const TyDbObjectId& viewBlockId,
                                                       const TyDbViewRepHiddenLineData& result,

@@ -28,6 +28,7 @@ void stop();
 inline constexpr const char16_t* kClassesNotRegisteredYet[] = {
     u"TyDbViewRepImage",
     u"TyDbAssocProjectedEntityPersSubentIdHolder",
+    u"TyDbViewRepModelSpaceViewSelSet",
 };
 
 // Registers a test's stand-in under one of those names through its `rxInit`, and rebuilds the

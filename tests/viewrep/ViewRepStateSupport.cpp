@@ -32,6 +32,14 @@ void TyDbImpViewRepTestPeer::setCutDefinitionIds(TyDbImpViewRep& imp, const TyAr
         imp.mCutDefinitionIds.append(id);
 }
 
+TyArray<TyDbObjectId> TyDbImpViewRepTestPeer::cutDefinitionIds(const TyDbImpViewRep& imp)
+{
+    TyArray<TyDbObjectId> ids;
+    for (const TyDbObjectId& id : imp.mCutDefinitionIds)
+        ids.append(id);
+    return ids;
+}
+
 void ViewRepStateTest::SetUp()
 {
     ViewRepDbTest::SetUp();
