@@ -17,6 +17,7 @@
 #include "imported/TyDbHalvornMappingsUtil.h"
 #include "imported/TyDbLumbraBulletin.h"
 #include "imported/TyDbRedirectionsStream.h"
+#include "output/TyDbAssocViewRepHatchManager.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepBlockReferenceExclusiveViewportPE.h"
 #include "pal/TyPal.h"
@@ -28,6 +29,7 @@
 #include "rx/TyRxService.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepCutDefinition.h"
 #include "viewrep/TyDbViewRepDetailDefinition.h"
@@ -117,6 +119,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbAssocViewLabelActionParam::rxInit},
     {RowCondition::kAlways, TyDbAssocViewSymbolActionParam::rxInit},
     {RowCondition::kAlways, TyDbAssocViewStyleActionParam::rxInit},
+    {RowCondition::kAlways, TyDbAssocViewRepHatchManager::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReference::rxInit},
     {RowCondition::kAlways, TyDbViewRepSource::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientation::rxInit},
@@ -134,6 +137,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
+    {RowCondition::kAlways, TyRxSketchManager::rxInit},
     {RowCondition::kAlways, TyDbRedirectionsStream::rxInit},
     {RowCondition::kAlways, buildClassTree},
     {RowCondition::kAlways, switchOverrulingOn},
@@ -144,6 +148,7 @@ const PassRow kRegistrationRows[] = {
 
 const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, detachViewBlockReferenceExclusiveViewportPE},
+    {RowCondition::kAlways, deleteClass<TyRxSketchManager>},
     {RowCondition::kAlways, deleteClass<TyDbViewRep>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewRepActionBody>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewBorderActionParam>},
@@ -151,6 +156,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbAssocViewLabelActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewSymbolActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewStyleActionParam>},
+    {RowCondition::kAlways, deleteClass<TyDbAssocViewRepHatchManager>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReference>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSource>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientation>},

@@ -10,6 +10,7 @@
 #include "ge/TyGePoint2d.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector3d.h"
+#include "output/TyHvViewEdgeType.h"
 #include "pal/TyString.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepBlockRegeneration.h"
@@ -18,8 +19,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+class TyDbAssocViewRepHatchManager;
 class TyDbAuditInfo;
+class TyDbBlockTableRecord;
 class TyDbDatabase;
 class TyDbDwgFiler;
 class TyDbDxfFiler;
@@ -27,7 +31,9 @@ class TyDbIdMapping;
 class TyDbObject;
 class TyDbViewRepBodyManager;
 class TyDbViewRepGeometryProjector;
+class TyDbViewRepHiddenLineData;
 class TyDbViewRepLogical;
+class TyDbViewport;
 class TyGeMatrix3d;
 class TyRxClass;
 class TyRxObject;
@@ -293,6 +299,100 @@ public:
     // Hides the bend centre lines of a flat pattern seen from the side opposite to their bend:
     // false without a record or when the viewport cannot be read, true otherwise.
     bool updateBendCenterLineVisibility(const TyDbViewRepInfo* pInfo);
+
+    // The view's geometry block and block references. Model space holds the sketch block
+    // reference, drawn only in the view's main viewport; its sketch block holds the view block
+    // reference, whose block (the view block) holds the generated curves.
+    // The kind of reference createAndInsertBlock makes: a view block reference, or (any other
+    // value) a plain block reference.
+    enum BlockType : int32_t {
+        kViewRepBlockReference = 0,
+        kPlainBlockReference = 1,
+    };
+    // Regenerates the view block from the projection result through the result reader and the
+    // output sink, then places the viewport, sizes the border, re-places the hatches and
+    // refreshes the image. The first failing step's status; 506 when the logical tree cannot
+    // be made.
+    Tyrn::ErrorStatus generateGraphicEntities(const TyGePoint3d& basePoint, const TyDbViewRepHiddenLineData* pResult,
+                                              TyDbAssocViewRepHatchManager* pHatchManager,
+                                              const TyDbViewRepInfo* pInfo);
+    // Makes the view block and its reference in a new sketch block referenced from model space,
+    // both shown in the main viewport only, and the view's sketch manager.
+    Tyrn::ErrorStatus generateBlockReferenceForView(TyDbViewRepInfo* pInfo, const TyDbObjectId& viewportId);
+    // A new block named `name` (or "name (n)" while the name is taken; 151 when none up to
+    // n = 10000 is free) and a reference to it at `position`, on the current layer, appended to
+    // the owner block open for write. 6 when the reference cannot be made; the new block is
+    // erased again when its reference cannot be made or appended.
+    Tyrn::ErrorStatus createAndInsertBlock(const char16_t* name, const TyGePoint3d& position,
+                                           TyDbBlockTableRecord* pOwner, BlockType type, TyDbObjectId& blockId,
+                                           TyDbObjectId& referenceId);
+    // A sketch block at the origin, exclusive to the viewport, that takes the view block
+    // reference over. 0 once the block exists.
+    Tyrn::ErrorStatus createSketchBlock(TyDbBlockTableRecord* pOwner, const TyDbObjectId& viewportId,
+                                        TyDbObjectId& sketchReferenceId);
+    // Moves a view of an older drawing, whose view block reference lies in model space, into a
+    // new sketch block.
+    Tyrn::ErrorStatus migrateToSketchBlock();
+    // Erases every entity of the view block (no list) or those listed; failures are not
+    // reported.
+    void eraseGraphicEntities(const TyDbObjectIdArray* pEntityIds);
+    // Erases the reference and then, pass by pass as they become purgeable, the blocks of it
+    // and of every reference nested in it. 0 for a null id.
+    Tyrn::ErrorStatus eraseBlockReferenceAndBlockTableRecord(const TyDbObjectId& referenceId);
+    // The block of the reference and, depth first, those of the references nested in it (erased
+    // references included); a block is listed once per reference to it, and a reference whose
+    // block is already on the path from the top is not entered again.
+    static Tyrn::ErrorStatus getAllBTRs(const TyDbObjectId& referenceId, TyDbObjectIdArray& blockIds);
+
+    // The view's viewport, scale and border.
+    // A new viewport in the layout's block, drawing in the host's 2D wireframe style. 3 for a
+    // null layout.
+    Tyrn::ErrorStatus generateViewport(const TyDbObjectId& layoutId, TyDbObjectId& viewportId);
+    // View space (the camera's frame) to view model space, and its inverse from the eye; a
+    // camera that cannot be read is the one looking down from +z. Always 0.
+    Tyrn::ErrorStatus computeViewOrientTransform(TyGeMatrix3d& xform) const;
+    Tyrn::ErrorStatus computeViewTransform(TyGeMatrix3d& xform) const;
+    // The camera target in drawing units, placed as the view block reference is for the base
+    // point: plus (P.x - 10000, P.y - 10000, P.z).
+    TyGePoint3d getTargetPoint(const TyGePoint3d& basePoint) const;
+    // The viewport's UCS as a matrix: origin, x axis, y axis and their cross product.
+    static void getViewportTransformation(const TyDbViewport* pViewport, TyGeMatrix3d& xform);
+    // Points the viewport along the camera at the target for the base point and sizes it to the
+    // geometry between the two corners at the view's scale; its frame is hidden and locked.
+    Tyrn::ErrorStatus updateViewport(const TyGePoint3d& basePoint, const TyGePoint3d& minPoint,
+                                     const TyGePoint3d& maxPoint);
+    // Moves the sketches' constraint groups and the projected-entity holders onto the plane of
+    // the viewport's UCS. 506 without a sketch manager.
+    Tyrn::ErrorStatus updateSketchConstraintGroups();
+    // Scales the border about the viewport centre from the previous scale to the stored one and
+    // marks the action's scale changed. 3, and nothing changed, for a previous or stored scale
+    // of 0 or one that is not finite.
+    Tyrn::ErrorStatus updateViewportScale(double previousScale);
+    // Creates the border around the viewport the first time, afterwards resizes it. A new border
+    // that cannot be appended is deleted, its failure answered and the border id stays null.
+    Tyrn::ErrorStatus updateViewBorder();
+    // Recalculates the border around the geometry and, when asked, moves a shaded view's image
+    // by the distance the viewport's view centre moved, on the sheet.
+    Tyrn::ErrorStatus recalculateViewBorderAndAdjustImageViewImage(bool adjustImage);
+
+    // The view's display style and the visibility of its generated edges.
+    // Applies trails, bend extents, flat-pattern bend lines, display style, reference edges and
+    // the detail boundary of the record; answers the detail boundary's status.
+    Tyrn::ErrorStatus updateAllViewEdgeVisibility(const TyDbViewRepInfo& info);
+    // Changes the display style for every body (empty list) or the listed ones, whose hidden
+    // edge parts then follow showHiddenLines.
+    Tyrn::ErrorStatus updateViewStyleType(TyDbViewRep::ViewStyleType style, const std::vector<uint64_t>& bodyIds,
+                                          bool showHiddenLines, bool inherit);
+    // Shows or hides the segment entities of the edges whose kind has a bit in `kindMask`; the
+    // status of the last feature handled, 0 without bodies.
+    Tyrn::ErrorStatus updateViewEdgeVisibility(uint32_t kindMask, const bool* pSegmentFlag, bool visible);
+    // Restyles the edges of reference bodies after the view's reference-edge line type.
+    Tyrn::ErrorStatus updateReferenceEdge();
+    // Shows a detail view's cut-boundary edges, or hides them when the record displays the full
+    // boundary; other views change nothing. Always 0.
+    Tyrn::ErrorStatus updateCutBoundaryEdge(const TyDbViewRepInfo& info);
+    // Whether an edge of that kind has a segment entity (of that segment flag, when given).
+    bool hasViewEdge(TyHalvornObj::ViewEdgeType kind, const bool* pSegmentFlag) const;
 
     // ----- Companions: the hatch manager the view's action keeps as its parameter; null for a
     // view without an action or an action without one.

@@ -73,18 +73,27 @@ Tyrn::ErrorStatus TyDbAssocCompoundActionParam::dwgOutFields(TyDbDwgFiler* pFile
     return tyassocDwgOutIds(pFiler, TyAssocIdKind::kHardOwnership, mParams);
 }
 
+Tyrn::ErrorStatus TyDbAssocCompoundActionParam::dwgInParamPart(TyDbDwgFiler* pFiler, FiledPart& part)
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocActionParam::dwgInParamPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyassocDwgInVersion(pFiler); es != Tyrn::eOk)
+        return es;
+    return tyassocDwgInIds(pFiler, TyAssocIdKind::kHardOwnership, part.params);
+}
+
+void TyDbAssocCompoundActionParam::storeParamPart(FiledPart& part) noexcept
+{
+    TyDbAssocActionParam::storeParamPart(part);
+    std::swap(mParams, part.params);
+}
+
 Tyrn::ErrorStatus TyDbAssocCompoundActionParam::dwgInFields(TyDbDwgFiler* pFiler)
 {
     FiledPart part;
     if (const Tyrn::ErrorStatus es = dwgInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyassocDwgInVersion(pFiler); es != Tyrn::eOk)
-        return es;
-    TyDbObjectIdArray params;
-    if (const Tyrn::ErrorStatus es = tyassocDwgInIds(pFiler, TyAssocIdKind::kHardOwnership, params); es != Tyrn::eOk)
-        return es;
     storeParamPart(part);
-    std::swap(mParams, params);
     return Tyrn::eOk;
 }
 
@@ -96,17 +105,20 @@ Tyrn::ErrorStatus TyDbAssocCompoundActionParam::dxfOutFields(TyDbDxfFiler* pFile
     return tyassocDxfOutIds(pFiler, kParamGroup, mParams);
 }
 
+Tyrn::ErrorStatus TyDbAssocCompoundActionParam::dxfInParamPart(TyDbDxfFiler* pFiler, FiledPart& part)
+{
+    if (const Tyrn::ErrorStatus es = TyDbAssocActionParam::dxfInParamPart(pFiler, part); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
+        return es;
+    return tyassocDxfInIds(pFiler, kParamGroup, part.params);
+}
+
 Tyrn::ErrorStatus TyDbAssocCompoundActionParam::dxfInFields(TyDbDxfFiler* pFiler)
 {
     FiledPart part;
     if (const Tyrn::ErrorStatus es = dxfInParamPart(pFiler, part); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
-        return es;
-    TyDbObjectIdArray params;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInIds(pFiler, kParamGroup, params); es != Tyrn::eOk)
-        return es;
     storeParamPart(part);
-    std::swap(mParams, params);
     return Tyrn::eOk;
 }

@@ -2,6 +2,7 @@
 
 #include "TyDbCurveFiling.h"
 
+#include "db/TyDbBlockReference.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbDwgFiler.h"
@@ -11,6 +12,7 @@
 #include "db/TyDbSortentsTable.h"
 #include "rx/TyRxClass.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -173,6 +175,139 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::setLayoutId(TyDbObjectId layoutId)
 {
     assertWriteEnabled();
     mpImp->mLayoutId = layoutId;
+    return Tyrn::eOk;
+}
+
+// ----- Taking entities over from other blocks
+
+namespace {
+
+// Whether the block `blockId` is `targetId` or holds, itself or through the blocks its
+// references show, a reference to it. A block met again is not walked again, so that the walk
+// ends on blocks that insert each other.
+bool blockReaches(TyDbObjectId blockId, TyDbObjectId targetId, TyDbObjectIdArray& visited)
+{
+    if (blockId == targetId)
+        return true;
+    if (blockId.isNull() || visited.contains(blockId))
+        return false;
+    visited.append(blockId);
+    accessTyDbObjectForRead<TyDbBlockTableRecord> pBlock(blockId);
+    if (pBlock.openStatus() != Tyrn::eOk)
+        return false;
+    for (const TyDbObjectId& id : pBlock->entityIds()) {
+        accessTyDbObjectForRead<TyDbBlockReference> pReference(id);
+        if (pReference.openStatus() == Tyrn::eOk && blockReaches(pReference->blockTableRecord(), targetId, visited))
+            return true;
+    }
+    return false;
+}
+
+bool insertsBlock(const TyDbEntity* pEntity, TyDbObjectId blockId)
+{
+    const TyDbBlockReference* pReference = TyDbBlockReference::cast(pEntity);
+    TyDbObjectIdArray visited;
+    return pReference && blockReaches(pReference->blockTableRecord(), blockId, visited);
+}
+
+using EntityAccess = std::unique_ptr<accessTyDbObjectForWrite<TyDbEntity>>;
+using BlockAccess = std::unique_ptr<accessTyDbObjectForWrite<TyDbBlockTableRecord>>;
+
+// A block that gives entities up, held for write once however many it gives, with what its
+// list becomes.
+struct GivingBlock {
+    BlockAccess mpBlock;
+    TyDbObjectIdArray mRemaining;
+};
+
+// What a taking block moves: the entities held for write and the blocks they leave.
+struct Transfer {
+    std::vector<EntityAccess> mEntities;
+    std::vector<GivingBlock> mGivers;
+};
+
+Tyrn::ErrorStatus checkIdToTake(const TyDbObjectIdArray& ids, int i, const TyDbDatabase* pDatabase)
+{
+    const TyDbObjectId id = ids[i];
+    if (id.isNull())
+        return Tyrn::eNullObjectId;
+    if (id.database() != pDatabase)
+        return Tyrn::eWrongDatabase;
+    if (id.isErased())
+        return Tyrn::eWasErased;
+    if (ids.find(id) != i)
+        return Tyrn::eInvalidInput;
+    return Tyrn::eOk;
+}
+
+// Holds the block that owns the entity and strikes the entity from what its list becomes.
+// eInvalidInput when no block owns it.
+Tyrn::ErrorStatus takeFromGiver(TyDbObjectId ownerId, TyDbObjectId entityId, std::vector<GivingBlock>& givers)
+{
+    auto found = std::find_if(givers.begin(), givers.end(),
+                              [&](const GivingBlock& giver) { return (*giver.mpBlock)->objectId() == ownerId; });
+    if (found == givers.end()) {
+        if (ownerId.isNull())
+            return Tyrn::eInvalidInput;
+        auto pBlock = std::make_unique<accessTyDbObjectForWrite<TyDbBlockTableRecord>>(ownerId);
+        if (pBlock->openStatus() == Tyrn::eNotThatKindOfClass)
+            return Tyrn::eInvalidInput;
+        if (pBlock->openStatus() != Tyrn::eOk)
+            return pBlock->openStatus();
+        TyDbObjectIdArray remaining = (*pBlock)->entityIds();
+        givers.push_back(GivingBlock{std::move(pBlock), std::move(remaining)});
+        found = givers.end() - 1;
+    }
+    if (!found->mRemaining.remove(entityId))
+        return Tyrn::eInvalidInput;
+    return Tyrn::eOk;
+}
+
+// Checks and holds everything the block `takerId` takes, before anything moves.
+Tyrn::ErrorStatus gatherTransfer(const TyDbObjectIdArray& ids, TyDbObjectId takerId, Transfer& transfer)
+{
+    for (int i = 0; i < ids.length(); ++i) {
+        if (const Tyrn::ErrorStatus es = checkIdToTake(ids, i, takerId.database()); es != Tyrn::eOk)
+            return es;
+        auto pEntity = std::make_unique<accessTyDbObjectForWrite<TyDbEntity>>(ids[i]);
+        if (pEntity->openStatus() != Tyrn::eOk)
+            return pEntity->openStatus();
+        const TyDbObjectId ownerId = (*pEntity)->ownerId();
+        if (ownerId == takerId)
+            continue;
+        if (insertsBlock(pEntity->object(), takerId))
+            return Tyrn::eInvalidInput;
+        if (const Tyrn::ErrorStatus es = takeFromGiver(ownerId, ids[i], transfer.mGivers); es != Tyrn::eOk)
+            return es;
+        transfer.mEntities.push_back(std::move(pEntity));
+    }
+    return Tyrn::eOk;
+}
+
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::assumeOwnershipOf(const TyDbObjectIdArray& entityIds)
+{
+    if (!database())
+        return Tyrn::eNotInDatabase;
+    Transfer transfer;
+    if (const Tyrn::ErrorStatus es = gatherTransfer(entityIds, objectId(), transfer); es != Tyrn::eOk)
+        return es;
+    // Every list is built and every state recorded for undo before the first list changes, so
+    // that memory running out part way moves nothing.
+    TyDbObjectIdArray taken = mpImp->mEntities;
+    for (const EntityAccess& pEntity : transfer.mEntities)
+        taken.append((*pEntity)->objectId());
+    assertWriteEnabled();
+    for (GivingBlock& giver : transfer.mGivers)
+        (*giver.mpBlock)->assertWriteEnabled();
+    for (const EntityAccess& pEntity : transfer.mEntities)
+        (*pEntity)->assertWriteEnabled();
+    for (GivingBlock& giver : transfer.mGivers)
+        std::swap((*giver.mpBlock)->mpImp->mEntities, giver.mRemaining);
+    std::swap(mpImp->mEntities, taken);
+    for (const EntityAccess& pEntity : transfer.mEntities)
+        (*pEntity)->setOwnerId(objectId());
     return Tyrn::eOk;
 }
 

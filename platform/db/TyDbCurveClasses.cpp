@@ -8,6 +8,7 @@
 #include "db/TyDbEllipse.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbPoint.h"
+#include "db/TyDbPolyline.h"
 #include "db/TyDbSortentsTable.h"
 #include "db/TyDbSpline.h"
 
@@ -22,6 +23,7 @@ void tydbInitCurveClasses()
     TyDbSpline::rxInit();
     TyDb3dPolyline::rxInit();
     TyDb3dPolylineVertex::rxInit();
+    TyDbPolyline::rxInit();
     TyDbPoint::rxInit();
     TyDbSortentsTable::rxInit();
 }

@@ -76,6 +76,7 @@ void TyDbDatabase::Imp::clear()
         delete stub.mpObject;
     mStubs.clear();
     mStubsByHandle.clear();
+    mRegenQueue.removeAll();
     mHandseed = TyDbHandle(1);
     for (TyDbObjectId* pId : {&mNamedObjectsDictionary, &mBlockTable, &mLayerTable, &mLinetypeTable, &mRegAppTable,
                               &mModelSpace, &mPaperSpace, &mClayer, &mByLayer, &mByBlock, &mContinuous,

@@ -86,4 +86,6 @@ struct TyDbDatabase::Imp {
     TyDbDatabaseReactorList mReactors;
     // The layout the layout manager made active; null stands for the model layout.
     TyDbObjectId mActiveLayout;
+    // The objects queued to be drawn again (tydbQueueForRegen), in the order queued.
+    TyDbObjectIdArray mRegenQueue;
 };

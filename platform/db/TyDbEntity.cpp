@@ -410,6 +410,15 @@ Tyrn::ErrorStatus TyDbEntity::getGsMarkersAtSubentPath(const TyDbFullSubentPath&
     return subGetGsMarkersAtSubentPath(path, markers);
 }
 
+Tyrn::ErrorStatus TyDbEntity::getSubentPathsAtGsMarker(TyDb::SubentType type, TyGsMarker marker,
+                                                       const TyGePoint3d& pickPoint, const TyGeMatrix3d& viewTransform,
+                                                       TyArray<TyDbFullSubentPath>& paths,
+                                                       const TyDbObjectIdArray& entityAndInsertStack) const
+{
+    assertReadEnabled();
+    return subGetSubentPathsAtGsMarker(type, marker, pickPoint, viewTransform, paths, entityAndInsertStack);
+}
+
 bool TyDbEntity::subWorldDraw(TyGiWorldDraw*)
 {
     return true;
@@ -432,6 +441,13 @@ Tyrn::ErrorStatus TyDbEntity::subPopHighlight(const TyDbFullSubentPath& path)
 }
 
 Tyrn::ErrorStatus TyDbEntity::subGetGsMarkersAtSubentPath(const TyDbFullSubentPath&, TyArray<TyGsMarker>&) const
+{
+    return Tyrn::eNotApplicable;
+}
+
+Tyrn::ErrorStatus TyDbEntity::subGetSubentPathsAtGsMarker(TyDb::SubentType, TyGsMarker, const TyGePoint3d&,
+                                                          const TyGeMatrix3d&, TyArray<TyDbFullSubentPath>&,
+                                                          const TyDbObjectIdArray&) const
 {
     return Tyrn::eNotApplicable;
 }

@@ -33,6 +33,7 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbAssocViewLabelActionParam"),
         classCreated(u"TyDbAssocViewSymbolActionParam"),
         classCreated(u"TyDbAssocViewStyleActionParam"),
+        classCreated(u"TyDbAssocViewRepHatchManager"),
         classCreated(u"TyDbViewRepBlockReference"),
         classCreated(u"TyDbViewRepSource"),
         classCreated(u"TyDbViewRepOrientation"),
@@ -50,6 +51,7 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbViewRepCutDefinition"),
         classCreated(u"TyDbViewRepSectionDefinition"),
         classCreated(u"TyDbViewRepDetailDefinition"),
+        classCreated(u"TyRxSketchManager"),
         classCreated(u"TyDbRedirectionsStream"),
         {TyRxTrace::kHierarchyBuilt, u"", u""},
         {TyRxTrace::kOverrulingSet, u"true", u""},
@@ -66,6 +68,7 @@ std::vector<Entry> expectedUnregistration()
 {
     return {
         {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
+        classDeleted(u"TyRxSketchManager"),
         classDeleted(u"TyDbViewRep"),
         classDeleted(u"TyDbAssocViewRepActionBody"),
         classDeleted(u"TyDbAssocViewBorderActionParam"),
@@ -73,6 +76,7 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyDbAssocViewLabelActionParam"),
         classDeleted(u"TyDbAssocViewSymbolActionParam"),
         classDeleted(u"TyDbAssocViewStyleActionParam"),
+        classDeleted(u"TyDbAssocViewRepHatchManager"),
         classDeleted(u"TyDbViewRepBlockReference"),
         classDeleted(u"TyDbViewRepSource"),
         classDeleted(u"TyDbViewRepOrientation"),

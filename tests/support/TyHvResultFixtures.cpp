@@ -6,6 +6,7 @@
 #include "ge/TyGeLinearEnt2d.h"
 #include "ge/TyGeLinearEnt3d.h"
 
+#include <cmath>
 #include <memory>
 #include <numbers>
 
@@ -43,6 +44,122 @@ bool touchesHiddenCorner(const BoxEdge& edge)
 {
     const TyGePoint3d corner(0, 20, 0);
     return edge.start == corner || edge.end == corner;
+}
+
+constexpr GUID kPlateGuid{0x2b7d9e41, 0x0c63, 0x4f58, {0xa1, 0x07, 0x5e, 0x92, 0x3d, 0xc4, 0x18, 0x6f}};
+constexpr uint64_t kPlateBodyId = 5;
+constexpr uint32_t kPlateFeature = 1;
+constexpr uint32_t kHoleFeature = 2;
+constexpr uint32_t kCutFeature = 3;
+constexpr int32_t kHoleTopCircle = 12;
+constexpr int32_t kHoleBottomCircle = 13;
+constexpr int32_t kHoleFace = 6;
+// The section cuts the plate in the plane y = 30, through the middle of the hole.
+constexpr double kCutY = 30.0;
+// The hole and the detail boundary, seen from the front, are centred half-way up the plate.
+constexpr double kMidHeight = kPlateThickness / 2;
+
+// The edges of the plate's block, numbered as the model numbers them: the front face (y = 0),
+// the back face (y = 60), then the four edges along y.
+std::vector<BoxEdge> plateEdges()
+{
+    const double x = kPlateLength;
+    const double z = kPlateThickness;
+    std::vector<BoxEdge> edges;
+    for (double y : {0.0, kPlateWidth}) {
+        edges.push_back({TyGePoint3d(0, y, 0), TyGePoint3d(x, y, 0)});
+        edges.push_back({TyGePoint3d(x, y, 0), TyGePoint3d(x, y, z)});
+        edges.push_back({TyGePoint3d(x, y, z), TyGePoint3d(0, y, z)});
+        edges.push_back({TyGePoint3d(0, y, z), TyGePoint3d(0, y, 0)});
+    }
+    for (const auto& [cx, cz] : {std::pair{0.0, 0.0}, std::pair{x, 0.0}, std::pair{x, z}, std::pair{0.0, z}})
+        edges.push_back({TyGePoint3d(cx, 0, cz), TyGePoint3d(cx, kPlateWidth, cz)});
+    return edges;
+}
+
+Writer plateWriter(uint64_t viewId, const char16_t* label, const TyGePoint3d& eye, const TyGeVector3d& up,
+                   uint8_t flags)
+{
+    Writer writer;
+    Writer::Header header;
+    header.sourceDrawingViewId = viewId;
+    header.label = label;
+    header.eye = eye;
+    header.target = TyGePoint3d(kPlateLength / 2, kPlateWidth / 2, kMidHeight);
+    header.upVector = up;
+    writer.header(header);
+    Writer::Body body;
+    body.bodyId = kPlateBodyId;
+    body.guid = kPlateGuid;
+    body.occPath = {1};
+    body.flags = flags;
+    writer.body(body);
+    return writer;
+}
+
+// Seen from the front: the eye in front of the plate's middle, z up.
+Writer frontWriter(uint64_t viewId, const char16_t* label, uint8_t flags)
+{
+    return plateWriter(viewId, label, TyGePoint3d(kPlateLength / 2, -70, kMidHeight), TyGeVector3d(0, 0, 1), flags);
+}
+
+// Each plate edge whose two ends satisfy `keep`, as one visible segment of its model edge.
+void writePlateEdges(Writer& writer, bool (*keep)(const TyGePoint3d& point))
+{
+    const std::vector<BoxEdge> edges = plateEdges();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (!keep(edges[i].start) || !keep(edges[i].end))
+            continue;
+        TyGeLineSeg3d seg(edges[i].start, edges[i].end);
+        Writer::Edge edge;
+        edge.index = int32_t(i);
+        edge.featureId = kPlateFeature;
+        edge.pFullCurve = &seg;
+        edge.segments = {{&seg, true}};
+        writer.edge(edge);
+    }
+}
+
+// The hole's silhouette lines seen from the front, behind the front face: the lines of the hole
+// wall at its left and right, from the bottom face to the top face.
+void writeHiddenHoleSilhouettes(Writer& writer, double holeX)
+{
+    for (int32_t silhouette : {0, 1}) {
+        const double x = holeX + (silhouette == 0 ? -kPlateHoleRadius : kPlateHoleRadius);
+        TyGeLineSeg3d line(TyGePoint3d(x, kCutY, 0), TyGePoint3d(x, kCutY, kPlateThickness));
+        Writer::Edge edge;
+        edge.index = ~((kHoleFace << 11) | silhouette);
+        edge.featureId = kHoleFeature;
+        edge.segments = {{&line, false}};
+        writer.edge(edge);
+    }
+}
+
+TyGeCircArc3d holeCircle(double holeX, double z, double startAngle, double endAngle)
+{
+    return TyGeCircArc3d(TyGePoint3d(holeX, kCutY, z), TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, kPlateHoleRadius,
+                         startAngle, endAngle);
+}
+
+bool onFrontFace(const TyGePoint3d& point)
+{
+    return point.y == 0.0;
+}
+
+bool onTopFace(const TyGePoint3d& point)
+{
+    return point.z == kPlateThickness;
+}
+
+// The two rectangles of the cut face either side of the hole, corner after corner in the cut
+// plane's (x, z).
+std::vector<std::vector<TyGePoint2d>> cutFaceLoops(double holeX)
+{
+    const double z = kPlateThickness;
+    const double left = holeX - kPlateHoleRadius;
+    const double right = holeX + kPlateHoleRadius;
+    return {{TyGePoint2d(0, 0), TyGePoint2d(left, 0), TyGePoint2d(left, z), TyGePoint2d(0, z)},
+            {TyGePoint2d(right, 0), TyGePoint2d(kPlateLength, 0), TyGePoint2d(kPlateLength, z), TyGePoint2d(right, z)}};
 }
 
 }
@@ -159,9 +276,138 @@ std::vector<uint8_t> section()
     return writer.bytes();
 }
 
+std::vector<uint8_t> plateBase(double holeX)
+{
+    Writer writer = frontWriter(kPlateBaseViewId, u"Front", 0x20);
+    writePlateEdges(writer, onFrontFace);
+    writeHiddenHoleSilhouettes(writer, holeX);
+    writer.endOfEdges().endOfBodies();
+    return writer.bytes();
+}
+
+std::vector<uint8_t> plateProjected(double holeX)
+{
+    constexpr double kPi = std::numbers::pi;
+    Writer writer = plateWriter(kPlateProjectedViewId, u"Top", TyGePoint3d(kPlateLength / 2, kPlateWidth / 2, 105),
+                                TyGeVector3d(0, 1, 0), 0x20);
+    writePlateEdges(writer, onTopFace);
+    TyGeCircArc3d circle = holeCircle(holeX, kPlateThickness, 0.0, 2 * kPi);
+    Writer::Edge edge;
+    edge.index = kHoleTopCircle;
+    edge.featureId = kHoleFeature;
+    edge.pFullCurve = &circle;
+    edge.segments = {{&circle, true}};
+    writer.edge(edge).endOfEdges().endOfBodies();
+    return writer.bytes();
+}
+
+std::vector<uint8_t> plateSection(double holeX)
+{
+    constexpr double kPi = std::numbers::pi;
+    Writer writer = frontWriter(kPlateSectionViewId, u"Section A-A", 0x40);
+    const std::vector<std::vector<TyGePoint2d>> loops = cutFaceLoops(holeX);
+    int32_t index = 100;
+    for (const std::vector<TyGePoint2d>& loop : loops) {
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const TyGePoint2d& from = loop[i];
+            const TyGePoint2d& to = loop[(i + 1) % loop.size()];
+            TyGeLineSeg3d seg(TyGePoint3d(from.x, kCutY, from.y), TyGePoint3d(to.x, kCutY, to.y));
+            Writer::Edge edge;
+            edge.index = index++;
+            edge.featureId = kCutFeature;
+            edge.segments = {{&seg, true}};
+            writer.edge(edge);
+        }
+    }
+    // Behind the cut the far half of each hole circle (y from 30 up) shows through the gap.
+    for (int32_t circleIndex : {kHoleTopCircle, kHoleBottomCircle}) {
+        const double z = circleIndex == kHoleTopCircle ? kPlateThickness : 0.0;
+        TyGeCircArc3d circle = holeCircle(holeX, z, 0.0, 2 * kPi);
+        TyGeCircArc3d farHalf = holeCircle(holeX, z, 0.0, kPi);
+        Writer::Edge edge;
+        edge.index = circleIndex;
+        edge.featureId = kHoleFeature;
+        edge.pFullCurve = &circle;
+        edge.segments = {{&farHalf, true}};
+        writer.edge(edge);
+    }
+    writer.endOfEdges().endOfBodies();
+    Writer::Boundary boundary;
+    boundary.normal = TyGeVector3d(0, -1, 0);
+    std::vector<std::unique_ptr<TyGeLineSeg2d>> sides;
+    for (const std::vector<TyGePoint2d>& loop : loops) {
+        std::vector<const TyGeCurve2d*> curves;
+        for (size_t i = 0; i < loop.size(); ++i) {
+            sides.push_back(std::make_unique<TyGeLineSeg2d>(loop[i], loop[(i + 1) % loop.size()]));
+            curves.push_back(sides.back().get());
+        }
+        boundary.regions.push_back({curves});
+    }
+    Writer::Hatch hatch;
+    hatch.bodyId = kPlateBodyId;
+    hatch.boundaries = {boundary};
+    writer.hatch(hatch);
+    return writer.bytes();
+}
+
+std::vector<uint8_t> plateDetail(double holeX)
+{
+    constexpr double kPi = std::numbers::pi;
+    const double centreX = kPlateHoleX;
+    Writer writer = frontWriter(kPlateDetailViewId, u"Detail B", 0x20);
+    // The circle cuts the bottom and top edges of the front face half a thickness from its centre.
+    const double halfChord = std::sqrt(kPlateDetailRadius * kPlateDetailRadius - kMidHeight * kMidHeight);
+    const std::vector<BoxEdge> edges = plateEdges();
+    const int32_t bottomEdge = 0;
+    const int32_t topEdge = 2;
+    for (int32_t index : {bottomEdge, topEdge}) {
+        const BoxEdge& model = edges[size_t(index)];
+        const double z = model.start.z;
+        // The part inside keeps the direction of the model edge.
+        const double direction = model.end.x > model.start.x ? 1.0 : -1.0;
+        TyGeLineSeg3d full(model.start, model.end);
+        TyGeLineSeg3d inside(TyGePoint3d(centreX - direction * halfChord, 0, z),
+                             TyGePoint3d(centreX + direction * halfChord, 0, z));
+        Writer::Edge edge;
+        edge.index = index;
+        edge.featureId = kPlateFeature;
+        edge.pFullCurve = &full;
+        edge.segments = {{&inside, true}};
+        writer.edge(edge);
+    }
+    writeHiddenHoleSilhouettes(writer, holeX);
+    // The boundary's arcs on the front face: angle 0 along x, a quarter turn up z.
+    const double halfAngle = std::asin(kMidHeight / kPlateDetailRadius);
+    int32_t index = 200;
+    for (double middle : {0.0, kPi}) {
+        TyGeCircArc3d arc(TyGePoint3d(centreX, 0, kMidHeight), TyGeVector3d(0, -1, 0), TyGeVector3d::kXAxis,
+                          kPlateDetailRadius, middle - halfAngle, middle + halfAngle);
+        Writer::Edge edge;
+        edge.index = index++;
+        edge.featureId = kCutFeature;
+        edge.featureBits = 2;
+        edge.segments = {{&arc, true}};
+        writer.edge(edge);
+    }
+    writer.endOfEdges().endOfBodies();
+    return writer.bytes();
+}
+
 std::vector<Named> all()
 {
-    return {{"box.hvr", box()}, {"cylinder.hvr", cylinder()}, {"section.hvr", section()}};
+    return {
+        {"box.hvr", box()},
+        {"cylinder.hvr", cylinder()},
+        {"section.hvr", section()},
+        {"plate_base.hvr", plateBase()},
+        {"plate_projected.hvr", plateProjected()},
+        {"plate_section.hvr", plateSection()},
+        {"plate_detail.hvr", plateDetail()},
+        {"plate_base_moved.hvr", plateBase(kPlateMovedHoleX)},
+        {"plate_projected_moved.hvr", plateProjected(kPlateMovedHoleX)},
+        {"plate_section_moved.hvr", plateSection(kPlateMovedHoleX)},
+        {"plate_detail_moved.hvr", plateDetail(kPlateMovedHoleX)},
+    };
 }
 
 }

@@ -18,11 +18,46 @@ std::vector<uint8_t> cylinder();
 // four edges of the cut face, and its section fill, one rectangular loop in the cut plane.
 std::vector<uint8_t> section();
 
+// A plate 100 x 60 x 10 ([0, 100] x [0, 60] x [0, 10]) with a through hole of radius 10 along z
+// about (holeX, 30), its curves in model coordinates, seen in four views. The views' results
+// carry the source view ids below, by which a new result finds the view it regenerates; a
+// moved-hole result carries the id of its view and has as many curves of each kind as the
+// first, so that regenerating a view with it reuses every entity.
+inline constexpr double kPlateLength = 100.0;
+inline constexpr double kPlateWidth = 60.0;
+inline constexpr double kPlateThickness = 10.0;
+inline constexpr double kPlateHoleRadius = 10.0;
+inline constexpr double kPlateHoleX = 50.0;
+inline constexpr double kPlateMovedHoleX = 60.0;
+inline constexpr uint64_t kPlateBaseViewId = 201;
+inline constexpr uint64_t kPlateProjectedViewId = 202;
+inline constexpr uint64_t kPlateSectionViewId = 203;
+inline constexpr uint64_t kPlateDetailViewId = 204;
+// The detail view's boundary: a circle of this radius about the middle of the hole in the front
+// view (x = 50, z = 5), wide enough to hold the hole in either place.
+inline constexpr double kPlateDetailRadius = 25.0;
+
+// Seen from the front (from -y, up z): the four edges of the front face, visible, and the two
+// silhouette lines of the hole, hidden behind the front face; the body shows hidden lines.
+std::vector<uint8_t> plateBase(double holeX = kPlateHoleX);
+// Seen from above (from +z, up y), the projected view above the front view: the four edges of
+// the top face and the hole's top circle, all visible.
+std::vector<uint8_t> plateProjected(double holeX = kPlateHoleX);
+// Cut at y = 30 through the middle of the hole and seen from the front: the cut face, two
+// rectangles either side of the hole (eight lines), the far halves of the hole's circles seen
+// through the gap (two arcs), and the section fill, one rectangular loop per rectangle.
+std::vector<uint8_t> plateSection(double holeX = kPlateHoleX);
+// The front view inside the detail boundary: the top and bottom edges where the circle cuts
+// them, the hole's two hidden silhouette lines, and the two arcs of the boundary that lie on the
+// plate, marked as cut-boundary edges (feature-type bit 2).
+std::vector<uint8_t> plateDetail(double holeX = kPlateHoleX);
+
 struct Named {
     std::string fileName;
     std::vector<uint8_t> bytes;
 };
-// The three results with their file names under tests/fixtures.
+// Every result with its file name under tests/fixtures: the box, cylinder and section, then
+// the plate's four views and the four after the hole moved.
 std::vector<Named> all();
 
 }

@@ -24,6 +24,15 @@ public:
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
 
 protected:
+    // The base parameter's part of a record and the held parameters, read whole before any of it
+    // is stored, as TyDbAssocActionParam's.
+    struct FiledPart : TyDbAssocActionParam::FiledPart {
+        TyDbObjectIdArray params;
+    };
+    Tyrn::ErrorStatus dwgInParamPart(TyDbDwgFiler* pFiler, FiledPart& part);
+    Tyrn::ErrorStatus dxfInParamPart(TyDbDxfFiler* pFiler, FiledPart& part);
+    void storeParamPart(FiledPart& part) noexcept;
+
     Tyrn::ErrorStatus subErase(bool erasing) override;
 
 private:

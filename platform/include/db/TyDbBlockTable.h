@@ -37,6 +37,18 @@ public:
     // eAlreadyInDb for an entity another block owns.
     Tyrn::ErrorStatus appendTyDbEntity(TyDbEntity* pEntity);
     Tyrn::ErrorStatus appendTyDbEntity(TyDbObjectId& entityId, TyDbEntity* pEntity);
+    // Moves entities of other blocks of the database to the end of this block, in the order
+    // given: each leaves the list of the block that owned it, and this block becomes its owner.
+    // An entity this block owns already stays where it is. Needs write-enabled and the block in
+    // a database. Everything is checked and opened before anything moves, and a refusal moves
+    // nothing: eNullObjectId for a null id, eWrongDatabase for an id of another database,
+    // eWasErased for an erased entity, eNotThatKindOfClass for an object that is no entity,
+    // eInvalidInput for an id given twice, an entity no block owns, or a block reference that
+    // inserts this block (itself or through the blocks it shows), and the open status of an
+    // entity or of its block when it cannot be had for write (an object the caller holds open
+    // for write is used as it is). The entities and both blocks record their state for undo,
+    // and their reactors hear the change when the last write opening closes.
+    Tyrn::ErrorStatus assumeOwnershipOf(const TyDbObjectIdArray& entityIds);
     // The entities in block order; the caller deletes the iterator.
     Tyrn::ErrorStatus newIterator(TyDbBlockTableRecordIterator*& pIterator, bool atBeginning = true,
                                   bool skipDeleted = true) const;

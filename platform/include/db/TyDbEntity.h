@@ -10,8 +10,13 @@
 class TyDbExtents;
 class TyDbFullSubentPath;
 class TyGeMatrix3d;
+class TyGePoint3d;
 class TyGiViewportDraw;
 class TyGiWorldDraw;
+
+namespace TyDb {
+enum SubentType : int;
+}
 
 class TYHOST_EXPORT TyDbEntity : public TyDbObject {
 public:
@@ -82,6 +87,14 @@ public:
     // The graphics markers that name the path's sub-entity in the display, appended to
     // `markers`, through the class's subGetGsMarkersAtSubentPath.
     Tyrn::ErrorStatus getGsMarkersAtSubentPath(const TyDbFullSubentPath& path, TyArray<TyGsMarker>& markers) const;
+    // The sub-entity paths of kind `type` that a graphics marker names in the display, appended
+    // to `paths`, through the class's subGetSubentPathsAtGsMarker. The pick point and the view
+    // transform say where the entity was picked; `entityAndInsertStack` holds the entity, then
+    // the block references it was picked through (empty: the entity alone).
+    Tyrn::ErrorStatus getSubentPathsAtGsMarker(TyDb::SubentType type, TyGsMarker marker, const TyGePoint3d& pickPoint,
+                                               const TyGeMatrix3d& viewTransform,
+                                               TyArray<TyDbFullSubentPath>& paths,
+                                               const TyDbObjectIdArray& entityAndInsertStack) const;
 
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
@@ -117,6 +130,12 @@ protected:
     // The base names no sub-entities: eNotApplicable, markers unchanged.
     virtual Tyrn::ErrorStatus subGetGsMarkersAtSubentPath(const TyDbFullSubentPath& path,
                                                           TyArray<TyGsMarker>& markers) const;
+    // The base names no sub-entities: eNotApplicable, paths unchanged.
+    virtual Tyrn::ErrorStatus subGetSubentPathsAtGsMarker(TyDb::SubentType type, TyGsMarker marker,
+                                                          const TyGePoint3d& pickPoint,
+                                                          const TyGeMatrix3d& viewTransform,
+                                                          TyArray<TyDbFullSubentPath>& paths,
+                                                          const TyDbObjectIdArray& entityAndInsertStack) const;
 
     // The base object's data and the entity's common properties of a record, read into `part`
     // without storing any of it, and stored at the end of a whole read (as TyDbObject's).

@@ -73,6 +73,7 @@ enum ErrorStatus : int32_t {
     eWrongSubentityKind = 230,
     eMakeMeProxy = 301,
     eVersionTooNew = 301,
+    eUnknownUndoOpcode = 431,
     eNotInList = 450,
     eNoGeometry = 506,
     eMissingCompanion = 600,

@@ -223,6 +223,52 @@ TEST_F(FaultInjectionTest, AnAdditionThatFailsLeavesTheObjectTheCallersAndTheDat
     db()->undoController()->endUndoGroup();
 }
 
+TEST_F(FaultInjectionTest, AnOwnershipTransferThatFailsPartWayMovesNothing)
+{
+    const TyDbObjectId taker = [&] {
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(db()->blockTableId(), TyDb::kForWrite);
+        TyDbBlockTableRecord* pBlock = new TyDbBlockTableRecord;
+        pBlock->setName(u"*S");
+        TyDbObjectId id;
+        EXPECT_EQ(pBlocks->add(id, pBlock), Tyrn::eOk);
+        pBlock->close();
+        return id;
+    }();
+    const TyDbObjectId stays = addToModelSpace(db(), new TyDbPoint(TyGePoint3d(1, 0, 0)));
+    const TyDbObjectId moved = addToModelSpace(db(), new TyDbPoint(TyGePoint3d(2, 0, 0)));
+    const auto entitiesOf = [](TyDbObjectId blockId) {
+        TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForRead);
+        return pBlock->entityIds();
+    };
+    const auto ownerOf = [](TyDbObjectId id) {
+        TyDbObjectPointer<TyDbEntity> pEntity(id, TyDb::kForRead);
+        return pEntity->ownerId();
+    };
+    const auto giveBack = [&] {
+        if (ownerOf(moved) != taker)
+            return;
+        TyDbObjectPointer<TyDbBlockTableRecord> pModelSpace(db()->modelSpaceId(), TyDb::kForWrite);
+        pModelSpace->assumeOwnershipOf({moved});
+    };
+    const auto take = [&] {
+        TyDbUndoGroup group(db());
+        TyDbObjectPointer<TyDbBlockTableRecord> pTaker(taker, TyDb::kForWrite);
+        return pTaker->assumeOwnershipOf({moved});
+    };
+    const uint64_t runs = TyHvAllocationSweep::sweep(Source::OperatorNew, giveBack, take, [&](uint64_t n,
+                                                                                             const Outcome& outcome) {
+        SCOPED_TRACE(n);
+        if (!outcome.failed()) {
+            EXPECT_EQ(entitiesOf(taker), TyDbObjectIdArray{moved});
+            return;
+        }
+        EXPECT_EQ(entitiesOf(taker), TyDbObjectIdArray());
+        EXPECT_EQ(entitiesOf(db()->modelSpaceId()), (TyDbObjectIdArray{stays, moved}));
+        EXPECT_EQ(ownerOf(moved), db()->modelSpaceId());
+    });
+    EXPECT_GT(runs, 0u);
+}
+
 TEST_F(FaultInjectionTest, ABinaryOpenThatFailsPartWayLeavesTheDatabaseEmptyAndLeaksNothing)
 {
     sweepOpen(false);

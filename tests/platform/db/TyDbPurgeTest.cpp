@@ -2,7 +2,10 @@
 // by a hard pointer.
 #include "TyDbTestFixture.h"
 
+#include "db/TyDbBlockReference.h"
+#include "db/TyDbBlockTable.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbSortentsTable.h"
 
 namespace {
 
@@ -17,8 +20,34 @@ protected:
 
     void erase(TyDbObjectId id)
     {
-        TyDbObjectPointer<TyDbTestNote> pNote(id, TyDb::kForWrite);
-        ASSERT_EQ(pNote->erase(), Tyrn::eOk);
+        TyDbObjectPointer<TyDbObject> pObject(id, TyDb::kForWrite);
+        ASSERT_EQ(pObject->erase(), Tyrn::eOk);
+    }
+
+    TyDbObjectId addBlock()
+    {
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(db()->blockTableId(), TyDb::kForWrite);
+        TyDbBlockTableRecord* pBlock = new TyDbBlockTableRecord;
+        pBlock->setName(u"*S");
+        TyDbObjectId id;
+        EXPECT_EQ(pBlocks->add(id, pBlock), Tyrn::eOk);
+        pBlock->close();
+        return id;
+    }
+
+    // A reference to the block in `ownerId`, whose draw-order table then lists it.
+    TyDbObjectId addReference(TyDbObjectId ownerId, TyDbObjectId blockId)
+    {
+        TyDbObjectPointer<TyDbBlockTableRecord> pOwner(ownerId, TyDb::kForWrite);
+        auto* pReference = new TyDbBlockReference(TyGePoint3d::kOrigin, blockId);
+        TyDbObjectId id;
+        EXPECT_EQ(pOwner->appendTyDbEntity(id, pReference), Tyrn::eOk);
+        pReference->close();
+        TyDbSortentsTable* pTable = nullptr;
+        EXPECT_EQ(pOwner->getSortentsTable(pTable, TyDb::kForWrite, true), Tyrn::eOk);
+        EXPECT_EQ(pTable->setRelativeDrawOrder({id}), Tyrn::eOk);
+        pTable->close();
+        return id;
     }
 };
 
@@ -62,6 +91,34 @@ TEST_F(Purge, LeavesTheObjectsThemselvesAlone)
     TyDbObjectPointer<TyDbTestNote> pReferrer(referrer, TyDb::kForRead);
     ASSERT_EQ(pReferrer.openStatus(), Tyrn::eOk);
     EXPECT_EQ(pReferrer->reference(), referenced);
+}
+
+// A block shown only inside another block becomes purgeable once the outer block is erased:
+// erasing a block erases the references it holds.
+TEST_F(Purge, ABlockNestedInAnErasedBlockIsPurgeableInTheNextPass)
+{
+    const TyDbObjectId outer = addBlock();
+    const TyDbObjectId inner = addBlock();
+    const TyDbObjectId shared = addBlock();
+    const TyDbObjectId outerReference = addReference(db()->modelSpaceId(), outer);
+    addReference(outer, inner);
+    addReference(inner, shared);
+    addReference(inner, shared);
+    erase(outerReference);
+
+    TyDbObjectIdArray ids{outer, inner, shared, shared};
+    ASSERT_EQ(db()->purge(ids), Tyrn::eOk);
+    EXPECT_EQ(ids, (TyDbObjectIdArray{outer}));
+
+    erase(outer);
+    ids = {inner, shared, shared};
+    ASSERT_EQ(db()->purge(ids), Tyrn::eOk);
+    EXPECT_EQ(ids, (TyDbObjectIdArray{inner}));
+
+    erase(inner);
+    ids = {shared, shared};
+    ASSERT_EQ(db()->purge(ids), Tyrn::eOk);
+    EXPECT_EQ(ids, (TyDbObjectIdArray{shared, shared})) << "an id listed twice stays twice";
 }
 
 }
