@@ -20,6 +20,8 @@
 #include "output/TyDbAssocViewRepHatchManager.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepBlockReferenceExclusiveViewportPE.h"
+#include "output/TyDbViewRepImage.h"
+#include "output/TyDbViewRepImageExclusiveViewportPE.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxDictionary.h"
@@ -102,6 +104,17 @@ void detachViewBlockReferenceExclusiveViewportPE()
     delete TyDbViewRepBlockReference::desc()->delX(TyDbEntityExclusiveViewportPE::desc());
 }
 
+// The shaded view image is drawn only in its owner viewport.
+void attachViewImageExclusiveViewportPE()
+{
+    TyDbViewRepImage::desc()->addX(TyDbEntityExclusiveViewportPE::desc(), new TyDbViewRepImageExclusiveViewportPE);
+}
+
+void detachViewImageExclusiveViewportPE()
+{
+    delete TyDbViewRepImage::desc()->delX(TyDbEntityExclusiveViewportPE::desc());
+}
+
 template <class Class>
 void deleteClass()
 {
@@ -131,9 +144,11 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbHalvornBulletin::rxInit},
     {RowCondition::kAlways, TyDbLumbraBulletin::rxInit},
     {RowCondition::kAlways, TyDbViewBorder::rxInit},
+    {RowCondition::kAlways, TyDbViewRepImage::rxInit},
     {RowCondition::kAlways, TyDbHalvornMappings::rxInit},
     {RowCondition::kAlways, TyDbViewRepSourceMgr::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
+    {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
@@ -142,11 +157,13 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, buildClassTree},
     {RowCondition::kAlways, switchOverrulingOn},
     {RowCondition::kAlways, attachViewBlockReferenceExclusiveViewportPE},
+    {RowCondition::kAlways, attachViewImageExclusiveViewportPE},
     {RowCondition::kAlways, TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo},
     {RowCondition::kCloudDocument, buildClassTree},
 };
 
 const PassRow kUnregistrationRows[] = {
+    {RowCondition::kAlways, detachViewImageExclusiveViewportPE},
     {RowCondition::kAlways, detachViewBlockReferenceExclusiveViewportPE},
     {RowCondition::kAlways, deleteClass<TyRxSketchManager>},
     {RowCondition::kAlways, deleteClass<TyDbViewRep>},
@@ -168,9 +185,11 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbHalvornBulletin>},
     {RowCondition::kAlways, deleteClass<TyDbLumbraBulletin>},
     {RowCondition::kAlways, deleteClass<TyDbViewBorder>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepImage>},
     {RowCondition::kAlways, deleteClass<TyDbHalvornMappings>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepImageExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepCutDefinition>},

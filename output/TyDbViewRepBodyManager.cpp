@@ -21,3 +21,8 @@ int TyDbViewRepBodyManager::externalSourceHolderCount() const
     // Not built yet: the holders' source records; a manager without holders has none.
     return 0;
 }
+
+void TyDbViewRepBodyManager::transformProjectedHolders(const TyGePlane&)
+{
+    // Not built yet: the holders' planes; a manager without holders has nothing to move.
+}

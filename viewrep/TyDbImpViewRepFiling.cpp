@@ -1,5 +1,5 @@
 // The stored form of a drawing view: its record in binary and text filing, with the logical tree
-// filed inline, the excluded cut bodies that only undo records carry, and the round-trip section
+// and the sketch manager filed inline, the excluded cut bodies that only undo records carry, and the round-trip section
 // that keeps them for cloud-sourced views saved in a format that cannot.
 #include "viewrep/TyDbImpViewRep.h"
 
@@ -11,6 +11,7 @@
 #include "db/TyXrecRoundTrip.h"
 #include "ge/TyGePoint2d.h"
 #include "output/TyDbViewRepLogical.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewutil/TyDbViewRepUtilFiling.h"
 #include "viewutil/TyDbViewRepUtilSwitches.h"
 #include "viewutil/TyHvRecordReading.h"
@@ -119,6 +120,8 @@ struct TyDbImpViewRep::Record {
     TyGePoint2d localViewBasePoint;
     double localRotationAngle = 0.0;
     TyDbHardPointerId selSetObjId;
+    // Null when the record carries no sketch manager: the view then keeps the one it has.
+    std::unique_ptr<TyRxSketchManager> pSketchManager;
     TyArray<TyDbHardOwnershipId> cutDefinitionIds;
     TyDbHardPointerId viewStyleId;
     // Only undo records carry the excluded cut bodies.
@@ -139,7 +142,8 @@ struct TyDbImpViewRep::Record {
     Tyrn::ErrorStatus dwgInHead(TyDbDwgFiler* pFiler);
     Tyrn::ErrorStatus dwgInLogical(TyDbDwgFiler* pFiler, TyDbImpViewRep* pView);
     Tyrn::ErrorStatus dwgInPlacement(TyDbDwgFiler* pFiler);
-    Tyrn::ErrorStatus dwgInAssociative(TyDbDwgFiler* pFiler);
+    Tyrn::ErrorStatus dwgInAssociative(TyDbDwgFiler* pFiler, const TyDbImpViewRep* pView);
+    Tyrn::ErrorStatus dwgInSketchManager(TyDbDwgFiler* pFiler, const TyDbImpViewRep* pView);
     Tyrn::ErrorStatus dwgInCutDefinitions(TyDbDwgFiler* pFiler);
     Tyrn::ErrorStatus dwgInExcludedCutBodies(TyDbDwgFiler* pFiler);
 
@@ -148,12 +152,13 @@ struct TyDbImpViewRep::Record {
     Tyrn::ErrorStatus dxfInLogical(TyDbDxfFiler* pFiler, TyDbImpViewRep* pView);
     Tyrn::ErrorStatus dxfInPlacement(TyDbDxfFiler* pFiler);
     Tyrn::ErrorStatus dxfInAssociative(TyDbDxfFiler* pFiler);
+    Tyrn::ErrorStatus dxfInSketchManager(TyDbDxfFiler* pFiler);
     Tyrn::ErrorStatus dxfInCutDefinitions(TyDbDxfFiler* pFiler);
     Tyrn::ErrorStatus dxfInExcludedCutBodies(TyDbDxfFiler* pFiler);
 
-    // Not built yet: the filing of the sketch manager (subsystem 7) and of the body manager
-    // (subsystem 5). A view files neither; a record that carries one is refused with
-    // eNotImplementedYet instead of being read from the wrong place.
+    // Not built yet: the filing of the body manager (subsystem 5). A view files none; a record
+    // that carries one is refused with eNotImplementedYet instead of being read from the wrong
+    // place.
     static Tyrn::ErrorStatus refuseUnreadableCompanion(bool present);
 
     void takeInto(TyDbImpViewRep& view);
@@ -206,11 +211,13 @@ void TyDbImpViewRep::Record::dwgOutPlacement(const TyDbImpViewRep& view, TyDbDwg
     pFiler->writeDouble(view.mLocalRotationAngle);
 }
 
-// The sketch manager's and the body manager's markers are false: see refuseUnreadableCompanion.
+// The body manager's marker is false: see refuseUnreadableCompanion.
 void TyDbImpViewRep::Record::dwgOutAssociative(const TyDbImpViewRep& view, TyDbDwgFiler* pFiler)
 {
     pFiler->writeHardPointerId(view.mSelSetObjId);
-    pFiler->writeBool(false);
+    pFiler->writeBool(view.mpSketchManager != nullptr);
+    if (view.mpSketchManager)
+        view.mpSketchManager->dwgOutFields(pFiler);
     pFiler->writeInt32(filedCutDefinitionCount(view));
     for (const TyDbHardOwnershipId& id : view.mCutDefinitionIds) {
         if (!id.isNull())
@@ -307,14 +314,23 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgInCutDefinitions(TyDbDwgFiler* pFil
     return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgInAssociative(TyDbDwgFiler* pFiler)
+Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgInSketchManager(TyDbDwgFiler* pFiler, const TyDbImpViewRep* pView)
 {
     bool present = false;
-    pFiler->readHardPointerId(&selSetObjId);
-    pFiler->readBool(&present);
-    if (pFiler->filerStatus() != Tyrn::eOk)
-        return pFiler->filerStatus();
-    if (const Tyrn::ErrorStatus es = refuseUnreadableCompanion(present); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = pFiler->readBool(&present); es != Tyrn::eOk)
+        return es;
+    if (!present)
+        return Tyrn::eOk;
+    pSketchManager = std::make_unique<TyRxSketchManager>();
+    return pSketchManager->dwgInFields(pFiler, uint16_t(version), pView->mpOwner);
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgInAssociative(TyDbDwgFiler* pFiler, const TyDbImpViewRep* pView)
+{
+    bool present = false;
+    if (const Tyrn::ErrorStatus es = pFiler->readHardPointerId(&selSetObjId); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = dwgInSketchManager(pFiler, pView); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = dwgInCutDefinitions(pFiler); es != Tyrn::eOk)
         return es;
@@ -353,7 +369,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dwgIn(TyDbDwgFiler* pFiler, TyDbImpVie
     if (const Tyrn::ErrorStatus es = dwgInPlacement(pFiler); es != Tyrn::eOk)
         return es;
     if (version != kViewRepVersion0) {
-        if (const Tyrn::ErrorStatus es = dwgInAssociative(pFiler); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = dwgInAssociative(pFiler, pView); es != Tyrn::eOk)
             return es;
     }
     if (pFiler->filerType() == TyDb::kUndoFiler)
@@ -414,11 +430,13 @@ void TyDbImpViewRep::Record::dxfOutPlacement(const TyDbImpViewRep& view, TyDbDxf
     pFiler->writeDouble(TyDb::kDxfReal, view.mLocalRotationAngle);
 }
 
-// The sketch manager's and the body manager's markers are false: see refuseUnreadableCompanion.
+// The body manager's marker is false: see refuseUnreadableCompanion.
 void TyDbImpViewRep::Record::dxfOutAssociative(const TyDbImpViewRep& view, TyDbDxfFiler* pFiler)
 {
     pFiler->writeObjectId(TyDb::kDxfHardPointerId, view.mSelSetObjId);
-    pFiler->writeBool(TyDb::kDxfBool, false);
+    pFiler->writeBool(TyDb::kDxfBool, view.mpSketchManager != nullptr);
+    if (view.mpSketchManager)
+        view.mpSketchManager->dxfOutFields(pFiler);
     pFiler->writeInt32(TyDb::kDxfInt32, filedCutDefinitionCount(view));
     for (const TyDbHardOwnershipId& id : view.mCutDefinitionIds) {
         if (!id.isNull())
@@ -521,14 +539,23 @@ Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInCutDefinitions(TyDbDxfFiler* pFil
     return Tyrn::eOk;
 }
 
+Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInSketchManager(TyDbDxfFiler* pFiler)
+{
+    bool present = false;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfBool(pFiler, TyDb::kDxfBool, present); es != Tyrn::eOk)
+        return es;
+    if (!present)
+        return Tyrn::eOk;
+    pSketchManager = std::make_unique<TyRxSketchManager>();
+    return pSketchManager->dxfInFields(pFiler, uint16_t(version));
+}
+
 Tyrn::ErrorStatus TyDbImpViewRep::Record::dxfInAssociative(TyDbDxfFiler* pFiler)
 {
     bool present = false;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfHardPointerId, selSetObjId); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfBool(pFiler, TyDb::kDxfBool, present); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = refuseUnreadableCompanion(present); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dxfInSketchManager(pFiler); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = dxfInCutDefinitions(pFiler); es != Tyrn::eOk)
         return es;
@@ -622,6 +649,10 @@ void TyDbImpViewRep::Record::takeInto(TyDbImpViewRep& view)
         view.mFlags |= kNoAssociativeSupport;
     } else {
         view.mSelSetObjId = selSetObjId;
+        if (pSketchManager) {
+            view._deleteSketchManager();
+            view.mpSketchManager = pSketchManager.release();
+        }
         std::swap(view.mCutDefinitionIds, cutDefinitionIds);
         view.mViewStyleId = viewStyleId;
     }

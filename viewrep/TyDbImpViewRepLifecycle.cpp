@@ -4,22 +4,17 @@
 #include "border/TyDbViewBorder.h"
 #include "db/DbUtil.h"
 #include "db/TyDbAuditInfo.h"
+#include "db/TyDbDwgFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "output/TyDbViewRepBlockReference.h"
+#include "output/TyDbViewRepImage.h"
 #include "rx/TyRxClass.h"
+#include "symbols/TyRxSketchManager.h"
 
 namespace {
 
 // The host's full id check: not null, resolvable, not erased.
 constexpr int kValidateAll = 11;
-
-// Not built yet: the shaded image entity. Its descriptor is found by class name, as its desc()
-// will answer; until a class of that name is registered no object is one, so no id validates as
-// one.
-const TyRxClass* viewRepImageClass()
-{
-    return tyrxFindTyRxClass(u"TyDbViewRepImage");
-}
 
 bool isValidAs(const TyDbObjectId& id, const TyRxClass* pClass)
 {
@@ -70,7 +65,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::audit(TyDbAuditInfo* pAuditInfo)
         tally.found(canFix && eraseForAudit());
     // A shaded view without its image or the viewport that shows it becomes unshaded.
     if (hasFlag(kShaded)) {
-        if (!isValidAs(mImageEntityId, viewRepImageClass()))
+        if (!isValidAs(mImageEntityId, TyDbViewRepImage::desc()))
             tally.found(canFix && unshadeForAudit(false));
         if (!isValidId(mImageViewportId))
             tally.found(canFix && unshadeForAudit(true));
@@ -111,11 +106,15 @@ Tyrn::ErrorStatus TyDbImpViewRep::subErase(bool)
     return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus TyDbImpViewRep::applyPartialUndo(TyDbDwgFiler*, TyRxClass*)
+// The only records a view writes are its sketch manager's; a code outside theirs is passed over.
+Tyrn::ErrorStatus TyDbImpViewRep::applyPartialUndo(TyDbDwgFiler* pUndoFiler, TyRxClass*)
 {
-    // Not built yet: the sketch manager's undo records, the only records a view writes; a view
-    // without a sketch manager has none to apply.
-    return Tyrn::eOk;
+    uint16_t opcode = 0;
+    if (const Tyrn::ErrorStatus es = pUndoFiler->readUInt16(&opcode); es != Tyrn::eOk)
+        return es;
+    if (opcode < kSketchCreated || opcode > kSketchConstructionLineTypeChanged || !mpSketchManager)
+        return Tyrn::eOk;
+    return mpSketchManager->applyPartialUndo(pUndoFiler, opcode);
 }
 
 Tyrn::ErrorStatus TyDbImpViewRep::subDeepClone(TyDbObject*, TyDbObject*&, TyDbIdMapping&, bool) const

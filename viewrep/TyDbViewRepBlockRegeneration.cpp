@@ -1,12 +1,8 @@
 #include "viewrep/TyDbViewRepBlockRegeneration.h"
 
-#include "db/TyDbBlockTable.h"
-#include "db/TyDbObjectPointer.h"
-#include "output/TyDbViewRepOutput.h"
 #include "output/TyHvResultReader.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
-#include "viewrep/TyDbViewRepHiddenLineData.h"
 #include "viewutil/TyDbViewRepUtilTransforms.h"
 
 namespace {
@@ -29,24 +25,12 @@ Tyrn::ErrorStatus tyhviRegenerateViewBlock(TyDbViewRep* pView, const TyDbObjectI
     if (!pView)
         return Tyrn::eNullObjectPointer;
     pView->assertWriteEnabled();
-    TyDbImpViewRep* pImp = TyDbImpViewRep::of(pView);
-    pImp->_logical();
-    TyDbBlockTableRecord* pBlock = nullptr;
-    if (Tyrn::ErrorStatus es = tydbOpenObject(pBlock, viewBlockId, TyDb::kForWrite); es != Tyrn::eOk)
-        return es;
-    // The sink erases what was not reused when it goes, after the block was closed.
-    TyDbViewRepOutput sink(pImp, nullptr, pBlock);
-    sink.setReferenceLineType(pImp->referenceEdgeLineType());
-    tybr::DVO::ResultReader reader(result.buffer(), result.bufferSize(), &sink);
-    const TyGeMatrix3d worldToView =
-        TyDbViewRepUtil::viewModelSpaceToViewSpaceXform(reader.eye(), reader.target(), reader.upVector());
-    sink.setViewTransform(worldToView);
-    reader.readAll();
-    sink.applyDrawOrder();
-    regeneration.blockToViewTransform = blockToViewTransform(worldToView, pView->database());
-    regeneration.minPoint = sink.minPoint();
-    regeneration.maxPoint = sink.maxPoint();
-    regeneration.extentsEmpty = sink.isExtentsEmpty();
-    pBlock->close();
-    return reader.status();
+    const TyDbDatabase* pDatabase = pView->database();
+    // The result's own camera: the view made here has no orientation object to keep it.
+    const auto atHeader = [&](const tybr::DVO::ResultReader& reader, TyGeMatrix3d& worldToView) {
+        worldToView = TyDbViewRepUtil::viewModelSpaceToViewSpaceXform(reader.eye(), reader.target(), reader.upVector());
+        regeneration.blockToViewTransform = blockToViewTransform(worldToView, pDatabase);
+        return Tyrn::eOk;
+    };
+    return TyDbImpViewRep::of(pView)->regenerateViewBlock(viewBlockId, result, nullptr, atHeader, regeneration);
 }

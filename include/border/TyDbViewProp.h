@@ -3,6 +3,8 @@
 // shared by the property palette, the view border and the view symbols.
 #include <cstdint>
 
+class TyDbViewRepInfo;
+
 class TyDbViewProp {
 public:
     // How the edges of reference components are shown.
@@ -24,6 +26,20 @@ public:
         kCircular = 0,
         kRectangular = 1,
     };
+
+    // How a view is drawn: like its parent, or wireframe or shaded with visible or hidden edges.
+    enum ViewStyleType : int32_t {
+        kFromBase = 0,
+        kWireframeVisibleEdges = 1,
+        kWireframeHiddenEdges = 2,
+        kShadedVisibleEdges = 3,
+        kShadedHiddenEdges = 4,
+    };
+
+    // The view style of a view record: kFromBase while it inherits its style; otherwise shaded
+    // or wireframe as the record says, with visible edges for engine style 2 and hidden edges
+    // for any other.
+    static ViewStyleType getViewStyleType(const TyDbViewRepInfo& info);
 
     // Not built yet: the other property enumerations and the record conversions.
 

@@ -9,6 +9,7 @@
 #include <map>
 
 class TyDbImpViewRep;
+class TyGePlane;
 
 class TYHV_EXPORT TyDbViewRepBodyManager {
 public:
@@ -31,6 +32,8 @@ public:
     Tyrn::ErrorStatus projectedHolderId(uint64_t bodyId, TyDbObjectId& holderId) const;
     // How many of the holders take their curves from an external source manager.
     int externalSourceHolderCount() const;
+    // Moves the view's projected-entity holders onto the view plane.
+    void transformProjectedHolders(const TyGePlane& plane);
 
     // Not built yet: the body block reference, the making of holders, the override records and
     // the holder planes, the cut bodies and the filing; until then a manager holds nothing.

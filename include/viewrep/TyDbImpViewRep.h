@@ -38,6 +38,13 @@ class TyGeMatrix3d;
 class TyRxClass;
 class TyRxObject;
 class TyRxSketchManager;
+namespace tybr::DVO {
+class ResultReader;
+}
+
+namespace tybr::DVO {
+struct ImageInfo;
+}
 
 class TyDbImpViewRep {
 public:
@@ -394,6 +401,36 @@ public:
     // Whether an edge of that kind has a segment entity (of that segment flag, when given).
     bool hasViewEdge(TyHalvornObj::ViewEdgeType kind, const bool* pSegmentFlag) const;
 
+    // The view's shaded image and the image viewport that shows it. The image viewport shows
+    // model space at 1:1 around the origin exactly over the main viewport; the image entity, in
+    // model space and exclusive to the image viewport, exists from the first refresh of the view
+    // while shaded on, and stays when the view stops being shaded.
+    // Makes the image and its viewport match the view's shading: a shaded view renders into its
+    // image (made the first time) and shows the image viewport, aligned; an unshaded one hides
+    // the image viewport. Then the border is queued for regeneration. 0 for an unshaded view
+    // without an image viewport; a failed creation of the image or alignment of a shaded view's
+    // image viewport ends it with that status, before the queueing.
+    Tyrn::ErrorStatus updateImageViewport(const tybr::DVO::ImageInfo& imageInfo, const TyDbViewRepInfo* pInfo);
+    // A new image in model space on the border's layer, owned by and exclusive to the image
+    // viewport, rendered and drawn below the sketch block reference. 3 for a null image
+    // viewport; otherwise the first failing step's status (a new image that cannot be appended
+    // is deleted).
+    Tyrn::ErrorStatus generateShadedViewImageEntity(const TyDbObjectId& imageViewportId,
+                                                    const tybr::DVO::ImageInfo& imageInfo, const TyDbViewRepInfo* pInfo);
+    // Renders the view again into the image: pixels, size and centre as the renderer gave them
+    // (a failed render is not reported). The open status of the image.
+    Tyrn::ErrorStatus syncShadedViewImageEntityData(const TyDbObjectId& imageId, const TyDbObjectId& viewportId,
+                                                    const tybr::DVO::ImageInfo& imageInfo, const TyDbViewRepInfo* pInfo);
+    // Switches the image viewport on or off when its state differs; failures are not reported.
+    void setImageViewportOn(bool on);
+    // Aligns the image viewport with the main viewport; an aligned one is not written. 0 without
+    // an image viewport; else the first failing open. The flag is accepted and not written.
+    Tyrn::ErrorStatus syncImageViewportToModelViewport(bool* pUnused = nullptr);
+    // Erase the image, or the image viewport, and forget its id. 0 for a null or erased id;
+    // else the status of opening it for write.
+    Tyrn::ErrorStatus eraseViewRepImageEntity();
+    Tyrn::ErrorStatus eraseImageViewport();
+
     // ----- Companions: the hatch manager the view's action keeps as its parameter; null for a
     // view without an action or an action without one.
     TyDbObjectId hatchManagerId() const;
@@ -463,6 +500,20 @@ private:
     void _deleteSketchManager();
     TyDbViewRepBodyManager* _bodyManager();
     void _deleteBodyManager(bool clearCutBodies);
+    // A new sketch manager of the view for the sketch block reference, in place of the one held.
+    void replaceSketchManager(const TyDbObjectId& sketchReferenceId);
+    // Regenerates the view block from the result through the result reader and the output sink
+    // (given the view's reference-edge line type and its closest section style): the view gets
+    // its logical tree when it has none, `atHeader` answers the world-to-view transform once the
+    // header was read (its failure ends the regeneration before any body is read), the draw
+    // order is applied and the block closed before the sink erases what was not reused. The
+    // block's open status, else the first failure of `atHeader`, the reader or the sink.
+    using HeaderStep = std::function<Tyrn::ErrorStatus(const tybr::DVO::ResultReader&, TyGeMatrix3d&)>;
+    Tyrn::ErrorStatus regenerateViewBlock(const TyDbObjectId& viewBlockId, const TyDbViewRepHiddenLineData& result,
+                                          TyDbAssocViewRepHatchManager* pHatchManager, const HeaderStep& atHeader,
+                                          TyHvViewBlockRegeneration& regeneration);
+    // The timing label of one regeneration up to and with its "_".
+    TyString timingLabelPrefix() const;
 
     // The linetype of the view border's dashed lines, made (or unerased) in the view's drawing;
     // null when that fails.

@@ -6,6 +6,7 @@
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
+#include "db/TyDbExtents.h"
 #include "db/TyDbObjectPointer.h"
 #include "gi/TyGiViewportDraw.h"
 #include "gi/TyGiWorldDraw.h"
@@ -337,6 +338,44 @@ Tyrn::ErrorStatus TyDbBlockReference::copyFrom(const TyRxObject* pOther)
     if (const Tyrn::ErrorStatus es = TyDbEntity::copyFrom(pOther); es != Tyrn::eOk)
         return es;
     *mpImp = *TyDbBlockReference::cast(pOther)->mpImp;
+    return Tyrn::eOk;
+}
+
+// ----- Extents
+
+namespace {
+
+// The blocks whose extents are being summed, outermost first: a block met again is skipped.
+std::vector<TyDbObjectId>& blocksBeingMeasured()
+{
+    static std::vector<TyDbObjectId> blocks;
+    return blocks;
+}
+
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::subGetGeomExtents(TyDbExtents& extents) const
+{
+    const TyDbObjectId blockId = blockTableRecord();
+    std::vector<TyDbObjectId>& measured = blocksBeingMeasured();
+    if (std::find(measured.begin(), measured.end(), blockId) != measured.end())
+        return Tyrn::eInvalidExtents;
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForRead);
+    if (pBlock.openStatus() != Tyrn::eOk)
+        return Tyrn::eInvalidExtents;
+    measured.push_back(blockId);
+    TyDbExtents box;
+    for (const TyDbObjectId& entityId : pBlock->entityIds()) {
+        TyDbObjectPointer<TyDbEntity> pEntity(entityId, TyDb::kForRead);
+        TyDbExtents entityBox;
+        if (pEntity.openStatus() == Tyrn::eOk && pEntity->getGeomExtents(entityBox) == Tyrn::eOk)
+            box.addExt(entityBox);
+    }
+    measured.pop_back();
+    if (box.isEmpty())
+        return Tyrn::eInvalidExtents;
+    box.transformBy(blockTransform());
+    extents = box;
     return Tyrn::eOk;
 }
 

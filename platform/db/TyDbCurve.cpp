@@ -1,8 +1,12 @@
 #include "db/TyDbCurve.h"
 
 #include "db/TyDbExtents.h"
+#include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeCurve3d.h"
+#include "ge/TyGeEllipArc3d.h"
 #include "ge/TyGeInterval.h"
+#include "ge/TyGePolyline3d.h"
+#include "gi/TyGiWorldDraw.h"
 #include "rx/TyRxClass.h"
 
 #include <memory>
@@ -25,6 +29,45 @@ TyGeInterval intervalOf(const TyGeCurve3d& curve)
     TyGeInterval interval;
     curve.getInterval(interval);
     return interval;
+}
+
+// Enough points along a spline that its bends read smoothly on a sheet.
+constexpr int kSplineSamples = 129;
+
+bool drawCircularArc(const TyGeCircArc3d& arc, TyGiGeometry& geometry)
+{
+    if (arc.isClosed())
+        return geometry.circle(arc.center(), arc.radius(), arc.normal());
+    const TyGeVector3d startVector = TyGeVector3d(arc.refVec()).rotateBy(arc.startAng(), arc.normal());
+    return geometry.circularArc(arc.center(), arc.radius(), arc.normal(), startVector,
+                                arc.endAng() - arc.startAng());
+}
+
+bool drawPoints(const TyGePoint3dArray& points, TyGiGeometry& geometry)
+{
+    return geometry.polyline(uint32_t(points.length()), points.asArrayPtr());
+}
+
+bool drawGeCurve(const TyGeCurve3d& curve, TyGiGeometry& geometry)
+{
+    switch (curve.type()) {
+    case TyGe::kLineSeg3d: {
+        const TyGePoint3d ends[2] = {curve.evalPoint(intervalOf(curve).lowerBound()),
+                                     curve.evalPoint(intervalOf(curve).upperBound())};
+        return geometry.polyline(2, ends);
+    }
+    case TyGe::kPolyline3d:
+        return drawPoints(static_cast<const TyGePolyline3d&>(curve).fitPoints(), geometry);
+    case TyGe::kCircArc3d:
+        return drawCircularArc(static_cast<const TyGeCircArc3d&>(curve), geometry);
+    case TyGe::kEllipArc3d:
+        return geometry.ellipticalArc(static_cast<const TyGeEllipArc3d&>(curve));
+    default: {
+        TyGePoint3dArray points;
+        curve.getSamplePoints(kSplineSamples, points);
+        return drawPoints(points, geometry);
+    }
+    }
 }
 
 }
@@ -102,4 +145,12 @@ Tyrn::ErrorStatus TyDbCurve::subGetGeomExtents(TyDbExtents& extents) const
     const TyGeBoundBlock3d box = pCurve->orthoBoundBlock();
     extents = TyDbExtents(box.minPoint(), box.maxPoint());
     return Tyrn::eOk;
+}
+
+bool TyDbCurve::subWorldDraw(TyGiWorldDraw* pWorldDraw)
+{
+    const CurvePointer pCurve = geCurveOf(*this);
+    if (pCurve)
+        drawGeCurve(*pCurve, pWorldDraw->geometry());
+    return true;
 }

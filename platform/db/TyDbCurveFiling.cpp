@@ -103,6 +103,15 @@ Tyrn::ErrorStatus tydbDxfInInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& v
     return Tyrn::eOk;
 }
 
+Tyrn::ErrorStatus tydbDxfInInt64(TyDbDxfFiler* pFiler, int groupCode, int64_t& value)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.mnInt64;
+    return Tyrn::eOk;
+}
+
 Tyrn::ErrorStatus tydbDxfInBool(TyDbDxfFiler* pFiler, int groupCode, bool& value)
 {
     resbuf item;

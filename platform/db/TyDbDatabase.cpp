@@ -14,6 +14,7 @@
 #include "db/TyDbLinetypeTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbVisualStyle.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxEvent.h"
 
@@ -145,7 +146,37 @@ void TyDbDatabase::Imp::buildDefaultDrawing()
     mPaperSpace = addRecord<TyDbBlockTable>(mBlockTable, new TyDbBlockTableRecord, kTyDbPaperSpace);
     addStandardScales();
     tydbAddDefaultLayouts(mpSelf);
+    addStandardVisualStyles();
     mModified = false;
+}
+
+void TyDbDatabase::Imp::addStandardVisualStyles()
+{
+    struct StandardStyle {
+        const char16_t* mName;
+        const char16_t* mDescription;
+        TyGiVisualStyle::Type mType;
+    };
+    const StandardStyle styles[] = {
+        {kTyDbVisualStyle2DWireframe, u"Edges as lines and curves, without shading", TyGiVisualStyle::k2DWireframe},
+        {kTyDbVisualStyle3DWireframe, u"Edges in space, without shading", TyGiVisualStyle::k3DWireframe},
+        {kTyDbVisualStyleHidden, u"Edges, with those behind faces hidden", TyGiVisualStyle::kHidden},
+        {kTyDbVisualStyleShaded, u"Faces shaded, without edges", TyGiVisualStyle::kShaded},
+        {kTyDbVisualStyleRealistic, u"Faces shaded with their materials", TyGiVisualStyle::kRealistic},
+    };
+    TyDbObjectPointer<TyDbDictionary> pNamedObjects(mNamedObjectsDictionary, TyDb::kForWrite);
+    TyDbDictionary* pStyles = new TyDbDictionary;
+    TyDbObjectId stylesId;
+    pNamedObjects->setAt(kTyDbVisualStyleDictionaryKey, pStyles, stylesId);
+    for (const StandardStyle& standard : styles) {
+        TyDbVisualStyle* pStyle = new TyDbVisualStyle;
+        pStyle->setDescription(standard.mDescription);
+        pStyle->setType(standard.mType);
+        TyDbObjectId styleId;
+        pStyles->setAt(standard.mName, pStyle, styleId);
+        pStyle->close();
+    }
+    pStyles->close();
 }
 
 void TyDbDatabase::Imp::addStandardScales()
@@ -296,6 +327,15 @@ TyDbObjectId TyDbDatabase::regAppTableId() const
 TyDbObjectId TyDbDatabase::namedObjectsDictionaryId() const
 {
     return mpImp->mNamedObjectsDictionary;
+}
+
+TyDbObjectId TyDbDatabase::visualStyleDictionaryId() const
+{
+    accessTyDbObjectForRead<TyDbDictionary> pNamedObjects(mpImp->mNamedObjectsDictionary);
+    TyDbObjectId id;
+    if (pNamedObjects.openStatus() == Tyrn::eOk)
+        pNamedObjects->getAt(kTyDbVisualStyleDictionaryKey, id);
+    return id;
 }
 
 TyDbObjectId TyDbDatabase::modelSpaceId() const

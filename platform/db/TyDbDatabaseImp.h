@@ -48,6 +48,8 @@ struct TyDbDatabase::Imp {
     // Makes the default drawing.
     void buildDefaultDrawing();
     void addStandardScales();
+    // The visual-style dictionary in the named-objects dictionary, with the standard styles.
+    void addStandardVisualStyles();
 
     // A drawing being read places every object first and reads the fields of each afterwards,
     // in file order, so that an object's reader may open any other object of the drawing: one

@@ -9,6 +9,7 @@
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDatabaseReactor.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbDimAssoc.h"
 #include "db/TyDbDocumentFileNames.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
@@ -26,6 +27,7 @@
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObject.h"
 #include "db/TyDbObjectReactor.h"
+#include "db/TyDbPointRef.h"
 #include "db/TyDbProxyObject.h"
 #include "db/TyDbRegion.h"
 #include "db/TyDbRegAppTable.h"
@@ -33,6 +35,7 @@
 #include "db/TyDbSurface.h"
 #include "db/TyDbTextDxfFiler.h"
 #include "db/TyDbViewport.h"
+#include "db/TyDbVisualStyle.h"
 #include "db/TyDbXrecord.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxRegistry.h"
@@ -76,6 +79,10 @@ void tydbInitHost()
     TyDbXrecord::rxInit();
     TyDbField::rxInit();
     TyDbScale::rxInit();
+    TyDbVisualStyle::rxInit();
+    TyDbDimAssoc::rxInit();
+    TyDbPointRef::rxInit();
+    TyDbOsnapPointRef::rxInit();
     TyDbAnnotationScale::rxInit();
     TyDbSymbolTable::rxInit();
     TyDbSymbolTableRecord::rxInit();

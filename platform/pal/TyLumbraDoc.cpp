@@ -6,6 +6,7 @@
 
 namespace {
 std::atomic<bool> sIsLumbraDoc{false};
+std::atomic<bool> sApplicationStateSuspended{false};
 }
 
 bool tyIsLumbraDoc()
@@ -16,4 +17,14 @@ bool tyIsLumbraDoc()
 void tySetIsLumbraDoc(bool isLumbraDoc)
 {
     sIsLumbraDoc.store(isLumbraDoc);
+}
+
+bool tyIsApplicationStateSuspended()
+{
+    return sApplicationStateSuspended.load();
+}
+
+void tySetApplicationStateSuspended(bool suspended)
+{
+    sApplicationStateSuspended.store(suspended);
 }

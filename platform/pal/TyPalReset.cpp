@@ -6,4 +6,5 @@ void tyResetPal()
     Korvella::Quillon::PAL::Malloc::tyResetHeap();
     TyModuleSearchPath::reset();
     tySetIsLumbraDoc(false);
+    tySetApplicationStateSuspended(false);
 }

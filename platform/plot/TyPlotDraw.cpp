@@ -1,32 +1,25 @@
 #include "TyPlotDraw.h"
 
 #include "db/TyDbBlockReference.h"
-#include "db/TyDbCurve.h"
+#include "db/TyDbDatabase.h"
 #include "db/TyDbEntity.h"
+#include "db/TyDbExclusiveViewportPE.h"
 #include "db/TyDbLayerTable.h"
+#include "db/TyDbLinetypeTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
-#include "ge/TyGeCurve3d.h"
-#include "ge/TyGeInterval.h"
-#include "ge/TyGePolyline3d.h"
+#include "ge/TyGeEllipArc3d.h"
 
-#include <memory>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
 // Enough points that a quarter circle of the largest view reads as round.
 constexpr int kCurveSamples = 97;
-
-// The points that stand for a curve: the ends of a line, the vertices of a polyline, samples
-// along anything else.
-TyGePoint3dArray pointsOf(const TyGeCurve3d& curve)
-{
-    TyGePoint3dArray points;
-    if (curve.isKindOf(TyGe::kPolyline3d))
-        return static_cast<const TyGePolyline3d&>(curve).fitPoints();
-    curve.getSamplePoints(curve.isKindOf(TyGe::kLinearEnt3d) ? 2 : kCurveSamples, points);
-    return points;
-}
+// The pen of the default lineweight and of lineweight 0, in millimetres.
+constexpr double kDefaultLineWeight = 0.25;
+constexpr double kThinnestLineWeight = 0.05;
 
 // Liang-Barsky: the parameters in [0, 1] of the part of the segment from `a` to `b` inside the
 // box; false when no part is.
@@ -58,10 +51,78 @@ TyGePoint2d along(const TyGePoint2d& a, const TyGePoint2d& b, double t)
     return TyGePoint2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
 }
 
-int16_t layerColorIndex(const TyDbEntity& entity)
+// Points of an arc about the centre in the plane of u and w (unit, perpendicular), from angle 0
+// (along u) through the sweep.
+std::vector<TyGePoint3d> arcPoints(const TyGePoint3d& center, double radius, const TyGeVector3d& u,
+                                   const TyGeVector3d& w, double sweep)
 {
-    TyDbObjectPointer<TyDbLayerTableRecord> pLayer(entity.layerId(), TyDb::kForRead);
-    return pLayer.openStatus() == Tyrn::eOk ? pLayer->colorIndex() : int16_t(7);
+    std::vector<TyGePoint3d> points;
+    points.reserve(kCurveSamples);
+    for (int i = 0; i < kCurveSamples; ++i) {
+        const double t = sweep * i / (kCurveSamples - 1);
+        points.push_back(center + u * (radius * std::cos(t)) + w * (radius * std::sin(t)));
+    }
+    return points;
+}
+
+// The dash pattern of a linetype as drawn and blank lengths in turn, starting with a drawn one:
+// positive dashes are drawn, negative ones blank, zero ones dots; neighbours of one kind merge.
+std::vector<double> dashesOf(const TyDbObjectId& linetypeId, double scale)
+{
+    TyDbObjectPointer<TyDbLinetypeTableRecord> pLinetype(linetypeId, TyDb::kForRead);
+    if (pLinetype.openStatus() != Tyrn::eOk || pLinetype->numDashes() == 0)
+        return {};
+    std::vector<double> dashes;
+    for (int i = 0; i < pLinetype->numDashes(); ++i) {
+        const double length = pLinetype->dashLengthAt(i);
+        const bool drawn = length >= 0.0;
+        const bool drawnSlot = dashes.size() % 2 == 0;
+        if (dashes.empty() && !drawn)
+            dashes.push_back(0.0);
+        else if (!dashes.empty() && drawn != drawnSlot) {
+            dashes.back() += std::abs(length) * scale;
+            continue;
+        }
+        dashes.push_back(std::abs(length) * scale);
+    }
+    // An odd list would swap drawn and blank on every repeat.
+    if (dashes.size() % 2 == 1)
+        dashes.push_back(0.0);
+    return dashes;
+}
+
+uint8_t alphaOf(uint8_t alpha, TyGiGeometry::TransparencyMode mode)
+{
+    if (mode == TyGiGeometry::kTransparencyOff)
+        return 255;
+    if (mode == TyGiGeometry::kTransparency1Bit)
+        return alpha < 128 ? 0 : 255;
+    return alpha;
+}
+
+std::vector<uint8_t> rgbaOf(const TyGiImageBGRA32& image, TyGiGeometry::TransparencyMode mode)
+{
+    std::vector<uint8_t> rgba(size_t(image.byteCount()));
+    const uint8_t* pBgra = image.image();
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = pBgra[i + 2];
+        rgba[i + 1] = pBgra[i + 1];
+        rgba[i + 2] = pBgra[i];
+        rgba[i + 3] = alphaOf(pBgra[i + 3], mode);
+    }
+    return rgba;
+}
+
+TyGePoint2d onSheet(TyGePoint3d point, const TyGeMatrix3d& transform)
+{
+    point.transformBy(transform);
+    return TyGePoint2d(point.x, point.y);
+}
+
+TyGeVector2d onSheet(TyGeVector3d vector, const TyGeMatrix3d& transform)
+{
+    vector.transformBy(transform);
+    return TyGeVector2d(vector.x, vector.y);
 }
 
 }
@@ -75,10 +136,14 @@ TyPlotBox typlotViewportBox(const TyDbViewport& viewport)
             TyGePoint2d(center.x + halfWidth, center.y + halfHeight)};
 }
 
-TyPlotDraw::TyPlotDraw(TyPlotSheet& sheet) : mSheet(sheet), mTransforms{TyGeMatrix3d::kIdentity} {}
+TyPlotDraw::TyPlotDraw(TyPlotSheet& sheet, TyDbDatabase* pDatabase)
+    : mSheet(sheet), mpDatabase(pDatabase), mTransforms{TyGeMatrix3d::kIdentity}
+{
+}
 
 TyPlotDraw::TyPlotDraw(TyPlotSheet& sheet, const TyDbViewport& viewport, int viewportNumber)
     : mSheet(sheet),
+      mpDatabase(viewport.database()),
       mpViewport(&viewport),
       mViewportId(viewport.objectId()),
       mViewportNumber(viewportNumber),
@@ -93,8 +158,37 @@ bool TyPlotDraw::isShown(const TyDbEntity& entity) const
         return false;
     if (mpViewport && mpViewport->isLayerFrozenInViewport(entity.layerId()))
         return false;
+    if (isExcludedFromViewport(entity))
+        return false;
     TyDbObjectPointer<TyDbLayerTableRecord> pLayer(entity.layerId(), TyDb::kForRead);
     return pLayer.openStatus() != Tyrn::eOk || (!pLayer->isOff() && !pLayer->isFrozen());
+}
+
+// Exclusivity binds the entities of model space itself; what a block reference hands on shows
+// wherever the reference does.
+bool TyPlotDraw::isExcludedFromViewport(const TyDbEntity& entity) const
+{
+    if (!mpViewport || mTransforms.size() != 1)
+        return false;
+    const auto* pEntityExtension =
+        TyDbEntityExclusiveViewportPE::cast(entity.queryX(TyDbEntityExclusiveViewportPE::desc()));
+    const TyDbObjectId ownerViewport = pEntityExtension ? pEntityExtension->ownerViewport(&entity) : TyDbObjectId();
+    if (!ownerViewport.isNull())
+        return ownerViewport != mViewportId;
+    const auto* pViewportExtension =
+        TyDbViewportExclusiveViewportPE::cast(mpViewport->queryX(TyDbViewportExclusiveViewportPE::desc()));
+    return pViewportExtension && pViewportExtension->isExclusive(mpViewport);
+}
+
+TyPlotDraw::Traits TyPlotDraw::traitsOf(const TyDbEntity& entity) const
+{
+    Traits traits;
+    traits.color = entity.colorIndex();
+    traits.layerId = entity.layerId();
+    traits.linetypeId = entity.linetypeId();
+    traits.linetypeScale = entity.linetypeScale();
+    traits.lineWeight = entity.lineWeight();
+    return traits;
 }
 
 bool TyPlotDraw::draw(TyDbEntity* pEntity)
@@ -102,45 +196,141 @@ bool TyPlotDraw::draw(TyDbEntity* pEntity)
     // Viewports are drawn by the layout's plot, never as content of a view.
     if (!pEntity || TyDbViewport::cast(pEntity) || !isShown(*pEntity))
         return true;
+    const Traits savedTraits = mTraits;
+    const Traits savedByBlock = mByBlock;
+    mTraits = traitsOf(*pEntity);
     const TyDbBlockReference* pReference = TyDbBlockReference::cast(pEntity);
-    if (pReference)
+    if (pReference) {
+        mByBlock = resolved(mTraits);
         mTransforms.push_back(mTransforms.back() * pReference->blockTransform());
+    }
     if (!pEntity->worldDraw(this))
         pEntity->viewportDraw(this);
     if (pReference)
         mTransforms.pop_back();
-    if (const TyDbCurve* pCurve = TyDbCurve::cast(pEntity))
-        drawCurve(*pCurve);
+    mTraits = savedTraits;
+    mByBlock = savedByBlock;
     return true;
 }
 
-void TyPlotDraw::drawCurve(const TyDbCurve& curve)
+TyPlotDraw::Traits TyPlotDraw::resolved(const Traits& traits) const
 {
-    TyGeCurve3d* pGeCurve = nullptr;
-    if (curve.getGeCurve(pGeCurve) != Tyrn::eOk || !pGeCurve)
-        return;
-    const std::unique_ptr<TyGeCurve3d> geCurve(pGeCurve);
-    std::vector<TyGePoint2d> points;
-    for (TyGePoint3d point : pointsOf(*geCurve)) {
-        point.transformBy(mTransforms.back());
-        points.emplace_back(point.x, point.y);
-    }
-    const int16_t colorIndex = layerColorIndex(curve);
-    if (!mClip) {
-        addPath(std::move(points), colorIndex);
-        return;
-    }
-    addClipped(points, colorIndex);
+    Traits result = traits;
+    TyDbObjectPointer<TyDbLayerTableRecord> pLayer(traits.layerId, TyDb::kForRead);
+    const bool hasLayer = pLayer.openStatus() == Tyrn::eOk;
+    if (traits.color == TyDb::kColorByLayer)
+        result.color = hasLayer ? pLayer->colorIndex() : int16_t(TyDb::kColorWhite);
+    else if (traits.color == TyDb::kColorByBlock)
+        result.color = mByBlock.color;
+    if (mpDatabase && traits.linetypeId == mpDatabase->byLayerLinetype())
+        result.linetypeId = hasLayer ? pLayer->linetypeObjectId() : TyDbObjectId();
+    else if (mpDatabase && traits.linetypeId == mpDatabase->byBlockLinetype())
+        result.linetypeId = mByBlock.linetypeId;
+    if (traits.lineWeight == TyDb::kLnWtByLayer)
+        result.lineWeight = hasLayer ? pLayer->lineWeight() : TyDb::kLnWtByLwDefault;
+    else if (traits.lineWeight == TyDb::kLnWtByBlock)
+        result.lineWeight = mByBlock.lineWeight;
+    return result;
 }
 
-void TyPlotDraw::addClipped(const std::vector<TyGePoint2d>& points, int16_t colorIndex)
+TyPlotPath TyPlotDraw::pen() const
+{
+    const Traits traits = resolved(mTraits);
+    TyPlotPath pen;
+    pen.viewport = mViewportNumber;
+    pen.colorIndex = traits.color;
+    if (traits.lineWeight >= 0)
+        pen.lineWeight = traits.lineWeight == 0 ? kThinnestLineWeight : int(traits.lineWeight) / 100.0;
+    else
+        pen.lineWeight = kDefaultLineWeight;
+    pen.dashes = dashesOf(traits.linetypeId, traits.linetypeScale);
+    pen.alpha = traits.transparency.alpha();
+    return pen;
+}
+
+bool TyPlotDraw::isSeen() const
+{
+    return !mTraits.selectionGeom && !mTraits.transparency.isClear();
+}
+
+bool TyPlotDraw::polyline(uint32_t pointCount, const TyGePoint3d* pPoints, const TyGeVector3d*, TyGsMarker)
+{
+    if (pointCount >= 2 && pPoints)
+        addStroke(std::vector<TyGePoint3d>(pPoints, pPoints + pointCount));
+    return false;
+}
+
+bool TyPlotDraw::circle(const TyGePoint3d& center, double radius, const TyGeVector3d& normal)
+{
+    const TyGeVector3d zAxis = normal.normal();
+    const TyGeVector3d u = zAxis.perpVector().normal();
+    addStroke(arcPoints(center, radius, u, zAxis.crossProduct(u), 2 * std::numbers::pi));
+    return false;
+}
+
+bool TyPlotDraw::circularArc(const TyGePoint3d& center, double radius, const TyGeVector3d& normal,
+                             const TyGeVector3d& startVector, double sweepAngle)
+{
+    const TyGeVector3d zAxis = normal.normal();
+    const TyGeVector3d u = (startVector - zAxis * startVector.dotProduct(zAxis)).normal();
+    addStroke(arcPoints(center, radius, u, zAxis.crossProduct(u), sweepAngle));
+    return false;
+}
+
+bool TyPlotDraw::ellipticalArc(const TyGeEllipArc3d& arc)
+{
+    TyGePoint3dArray samples;
+    arc.getSamplePoints(kCurveSamples, samples);
+    addStroke(std::vector<TyGePoint3d>(samples.asArrayPtr(), samples.asArrayPtr() + samples.length()));
+    return false;
+}
+
+bool TyPlotDraw::image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
+                       const TyGeVector3d& vVector, TransparencyMode transparencyMode)
+{
+    if (!image.image() || image.width() == 0 || image.height() == 0 || !isSeen())
+        return false;
+    TyPlotRaster raster;
+    raster.viewport = mViewportNumber;
+    raster.origin = onSheet(origin, mTransforms.back());
+    raster.u = onSheet(uVector, mTransforms.back());
+    raster.v = onSheet(vVector, mTransforms.back());
+    raster.width = image.width();
+    raster.height = image.height();
+    raster.rgba = rgbaOf(image, transparencyMode);
+    if (mClip) {
+        raster.clipped = true;
+        raster.clipMin = mClip->min;
+        raster.clipMax = mClip->max;
+    }
+    mSheet.rasters.push_back(std::move(raster));
+    return false;
+}
+
+void TyPlotDraw::addStroke(const std::vector<TyGePoint3d>& points)
+{
+    if (!isSeen())
+        return;
+    std::vector<TyGePoint2d> onPaper;
+    onPaper.reserve(points.size());
+    for (const TyGePoint3d& point : points)
+        onPaper.push_back(onSheet(point, mTransforms.back()));
+    const TyPlotPath stroke = pen();
+    if (!mClip) {
+        addPath(std::move(onPaper), stroke);
+        return;
+    }
+    addClipped(onPaper, stroke);
+}
+
+void TyPlotDraw::addClipped(const std::vector<TyGePoint2d>& points, const TyPlotPath& pen)
 {
     std::vector<TyGePoint2d> run;
     for (size_t i = 1; i < points.size(); ++i) {
         double t0 = 0.0;
         double t1 = 1.0;
         if (!clipSegment(points[i - 1], points[i], *mClip, t0, t1)) {
-            addPath(std::move(run), colorIndex);
+            addPath(std::move(run), pen);
             run.clear();
             continue;
         }
@@ -149,20 +339,18 @@ void TyPlotDraw::addClipped(const std::vector<TyGePoint2d>& points, int16_t colo
         run.push_back(along(points[i - 1], points[i], t1));
         // A segment that leaves the box ends the piece.
         if (t1 < 1.0) {
-            addPath(std::move(run), colorIndex);
+            addPath(std::move(run), pen);
             run.clear();
         }
     }
-    addPath(std::move(run), colorIndex);
+    addPath(std::move(run), pen);
 }
 
-void TyPlotDraw::addPath(std::vector<TyGePoint2d> points, int16_t colorIndex)
+void TyPlotDraw::addPath(std::vector<TyGePoint2d> points, const TyPlotPath& pen)
 {
     if (points.size() < 2)
         return;
-    TyPlotPath path;
-    path.viewport = mViewportNumber;
-    path.colorIndex = colorIndex;
+    TyPlotPath path = pen;
     path.points = std::move(points);
     mSheet.paths.push_back(std::move(path));
 }

@@ -1,18 +1,18 @@
 #pragma once
 // The drawing context of one plot pass (the layout's own entities, or model space through one
-// viewport): entities draw themselves into it, block references set the transform their block's
-// entities are drawn through, and curves land on the sheet as polylines, clipped to the frame
-// of the viewport.
+// viewport): entities draw themselves into it with the traits of their properties, block
+// references set the transform their block's entities are drawn through, primitives land on the
+// sheet as polylines clipped to the frame of the viewport, rasters as placed images.
 #include "gi/TyGiViewportDraw.h"
 #include "gi/TyGiWorldDraw.h"
 #include "plot/TyPlotSheet.h"
 
+#include "db/TyDb.h"
 #include "ge/TyGeMatrix3d.h"
 
 #include <optional>
 #include <vector>
 
-class TyDbCurve;
 class TyDbEntity;
 class TyDbViewport;
 
@@ -22,34 +22,98 @@ struct TyPlotBox {
     TyGePoint2d max;
 };
 
-class TyPlotDraw : public TyGiWorldDraw, public TyGiViewportDraw, private TyGiGeometry {
+class TyPlotDraw : public TyGiWorldDraw,
+                   public TyGiViewportDraw,
+                   private TyGiGeometry,
+                   private TyGiSubEntityTraits,
+                   private TyGiContext {
 public:
     // Drawing the layout's own entities: no viewport, paper coordinates as they stand.
-    explicit TyPlotDraw(TyPlotSheet& sheet);
+    TyPlotDraw(TyPlotSheet& sheet, TyDbDatabase* pDatabase);
     // Drawing model space through a viewport (open for read while the context is used), whose
     // number on the layout the strokes carry.
     TyPlotDraw(TyPlotSheet& sheet, const TyDbViewport& viewport, int viewportNumber);
 
     TyGiGeometry& geometry() override { return *this; }
+    TyGiSubEntityTraits& subEntityTraits() override { return *this; }
+    TyGiRegenType regenType() const override { return kTyGiStandardDisplay; }
+    TyGiContext& context() override { return *this; }
     TyDbObjectId viewportId() const override { return mViewportId; }
 
-    // Draws one entity and what it hands on; always goes on.
+    // Draws one entity and what it hands on; always goes on, as do the primitives.
     bool draw(TyDbEntity* pEntity) override;
+
+    // What the traits hold while an entity draws.
+    struct Traits {
+        int16_t color = TyDb::kColorWhite;
+        TyDbObjectId layerId;
+        TyDbObjectId linetypeId;
+        double linetypeScale = 1.0;
+        TyDb::LineWeight lineWeight = TyDb::kLnWtByLwDefault;
+        TyCmTransparency transparency;
+        bool selectionGeom = false;
+        TyGsMarker marker = -1;
+    };
 
 private:
     bool isShown(const TyDbEntity& entity) const;
-    void drawCurve(const TyDbCurve& curve);
+    bool isExcludedFromViewport(const TyDbEntity& entity) const;
+    // The entity's properties as traits.
+    Traits traitsOf(const TyDbEntity& entity) const;
+    // The traits with by-layer values taken from their layer and by-block values from the block
+    // reference being drawn.
+    Traits resolved(const Traits& traits) const;
+
+    bool polyline(uint32_t pointCount, const TyGePoint3d* pPoints, const TyGeVector3d* pNormal,
+                  TyGsMarker marker) override;
+    bool circle(const TyGePoint3d& center, double radius, const TyGeVector3d& normal) override;
+    bool circularArc(const TyGePoint3d& center, double radius, const TyGeVector3d& normal,
+                     const TyGeVector3d& startVector, double sweepAngle) override;
+    bool ellipticalArc(const TyGeEllipArc3d& arc) override;
+    bool image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
+               const TyGeVector3d& vVector, TransparencyMode transparencyMode) override;
+
+    void setColor(int16_t colorIndex) override { mTraits.color = colorIndex; }
+    int16_t color() const override { return mTraits.color; }
+    void setLayer(const TyDbObjectId& layerId) override { mTraits.layerId = layerId; }
+    TyDbObjectId layerId() const override { return mTraits.layerId; }
+    void setLineType(const TyDbObjectId& linetypeId) override { mTraits.linetypeId = linetypeId; }
+    TyDbObjectId lineTypeId() const override { return mTraits.linetypeId; }
+    void setLineTypeScale(double scale) override { mTraits.linetypeScale = scale; }
+    double lineTypeScale() const override { return mTraits.linetypeScale; }
+    void setLineWeight(TyDb::LineWeight lineWeight) override { mTraits.lineWeight = lineWeight; }
+    TyDb::LineWeight lineWeight() const override { return mTraits.lineWeight; }
+    void setTransparency(const TyCmTransparency& transparency) override { mTraits.transparency = transparency; }
+    TyCmTransparency transparency() const override { return mTraits.transparency; }
+    void setSelectionGeom(bool selectionGeom) override { mTraits.selectionGeom = selectionGeom; }
+    bool selectionGeom() const override { return mTraits.selectionGeom; }
+    void setSelectionMarker(TyGsMarker marker) override { mTraits.marker = marker; }
+    TyGsMarker selectionMarker() const override { return mTraits.marker; }
+
+    bool isPostScriptOut() const override { return false; }
+    TyDbDatabase* database() const override { return mpDatabase; }
+
+    // Whether what the traits draw now is seen on paper.
+    bool isSeen() const;
+    // Puts model (or paper) points through the current transform and onto the sheet.
+    void addStroke(const std::vector<TyGePoint3d>& points);
     // Adds the pieces of a paper-space polyline that lie inside the clip box.
-    void addClipped(const std::vector<TyGePoint2d>& points, int16_t colorIndex);
-    void addPath(std::vector<TyGePoint2d> points, int16_t colorIndex);
+    void addClipped(const std::vector<TyGePoint2d>& points, const TyPlotPath& pen);
+    void addPath(std::vector<TyGePoint2d> points, const TyPlotPath& pen);
+    // The pen of the current traits: colour, width, dashes and alpha, by-layer and by-block resolved.
+    TyPlotPath pen() const;
 
     TyPlotSheet& mSheet;
+    TyDbDatabase* mpDatabase = nullptr;
     const TyDbViewport* mpViewport = nullptr;
     TyDbObjectId mViewportId;
     int mViewportNumber = 0;
     std::optional<TyPlotBox> mClip;
     // The current block to paper space: the pass's transform, then each block reference being drawn.
     std::vector<TyGeMatrix3d> mTransforms;
+    Traits mTraits;
+    // The traits of the block reference being drawn, which by-block values take.
+    Traits mByBlock;
 };
 
 // The frame of a viewport on the sheet.

@@ -1,5 +1,7 @@
-// The plotted sheet as SVG: millimetres, y up as on the sheet (SVG's y runs down, so every y is
-// written negated), a white page with a margin around what was drawn.
+// The plotted sheet as SVG: millimetres, y up as on the sheet (SVG's y runs down, so the whole
+// picture is drawn through a transform that turns it over), a white page with a margin around
+// what was drawn.
+#include "TyPlotPng.h"
 #include "plot/TyPlotSheet.h"
 
 #include "pal/TyPal.h"
@@ -14,16 +16,15 @@
 namespace {
 
 constexpr double kMargin = 10.0;
-constexpr double kCurveWidth = 0.35;
 constexpr double kFrameWidth = 0.18;
 
-// The colours of the first seven colour indexes, darkened where the pure colour would not show
+// The colours of the first nine colour indexes, darkened where the pure colour would not show
 // on white; any other index draws black.
 const char* colorOf(int16_t colorIndex)
 {
-    static const char* const kColors[] = {"#000000", "#d00000", "#a08000", "#008000",
-                                          "#008080", "#0000d0", "#a000a0", "#000000"};
-    return colorIndex >= 1 && colorIndex <= 7 ? kColors[colorIndex] : kColors[0];
+    static const char* const kColors[] = {"#000000", "#d00000", "#a08000", "#008000", "#008080",
+                                          "#0000d0", "#a000a0", "#000000", "#808080", "#b0b0b0"};
+    return colorIndex >= 1 && colorIndex <= 9 ? kColors[colorIndex] : kColors[0];
 }
 
 struct Bounds {
@@ -31,20 +32,31 @@ struct Bounds {
     double minY = std::numeric_limits<double>::max();
     double maxX = std::numeric_limits<double>::lowest();
     double maxY = std::numeric_limits<double>::lowest();
+
+    void add(double x, double y)
+    {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
 };
 
 Bounds boundsOf(const TyPlotSheet& sheet)
 {
     Bounds bounds;
     for (const TyPlotPath& path : sheet.paths) {
-        for (const TyGePoint2d& point : path.points) {
-            bounds.minX = std::min(bounds.minX, point.x);
-            bounds.minY = std::min(bounds.minY, point.y);
-            bounds.maxX = std::max(bounds.maxX, point.x);
-            bounds.maxY = std::max(bounds.maxY, point.y);
-        }
+        for (const TyGePoint2d& point : path.points)
+            bounds.add(point.x, point.y);
     }
-    if (sheet.paths.empty())
+    for (const TyPlotRaster& raster : sheet.rasters) {
+        const TyGePoint2d& o = raster.origin;
+        bounds.add(o.x, o.y);
+        bounds.add(o.x + raster.u.x, o.y + raster.u.y);
+        bounds.add(o.x + raster.v.x, o.y + raster.v.y);
+        bounds.add(o.x + raster.u.x + raster.v.x, o.y + raster.u.y + raster.v.y);
+    }
+    if (bounds.minX > bounds.maxX)
         bounds = {0.0, 0.0, 0.0, 0.0};
     return bounds;
 }
@@ -56,16 +68,72 @@ std::string number(double value)
     return text;
 }
 
-void writePath(std::ostringstream& svg, const TyPlotPath& path)
+void writeFrame(std::ostringstream& svg, const TyPlotPath& path)
 {
-    const bool frame = path.kind == TyPlotPath::kViewportFrame;
-    svg << "    <polyline class=\"" << (frame ? "frame" : "curve") << "\" stroke=\""
-        << (frame ? "#909090" : colorOf(path.colorIndex)) << "\" stroke-width=\""
-        << number(frame ? kFrameWidth : kCurveWidth) << "\"" << (frame ? " stroke-dasharray=\"2 1\"" : "")
-        << " points=\"";
+    svg << "    <polyline class=\"frame\" stroke=\"#909090\" stroke-width=\"" << number(kFrameWidth)
+        << "\" stroke-dasharray=\"2 1\" points=\"";
     for (size_t i = 0; i < path.points.size(); ++i)
-        svg << (i ? " " : "") << number(path.points[i].x) << "," << number(-path.points[i].y);
+        svg << (i ? " " : "") << number(path.points[i].x) << "," << number(path.points[i].y);
     svg << "\"/>\n";
+}
+
+void writeCurve(std::ostringstream& svg, const TyPlotPath& path)
+{
+    svg << "    <polyline class=\"curve\" stroke=\"" << colorOf(path.colorIndex) << "\" stroke-width=\""
+        << number(path.lineWeight) << "\"";
+    if (!path.dashes.empty()) {
+        svg << " stroke-dasharray=\"";
+        for (size_t i = 0; i < path.dashes.size(); ++i)
+            svg << (i ? " " : "") << number(path.dashes[i]);
+        svg << "\"";
+    }
+    if (path.alpha < 255)
+        svg << " stroke-opacity=\"" << number(path.alpha / 255.0) << "\"";
+    svg << " points=\"";
+    for (size_t i = 0; i < path.points.size(); ++i)
+        svg << (i ? " " : "") << number(path.points[i].x) << "," << number(path.points[i].y);
+    svg << "\"/>\n";
+}
+
+// The image's unit square (x along its rows, y down from its top row, as SVG draws an image)
+// onto the raster's parallelogram: the top row at origin + v.
+void writeRaster(std::ostringstream& svg, const TyPlotRaster& raster, int index)
+{
+    const std::vector<uint8_t> png = typlotEncodePng(raster.rgba, raster.width, raster.height);
+    if (png.empty())
+        return;
+    const std::string clipId = "raster-clip-" + std::to_string(index);
+    if (raster.clipped) {
+        svg << "    <clipPath id=\"" << clipId << "\"><rect x=\"" << number(raster.clipMin.x) << "\" y=\""
+            << number(raster.clipMin.y) << "\" width=\"" << number(raster.clipMax.x - raster.clipMin.x)
+            << "\" height=\"" << number(raster.clipMax.y - raster.clipMin.y) << "\"/></clipPath>\n";
+        svg << "    <g clip-path=\"url(#" << clipId << ")\">\n";
+    }
+    svg << "    <image class=\"raster\" x=\"0\" y=\"0\" width=\"1\" height=\"1\" preserveAspectRatio=\"none\""
+        << " transform=\"matrix(" << number(raster.u.x) << " " << number(raster.u.y) << " " << number(-raster.v.x)
+        << " " << number(-raster.v.y) << " " << number(raster.origin.x + raster.v.x) << " "
+        << number(raster.origin.y + raster.v.y) << ")\" xlink:href=\"" << typlotPngDataUri(png) << "\"/>\n";
+    if (raster.clipped)
+        svg << "    </g>\n";
+}
+
+// What one group of the picture holds: the frame first, then the rasters under the curves.
+struct Group {
+    std::vector<const TyPlotPath*> frames;
+    std::vector<const TyPlotRaster*> rasters;
+    std::vector<const TyPlotPath*> curves;
+};
+
+std::map<int, Group> groupsOf(const TyPlotSheet& sheet)
+{
+    std::map<int, Group> groups;
+    for (const TyPlotPath& path : sheet.paths) {
+        Group& group = groups[path.viewport];
+        (path.kind == TyPlotPath::kViewportFrame ? group.frames : group.curves).push_back(&path);
+    }
+    for (const TyPlotRaster& raster : sheet.rasters)
+        groups[raster.viewport].rasters.push_back(&raster);
+    return groups;
 }
 
 }
@@ -76,26 +144,30 @@ std::string typlotSvg(const TyPlotSheet& sheet)
     const double width = bounds.maxX - bounds.minX + 2 * kMargin;
     const double height = bounds.maxY - bounds.minY + 2 * kMargin;
     const double left = bounds.minX - kMargin;
+    // The top of the page in SVG's coordinates, where y runs down.
     const double top = -bounds.maxY - kMargin;
-    std::map<int, std::vector<const TyPlotPath*>> groups;
-    for (const TyPlotPath& path : sheet.paths)
-        groups[path.viewport].push_back(&path);
 
     std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(width) << "mm\" height=\"" << number(height)
-        << "mm\" viewBox=\"" << number(left) << " " << number(top) << " " << number(width) << " " << number(height)
-        << "\">\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\""
+        << number(width) << "mm\" height=\"" << number(height) << "mm\" viewBox=\"" << number(left) << " "
+        << number(top) << " " << number(width) << " " << number(height) << "\">\n"
         << "  <rect x=\"" << number(left) << "\" y=\"" << number(top) << "\" width=\"" << number(width)
-        << "\" height=\"" << number(height) << "\" fill=\"white\"/>\n";
-    for (const auto& [viewport, paths] : groups) {
+        << "\" height=\"" << number(height) << "\" fill=\"white\"/>\n"
+        << "  <g transform=\"scale(1,-1)\">\n";
+    int rasterIndex = 0;
+    for (const auto& [viewport, group] : groupsOf(sheet)) {
         svg << "  <g id=\"" << (viewport ? "viewport-" + std::to_string(viewport) : std::string("paper"))
             << "\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
-        for (const TyPlotPath* pPath : paths)
-            writePath(svg, *pPath);
+        for (const TyPlotPath* pFrame : group.frames)
+            writeFrame(svg, *pFrame);
+        for (const TyPlotRaster* pRaster : group.rasters)
+            writeRaster(svg, *pRaster, ++rasterIndex);
+        for (const TyPlotPath* pCurve : group.curves)
+            writeCurve(svg, *pCurve);
         svg << "  </g>\n";
     }
-    svg << "</svg>\n";
+    svg << "  </g>\n</svg>\n";
     return svg.str();
 }
 

@@ -62,19 +62,57 @@ protected:
     }
 };
 
-TEST_F(Params, FactoryBuildsTheBorderAndTheParentParameters)
+TEST_F(Params, FactoryBuildsTheBorderTopBlockReferenceAndParentParameters)
 {
     const TestView base = makeView(TyDbViewRep::kBaseView);
     const TestView child = makeView(TyDbViewRep::kProjectedView, &base);
-    const TyDbObjectIdArray baseParams = paramsOf(base);
-    ASSERT_EQ(baseParams.length(), 1);
-    EXPECT_EQ(nameOf(baseParams[0]), TyString(Body::kCurrentViewBorderParamName));
-    EXPECT_EQ(baseParams[0].objectClass(), TyDbAssocViewBorderActionParam::desc());
-    EXPECT_EQ(targetOf(baseParams[0]), base.borderId);
-    const TyDbObjectIdArray childParams = paramsOf(child);
-    ASSERT_EQ(childParams.length(), 2);
-    EXPECT_EQ(nameOf(childParams[1]), TyString(Body::kViewRepParamName));
-    EXPECT_EQ(targetOf(childParams[1]), base.actionId);
+    struct Expected {
+        const char16_t* name;
+        TyRxClass* pClass;
+        TyDbObjectId target;
+    };
+    struct Case {
+        const char* what;
+        const TestView& view;
+        std::vector<Expected> params;
+    };
+    const Case cases[] = {
+        {"base view", base,
+         {{Body::kCurrentViewBorderParamName, TyDbAssocViewBorderActionParam::desc(), base.borderId},
+          {Body::kTopBlkRefParamName, TyDbAssocObjectActionParam::desc(), base.sketchBlockReferenceId}}},
+        {"projected view", child,
+         {{Body::kCurrentViewBorderParamName, TyDbAssocViewBorderActionParam::desc(), child.borderId},
+          {Body::kTopBlkRefParamName, TyDbAssocObjectActionParam::desc(), child.sketchBlockReferenceId},
+          {Body::kViewRepParamName, TyDbAssocViewRepActionParam::desc(), base.actionId}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TyDbObjectIdArray params = paramsOf(c.view);
+        ASSERT_EQ(size_t(params.length()), c.params.size());
+        for (int i = 0; i < params.length(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(nameOf(params[i]), TyString(c.params[size_t(i)].name));
+            EXPECT_EQ(params[i].objectClass(), c.params[size_t(i)].pClass);
+            EXPECT_EQ(targetOf(params[i]), c.params[size_t(i)].target);
+        }
+    }
+}
+
+// A view made before it has a sketch block gives its action no top block reference: the
+// factory answers that, after the border parameter it did add.
+TEST_F(Params, ViewWithoutSketchManagerGetsOnlyItsBorderParameter)
+{
+    TestView view = makeViewWithoutAction(TyDbViewRep::kBaseView);
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(view.viewId, TyDb::kForWrite);
+        TyDbImpViewRepTestPeer::setSketchManager(*TyDbImpViewRep::of(pView), nullptr);
+    }
+    EXPECT_EQ(TyDbAssocViewRepActionFactory::instance()->createViewRepActionBodyInstance(
+                  view.borderId, TyDbObjectId(), view.viewId, view.bodyId, view.actionId),
+              Tyrn::eNullBlockName);
+    const TyDbObjectIdArray params = paramsOf(view);
+    ASSERT_EQ(params.length(), 1);
+    EXPECT_EQ(nameOf(params[0]), TyString(Body::kCurrentViewBorderParamName));
 }
 
 TEST_F(Params, ParentWithoutViewportGivesNoParentParameter)
@@ -118,7 +156,8 @@ TEST_F(Params, NewParameterIsNotLeftInTheDrawingWhenTheActionRefusesIt)
     const TyDbObjectId newParamId = objectWithHandle(newHandle);
     ASSERT_FALSE(newParamId.isNull());
     EXPECT_TRUE(newParamId.isErased());
-    EXPECT_EQ(paramsOf(base).length(), 1);
+    // The factory's border and top block reference parameters only.
+    EXPECT_EQ(paramsOf(base).length(), 2);
 }
 
 TEST_F(Params, NewParameterIsNotLeftInTheDrawingWhenItCannotBeAimed)
@@ -135,7 +174,7 @@ TEST_F(Params, NewParameterIsNotLeftInTheDrawingWhenItCannotBeAimed)
     ASSERT_FALSE(newParamId.isNull());
     EXPECT_TRUE(newParamId.isErased());
     const TyDbObjectIdArray params = paramsOf(base);
-    EXPECT_EQ(params.length(), 1);
+    EXPECT_EQ(params.length(), 2);
     EXPECT_FALSE(params.contains(newParamId));
 }
 

@@ -13,6 +13,7 @@
 #include "output/TyDbViewRepBlockReference.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
+#include "symbols/TyRxSketchManager.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,11 @@ TestView ActionTest::makeViewWithoutAction(TyDbViewRep::ViewType type)
     TyDbImpViewRepTestPeer::setViewBlockReferenceId(*TyDbImpViewRep::of(pView), appendToModelSpace(*db(), pReference));
     view.imageViewportId = appendToPaperSpace(*db(), new TyDbViewport);
     TyDbImpViewRepTestPeer::setImageViewportId(*TyDbImpViewRep::of(pView), view.imageViewportId);
+    auto* pSketchReference = new TyDbViewRepBlockReference;
+    pSketchReference->setOwnerViewportId(view.viewportId);
+    view.sketchBlockReferenceId = appendToModelSpace(*db(), pSketchReference);
+    TyDbImpViewRepTestPeer::setSketchManager(*TyDbImpViewRep::of(pView),
+                                             new TyRxSketchManager(view.viewId, view.sketchBlockReferenceId));
     pView->close();
     return view;
 }
@@ -80,12 +86,9 @@ TestView ActionTest::makeView(TyDbViewRep::ViewType type, const TestView* pParen
 {
     TestView view = makeViewWithoutAction(type);
     const TyDbObjectId parentViewId = pParent ? pParent->viewId : TyDbObjectId();
-    // Without a sketch block reference the top block reference parameter fails with 16; the
-    // parent parameter that follows it decides the answer of a dependent view.
-    const Tyrn::ErrorStatus expected = pParent ? Tyrn::eOk : Tyrn::eNullBlockName;
     EXPECT_EQ(TyDbAssocViewRepActionFactory::instance()->createViewRepActionBodyInstance(
                   view.borderId, parentViewId, view.viewId, view.bodyId, view.actionId),
-              expected);
+              Tyrn::eOk);
     return view;
 }
 

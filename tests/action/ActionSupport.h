@@ -1,12 +1,12 @@
 #pragma once
 // What the view action's tests share: a drawing on the host started with the module's registration,
 // and drawing views on its paper-space layout, each with a viewport, a view block reference drawn
-// in it, an image viewport, a border that keeps the viewport, and an action made by the factory; a
-// dependent view reads its parent's action as the factory would once views have their sketch block
-// references.
+// in it, a sketch block reference kept by the view's sketch manager, an image viewport, a border
+// that keeps the viewport, and an action made by the factory.
 #include "action/TyDbAssocViewRepActionBody.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectId.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 
@@ -21,6 +21,12 @@ public:
     static void setImageViewportId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mImageViewportId = id; }
     static void setViewBlockReferenceId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mViewBlockReferenceId = id; }
     static void addCutDefinitionId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mCutDefinitionIds.append(id); }
+    // The view's first sketch manager, as making its sketch block gives it one.
+    static void setSketchManager(TyDbImpViewRep& imp, TyRxSketchManager* pManager)
+    {
+        delete imp.mpSketchManager;
+        imp.mpSketchManager = pManager;
+    }
 };
 
 class TyDbAssocViewRepActionBodyTestPeer {
@@ -38,6 +44,8 @@ struct TestView {
     // the viewport of the view's shaded image.
     TyDbObjectId viewportId;
     TyDbObjectId imageViewportId;
+    // The model-space reference of the view's sketch block, drawn in the main viewport.
+    TyDbObjectId sketchBlockReferenceId;
     TyDbObjectId borderId;
     TyDbObjectId actionId;
     TyDbObjectId bodyId;
@@ -53,8 +61,8 @@ protected:
     // A view of that kind on the paper-space layout; with a parent, its action reads the parent's
     // action under the parent parameter's name.
     TestView makeView(TyDbViewRep::ViewType type, const TestView* pParent = nullptr);
-    // The same view with its viewports, border and view block reference, before the factory
-    // made its action.
+    // The same view with its viewports, border, view block reference and sketch manager, before
+    // the factory made its action.
     TestView makeViewWithoutAction(TyDbViewRep::ViewType type);
     // A new entity of model space that a parameter can aim at.
     TyDbObjectId addModelSpaceEntity();

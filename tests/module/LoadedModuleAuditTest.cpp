@@ -83,6 +83,9 @@ protected:
         refileWithPointers(pReference.object(), u"TyDbViewRepBlockReference", {viewportId});
         pReference.close();
         const TyDbObjectId borderId = appendTo(database.paperSpaceId(), pBorder);
+        TyDbObjectPointer<TyDbEntity> pFiledBorder(borderId, TyDb::kForWrite);
+        refileWithPointers(pFiledBorder.object(), u"TyDbViewBorder", {viewportId});
+        pFiledBorder.close();
 
         TyDbObjectPointer<TyDbDictionary> pDictionary(database.namedObjectsDictionaryId(), TyDb::kForWrite);
         TyDbObjectId viewId;

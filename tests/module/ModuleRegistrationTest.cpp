@@ -45,9 +45,11 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbHalvornBulletin"),
         classCreated(u"TyDbLumbraBulletin"),
         classCreated(u"TyDbViewBorder"),
+        classCreated(u"TyDbViewRepImage"),
         classCreated(u"TyDbHalvornMappings"),
         classCreated(u"TyDbViewRepSourceMgr"),
         classCreated(u"TyDbViewRepBlockReferenceExclusiveViewportPE"),
+        classCreated(u"TyDbViewRepImageExclusiveViewportPE"),
         classCreated(u"TyDbViewRepCutDefinition"),
         classCreated(u"TyDbViewRepSectionDefinition"),
         classCreated(u"TyDbViewRepDetailDefinition"),
@@ -56,6 +58,7 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         {TyRxTrace::kHierarchyBuilt, u"", u""},
         {TyRxTrace::kOverrulingSet, u"true", u""},
         {TyRxTrace::kExtensionAdded, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
+        {TyRxTrace::kExtensionAdded, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepImage"},
     };
     if (cloudDocument)
         rows.push_back({TyRxTrace::kHierarchyBuilt, u"", u""});
@@ -67,6 +70,7 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
 std::vector<Entry> expectedUnregistration()
 {
     return {
+        {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepImage"},
         {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
         classDeleted(u"TyRxSketchManager"),
         classDeleted(u"TyDbViewRep"),
@@ -88,9 +92,11 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyDbHalvornBulletin"),
         classDeleted(u"TyDbLumbraBulletin"),
         classDeleted(u"TyDbViewBorder"),
+        classDeleted(u"TyDbViewRepImage"),
         classDeleted(u"TyDbHalvornMappings"),
         classDeleted(u"TyDbViewRepSourceMgr"),
         classDeleted(u"TyDbViewRepBlockReferenceExclusiveViewportPE"),
+        classDeleted(u"TyDbViewRepImageExclusiveViewportPE"),
         classDeleted(u"TyDbViewRepSectionDefinition"),
         classDeleted(u"TyDbViewRepDetailDefinition"),
         classDeleted(u"TyDbViewRepCutDefinition"),

@@ -1,5 +1,6 @@
 #include "ModuleLoadingFixture.h"
 
+#include "TyHvEditingModuleStandIn.h"
 #include "TyHvLoadedModule.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "rx/TyRxModuleLoader.h"
@@ -74,6 +75,32 @@ TEST_F(ModuleLoadingTest, AnAlreadyLoadedOtherSiblingIsNotLoadedAgain)
     ASSERT_TRUE(loadModule());
     ASSERT_TRUE(tyrxUnloadModule(kOtherSibling));
     EXPECT_FALSE(tyrxAppIsLoaded(kOtherSibling));
+}
+
+// The editing module's stand-in answers whether a border has a part selected as the test set it,
+// and only it exports the question.
+TEST_F(ModuleLoadingTest, TheEditingModuleAnswersWhetherABorderIsSubSelectedAsTheTestSetIt)
+{
+    mFolder.copySibling("TyDezirOzoOE.emod");
+    mFolder.copySibling("TyDezirOzo.pmod");
+    EXPECT_FALSE(TyHvEditingModuleStandIn::setBorderSubSelected(true)) << "nothing to set before it is loaded";
+    ASSERT_TRUE(tyrxLoadModule(kOtherSibling, false));
+    ASSERT_TRUE(tyrxLoadModule(kUserInterfaceModule, false));
+    using IsBorderSubSelected = bool (*)(const TyDbViewBorder* pBorder);
+    const auto isSelected =
+        reinterpret_cast<IsBorderSubSelected>(tyrxGetModuleFunction(kOtherSibling, "tyhvIsBorderSubSelected"));
+    ASSERT_NE(isSelected, nullptr);
+    EXPECT_EQ(tyrxGetModuleFunction(kUserInterfaceModule, "tyhvIsBorderSubSelected"), nullptr);
+
+    const auto* pBorder = reinterpret_cast<const TyDbViewBorder*>(&mFolder);
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(TyHvEditingModuleStandIn::setBorderSubSelected(answer));
+        EXPECT_EQ(TyHvEditingModuleStandIn::timesBorderAsked(), 0);
+        EXPECT_EQ(isSelected(pBorder), answer);
+        EXPECT_EQ(TyHvEditingModuleStandIn::borderAsked(), pBorder);
+        EXPECT_EQ(TyHvEditingModuleStandIn::timesBorderAsked(), 1);
+    }
 }
 
 }

@@ -12,6 +12,7 @@
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbRecordingDraw.h"
 #include "db/TyDbSubentId.h"
 #include "db/TyDbViewport.h"
 #include "gi/TyGiViewportDraw.h"
@@ -31,24 +32,7 @@ namespace {
 
 // A drawing context that records which entities it was handed, for every viewport at once or
 // for one viewport.
-class RecordingDraw : public TyGiViewportDraw, public TyGiWorldDraw, private TyGiGeometry {
-public:
-    explicit RecordingDraw(TyDbObjectId viewportId = TyDbObjectId()) : mViewportId(viewportId) {}
-
-    TyGiGeometry& geometry() override { return *this; }
-    TyDbObjectId viewportId() const override { return mViewportId; }
-    const std::vector<TyDbObjectId>& drawn() const { return mDrawn; }
-
-private:
-    bool draw(TyDbEntity* pEntity) override
-    {
-        mDrawn.push_back(pEntity->objectId());
-        return true;
-    }
-
-    TyDbObjectId mViewportId;
-    std::vector<TyDbObjectId> mDrawn;
-};
+using RecordingDraw = TyDbRecordingDraw;
 
 // The graphics system's side of highlighting: every push and pop in order.
 class RecordingHighlights : public TyGiHighlightReceiver {
@@ -243,11 +227,15 @@ TEST_F(ViewBlockReferenceTest, ExtentsStayAsTheCallerPassedThemWhileTheEventsInt
     EXPECT_EQ(extents.minPoint(), passed.minPoint());
     EXPECT_EQ(extents.maxPoint(), passed.maxPoint());
 
-    // Otherwise the block reference's own answer: the stand-in's block reference has no box.
+    // Otherwise the block reference's own answer: the box of its block's lines, placed.
     reactor.answers.suppressViewBlockExtents = false;
-    EXPECT_EQ(pReference->getGeomExtents(extents), Tyrn::eInvalidExtents);
+    EXPECT_EQ(pReference->getGeomExtents(extents), Tyrn::eOk);
+    EXPECT_EQ(extents.minPoint(), TyGePoint3d(1, 2, 3));
+    EXPECT_EQ(extents.maxPoint(), TyGePoint3d(2, 2, 3));
     TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
-    EXPECT_EQ(pReference->getGeomExtents(extents), Tyrn::eInvalidExtents);
+    extents = passed;
+    EXPECT_EQ(pReference->getGeomExtents(extents), Tyrn::eOk);
+    EXPECT_EQ(extents.maxPoint(), TyGePoint3d(2, 2, 3));
 }
 
 TEST_F(ViewBlockReferenceTest, BinaryFilingKeepsTheBlockThePlacementAndTheOwnerViewport)

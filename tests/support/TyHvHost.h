@@ -26,7 +26,6 @@ void stop();
 // for with classes of their own under the same name. When the pass registers one of them, a
 // test that still registers a stand-in for it fails and is to use the module's class.
 inline constexpr const char16_t* kClassesNotRegisteredYet[] = {
-    u"TyDbViewRepImage",
     u"TyDbAssocProjectedEntityPersSubentIdHolder",
     u"TyDbViewRepModelSpaceViewSelSet",
 };

@@ -4,28 +4,13 @@
 
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbAuditInfo.h"
-#include "db/TyDbEntity.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbViewport.h"
 #include "db/TyDbXrecord.h"
 #include "output/TyDbViewRepBlockReference.h"
-#include "rx/TyRxClass.h"
-#include "viewutil/TyHvClassRegistration.h"
+#include "output/TyDbViewRepImage.h"
 
 #include <string>
-
-namespace {
-
-// A stand-in for the shaded image of the view's geometry output, which the module does not
-// register yet, under the class name the audit validates against.
-class TyDbViewRepImage : public TyDbEntity {
-public:
-    TYRX_DECLARE_MEMBERS(TyDbViewRepImage);
-};
-
-}
-
-TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepImage, TyDbEntity, kTyHvClassDwgVersion, kTyHvClassMaintenanceVersion,
-                        kTyHvClassProxyFlags, u"TYDBVIEWREPIMAGE", kTyHvClassAppName);
 
 namespace {
 
@@ -43,16 +28,18 @@ protected:
     void SetUp() override
     {
         ViewRepFilingTest::SetUp();
-        TyHvHost::registerStandIn(u"TyDbViewRepImage", TyDbViewRepImage::rxInit);
-        // The stand-in is of the class the audit finds by name.
         auto* pBlockReference = new TyDbViewRepBlockReference;
         auto* pImage = new TyDbViewRepImage;
-        ASSERT_EQ(TyDbViewRepImage::cast(pImage)->isA(), tyrxFindTyRxClass(u"TyDbViewRepImage"));
         mImageViewportId = addObject(*mpDatabase, new TyDbXrecord);
-        // The block reference is sound too: it is drawn in a viewport that exists.
+        // The block reference and the image are sound too: each is drawn in a viewport that
+        // exists.
         pBlockReference->setOwnerViewportId(mImageViewportId);
+        pImage->setOwnerViewportId(mImageViewportId);
         mBlockReferenceId = addObject(*mpDatabase, pBlockReference);
-        mBorderId = addObject(*mpDatabase, new TyDbViewBorder);
+        // And so is the border: it knows a viewport that shows the view.
+        auto* pBorder = new TyDbViewBorder;
+        EXPECT_EQ(pBorder->setViewportId(addObject(*mpDatabase, new TyDbViewport)), Tyrn::eOk);
+        mBorderId = addObject(*mpDatabase, pBorder);
         mImageId = addObject(*mpDatabase, pImage);
         mOtherClassId = addObject(*mpDatabase, new TyDbXrecord);
         mErasedId = addObject(*mpDatabase, new TyDbXrecord);

@@ -8,6 +8,7 @@
 #include "db/TyXrecRoundTrip.h"
 #include "ge/TyGeMatrix3d.h"
 #include "output/TyDbViewRepLogical.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRepSectionDefinition.h"
 
 #include "TyHvAllocationSweep.h"
@@ -108,14 +109,18 @@ FilerWriter olderTree(TyDbObjectId curveId)
     };
 }
 
-// A sketch manager's record as a later build files it: last tag, owning view, sketch block
-// reference, no sketches.
-void sketchManagerRecord(TyDbDwgFiler& filer)
+// A sketch manager's record: last tag, owning view, sketch block reference, then the sketches,
+// each a class name and nothing of its own.
+FilerWriter sketchManagerRecord(int32_t count, std::vector<const char16_t*> classNames)
 {
-    filer.writeInt16(3);
-    filer.writeSoftPointerId(TyDbSoftPointerId());
-    filer.writeSoftPointerId(TyDbSoftPointerId());
-    filer.writeInt32(0);
+    return [count, classNames](TyDbDwgFiler& filer) {
+        filer.writeInt16(3);
+        filer.writeSoftPointerId(TyDbSoftPointerId());
+        filer.writeSoftPointerId(TyDbSoftPointerId());
+        filer.writeInt32(count);
+        for (const char16_t* pName : classNames)
+            filer.writeString(pName);
+    };
 }
 
 // A body manager's record as a later build files it: body block reference, no holders, no
@@ -221,6 +226,10 @@ void ViewRecordFiling::expectPopulated(const TyDbViewRep* pView, const Populated
     EXPECT_TRUE(isSameHandle(view.selSetObjId(), ids.selectionSet));
     EXPECT_TRUE(isSameHandle(view.viewStyleId(), ids.viewStyle));
     EXPECT_TRUE(isSameHandle(view.cutDefinition(TyDbViewRepSectionDefinition::desc()), ids.firstCut));
+    const TyRxSketchManager* pSketches = view.getSketchManager();
+    ASSERT_NE(pSketches, nullptr);
+    EXPECT_TRUE(isSameHandle(pSketches->owningViewRep(), ids.view));
+    EXPECT_TRUE(isSameHandle(view.blockReference(), ids.sketchBlockReference));
 
     const TyDbViewRepLogical* pLogical = view.logical();
     ASSERT_NE(pLogical, nullptr);
@@ -577,13 +586,19 @@ TEST_F(ViewRecordFiling, ReadStopsAtAFailingCompanionInsteadOfReadingPastIt)
         Tyrn::ErrorStatus expected;
     };
     Case cases[] = {
-        {"a sketch manager", {}, Tyrn::eNotImplementedYet},
+        {"a sketch manager counting more sketches than the record holds", {}, Tyrn::eEndOfFile},
+        {"a sketch manager with a negative count", {}, Tyrn::eNegativeCount},
+        {"a sketch of a class that is not registered", {}, Tyrn::eWrongObjectType},
+        {"a sketch of a class that is no sketch", {}, Tyrn::eNoGeometry},
         {"a body manager", {}, Tyrn::eNotImplementedYet},
         {"a logical tree with a negative body count", {}, Tyrn::eNegativeCount},
     };
-    cases[0].record.sketchManager = sketchManagerRecord;
-    cases[1].record.bodyManager = bodyManagerRecord;
-    cases[2].record.logical = [](TyDbDwgFiler& filer) { filer.writeInt32(-1); };
+    cases[0].record.sketchManager = sketchManagerRecord(INT32_MAX, {});
+    cases[1].record.sketchManager = sketchManagerRecord(-1, {});
+    cases[2].record.sketchManager = sketchManagerRecord(2, {u"TyHvNoSuchSketch", u"TyHvNoSuchSketch"});
+    cases[3].record.sketchManager = sketchManagerRecord(1, {u"TyRxSketchManager"});
+    cases[4].record.bodyManager = bodyManagerRecord;
+    cases[5].record.logical = [](TyDbDwgFiler& filer) { filer.writeInt32(-1); };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         TyDbViewRep* pTarget = addTarget(std::u16string(u"TARGET ") + char16_t(u'A' + (&c - cases)));
@@ -597,22 +612,44 @@ TEST_F(ViewRecordFiling, ReadStopsAtAFailingCompanionInsteadOfReadingPastIt)
         pTarget->close();
     }
 
-    // The text form refuses a sketch manager the same way.
+    // The text form refuses a damaged sketch manager the same way: its groups follow the second
+    // marker, which is set.
     TyDbMemoryDxfFiler written(mpDatabase.get());
     ASSERT_EQ(TyDbImpViewRep::of(mpView)->dxfOutFields(&written), Tyrn::eOk);
-    TyDbMemoryDxfFiler withSketches(mpDatabase.get());
-    int markers = 0;
-    copyEdited(written, withSketches, [&markers](size_t, resbuf& item) {
-        if (item.restype == TyDb::kDxfBool && ++markers == 2)
-            item.resval.rint = 1;
-        return true;
-    });
-    withSketches.rewind();
-    TyDbViewRep* pTarget = addTarget(u"TEXT TARGET");
-    const Snapshot before = snapshotOf(pTarget);
-    EXPECT_EQ(TyDbImpViewRep::of(pTarget)->dxfInFields(&withSketches), Tyrn::eNotImplementedYet);
-    EXPECT_TRUE(snapshotOf(pTarget) == before);
-    pTarget->close();
+    struct TextCase {
+        const char* what;
+        int32_t count;
+        std::vector<const char16_t*> classNames;
+        Tyrn::ErrorStatus expected;
+    };
+    const TextCase textCases[] = {
+        {"more sketches than the record holds", INT32_MAX, {}, Tyrn::eEndOfFile},
+        {"a class that is not registered", 1, {u"TyHvNoSuchSketch"}, Tyrn::eWrongObjectType},
+        {"a class that is no sketch", 1, {u"TyRxSketchManager"}, Tyrn::eNoGeometry},
+    };
+    for (const TextCase& c : textCases) {
+        SCOPED_TRACE(c.what);
+        TyDbMemoryDxfFiler withSketches(mpDatabase.get());
+        int markers = 0;
+        copyEdited(written, withSketches, [&](size_t, resbuf& item) {
+            if (item.restype != TyDb::kDxfBool || ++markers != 2)
+                return true;
+            withSketches.writeBool(TyDb::kDxfBool, true);
+            withSketches.writeInt16(TyDb::kDxfInt16, 3);
+            withSketches.writeObjectId(TyDb::kDxfSoftPointerId, TyDbObjectId());
+            withSketches.writeObjectId(TyDb::kDxfSoftPointerId, TyDbObjectId());
+            withSketches.writeInt32(TyDb::kDxfInt32, c.count);
+            for (const char16_t* pName : c.classNames)
+                withSketches.writeString(TyDb::kDxfText, pName);
+            return false;
+        });
+        withSketches.rewind();
+        TyDbViewRep* pTarget = addTarget(std::u16string(u"TEXT TARGET ") + char16_t(u'A' + (&c - textCases)));
+        const Snapshot before = snapshotOf(pTarget);
+        EXPECT_EQ(TyDbImpViewRep::of(pTarget)->dxfInFields(&withSketches), c.expected);
+        EXPECT_TRUE(snapshotOf(pTarget) == before);
+        pTarget->close();
+    }
 }
 
 // ----- The part undo records carry and the round-trip section
@@ -659,6 +696,7 @@ TEST_F(ViewRecordFiling, UndoingAnEditBringsBackTheWholeRecord)
         view.setLabel(u"EDITED");
         view.setExcludedCutBodies({{7}});
         TyDbImpViewRepTestPeer::deleteLogical(view);
+        TyDbImpViewRepTestPeer::deleteSketchManager(view);
         closeView();
     }
     ASSERT_EQ(mpDatabase->undoController()->undo(), Tyrn::eOk);

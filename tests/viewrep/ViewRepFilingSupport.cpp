@@ -7,6 +7,7 @@
 #include "output/TyDbViewRepLogical.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRepOrientation.h"
 #include "viewrep/TyDbViewRepProjectionDef.h"
 #include "viewrep/TyDbViewRepSectionDefinition.h"
@@ -73,6 +74,8 @@ PopulatedIds ViewRepFilingTest::populate(TyDbDatabase& database, TyDbViewRep* pV
     ids.secondCut = addObject(database, new TyDbViewRepSectionDefinition, viewId);
     ids.visibleCurve = addObject(database, new TyDbXrecord);
     ids.hiddenCurve = addObject(database, new TyDbXrecord);
+    ids.view = viewId;
+    ids.sketchBlockReference = addObject(database, new TyDbXrecord);
 
     view.setViewType(TyDbViewRep::kSectionView);
     view.setViewOrientType(TyDbViewRep::kDependentOrient);
@@ -100,6 +103,7 @@ PopulatedIds ViewRepFilingTest::populate(TyDbDatabase& database, TyDbViewRep* pV
     // A null entry between the two cut definitions is neither counted nor filed.
     TyDbImpViewRepTestPeer::setCutDefinitionIds(view, {ids.firstCut, TyDbObjectId(), ids.secondCut});
     view.setExcludedCutBodies({{1, 2}, {3, 4, 5}});
+    TyDbImpViewRepTestPeer::setSketchManager(view, new TyRxSketchManager(viewId, ids.sketchBlockReference));
 
     TyDbViewRepLogical* pLogical = TyDbImpViewRepTestPeer::logical(view);
     TyDbBodyInstanceRep* pBody = pLogical->addBodyInstanceRep(kBodyId);

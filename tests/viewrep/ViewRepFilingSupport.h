@@ -43,6 +43,8 @@ struct PopulatedIds {
     TyDbObjectId secondCut;
     TyDbObjectId visibleCurve;
     TyDbObjectId hiddenCurve;
+    TyDbObjectId view;
+    TyDbObjectId sketchBlockReference;
 };
 
 class ViewRepFilingTest : public ViewRepStateTest {

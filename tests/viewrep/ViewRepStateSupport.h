@@ -35,6 +35,12 @@ public:
     static void deleteLogical(TyDbImpViewRep& imp) { imp._deleteLogical(); }
     static TyRxSketchManager* sketchManager(TyDbImpViewRep& imp) { return imp._sketchManager(); }
     static void deleteSketchManager(TyDbImpViewRep& imp) { imp._deleteSketchManager(); }
+    // Gives the view a manager of its own, as making its sketch block does.
+    static void setSketchManager(TyDbImpViewRep& imp, TyRxSketchManager* pManager)
+    {
+        imp._deleteSketchManager();
+        imp.mpSketchManager = pManager;
+    }
     static TyDbViewRepBodyManager* bodyManager(TyDbImpViewRep& imp) { return imp._bodyManager(); }
     static void deleteBodyManager(TyDbImpViewRep& imp, bool clearCutBodies) { imp._deleteBodyManager(clearCutBodies); }
     static TyDbObjectId dashedLinetypeId(const TyDbImpViewRep& imp) { return imp.getDashedLTypeId(); }

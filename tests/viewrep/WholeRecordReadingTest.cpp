@@ -208,6 +208,7 @@ protected:
              [&db](bool target) {
                  auto* pBorder = new TyDbViewBorder;
                  pBorder->setColorIndex(target ? 3 : 4);
+                 pBorder->setSize(TyGePoint3d(0, 0, 0), TyGePoint3d(target ? 4 : 6, 3, 0));
                  TyDbObjectPointer<TyDbBlockTableRecord> pModel(db.modelSpaceId(), TyDb::kForWrite);
                  TyDbObjectId id;
                  EXPECT_EQ(pModel->appendTyDbEntity(id, pBorder), Tyrn::eOk);

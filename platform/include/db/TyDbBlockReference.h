@@ -67,6 +67,10 @@ protected:
     bool subWorldDraw(TyGiWorldDraw* pWorldDraw) override;
     void subViewportDraw(TyGiViewportDraw* pViewportDraw) override;
 
+    // The box of the block's entities that have one, each carried by the block transform;
+    // eInvalidExtents when none has. A block met again inside itself adds nothing.
+    Tyrn::ErrorStatus subGetGeomExtents(TyDbExtents& extents) const override;
+
     // The transform applied before the block transform: setBlockTransform of the product, so a
     // matrix that makes the result unrepresentable (a shear, a non-uniform scaling across the
     // rotation) answers eInvalidInput and changes nothing.

@@ -38,6 +38,11 @@ protected:
 
     // The bounding box of the geometry-library curve.
     Tyrn::ErrorStatus subGetGeomExtents(TyDbExtents& extents) const override;
+    // The geometry-library curve through the context's primitives: a line segment or a polyline
+    // as a polyline, a circular arc as a circle or an arc, an elliptical arc as one, anything
+    // else (a spline) as a polyline through points sampled along it. A curve without geometry
+    // draws nothing. The drawing holds for every viewport.
+    bool subWorldDraw(TyGiWorldDraw* pWorldDraw) override;
 };
 
 // A new curve entity outside any database (the caller deletes it or adds it to a database)

@@ -66,6 +66,10 @@ public:
     TyDbObjectId linetypeTableId() const;
     TyDbObjectId regAppTableId() const;
     TyDbObjectId namedObjectsDictionaryId() const;
+    // The dictionary of the drawing's visual styles (TyDbVisualStyle, by name), kept in the
+    // named-objects dictionary under kTyDbVisualStyleDictionaryKey; a new drawing holds the
+    // standard styles. Null when the drawing has none.
+    TyDbObjectId visualStyleDictionaryId() const;
     TyDbObjectId modelSpaceId() const;
     TyDbObjectId paperSpaceId() const;
     Tyrn::ErrorStatus getNamedObjectsDictionary(TyDbDictionary*& pDictionary, TyDb::OpenMode mode) const;

@@ -67,6 +67,7 @@ enum ErrorStatus : int32_t {
     eAuditErrorsFound = 122,
     eAuditFixedSome = 123,
     eNoDocument = 124,
+    eCannotScaleNonUniformly = 136,
     eRegappNotFound = 137,
     eWrongDatabase = 146,
     eNoFreeBlockName = 151,

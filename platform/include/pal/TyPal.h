@@ -78,6 +78,10 @@ TYHOST_EXPORT TyString tyFromPosixPath(const std::string& posixPath);
 // Whether the current document is a cloud-design document; the host program and tests set it.
 TYHOST_EXPORT bool tyIsLumbraDoc();
 TYHOST_EXPORT void tySetIsLumbraDoc(bool isLumbraDoc);
+// Whether the application is in the state in which cloud-design documents hold back their
+// associative evaluation and raster drawing; the host program and tests set it.
+TYHOST_EXPORT bool tyIsApplicationStateSuspended();
+TYHOST_EXPORT void tySetApplicationStateSuspended(bool suspended);
 
 // The host's memory exception: a standard bad-allocation exception whose narrow and wide
 // messages are both "bad allocation".

@@ -7,6 +7,7 @@
 #include "db/TyDbObjectContextManager.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbVisualStyle.h"
 #include "db/TyDbXrecord.h"
 #include "db/TyResbuf.h"
 
@@ -58,8 +59,9 @@ std::vector<std::string> describe(const resbuf* pChain)
 class DictionaryTest : public DbTest {
 protected:
     TyDbObjectId nod() { return db()->namedObjectsDictionaryId(); }
-    // A new drawing's named-objects dictionary already holds its scale list and its layouts.
-    static constexpr int kDefaultEntries = 2;
+    // A new drawing's named-objects dictionary already holds its scale list, its layouts and its
+    // visual styles.
+    static constexpr int kDefaultEntries = 3;
 };
 
 TEST_F(DictionaryTest, KeysAreFoundWithoutRegardToCaseInInsertionOrder)
@@ -84,8 +86,10 @@ TEST_F(DictionaryTest, KeysAreFoundWithoutRegardToCaseInInsertionOrder)
         names.push_back(pIterator->name());
         ids.push_back(pIterator->objectId());
     }
-    EXPECT_EQ(names, (std::vector<TyString>{kTyDbScaleListDictionary, kTyDbLayoutDictionary, u"Bravo", u"alpha"}));
-    EXPECT_EQ(ids, (std::vector<TyDbObjectId>{scaleList, db()->layoutDictionaryId(), b, a}));
+    EXPECT_EQ(names, (std::vector<TyString>{kTyDbScaleListDictionary, kTyDbLayoutDictionary,
+                                            kTyDbVisualStyleDictionaryKey, u"Bravo", u"alpha"}));
+    EXPECT_EQ(ids, (std::vector<TyDbObjectId>{scaleList, db()->layoutDictionaryId(), db()->visualStyleDictionaryId(),
+                                              b, a}));
 }
 
 TEST_F(DictionaryTest, SetAtAddsTheObjectOwnedByTheDictionary)

@@ -9,6 +9,7 @@
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPolyline.h"
+#include "db/TyDbRecordingDraw.h"
 #include "db/TyDbSubentId.h"
 #include "ge/TyGeMatrix3d.h"
 #include "gi/TyGiWorldDraw.h"
@@ -63,7 +64,7 @@ std::vector<TyGePoint3d> samplesOf(const TyDbPolyline& polyline)
 }
 
 // Records the polyline primitives drawn into it.
-class RecordingDraw : public TyGiWorldDraw, private TyGiGeometry {
+class RecordingDraw : public TyDbRecordingDraw {
 public:
     struct Stroke {
         std::vector<TyGePoint3d> points;

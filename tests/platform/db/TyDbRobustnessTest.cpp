@@ -12,6 +12,7 @@
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCircle.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbDimAssoc.h"
 #include "db/TyDbEllipse.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLayout.h"
@@ -20,9 +21,11 @@
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbPointRef.h"
 #include "db/TyDbPoint.h"
 #include "db/TyDbRegAppTable.h"
 #include "db/TyDbViewport.h"
+#include "db/TyDbVisualStyle.h"
 #include "db/TyDbXrecord.h"
 #include "db/TyResbuf.h"
 #include "pal/TyPal.h"
@@ -122,6 +125,14 @@ protected:
         TyDbScale* pSourceScale = new TyDbAnnotationScale;
         pSourceScale->setScaleName(u"1:2");
         pSourceScale->setDrawingUnits(2);
+        TyDbVisualStyle* pSourceStyle = new TyDbVisualStyle;
+        pSourceStyle->setDescription(u"Faces in flat colours");
+        pSourceStyle->setType(TyGiVisualStyle::kShaded);
+        TyDbDimAssoc* pSourceDimAssoc = new TyDbDimAssoc;
+        const TyDbFullSubentPath edgePath(blockId, TyDbSubentId(TyDb::kEdgeSubentType, 3));
+        pSourceDimAssoc->setPointRef(TyDbDimAssoc::kDefPoint,
+                                     new TyDbOsnapPointRef(TyDbPointRef::kOsnapMid, edgePath, TyDbFullSubentPath(),
+                                                           TyGePoint3d(1, 2, 3)));
         std::vector<Pair> pairs = {
             {"arc", addToModelSpace(db(), new TyDbArc(TyGePoint3d(), TyGeVector3d::kZAxis, 1, 0, 1)),
              addToModelSpace(db(), new TyDbArc(TyGePoint3d(1, 2, 3), TyGeVector3d::kZAxis, 4, 0.5, 2))},
@@ -151,6 +162,10 @@ protected:
             {"viewport", addToModelSpace(db(), pViewports[0]), addToModelSpace(db(), pViewports[1])},
             {"polyline vertex", addToModelSpace(db(), pVertices[0]), addToModelSpace(db(), pVertices[1])},
             {"xrecord", addToDictionary(db(), u"TARGET", pRecords[0]), addToDictionary(db(), u"SOURCE", pRecords[1])},
+            {"visual style", addToDictionary(db(), u"TARGET_STYLE", new TyDbVisualStyle),
+             addToDictionary(db(), u"SOURCE_STYLE", pSourceStyle)},
+            {"dim assoc", addToDictionary(db(), u"TARGET_DIMASSOC", new TyDbDimAssoc),
+             addToDictionary(db(), u"SOURCE_DIMASSOC", pSourceDimAssoc)},
         };
         for (const Pair& pair : pairs) {
             TyDbObjectPointer<TyDbObject> pTarget(pair.target, TyDb::kForWrite);
