@@ -99,6 +99,12 @@ Tyrn::ErrorStatus TyDbImpViewBorder::setScaleFromViewRep(const TyDbImpViewRep* p
     return Tyrn::eOk;
 }
 
+void TyDbImpViewBorder::setDirection(const TyGeVector3d& direction)
+{
+    mpOwner->assertWriteEnabled();
+    mDirection = direction;
+}
+
 Tyrn::ErrorStatus TyDbImpViewBorder::setScale(double scale)
 {
     if (!isUsableScale(scale))

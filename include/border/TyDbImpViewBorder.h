@@ -57,6 +57,9 @@ public:
     double width() const;
     double height() const;
     const TyGeVector3d& direction() const { return mDirection; }
+    // The direction as given: its angle is the rotation, its length the scale. Needs the border
+    // write-enabled.
+    void setDirection(const TyGeVector3d& direction);
     Tyrn::ErrorStatus setScale(double scale);
     const TyGeMatrix3d& accumulatedTransform() const { return mAccumulatedTransform; }
     void setTransientEnts(const TyArray<TyDbEntity*>& entities) { mTransientEntities = entities; }

@@ -160,9 +160,11 @@ TEST_F(ViewRepLifecycle, ErasingTellsTheEventsInterfaceUnlessCloningSaysNo)
         {"stack holding true", true, true, true},
         {"stack holding false", true, false, false},
     };
+    char16_t key[] = u"ERASED0";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TyDbViewRep* pView = addView(*mpDatabase, u"ERASED");
+        ++key[6];
+        TyDbViewRep* pView = addView(*mpDatabase, key);
         TyDbAssocViewRepActionBody::msEnableDeepCloneStack.clear();
         if (c.stackTop)
             TyDbAssocViewRepActionBody::msEnableDeepCloneStack.push_back(*c.stackTop);
@@ -171,8 +173,6 @@ TEST_F(ViewRepLifecycle, ErasingTellsTheEventsInterfaceUnlessCloningSaysNo)
         ASSERT_EQ(pView->erase(), Tyrn::eOk);
         pView->close();
         EXPECT_EQ(mEvents.calls().size() - before, c.told ? 2u : 0u);
-        TyDbObjectPointer<TyDbDictionary> pDictionary(mpDatabase->namedObjectsDictionaryId(), TyDb::kForWrite);
-        pDictionary->remove(u"ERASED");
     }
 }
 

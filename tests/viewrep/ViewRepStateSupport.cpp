@@ -1,6 +1,7 @@
 #include "ViewRepStateSupport.h"
 
 #include "db/TyDbObjectPointer.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
 int TestCurve::msLiveCount = 0;
@@ -38,6 +39,12 @@ TyArray<TyDbObjectId> TyDbImpViewRepTestPeer::cutDefinitionIds(const TyDbImpView
     for (const TyDbObjectId& id : imp.mCutDefinitionIds)
         ids.append(id);
     return ids;
+}
+
+void TyDbImpViewRepTestPeer::setSketchManager(TyDbImpViewRep& imp, const TyDbObjectId& sketchBlockReferenceId)
+{
+    delete imp.mpSketchManager;
+    imp.mpSketchManager = new TyRxSketchManager(imp.self()->objectId(), sketchBlockReferenceId);
 }
 
 void ViewRepStateTest::SetUp()

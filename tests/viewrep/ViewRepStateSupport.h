@@ -59,6 +59,8 @@ public:
     static void setCutDefinitionIds(TyDbImpViewRep& imp, const TyArray<TyDbObjectId>& ids);
     static TyArray<TyDbObjectId> cutDefinitionIds(const TyDbImpViewRep& imp);
     static void setSelSetObjId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mSelSetObjId = id; }
+    // Gives the view a sketch manager of its own keeping that sketch block reference.
+    static void setSketchManager(TyDbImpViewRep& imp, const TyDbObjectId& sketchBlockReferenceId);
 
     // The companions' creators and erasers, which generation and erasure call.
     static Tyrn::ErrorStatus createViewRepSource(TyDbImpViewRep& imp, TyDbViewRepInfo* pInfo)
