@@ -182,11 +182,10 @@ Tyrn::ErrorStatus deepCloneIntoOwner(const TyDbObjectId& id, TyDbIdMapping& idMa
     TyDbObjectPointer<TyDbObject> pObject(id, TyDb::kForRead);
     if (pObject.openStatus() != Tyrn::eOk)
         return pObject.openStatus();
-    TyDbObjectPointer<TyDbObject> pOwner(pObject->ownerId(), TyDb::kForRead);
+    // The owner may be the one the view itself is cloned into, open for write already.
+    accessTyDbObjectForWrite<TyDbObject> pOwner(pObject->ownerId());
     if (pOwner.openStatus() != Tyrn::eOk)
         return pOwner.openStatus();
-    if (const Tyrn::ErrorStatus es = pOwner->upgradeOpen(); es != Tyrn::eOk)
-        return es;
     TyDbObject* pClone = nullptr;
     if (const Tyrn::ErrorStatus es = pObject->deepClone(pOwner.object(), pClone, idMap, true); es != Tyrn::eOk)
         return es;
@@ -224,9 +223,10 @@ Tyrn::ErrorStatus TyDbImpViewRep::subDeepClone(TyDbObject*, TyDbObject*& pClone,
     const TyDbObjectId sketchReferenceId = mpSketchManager ? mpSketchManager->sketchBlockReference() : TyDbObjectId();
     if (!sketchReferenceId.isNull()) {
         ids.append(sketchReferenceId);
+        // The blocks that could be collected go along; one that cannot be opened stops the
+        // cloning below when its turn comes.
         TyDbObjectIdArray blockIds;
-        if (const Tyrn::ErrorStatus es = getAllBTRs(sketchReferenceId, blockIds); es != Tyrn::eOk)
-            return es;
+        getAllBTRs(sketchReferenceId, blockIds);
         ids.append(blockIds);
     }
     const TyDbObjectId mainViewportId = viewportId();

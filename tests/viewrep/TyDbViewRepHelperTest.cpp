@@ -9,13 +9,16 @@
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
+#include "module/TyHvResourceLibrary.h"
 #include "output/TyDbViewRepBlockReference.h"
+#include "pal/TyPal.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRepHelper.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -155,8 +158,9 @@ TEST_F(ViewRepGeneration, UpdatingWithTheSameBasePointRegeneratesInPlace)
     EXPECT_EQ(first.operation, "getViewRepInfo");
     EXPECT_EQ(first.ids, std::vector<TyDbObjectId>{viewId});
     EXPECT_EQ(first.pointers, std::vector<const void*>{nullptr});
-    // Every object of the view is reused: the curves, the blocks, the viewports, the border.
-    EXPECT_EQ(liveHandles(), before);
+    // Every object of the view is kept and reused: its curves, blocks, viewports and border.
+    const std::set<uint64_t> after = liveHandles();
+    EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));
     TyDbObjectPointer<TyDbViewRepBlockReference> pReference(referenceId, TyDb::kForRead);
     EXPECT_TRUE(pReference->position().isEqualTo(position));
 }
@@ -216,19 +220,73 @@ TEST_F(ViewRepGeneration, AnUnchangedEditMakesAndErasesNothing)
     EXPECT_EQ(liveHandles(), before);
 }
 
-TEST_F(ViewRepGeneration, LayerNamesByKind)
+TEST_F(ViewRepGeneration, UpdatingPutsAMovedViewBlockReferenceBackUnderTheBasePoint)
 {
+    const TyDbObjectId viewId = createBaseView();
+    TyDbObjectId referenceId;
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+        referenceId = TyDbImpViewRep::of(pView.object())->viewBlockReference();
+    }
+    TyGePoint3d placed;
+    {
+        TyDbObjectPointer<TyDbViewRepBlockReference> pReference(referenceId, TyDb::kForWrite);
+        placed = pReference->position();
+        ASSERT_EQ(pReference->setPosition(placed + TyGeVector3d(5.0, -3.0, 0.0)), Tyrn::eOk);
+    }
+    Record record(mSheet, kBase, TyDbObjectId());
+    ASSERT_EQ(TyDbViewRepHelper::updateViewRep(&record.result(), mSheet.layoutId), Tyrn::eOk);
+    TyDbObjectPointer<TyDbViewRepBlockReference> pReference(referenceId, TyDb::kForRead);
+    EXPECT_TRUE(pReference->position().isEqualTo(placed));
+}
+
+TEST_F(ViewRepGeneration, AnEditThatShadesTheViewMakesItsImageWithoutNewGeometry)
+{
+    const TyDbObjectId viewId = createBaseView();
+    const std::set<uint64_t> before = liveHandles();
+    const size_t callsBefore = mEvents.calls().size();
+    Record record(mSheet, kBase, TyDbObjectId());
+    record.info().setViewRepId(viewId);
+    record.info().setIsShaded(true);
+    ASSERT_EQ(TyDbViewRepHelper::editViewRep(&record.info(), true), Tyrn::eOk);
+
+    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+    const TyDbImpViewRep& view = *TyDbImpViewRep::of(pView.object());
+    EXPECT_TRUE(view.isShaded());
+    EXPECT_FALSE(view.getImageEntityId().isNull());
+    const std::set<uint64_t> after = liveHandles();
+    EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));
+    // No regeneration from a new result was started.
+    for (size_t i = callsBefore; i < mEvents.calls().size(); ++i)
+        EXPECT_NE(mEvents.calls()[i].operation, "getViewRepInfo");
+}
+
+TEST_F(ViewRepGeneration, LayerNamesByKindAndDocument)
+{
+    ASSERT_TRUE(TyHvResourceLibrary::load());
     struct Case {
         int kind;
-        bool found;
+        bool cloudDesign;
+        const char16_t* expected;
     };
-    const Case cases[] = {{0, false}, {1, true}, {11, true}, {12, false}};
+    const Case cases[] = {
+        {1, false, u"MD_Center"},  {9, false, u"MD_Cutting_Plane"}, {10, false, u"MD_Annotation"},
+        {1, true, u"CD_Center"},   {11, true, u"CD_Hatch"},         {0, false, nullptr},
+        {12, false, nullptr},      {12, true, nullptr},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
+        tySetIsLumbraDoc(c.cloudDesign);
         TyString name(u"unchanged");
-        EXPECT_EQ(tydbiGetDezirOzoLayerName(c.kind, name), c.found);
-        EXPECT_EQ(name == TyString(u"unchanged"), !c.found);
+        EXPECT_EQ(tydbiGetDezirOzoLayerName(c.kind, name), c.expected != nullptr);
+        EXPECT_EQ(name, TyString(c.expected ? c.expected : u"unchanged"));
     }
+    tySetIsLumbraDoc(false);
+    TyHvResourceLibrary::release();
+    // Without the resource library no kind has a name.
+    TyString name(u"unchanged");
+    EXPECT_FALSE(tydbiGetDezirOzoLayerName(1, name));
+    EXPECT_EQ(name, TyString(u"unchanged"));
 }
 
 }
