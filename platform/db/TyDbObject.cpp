@@ -300,6 +300,7 @@ void TyDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
         stopOnOpenMode(this, u"open for write");
     if (!mpImp->isResident() || mpImp->mFiling)
         return;
+    database()->imp()->noteBeforeChange(this);
     if (autoUndo)
         database()->undoController()->imp()->recordWholeState(this);
     if (!mpImp->mWriteAnnounced) {
@@ -422,12 +423,13 @@ Tyrn::ErrorStatus TyDbObject::createExtensionDictionary()
     if (existing.isValid() && !existing.isErased())
         return Tyrn::eAlreadyInDb;
     assertWriteEnabled();
-    TyDbDictionary* pDictionary = new TyDbDictionary;
+    // The caller's until it is added: an addition that fails, by a status or by an allocation,
+    // leaves it to be deleted here.
+    auto pNew = std::make_unique<TyDbDictionary>();
     TyDbObjectId dictionaryId;
-    if (const Tyrn::ErrorStatus es = database()->addTyDbObject(dictionaryId, pDictionary); es != Tyrn::eOk) {
-        delete pDictionary;
+    if (const Tyrn::ErrorStatus es = database()->addTyDbObject(dictionaryId, pNew.get()); es != Tyrn::eOk)
         return es;
-    }
+    TyDbDictionary* pDictionary = pNew.release();
     pDictionary->setOwnerId(objectId());
     pDictionary->close();
     mpImp->mExtensionDictionary = dictionaryId;
