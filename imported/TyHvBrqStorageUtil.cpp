@@ -7,7 +7,6 @@
 #include "imported/TyDbBrqStorage.h"
 #include "imported/TyDbBrqVersion.h"
 #include "TyHvBrqPacking.h"
-#include "TyHvBrqShared.h"
 #include "TyHvBrqUnpacking.h"
 #include "TyHvComPtr.h"
 #include "pal/TyPal.h"
