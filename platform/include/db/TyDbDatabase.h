@@ -196,8 +196,8 @@ private:
 // the scope began is deleted, and its id stays valid memory that names nothing (no object, no
 // database, the null handle; opening it answers eBrokenHandle); the handle seed is as it was,
 // so that its handles are given again; what undo recorded since is dropped; the current layer,
-// the active layout, the settings and the modified flag are as they were. Reactors hear nothing
-// of the take-back.
+// the active layout, the settings and the modified flag are as they were, and the regeneration
+// queue holds none of the objects removed. Reactors hear nothing of the take-back.
 // Scopes nest: one that keeps leaves its changes to the scope around it. Every object added in
 // the scope is closed before it ends (declare the scope before the object pointers of the
 // operation); ending with one still open stops the process, as an open-mode violation does.
