@@ -29,6 +29,7 @@
 #include "rx/TyRxOverrule.h"
 #include "rx/TyRxRegistry.h"
 #include "rx/TyRxService.h"
+#include "sources/TyDbViewRepModelSpaceSource.h"
 #include "sources/TyDbViewRepModelSpaceViewSelSet.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
@@ -136,6 +137,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbAssocViewRepHatchManager::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReference::rxInit},
     {RowCondition::kAlways, TyDbViewRepSource::rxInit},
+    {RowCondition::kAlways, TyDbViewRepModelSpaceSource::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientation::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientationDef::rxInit},
     {RowCondition::kAlways, TyDbViewRepProjectionDef::rxInit},
@@ -177,6 +179,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbAssocViewStyleActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewRepHatchManager>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReference>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepModelSpaceSource>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSource>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientation>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepProjectionDef>},

@@ -16,16 +16,6 @@
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 
-// Sets the companions only the view's own generation sets.
-class TyDbImpViewRepTestPeer {
-public:
-    static void setViewBorderId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mViewBorderId = id; }
-    static void setViewBlockReferenceId(TyDbImpViewRep& imp, const TyDbObjectId& id)
-    {
-        imp.mViewBlockReferenceId = id;
-    }
-};
-
 namespace {
 
 // A source that answers the kind it was made with, for views to point at.

@@ -3,6 +3,7 @@
 // (each with its viewport, border, view block reference and action), a model-space source for
 // them and their selection sets.
 #include "db/TyDbObjectId.h"
+#include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,17 @@
 class TyDbDatabase;
 class TyDbEntity;
 class TyDbObject;
+
+// Reaches what only the view's own generation and erase do.
+class TyDbImpViewRepTestPeer {
+public:
+    static void setViewBorderId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mViewBorderId = id; }
+    static void setViewBlockReferenceId(TyDbImpViewRep& imp, const TyDbObjectId& id)
+    {
+        imp.mViewBlockReferenceId = id;
+    }
+    static Tyrn::ErrorStatus eraseSelSet(TyDbImpViewRep& imp) { return imp.eraseSelSet(); }
+};
 
 class ModelSpaceTest : public ::testing::Test {
 protected:
