@@ -29,6 +29,8 @@
 #include "rx/TyRxOverrule.h"
 #include "rx/TyRxRegistry.h"
 #include "rx/TyRxService.h"
+#include "sources/TyDbViewRepModelSpaceSource.h"
+#include "sources/TyDbViewRepModelSpaceViewSelSet.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "symbols/TyRxSketchManager.h"
@@ -135,6 +137,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbAssocViewRepHatchManager::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReference::rxInit},
     {RowCondition::kAlways, TyDbViewRepSource::rxInit},
+    {RowCondition::kAlways, TyDbViewRepModelSpaceSource::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientation::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientationDef::rxInit},
     {RowCondition::kAlways, TyDbViewRepProjectionDef::rxInit},
@@ -146,6 +149,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewBorder::rxInit},
     {RowCondition::kAlways, TyDbViewRepImage::rxInit},
     {RowCondition::kAlways, TyDbHalvornMappings::rxInit},
+    {RowCondition::kAlways, TyDbViewRepModelSpaceViewSelSet::rxInit},
     {RowCondition::kAlways, TyDbViewRepSourceMgr::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
@@ -175,6 +179,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbAssocViewStyleActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewRepHatchManager>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReference>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepModelSpaceSource>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSource>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientation>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepProjectionDef>},
@@ -187,6 +192,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewBorder>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImage>},
     {RowCondition::kAlways, deleteClass<TyDbHalvornMappings>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepModelSpaceViewSelSet>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImageExclusiveViewportPE>},
