@@ -147,7 +147,7 @@ void TyDbDatabase::Imp::buildDefaultDrawing()
     addStandardScales();
     tydbAddDefaultLayouts(mpSelf);
     addStandardVisualStyles();
-    mModified = false;
+    mDbmod = 0;
 }
 
 void TyDbDatabase::Imp::addStandardVisualStyles()
@@ -277,7 +277,7 @@ Tyrn::ErrorStatus TyDbDatabase::addTyDbObject(TyDbObjectId& id, TyDbObject* pObj
         mpImp->forgetNewestStub();
         throw;
     }
-    mpImp->mModified = true;
+    mpImp->mDbmod = kTyDbDbmodObjects;
     id = TyDbObjectId(pStub);
     return Tyrn::eOk;
 }
@@ -384,7 +384,7 @@ Tyrn::ErrorStatus TyDbDatabase::setClayer(TyDbObjectId layerId)
         || !layerId.objectClass()->isDerivedFrom(TyDbLayerTableRecord::desc()))
         return Tyrn::eInvalidInput;
     mpImp->mClayer = layerId;
-    mpImp->mModified = true;
+    mpImp->mDbmod = kTyDbDbmodObjects;
     return Tyrn::eOk;
 }
 
@@ -398,7 +398,7 @@ Tyrn::ErrorStatus TyDbDatabase::setMeasurement(TyDb::MeasurementValue value)
     if (value != TyDb::kEnglish && value != TyDb::kMetric)
         return Tyrn::eInvalidInput;
     mpImp->mSettings.mMeasurement = value;
-    mpImp->mModified = true;
+    mpImp->mDbmod = kTyDbDbmodObjects;
     return Tyrn::eOk;
 }
 
@@ -412,7 +412,7 @@ Tyrn::ErrorStatus TyDbDatabase::setLunits(int16_t units)
     if (units < 1 || units > 5)
         return Tyrn::eInvalidInput;
     mpImp->mSettings.mLunits = units;
-    mpImp->mModified = true;
+    mpImp->mDbmod = kTyDbDbmodObjects;
     return Tyrn::eOk;
 }
 
@@ -448,12 +448,12 @@ TyDbObjectId TyDbDatabase::continuousLinetype() const
 
 bool TyDbDatabase::isModified() const
 {
-    return mpImp->mModified;
+    return mpImp->mDbmod != 0;
 }
 
 void TyDbDatabase::setModified(bool modified)
 {
-    mpImp->mModified = modified;
+    mpImp->mDbmod = modified ? kTyDbDbmodObjects : 0;
 }
 
 Tyrn::ErrorStatus TyDbDatabase::getFilename(const char16_t*& pFileName) const
@@ -478,6 +478,19 @@ void tydbiSetHasDezirOzoViews(TyDbDatabase* pDatabase)
         return;
     pDatabase->imp()->mSettings.mHasDezirOzoViews = true;
     pDatabase->setModified(true);
+}
+
+int16_t tydbGetDbmod(TyDbDatabase* pDatabase)
+{
+    return pDatabase ? pDatabase->imp()->mDbmod : 0;
+}
+
+Tyrn::ErrorStatus tydbSetDbmod(TyDbDatabase* pDatabase, int16_t value)
+{
+    if (!pDatabase)
+        return Tyrn::eNullObjectPointer;
+    pDatabase->imp()->mDbmod = value;
+    return Tyrn::eOk;
 }
 
 // ----- Purge

@@ -116,7 +116,8 @@ struct TyDbDatabase::Imp {
     TyDbObjectId mByBlock;
     TyDbObjectId mContinuous;
     Settings mSettings;
-    bool mModified = false;
+    // The modification value (DBMOD); the drawing is modified while it is not 0.
+    int16_t mDbmod = 0;
     TyString mFileName;
     TyDb::TyDbDwgVersion mOriginalVersion = TyDb::kDHL_CURRENT;
     TyDbObjectContextManager mContextManager;

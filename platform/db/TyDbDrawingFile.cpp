@@ -212,6 +212,8 @@ Tyrn::ErrorStatus TyDbDatabase::saveAs(const char16_t* windowsPath, int version)
         return Tyrn::eInvalidInput;
     if (TyRxEvent* pEvents = tyrxEvent())
         pEvents->fireBeginSave(this, windowsPath);
+    if (const Tyrn::ErrorStatus es = tydbPrepareObjectsForSave(this, version, false); es != Tyrn::eOk)
+        return es;
     const std::vector<TyDbStub*> stubs = tydbStubsInHandleOrder(*mpImp);
     TyDbFileDwgFiler filer(this, TyDb::kFileFiler);
     filer.setDwgVersion(TyDb::TyDbDwgVersion(version));
@@ -237,7 +239,7 @@ Tyrn::ErrorStatus TyDbDatabase::saveAs(const char16_t* windowsPath, int version)
     if (const Tyrn::ErrorStatus es = filer.writeToFile(windowsPath); es != Tyrn::eOk)
         return es;
     std::swap(mpImp->mFileName, fileName);
-    mpImp->mModified = false;
+    mpImp->mDbmod = 0;
     return Tyrn::eOk;
 }
 
@@ -255,7 +257,7 @@ Tyrn::ErrorStatus TyDbDatabase::readDwgFile(const char16_t* windowsPath)
         return es;
     std::swap(mpImp->mFileName, fileName);
     mpImp->mOriginalVersion = TyDb::TyDbDwgVersion(version);
-    mpImp->mModified = false;
+    mpImp->mDbmod = 0;
     if (TyRxEvent* pEvents = tyrxEvent())
         pEvents->fireDwgFileOpened(this, windowsPath);
     return Tyrn::eOk;

@@ -272,6 +272,8 @@ Tyrn::ErrorStatus TyDbDatabase::dxfOut(const char16_t* windowsPath, int version)
         return Tyrn::eInvalidInput;
     if (TyRxEvent* pEvents = tyrxEvent())
         pEvents->fireBeginSave(this, windowsPath);
+    if (const Tyrn::ErrorStatus es = tydbPrepareObjectsForSave(this, version, true); es != Tyrn::eOk)
+        return es;
     const std::vector<TyDbStub*> stubs = tydbStubsInHandleOrder(*mpImp);
     TyDbTextDxfFiler filer(this, TyDb::kFileFiler);
     filer.setDwgVersion(TyDb::TyDbDwgVersion(version));
@@ -300,7 +302,7 @@ Tyrn::ErrorStatus TyDbDatabase::dxfIn(const char16_t* windowsPath)
         return es;
     std::swap(mpImp->mFileName, fileName);
     mpImp->mOriginalVersion = TyDb::TyDbDwgVersion(version);
-    mpImp->mModified = false;
+    mpImp->mDbmod = 0;
     if (TyRxEvent* pEvents = tyrxEvent())
         pEvents->fireDxfInComplete(this);
     return Tyrn::eOk;

@@ -6,6 +6,7 @@
 #include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
+#include "db/TyDbCompositionManager.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDatabaseReactor.h"
 #include "db/TyDbDictionary.h"
@@ -106,6 +107,7 @@ void tydbInitHost()
     TyDbProxyObject::rxInit();
     TyDbObjectReactor::rxInit();
     TyDbDatabaseReactor::rxInit();
+    TyDbCompositionReactor::rxInit();
     TyDbLayoutManagerReactor::rxInit();
     TyDbDatabase::rxInit();
     TyDbDwgFiler::rxInit();
@@ -126,4 +128,5 @@ void tydbResetHostForTests()
     tydbLayoutManager()->reset();
     tydbResetDocumentFileNames();
     tydbResetExclusiveViewportsForTests();
+    tydbResetCompositionManagerForTests();
 }

@@ -227,3 +227,11 @@ private:
 TYHOST_EXPORT bool tydbiHasDezirOzoViews(TyDbDatabase* pDatabase);
 // Sets the mark (and marks the drawing modified when it was not set); no database is ignored.
 TYHOST_EXPORT void tydbiSetHasDezirOzoViews(TyDbDatabase* pDatabase);
+
+// The drawing's modification value (DBMOD): 0 when the drawing is unchanged since it was made,
+// opened or saved; kTyDbDbmodObjects once an object or a setting changed (isModified answers
+// whether it is not 0). 0 for no database.
+inline constexpr int16_t kTyDbDbmodObjects = 1;
+TYHOST_EXPORT int16_t tydbGetDbmod(TyDbDatabase* pDatabase);
+// Sets the value as given: 0 makes the drawing unmodified. eNullObjectPointer for no database.
+TYHOST_EXPORT Tyrn::ErrorStatus tydbSetDbmod(TyDbDatabase* pDatabase, int16_t value);
