@@ -3,16 +3,22 @@
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
+#include "db/TyDbIdMapping.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyResbuf.h"
 #include "db/TyXrecRoundTrip.h"
 #include "rx/TyRxClass.h"
 #include "sources/TyDbViewRepModelSpaceViewSelSet.h"
+#include "sources/TyHvExchangeRecords.h"
+#include "viewutil/TyDbViewRepUtil.h"
+#include "viewutil/TyHvBuffer.h"
+#include "win/TyWinStdio.h"
 #include "viewutil/ITyHalvornEventReactor.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 #include "viewutil/TyHvClassRegistration.h"
 #include "viewutil/TyHvRecordReading.h"
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,6 +31,7 @@ namespace {
 
 constexpr const char16_t* kSelSetCountSection = u"KVDK_XREC_SELSETOBJIDSIZE";
 constexpr const char16_t* kSelSetIdSection = u"KVDK_XREC_SELSETOBJID";
+constexpr const char16_t* kFixupFile = u"Halvorn_OccInfo_Fixup.hvi";
 // The first drawing version whose records carry the selection-set ids themselves.
 constexpr int kFirstVersionWithSelSetIds = 30;
 
@@ -130,11 +137,111 @@ Tyrn::ErrorStatus dxfInSelSetIds(TyDbDxfFiler* pFiler, TyDbObjectIdArray& ids)
     return Tyrn::eOk;
 }
 
-// The source has no snapshot of its own yet: a record that says it holds one cannot be read.
-Tyrn::ErrorStatus refuseSnapshot(bool hasSnapshot)
+using Snapshot = TyDbViewRepModelSpaceBodyOccurrenceSnapshot;
+using SnapshotPointer = std::unique_ptr<Snapshot>;
+
+Tyrn::ErrorStatus readFields(Snapshot& snapshot, TyDbDwgFiler* pFiler)
 {
-    // Not built yet: the body-occurrence snapshot the source keeps and files.
-    return hasSnapshot ? Tyrn::eNotImplementedYet : Tyrn::eOk;
+    return snapshot.dwgInFields(pFiler);
+}
+
+Tyrn::ErrorStatus readFields(Snapshot& snapshot, TyDbDxfFiler* pFiler)
+{
+    return snapshot.dxfInFields(pFiler);
+}
+
+// The snapshot a record holds when its flag says so, read whole; null for none.
+template <class Filer> Tyrn::ErrorStatus readSnapshot(Filer* pFiler, bool hasSnapshot, SnapshotPointer& pSnapshot)
+{
+    if (!hasSnapshot)
+        return Tyrn::eOk;
+    auto pRead = std::make_unique<Snapshot>(Snapshot::kNewVersion);
+    if (const Tyrn::ErrorStatus es = readFields(*pRead, pFiler); es != Tyrn::eOk)
+        return es;
+    pSnapshot = std::move(pRead);
+    return Tyrn::eOk;
+}
+
+// The id a copy gave `id`: a clone that exists and is not erased.
+TyDbObjectId mappedId(const TyDbIdMapping& mapping, const TyDbObjectId& id)
+{
+    TyDbIdPair pair(id);
+    if (id.isNull() || !mapping.compute(pair) || !pair.isCloned())
+        return TyDbObjectId();
+    const TyDbObjectId value = pair.value();
+    return value.isNull() || value.isErased() ? TyDbObjectId() : value;
+}
+
+tybr::DWGBodyOccurrence exchangeRecordOf(const TyDbViewRepModelSpaceOccurrence& occurrence,
+                                         const TyDbViewRepModelSpaceBodyRecordList& records)
+{
+    tybr::DWGBodyOccurrence record;
+    occurrence.transfer2DWGOccurrence(records, &record, false);
+    return record;
+}
+
+// Remaps one occurrence; whether anything of it changed.
+bool remapOccurrence(TyDbViewRepModelSpaceOccurrence& occurrence, const TyDbViewRepModelSpaceBodyRecordList& records,
+                     const TyDbIdMapping& mapping)
+{
+    const int32_t index = occurrence.bodyRecordIndex();
+    const bool hasRecord = index >= 0 && size_t(index) < records.size();
+    const TyDbObjectId recordBodyId = hasRecord ? records[size_t(index)].bodyObjId() : TyDbObjectId();
+    bool changed = false;
+    if (const TyDbObjectId mapped = mappedId(mapping, recordBodyId); !mapped.isNull()) {
+        occurrence.setBodyObjId(mapped);
+        changed = true;
+    }
+    for (TyDbViewRepModelSpaceBodyPathSegment& segment : occurrence.bodyPath()) {
+        const TyDbObjectId mapped = mappedId(mapping, segment.objectId);
+        if (mapped.isNull())
+            continue;
+        segment.objectId = mapped;
+        segment.handle = mapped.handle();
+        changed = true;
+    }
+    return changed;
+}
+
+void remapOccurrences(Snapshot& snapshot, const TyDbIdMapping& mapping, tybr::DWGOccurrenceFixup& fixup)
+{
+    const TyDbViewRepModelSpaceBodyRecordList& records = snapshot.getBodyRecords();
+    for (TyDbViewRepModelSpaceOccurrence& occurrence : snapshot.getOccurrences()) {
+        const int32_t index = occurrence.bodyRecordIndex();
+        if (occurrence.bodyObjId().isNull() && index >= 0 && size_t(index) < records.size())
+            occurrence.setBodyObjId(records[size_t(index)].bodyObjId());
+        tybr::DWGBodyOccurrence before = exchangeRecordOf(occurrence, records);
+        if (remapOccurrence(occurrence, records, mapping))
+            fixup.occurrences.append(tybr::DWGBodyOccurrencePair{std::move(before), exchangeRecordOf(occurrence, records)});
+    }
+}
+
+void remapBodyRecords(Snapshot& snapshot, const TyDbIdMapping& mapping, tybr::DWGOccurrenceFixup& fixup)
+{
+    for (TyDbViewRepModelSpaceBodyRecord& record : snapshot.getBodyRecords()) {
+        const TyDbObjectId mapped = mappedId(mapping, record.bodyObjId());
+        if (mapped.isNull())
+            continue;
+        tybr::DWGBodyRecord before;
+        record.transfer2DWGBodyRecord(&before);
+        tybr::DWGBodyRecord after = before;
+        after.handle = mapped.handle().value();
+        fixup.bodies.append(tybr::DWGBodyRecordPair{before, after});
+        record.setBodyObjId(mapped);
+        record.setBodyHandle(mapped.handle());
+    }
+}
+
+// Writes the fix-up file whole; a file that cannot be made is passed over.
+void writeFixupFile(const TyString& path, const tybr::DWGOccurrenceFixup& fixup)
+{
+    tybr::Buffer buffer;
+    tybr::writeOccurrenceFixup(buffer, fixup);
+    FILE* pFile = _wfopen(path, u"wb");
+    if (!pFile)
+        return;
+    std::fwrite(buffer.data(), 1, size_t(buffer.size()), pFile);
+    std::fclose(pFile);
 }
 
 }
@@ -147,6 +254,55 @@ TyDbViewRep::SourceType TyDbViewRepModelSpaceSource::type() const
 {
     assertReadEnabled();
     return TyDbViewRep::kModelSpaceSource;
+}
+
+const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* TyDbViewRepModelSpaceSource::bodyOccSnapshot() const
+{
+    assertReadEnabled();
+    return mpSnapshot.get();
+}
+
+TyDbViewRepModelSpaceBodyOccurrenceSnapshot* TyDbViewRepModelSpaceSource::bodyOccSnapshot()
+{
+    assertWriteEnabled();
+    return mpSnapshot.get();
+}
+
+void TyDbViewRepModelSpaceSource::setBodyOccSnapshot(const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot)
+{
+    assertWriteEnabled();
+    if (!mpSnapshot)
+        mpSnapshot = std::make_unique<Snapshot>(Snapshot::kNewVersion);
+    *mpSnapshot = snapshot;
+}
+
+void TyDbViewRepModelSpaceSource::fixupBodyOccSnapshot(TyDbIdMapping& mapping)
+{
+    assertWriteEnabled();
+    if (!mpSnapshot)
+        return;
+    tybr::DWGOccurrenceFixup fixup;
+    remapOccurrences(*mpSnapshot, mapping, fixup);
+    remapBodyRecords(*mpSnapshot, mapping, fixup);
+    if (fixup.bodies.isEmpty() && fixup.occurrences.isEmpty())
+        return;
+    const TyString path = TyDbViewRepUtil::getTempDirEndsWithBackSlash() + kFixupFile;
+    writeFixupFile(path, fixup);
+    if (ITyHalvornEventReactor* pEvents = TyHalvornEventReactorMgr::halvornEventReactor())
+        pEvents->onBodyOccurrenceSnapshotCloned(database(), path);
+}
+
+Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::decomposeForSave(TyDb::TyDbDwgVersion version,
+                                                                TyDbObject*& pReplaceObject, TyDbObjectId& replaceId,
+                                                                bool& exchangeXData)
+{
+    if (const Tyrn::ErrorStatus es =
+            TyDbViewRepSource::decomposeForSave(version, pReplaceObject, replaceId, exchangeXData);
+        es != Tyrn::eOk)
+        return es;
+    if (version >= kFirstVersionWithSelSetIds)
+        return Tyrn::eOk;
+    return writeSelSetRoundTrip();
 }
 
 const TyDbObjectIdArray& TyDbViewRepModelSpaceSource::selSetObjIds() const
@@ -235,11 +391,9 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::subErase(bool erasing)
     return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::writeSelSetRoundTrip(int version)
+Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::writeSelSetRoundTrip()
 {
     assertWriteEnabled();
-    if (version >= kFirstVersionWithSelSetIds)
-        return Tyrn::eOk;
     const Chain pCount(tyutBuildList(TyDb::kDxfInt32, int32_t(mSelSetObjIds.length()), 0));
     if (!pCount)
         return Tyrn::eListBuildFailed;
@@ -263,7 +417,9 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dwgOutFields(TyDbDwgFiler* pFiler
 {
     if (const Tyrn::ErrorStatus es = TyDbViewRepSource::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
-    pFiler->writeBool(false);
+    pFiler->writeBool(mpSnapshot != nullptr);
+    if (mpSnapshot)
+        mpSnapshot->dwgOutFields(pFiler);
     if (isOlderDrawing(pFiler))
         return pFiler->filerStatus();
     pFiler->writeInt32(mSelSetObjIds.length());
@@ -275,18 +431,20 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dwgOutFields(TyDbDwgFiler* pFiler
 Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dwgInFields(TyDbDwgFiler* pFiler)
 {
     TyDbFiledHostPart part;
-    if (const Tyrn::ErrorStatus es = dwgInHostPart(pFiler, part); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dwgInSourcePart(pFiler, part); es != Tyrn::eOk)
         return es;
     bool hasSnapshot = false;
     if (const Tyrn::ErrorStatus es = pFiler->readBool(&hasSnapshot); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = refuseSnapshot(hasSnapshot); es != Tyrn::eOk)
+    SnapshotPointer pSnapshot;
+    if (const Tyrn::ErrorStatus es = readSnapshot(pFiler, hasSnapshot, pSnapshot); es != Tyrn::eOk)
         return es;
     TyDbObjectIdArray ids(0, 8);
     if (!isOlderDrawing(pFiler)) {
         if (const Tyrn::ErrorStatus es = dwgInSelSetIds(pFiler, ids); es != Tyrn::eOk)
             return es;
         storeHostPart(part);
+        mpSnapshot = std::move(pSnapshot);
         mSelSetObjIds = std::move(ids);
         return pFiler->filerStatus();
     }
@@ -308,6 +466,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dwgInFields(TyDbDwgFiler* pFiler)
         pFiler->setFilerStatus(es);
         return es;
     }
+    mpSnapshot = std::move(pSnapshot);
     mSelSetObjIds = std::move(ids);
     return pFiler->filerStatus();
 }
@@ -317,7 +476,9 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dxfOutFields(TyDbDxfFiler* pFiler
     if (const Tyrn::ErrorStatus es = TyDbViewRepSource::dxfOutFields(pFiler); es != Tyrn::eOk)
         return es;
     pFiler->writeSubclassData(className());
-    pFiler->writeBool(TyDb::kDxfBool, false);
+    pFiler->writeBool(TyDb::kDxfBool, mpSnapshot != nullptr);
+    if (mpSnapshot)
+        mpSnapshot->dxfOutFields(pFiler);
     if (isOlderDrawing(pFiler))
         return pFiler->filerStatus();
     pFiler->writeInt32(TyDb::kDxfInt32, mSelSetObjIds.length());
@@ -329,24 +490,27 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dxfOutFields(TyDbDxfFiler* pFiler
 Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dxfInFields(TyDbDxfFiler* pFiler)
 {
     TyDbFiledHostPart part;
-    if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, part); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dxfInSourcePart(pFiler, part); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, className()); es != Tyrn::eOk)
         return es;
     bool hasSnapshot = false;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfBool(pFiler, TyDb::kDxfBool, hasSnapshot); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = refuseSnapshot(hasSnapshot); es != Tyrn::eOk)
+    SnapshotPointer pSnapshot;
+    if (const Tyrn::ErrorStatus es = readSnapshot(pFiler, hasSnapshot, pSnapshot); es != Tyrn::eOk)
         return es;
     // Text reading of an older drawing leaves the ids in their sections.
     if (isOlderDrawing(pFiler)) {
         storeHostPart(part);
+        mpSnapshot = std::move(pSnapshot);
         return pFiler->filerStatus();
     }
     TyDbObjectIdArray ids(0, 8);
     if (const Tyrn::ErrorStatus es = dxfInSelSetIds(pFiler, ids); es != Tyrn::eOk)
         return es;
     storeHostPart(part);
+    mpSnapshot = std::move(pSnapshot);
     mSelSetObjIds = std::move(ids);
     return pFiler->filerStatus();
 }

@@ -86,3 +86,16 @@ void TyDbViewRepModelSpaceViewMgrContextSwitcher::install(TyDbViewRepModelSpaceV
     pManager->setOverrideContext(pContext);
     pManager->setSnapshotNeedUpdate(true);
 }
+
+void TyDezirOzoMSViewMgrContainBody(TyDbDatabase* pDb, bool* pResult)
+{
+    if (!pResult)
+        return;
+    if (TyDbViewRepModelSpaceViewMgr* pManager =
+            TyDbViewRepModelSpaceViewMgrMap::get()->getModelSpaceViewMgr(pDb, false, TyString())) {
+        *pResult = pManager->containBody();
+        return;
+    }
+    TyDbViewRepModelSpaceViewMgr manager(pDb, TyDbViewRepUtil::getTempDir());
+    *pResult = manager.containBody();
+}

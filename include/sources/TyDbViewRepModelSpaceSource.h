@@ -1,9 +1,15 @@
 #pragma once
-// The one source of a drawing's model-space views: it owns the selection sets of those views,
-// each listing the model-space objects one view shows. Saved to a drawing format older than
+// The one source of a drawing's model-space views: it keeps the snapshot of model-space bodies
+// the views were last generated from, and owns the selection sets of those views, each listing
+// the model-space objects one view shows. Saved to a drawing format older than
 // version 30, the selection-set ids travel in round-trip sections.
 #include "TyHvExport.h"
+#include "sources/TyDbViewRepModelSpaceBodyOccurrenceSnapshot.h"
 #include "sources/TyDbViewRepSource.h"
+
+#include <memory>
+
+class TyDbIdMapping;
 
 class TYHV_EXPORT TyDbViewRepModelSpaceSource : public TyDbViewRepSource {
 public:
@@ -12,6 +18,17 @@ public:
     ~TyDbViewRepModelSpaceSource() override;
 
     TyDbViewRep::SourceType type() const override;
+
+    // The stored snapshot; null while the source has none.
+    const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* bodyOccSnapshot() const;
+    TyDbViewRepModelSpaceBodyOccurrenceSnapshot* bodyOccSnapshot();
+    // Stores a copy of `snapshot`, making the stored one first when there is none.
+    void setBodyOccSnapshot(const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot);
+    // After the drawing was copied: points the snapshot's bodies and block references at their
+    // copies, fills occurrences without body from their records, and when anything was remapped
+    // writes the fix-up file "Halvorn_OccInfo_Fixup.hvi" into the temporary folder and tells the
+    // events interface.
+    void fixupBodyOccSnapshot(TyDbIdMapping& mapping);
 
     // The selection sets the source owns, in the order they were added.
     const TyDbObjectIdArray& selSetObjIds() const;
@@ -36,9 +53,10 @@ public:
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
 
-    // Puts the selection-set ids aside in round-trip sections for a save to drawing version
-    // `version`, when it is 29 or older: the count, then one section per id. Open for write.
-    Tyrn::ErrorStatus writeSelSetRoundTrip(int version);
+    // A save to drawing version 29 or older puts the selection-set ids aside in round-trip
+    // sections: the count, then one section per id. Nothing is replaced.
+    Tyrn::ErrorStatus decomposeForSave(TyDb::TyDbDwgVersion version, TyDbObject*& pReplaceObject,
+                                       TyDbObjectId& replaceId, bool& exchangeXData) override;
 
 protected:
     // Erasing or unerasing the source drops every selection set nobody else refers to.
@@ -48,5 +66,9 @@ private:
     // Drops `selSetId` when the purge test lets it go; `dropped` says whether it did.
     Tyrn::ErrorStatus dropUnreferenced(const TyDbObjectId& selSetId, bool& dropped);
 
+    // The sections of decomposeForSave, written for versions 29 and older.
+    Tyrn::ErrorStatus writeSelSetRoundTrip();
+
+    std::unique_ptr<TyDbViewRepModelSpaceBodyOccurrenceSnapshot> mpSnapshot;
     TyDbObjectIdArray mSelSetObjIds = TyDbObjectIdArray(0, 8);
 };

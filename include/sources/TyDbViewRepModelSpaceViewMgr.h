@@ -8,11 +8,13 @@
 #include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
 #include "pal/TyString.h"
+#include "sources/TyDbViewRepModelSpaceBodyOccurrenceSnapshot.h"
 
 #include <map>
 #include <memory>
 
 class TyDbDatabase;
+class TyDbViewRepModelSpaceBodyOccurrenceVisitor;
 class TyDbViewRepModelSpaceReactor;
 class TyDbViewRepModelSpaceViewMgrDefaultContext;
 
@@ -80,6 +82,9 @@ public:
     TyString lumbraManifestFilePath() const;
     TyString lumbraFolder() const;
 
+    // The snapshot of model-space bodies, rebuilt first when marked: the bodies of the objects
+    // the current context selects (all of model space for none).
+    TyDbViewRepModelSpaceBodyOccurrenceSnapshot* getOccurrenceSnapshot();
     // Marks the snapshot for rebuilding; marking it empties the per-view cache. A value the flag
     // already has changes nothing.
     void setSnapshotNeedUpdate(bool needUpdate);
@@ -118,10 +123,41 @@ public:
     // deleteDumpedFiles for the module's unload: nothing that goes wrong leaves it.
     static Tyrn::ErrorStatus clear();
 
-    // Not built yet: the snapshot of model-space bodies, the traversal, the dumps and the
-    // in-memory cloud-design sources, which need the body-occurrence records.
+    // Walks all of model space, handing every body occurrence to the visitor; eInvalidInput
+    // without database, else the status of opening model space. The block cache is emptied
+    // before and after, so that no walk answers from another's entries.
+    Tyrn::ErrorStatus traversal(TyDbViewRepModelSpaceBodyOccurrenceVisitor* pVisitor);
+    // Walks one block reached along `path` with `transform`; `goOn` turns false when the visitor
+    // stops the walk, `occurrences` receives the block's occurrences. A block walked before
+    // answers from the cache with no further test.
+    Tyrn::ErrorStatus traversal(const TyDbObjectId& blockId, TyDbViewRepModelSpaceBodyPath& path,
+                                const TyGeMatrix3d& transform, TyDbViewRepModelSpaceBodyOccurrenceVisitor* pVisitor,
+                                bool& goOn, TyDbViewRepModelSpaceOccurrenceList& occurrences);
+    // Removes the leading `prefix` from every path that starts with it.
+    static Tyrn::ErrorStatus makePathRelativeTo(TyDbViewRepModelSpaceOccurrenceList& occurrences,
+                                                const TyDbViewRepModelSpaceBodyPath& prefix);
+    // Each transform T becomes `transform` inverted times T.
+    static Tyrn::ErrorStatus makeTransformRelativeTo(TyDbViewRepModelSpaceOccurrenceList& occurrences,
+                                                     const TyGeMatrix3d& transform);
+    // Whether model space shows a body that is not excluded from snapshots.
+    bool containBody();
+    // Whether a picked object of this database may take part in a view: a shown body, or a
+    // shown block reference holding one.
+    bool isValidMSselection(const TyDbObjectId& id);
+    // The top-level objects of model space that are bodies or hold one, in model-space order;
+    // false (and nothing) when model space or one of its block references does not open.
+    bool collectAllMSmodels(TyDbObjectIdArray& ids, bool layerTest);
+
+    // Not built yet: the dumps of the exchange files, which wait for the stored snapshot of
+    // the source registry and the host's body files.
+    // Not built yet: the in-memory cloud-design sources and their dump.
 
 private:
+    // Walks the block of one top-level reference with a visitor that stops early; the cache is
+    // emptied before and after, as the visitor's partial answers fit no other walk.
+    void walkReferencedBlock(const TyDbObjectId& referenceId, const TyDbObjectId& blockId,
+                             const TyGeMatrix3d& blockTransform, TyDbViewRepModelSpaceBodyOccurrenceVisitor* pVisitor);
+
     TyDbDatabase* mpDb;
     TyString mFolder;
     bool mSnapshotNeedUpdate = true;
@@ -129,6 +165,9 @@ private:
     TyDbViewRepModelSpaceViewMgrContext* mpOverrideContext = nullptr;
     std::unique_ptr<TyDbViewRepModelSpaceViewMgrDefaultContext> mpDefaultContext;
     std::map<TyDbObjectId, bool> mMapViewRepObjId2Dirty;
+    // Block definition -> its occurrences relative to the block, for one walk.
+    std::map<TyDbObjectId, TyDbViewRepModelSpaceOccurrenceList> mBlockOccurrenceCache;
+    TyDbViewRepModelSpaceBodyOccurrenceSnapshot mSnapshot;
 };
 
 // Installs a context on the manager of a database for as long as the switcher lives; every

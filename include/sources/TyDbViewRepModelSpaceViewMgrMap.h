@@ -31,3 +31,7 @@ private:
 
     std::map<TyDbDatabase*, std::unique_ptr<TyDbViewRepModelSpaceViewMgr>> mManagers;
 };
+
+// Whether the database's model space shows a body, through its manager or, without one, through
+// a manager made for the question alone; false for a null database.
+extern "C" TYHV_EXPORT void TyDezirOzoMSViewMgrContainBody(TyDbDatabase* pDb, bool* pResult);

@@ -14,9 +14,11 @@
 #include "db/TyDbLinetypeTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbRevisionGuid.h"
 #include "db/TyDbVisualStyle.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxEvent.h"
+#include "win/TyWinCom.h"
 
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbDatabase, TyRxObject);
 
@@ -238,6 +240,7 @@ Tyrn::ErrorStatus TyDbDatabase::Imp::finishPendingReads()
 
 TyDbDatabase::TyDbDatabase(bool buildDefaultDrawing, bool) : mpImp(new Imp(this))
 {
+    tydbNewGuid(mpImp->mVersionGuid);
     if (buildDefaultDrawing)
         mpImp->buildDefaultDrawing();
     if (TyRxEvent* pEvents = tyrxEvent())
@@ -454,6 +457,37 @@ bool TyDbDatabase::isModified() const
 void TyDbDatabase::setModified(bool modified)
 {
     mpImp->mDbmod = modified ? kTyDbDbmodObjects : 0;
+}
+
+// Two FNV-1a hashes of the bytes, from different starting values, as the 128 bits of a GUID of
+// the name-based kind.
+GUID TyDbDatabase::Imp::versionGuidOfFile(const uint8_t* pBytes, size_t count) noexcept
+{
+    uint64_t high = 0xcbf29ce484222325ull;
+    uint64_t low = 0x84222325cbf29ce4ull;
+    for (size_t i = 0; i < count; ++i) {
+        high = (high ^ pBytes[i]) * 0x100000001b3ull;
+        low = (low ^ uint8_t(~pBytes[i])) * 0x100000001b3ull;
+    }
+    GUID guid;
+    guid.Data1 = uint32_t(high >> 32);
+    guid.Data2 = uint16_t(high >> 16);
+    guid.Data3 = uint16_t((high & 0x0FFF) | 0x5000);
+    for (int i = 0; i < 8; ++i)
+        guid.Data4[i] = uint8_t(low >> (56 - 8 * i));
+    guid.Data4[0] = uint8_t((guid.Data4[0] & 0x3F) | 0x80);
+    return guid;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::getVersionGuid(TyString& guidText) const
+{
+    LPOLESTR pText = nullptr;
+    if (StringFromCLSID(mpImp->mVersionGuid, &pText) != S_OK)
+        throw std::bad_alloc();
+    TyString text(pText);
+    CoTaskMemFree(pText);
+    guidText = std::move(text);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbDatabase::getFilename(const char16_t*& pFileName) const

@@ -236,10 +236,12 @@ Tyrn::ErrorStatus TyDbDatabase::saveAs(const char16_t* windowsPath, int version)
     // Everything that allocates happens before the file is replaced: once it is, the save is
     // done and nothing can fail any more.
     TyString fileName(windowsPath);
+    const GUID versionGuid = Imp::versionGuidOfFile(filer.data(), filer.size());
     if (const Tyrn::ErrorStatus es = filer.writeToFile(windowsPath); es != Tyrn::eOk)
         return es;
     std::swap(mpImp->mFileName, fileName);
     mpImp->mDbmod = 0;
+    mpImp->mVersionGuid = versionGuid;
     return Tyrn::eOk;
 }
 
@@ -251,6 +253,7 @@ Tyrn::ErrorStatus TyDbDatabase::readDwgFile(const char16_t* windowsPath)
     if (const Tyrn::ErrorStatus es = filer.openForRead(windowsPath); es != Tyrn::eOk)
         return es;
     TyString fileName(windowsPath);
+    const GUID versionGuid = Imp::versionGuidOfFile(filer.data(), filer.size());
     int version = 0;
     if (const Tyrn::ErrorStatus es = tydbReadDrawing(*mpImp, [&] { return readDrawing(filer, this, version); });
         es != Tyrn::eOk)
@@ -258,6 +261,7 @@ Tyrn::ErrorStatus TyDbDatabase::readDwgFile(const char16_t* windowsPath)
     std::swap(mpImp->mFileName, fileName);
     mpImp->mOriginalVersion = TyDb::TyDbDwgVersion(version);
     mpImp->mDbmod = 0;
+    mpImp->mVersionGuid = versionGuid;
     if (TyRxEvent* pEvents = tyrxEvent())
         pEvents->fireDwgFileOpened(this, windowsPath);
     return Tyrn::eOk;

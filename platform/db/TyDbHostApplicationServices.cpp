@@ -2,6 +2,7 @@
 
 #include "TyDbCloneFilers.h"
 #include "TyDbCurveClasses.h"
+#include "TyDbModelerBody.h"
 #include "db/TyDb3dSolid.h"
 #include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockReference.h"
@@ -120,6 +121,7 @@ void tydbInitHost()
     TyDbIdXlateFiler::rxInit();
     tyrxBuildClassHierarchy();
     tydbInitExclusiveViewports();
+    tydbInitModelerBodies();
 }
 
 void tydbResetHostForTests()

@@ -233,18 +233,31 @@ std::vector<std::u16string> sectionsOf(const TyDbObjectId& id)
     return names;
 }
 
+// What a save to `version` does to the source before writing it.
+Tyrn::ErrorStatus decompose(TyDbViewRepModelSpaceSource* pSource, int version)
+{
+    TyDbObject* pReplace = nullptr;
+    TyDbObjectId replaceId;
+    bool exchangeXData = false;
+    const Tyrn::ErrorStatus es = pSource->decomposeForSave(TyDb::TyDbDwgVersion(version), pReplace, replaceId,
+                                                           exchangeXData);
+    EXPECT_EQ(pReplace, nullptr);
+    EXPECT_TRUE(replaceId.isNull());
+    return es;
+}
+
 TEST_F(SourceFilingTest, AnOlderDrawingCarriesTheIdsInSectionsThatBinaryReadingTakesBack)
 {
     {
         Source pSource(mSourceId, TyDb::kForWrite);
-        EXPECT_EQ(pSource->writeSelSetRoundTrip(30), Tyrn::eOk);
+        EXPECT_EQ(decompose(pSource.object(), 30), Tyrn::eOk);
     }
     EXPECT_TRUE(sectionsOf(mSourceId).empty());
     TyDbMemoryDwgFiler binary(db());
     binary.setDwgVersion(TyDb::TyDbDwgVersion(29));
     {
         Source pSource(mSourceId, TyDb::kForWrite);
-        EXPECT_EQ(pSource->writeSelSetRoundTrip(29), Tyrn::eOk);
+        EXPECT_EQ(decompose(pSource.object(), 29), Tyrn::eOk);
         ASSERT_EQ(pSource->dwgOutFields(&binary), Tyrn::eOk);
     }
     EXPECT_EQ(sectionsOf(mSourceId), (std::vector<std::u16string>{u"KVDK_XREC_SELSETOBJIDSIZE",
@@ -261,7 +274,7 @@ TEST_F(SourceFilingTest, AnOlderDrawingCarriesTheIdsInSectionsThatBinaryReadingT
 TEST_F(ModelSpaceSourceTest, ASourceWithoutSelectionSetsGetsASizeSectionOfZero)
 {
     Source pSource(mSourceId, TyDb::kForWrite);
-    EXPECT_EQ(pSource->writeSelSetRoundTrip(29), Tyrn::eOk);
+    EXPECT_EQ(decompose(pSource.object(), 29), Tyrn::eOk);
     pSource.close();
     EXPECT_EQ(sectionsOf(mSourceId), std::vector<std::u16string>{u"KVDK_XREC_SELSETOBJIDSIZE"});
 }

@@ -21,6 +21,7 @@ class TyDbObject;
 class TyDbObjectContextManager;
 class TyDbRegAppTable;
 class TyDbUndoController;
+class TyString;
 
 // Failures (the rule of TyDbObject.h, for the database's own entry points): an operation that
 // fails leaves the database as it was, leaves the file it was to replace whole, leaks nothing
@@ -121,6 +122,11 @@ public:
 
     // The file the database was read from or last saved to; empty when none.
     Tyrn::ErrorStatus getFilename(const char16_t*& pFileName) const;
+    // The GUID of this version of the drawing as braced upper-case text
+    // ("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"): a new drawing has a GUID of its own; a drawing
+    // read from a file, or saved to one, has the GUID of that file's content, so reopening an
+    // unchanged file gives the same GUID and saving other content gives another. eOk.
+    Tyrn::ErrorStatus getVersionGuid(TyString& guidText) const;
     // The format version value of the file the database was read from (the current one for a
     // new database).
     TyDb::TyDbDwgVersion originalFileVersion() const;
