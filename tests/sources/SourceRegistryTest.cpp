@@ -5,7 +5,12 @@
 #include "db/TyDb3dSolid.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbEntity.h"
+#include "db/TyDbSubentId.h"
 #include "db/TyXrecRoundTrip.h"
+#include "gi/TyGiHighlight.h"
+#include "output/TyDbBodyInstanceRep.h"
+#include "output/TyDbViewRepLogical.h"
 #include "pal/TyPal.h"
 #include "sources/TyDbViewRepModelSpaceSource.h"
 #include "sources/TyDbViewRepSource.h"
@@ -13,6 +18,8 @@
 #include "viewrep/TyDbViewRepInfo.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 #include <stdlib.h>
 
 namespace {
@@ -264,6 +271,70 @@ TEST_F(SourceRegistry, TheModelSpaceSnapshotIsStoredAndComparedWithAFreshOne)
     Snapshot changed = fresh;
     changed.getBodyRecords()[0].setBodyVerGuid(GUID{9, 0, 0, {}});
     EXPECT_TRUE(TyDbViewRepSourceMgrUtil::isModelSpaceSnapshotOutOfDate(db(), changed));
+}
+
+// Records the index of every component highlighted or unhighlighted.
+class ComponentRecorder : public TyGiHighlightReceiver {
+public:
+    void pushHighlight(const TyDbFullSubentPath& path, TyGiHighlightStyle) override
+    {
+        pushed.emplace_back(path.objectIds().last(), path.subentId().index());
+    }
+    void popHighlight(const TyDbFullSubentPath& path) override
+    {
+        popped.emplace_back(path.objectIds().last(), path.subentId().index());
+    }
+    std::vector<std::pair<TyDbObjectId, int64_t>> pushed;
+    std::vector<std::pair<TyDbObjectId, int64_t>> popped;
+};
+
+TEST_F(SourceRegistry, AComponentPathHighlightsTheBodyInstancesWhoseOccurrencePathHoldsIt)
+{
+    sourceFor(TyDbViewRep::kBrontuleSource);
+    const TyDbObjectId design = addLumbraSourceToManager(u"design");
+    const TyDbObjectId otherDesign = addLumbraSourceToManager(u"other");
+    const auto viewWithInstances = [this](const TyDbObjectId& sourceId) {
+        const TyDbObjectId viewId = viewOf(sourceId);
+        TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForWrite);
+        TyDbViewRepLogical* pLogical = TyDbImpViewRepTestPeer::logical(*TyDbImpViewRep::of(pView.object()));
+        pLogical->addBodyInstanceRep((uint64_t(5) << 32) | 1)->setOccPath({1, 5, 7});
+        pLogical->addBodyInstanceRep(uint64_t(6) << 32)->setOccPath({1, 6});
+        return TyDbImpViewRep::of(pView.object())->viewBorderId();
+    };
+    const TyDbObjectId borderId = viewWithInstances(design);
+    viewWithInstances(otherDesign);
+    ComponentRecorder recorder;
+    tydbSetHighlightReceiver(&recorder);
+
+    struct Case {
+        const char16_t* path;
+        bool highlight;
+        std::vector<std::pair<TyDbObjectId, int64_t>> pushed;
+        std::vector<std::pair<TyDbObjectId, int64_t>> popped;
+    };
+    const Case cases[] = {
+        {u"1-5-", true, {{borderId, 5}}, {}},
+        {u"1-5-", false, {}, {{borderId, 5}}},
+        {u"9-1-", true, {{borderId, 5}, {borderId, 6}}, {}},
+        {u"1-5", true, {}, {}},
+        {u"", true, {}, {}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        recorder.pushed.clear();
+        recorder.popped.clear();
+        EXPECT_EQ(TyDbViewRepSourceMgrUtil::highlightComponent(db(), u"design", c.path, c.highlight), Tyrn::eOk);
+        EXPECT_EQ(recorder.pushed, c.pushed);
+        EXPECT_EQ(recorder.popped, c.popped);
+    }
+    EXPECT_EQ(TyDbViewRepSourceMgrUtil::highlightComponent(db(), u"unknown", u"1-5-", true), Tyrn::eNotApplicable);
+    tydbSetHighlightReceiver(nullptr);
+    EXPECT_EQ(TyDbViewRepSourceMgrUtil::getModelSourceIdFromViewBorder(borderId), TyString(u"design"));
+    std::vector<TyString> keys;
+    EXPECT_EQ(TyDbViewRepSourceMgrUtil::getSSViewSources(TyDbObjectIdArray{borderId, TyDbObjectId(), borderId}, keys),
+              Tyrn::eOk);
+    EXPECT_EQ(keys, (std::vector<TyString>{u"design", u"design"}));
 }
 
 }
