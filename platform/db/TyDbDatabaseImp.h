@@ -14,6 +14,7 @@
 #include "db/TyDbUndoController.h"
 #include "pal/TyString.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
