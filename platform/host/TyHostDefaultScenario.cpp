@@ -43,17 +43,19 @@ constexpr int32_t kXDataNumber = 7;
 constexpr double kSheetWidth = 420.0;
 constexpr double kSheetHeight = 297.0;
 
-// The views of the sheet, all at 1:2: the projection result each is made from, where it goes,
-// and the number of curves its regeneration makes (one per edge segment, hidden ones included).
+// The plate's views on the sheet, at 1:1 but the detail at 2:1: the projection result each is
+// made from, where it goes, and the number of curves its regeneration makes (one per edge
+// segment, hidden ones included).
 struct ViewOnSheet {
     const char* resultFileName;
     TyHostUi::Placement placement;
     int32_t curves;
 };
-const std::array<ViewOnSheet, 3> kViews = {{
-    {"box.hvr", {90.0, 160.0, 150.0, 210.0, 0.5, 0.0, 0.0}, 12},
-    {"cylinder.hvr", {220.0, 160.0, 90.0, 210.0, 0.5, 1000.0, 0.0}, 6},
-    {"section.hvr", {330.0, 160.0, 110.0, 210.0, 0.5, 2000.0, 0.0}, 4},
+const std::array<ViewOnSheet, 4> kViews = {{
+    {"plate_base.hvr", {110.0, 150.0, 120.0, 30.0, 1.0, 0.0, 0.0}, 6},
+    {"plate_projected.hvr", {110.0, 230.0, 120.0, 80.0, 1.0, 1000.0, 0.0}, 5},
+    {"plate_section.hvr", {280.0, 150.0, 120.0, 30.0, 1.0, 2000.0, 0.0}, 10},
+    {"plate_detail.hvr", {290.0, 60.0, 120.0, 40.0, 2.0, 3000.0, 0.0}, 6},
 }};
 
 // What the host program offers of itself to modules; the module needs only its presence.
@@ -449,9 +451,10 @@ const Step kSteps[] = {
     {"load TyDezirOzoObj.omod", loadModule},
     {"load TyHostUi.pmod", loadUi},
     {"make drawing", makeDrawing},
-    {"make view from box.hvr", makeViewOnSheet<0>},
-    {"make view from cylinder.hvr", makeViewOnSheet<1>},
-    {"make view from section.hvr", makeViewOnSheet<2>},
+    {"make view from plate_base.hvr", makeViewOnSheet<0>},
+    {"make view from plate_projected.hvr", makeViewOnSheet<1>},
+    {"make view from plate_section.hvr", makeViewOnSheet<2>},
+    {"make view from plate_detail.hvr", makeViewOnSheet<3>},
     {"save drawing", saveDrawing},
     {"open drawing", openDrawing},
     {"check drawing", checkDrawing},

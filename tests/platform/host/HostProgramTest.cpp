@@ -44,14 +44,15 @@ const char* const kDefaultRun = "scenario default\n"
                                 "load TyDezirOzoObj.omod: ok\n"
                                 "load TyHostUi.pmod: ok\n"
                                 "make drawing: ok\n"
-                                "make view from box.hvr: ok (12 curves)\n"
-                                "make view from cylinder.hvr: ok (6 curves)\n"
-                                "make view from section.hvr: ok (4 curves)\n"
+                                "make view from plate_base.hvr: ok (6 curves)\n"
+                                "make view from plate_projected.hvr: ok (5 curves)\n"
+                                "make view from plate_section.hvr: ok (10 curves)\n"
+                                "make view from plate_detail.hvr: ok (6 curves)\n"
                                 "save drawing: ok\n"
                                 "open drawing: ok\n"
                                 "check drawing: ok\n"
-                                "check views: ok (3 views of 12, 6, 4 curves)\n"
-                                "plot sheet: ok (26 strokes)\n"
+                                "check views: ok (4 views of 6, 5, 10, 6 curves)\n"
+                                "plot sheet: ok (35 strokes)\n"
                                 "close drawings: ok\n"
                                 "unload TyHostUi.pmod: ok\n"
                                 "unload TyDezirOzoObj.omod: ok\n";
@@ -109,15 +110,16 @@ TEST_F(HostProgram, DefaultScenarioLeavesOnlyThePictureOfTheSheetBehind)
     EXPECT_EQ(left, std::vector<std::filesystem::path>{defaultSheet()});
 }
 
-// The sheet's frame, and in each viewport the view's visible curves: the box's nine visible
-// edges, the cylinder's two circles seen edge-on (their front and back halves) and its two
-// silhouettes, the four edges of the section's cut face.
+// The sheet's frame, and in each viewport the curves of a view of the plate: the base view's
+// outline and the hole's hidden lines, the top view's outline and hole, the section's two cut
+// rectangles and the far halves of the hole's circles, the detail's edges, hidden lines and
+// boundary arcs.
 TEST_F(HostProgram, ThePictureOfTheSheetHoldsTheCurvesOfEveryView)
 {
     ASSERT_EQ(runProgram(tyhost(), "", mFolder).exitCode, 0);
     const std::string svg = contentsOf(defaultSheet());
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-    const std::map<std::string, int> expected = {{"paper", 4}, {"viewport-1", 9}, {"viewport-2", 6}, {"viewport-3", 4}};
+    const std::map<std::string, int> expected = {{"paper", 4}, {"viewport-1", 6}, {"viewport-2", 5}, {"viewport-3", 10}, {"viewport-4", 6}};
     EXPECT_EQ(curvesPerGroup(svg), expected);
 }
 
@@ -127,7 +129,7 @@ TEST_F(HostProgram, ThePictureGoesWhereTheCommandLineSays)
     ProgramRun run = runProgram(tyhost(), "--sheet '" + sheet.string() + "'", mFolder);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, defaultRunWritingTo(sheet));
-    EXPECT_EQ(curvesPerGroup(contentsOf(sheet)).size(), 4u);
+    EXPECT_EQ(curvesPerGroup(contentsOf(sheet)).size(), 5u);
     EXPECT_FALSE(std::filesystem::exists(defaultSheet()));
 }
 
