@@ -75,6 +75,7 @@ private:
     Tyrn::ErrorStatus recordTag(uint16_t opcode, uint16_t tag) const;
     Tyrn::ErrorStatus recordId(uint16_t opcode, const TyDbObjectId& id) const;
     Tyrn::ErrorStatus recordDeletion(const TyRxSketchObject& sketch) const;
+    Tyrn::ErrorStatus recordDirty() const;
     // The list position of the first sketch with the tag; the end when none has it.
     SketchList::iterator findTag(uint16_t tag);
 

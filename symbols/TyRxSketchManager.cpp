@@ -85,7 +85,8 @@ TyRxSketchObject* TyRxSketchManager::getActiveSketch() const
 
 TyRxSymbolSketch* TyRxSketchManager::getSymbolSketchFromSymbol(const TyDbObjectId& symbolId) const
 {
-    return mpImp->getSymbolSketch([&symbolId](const TyRxSymbolSketch& sketch) { return sketch.symbolObjId() == symbolId; });
+    return mpImp->getSymbolSketch(
+        [&symbolId](const TyRxSymbolSketch& sketch) { return sketch.symbolObjId() == symbolId; });
 }
 
 TyRxSymbolSketch* TyRxSketchManager::getSymbolSketchFromChildViewId(const TyDbObjectId& childViewId) const
@@ -147,10 +148,9 @@ Tyrn::ErrorStatus TyRxSketchManager::applyPartialUndo(TyDbDwgFiler* pUndoFiler, 
     return mpImp->applyPartialUndo(pUndoFiler, opcode);
 }
 
-bool TyRxSketchManager::isSketchClass(const TyRxClass* pClass)
+bool TyRxSketchManager::isSketchClass(const TyRxClass* pClass, const char16_t* className)
 {
-    return pClass && TyRxSketchObject::desc() && tyrxFindTyRxClass(pClass->name()) == pClass &&
-           pClass->isDerivedFrom(TyRxSketchObject::desc());
+    return pClass && tyrxFindTyRxClass(className) == pClass && pClass->isDerivedFrom(TyRxSketchObject::desc());
 }
 
 uint16_t TyRxSketchManager::takeNextTag()
@@ -178,13 +178,6 @@ TyRxImpSketchManager::TyRxImpSketchManager(TyRxSketchManager* pOwner, const TyDb
 
 TyRxImpSketchManager::~TyRxImpSketchManager() = default;
 
-Tyrn::ErrorStatus TyRxImpSketchManager::setIsDirty(bool dirty)
-{
-    const Tyrn::ErrorStatus es = recordUndo(kSketchDirtyChanged, [this](TyDbDwgFiler* pFiler) { pFiler->writeBool(mIsDirty); });
-    mIsDirty = dirty;
-    return es;
-}
-
 void TyRxImpSketchManager::adopt(std::unique_ptr<TyRxSketchObject> pSketch)
 {
     const uint16_t tag = pSketch->sketchTag();
@@ -194,8 +187,9 @@ void TyRxImpSketchManager::adopt(std::unique_ptr<TyRxSketchObject> pSketch)
 
 TyRxImpSketchManager::SketchList::iterator TyRxImpSketchManager::findTag(uint16_t tag)
 {
-    return std::find_if(mSketches.begin(), mSketches.end(),
-                        [tag](const std::unique_ptr<TyRxSketchObject>& pSketch) { return pSketch->sketchTag() == tag; });
+    return std::find_if(mSketches.begin(), mSketches.end(), [tag](const std::unique_ptr<TyRxSketchObject>& pSketch) {
+        return pSketch->sketchTag() == tag;
+    });
 }
 
 void TyRxImpSketchManager::deleteSketch(const TyRxSketchObject* pSketch)
@@ -224,7 +218,8 @@ TyRxSketchObject* TyRxImpSketchManager::getSketchFromTag(uint16_t tag) const
     return nullptr;
 }
 
-TyRxSymbolSketch* TyRxImpSketchManager::getSymbolSketch(const std::function<bool(const TyRxSymbolSketch&)>& matches) const
+TyRxSymbolSketch* TyRxImpSketchManager::getSymbolSketch(
+    const std::function<bool(const TyRxSymbolSketch&)>& matches) const
 {
     for (const std::unique_ptr<TyRxSketchObject>& pSketch : mSketches) {
         TyRxSymbolSketch* pSymbolSketch = TyRxSymbolSketch::cast(pSketch.get());

@@ -107,7 +107,7 @@ Tyrn::ErrorStatus TyRxImpSketchManager::dxfOutFields(TyDbDxfFiler* pFiler) const
     pFiler->writeObjectId(TyDb::kDxfSoftPointerId, mSketchBlockReferenceId);
     pFiler->writeInt32(TyDb::kDxfInt32, int32_t(mSketches.size()));
     for (const std::unique_ptr<TyRxSketchObject>& pSketch : mSketches) {
-        pFiler->writeString(TyDb::kDxfText, pSketch->isA() ? pSketch->isA()->name() : u"");
+        pFiler->writeString(TyDb::kDxfText, pSketch->isA()->name());
         pSketch->dxfOutFields(pFiler);
     }
     return pFiler->filerStatus();

@@ -46,7 +46,20 @@ Tyrn::ErrorStatus TyRxImpSketchManager::recordId(uint16_t opcode, const TyDbObje
 
 Tyrn::ErrorStatus TyRxImpSketchManager::recordDeletion(const TyRxSketchObject& sketch) const
 {
-    return recordUndo(kSketchDeleted, [&sketch](TyDbDwgFiler* pFiler) { TyRxSketchObject::dwgOutFields(pFiler, &sketch); });
+    return recordUndo(kSketchDeleted,
+                      [&sketch](TyDbDwgFiler* pFiler) { TyRxSketchObject::dwgOutFields(pFiler, &sketch); });
+}
+
+Tyrn::ErrorStatus TyRxImpSketchManager::recordDirty() const
+{
+    return recordUndo(kSketchDirtyChanged, [this](TyDbDwgFiler* pFiler) { pFiler->writeBool(mIsDirty); });
+}
+
+Tyrn::ErrorStatus TyRxImpSketchManager::setIsDirty(bool dirty)
+{
+    const Tyrn::ErrorStatus es = recordDirty();
+    mIsDirty = dirty;
+    return es;
 }
 
 Tyrn::ErrorStatus TyRxImpSketchManager::applyPartialUndo(TyDbDwgFiler* pUndoFiler, uint16_t opcode)
@@ -134,7 +147,7 @@ Tyrn::ErrorStatus TyRxImpSketchManager::undoDirtyChange(TyDbDwgFiler* pUndoFiler
     bool previous = false;
     if (const Tyrn::ErrorStatus es = pUndoFiler->readBool(&previous); es != Tyrn::eOk)
         return es;
-    const Tyrn::ErrorStatus es = recordUndo(kSketchDirtyChanged, [this](TyDbDwgFiler* pFiler) { pFiler->writeBool(mIsDirty); });
+    const Tyrn::ErrorStatus es = recordDirty();
     mIsDirty = previous;
     return es;
 }

@@ -31,7 +31,7 @@ Tyrn::ErrorStatus TyRxSketchObject::dwgOutFields(TyDbDwgFiler* pFiler, const TyR
 {
     if (!pSketch)
         return Tyrn::eNoGeometry;
-    pFiler->writeString(TyString(pSketch->isA() ? pSketch->isA()->name() : u""));
+    pFiler->writeString(TyString(pSketch->isA()->name()));
     pSketch->dwgOutFields(pFiler);
     return Tyrn::eOk;
 }

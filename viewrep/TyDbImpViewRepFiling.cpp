@@ -1,6 +1,6 @@
 // The stored form of a drawing view: its record in binary and text filing, with the logical tree
-// and the sketch manager filed inline, the excluded cut bodies that only undo records carry, and the round-trip section
-// that keeps them for cloud-sourced views saved in a format that cannot.
+// and the sketch manager filed inline, the excluded cut bodies that only undo records carry, and
+// the round-trip section that keeps them for cloud-sourced views saved in a format that cannot.
 #include "viewrep/TyDbImpViewRep.h"
 
 #include "db/TyDbDatabase.h"

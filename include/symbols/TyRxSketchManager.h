@@ -55,7 +55,9 @@ public:
     // Whether one of the sketches is being edited in sketch mode.
     bool isInSketchMode() const;
     bool isDirty() const;
-    // Records the previous value for undo first; answers the status of that record.
+    // Records the previous value for undo, then sets the flag, also when the record could not be
+    // written; answers the record's status: the owning view's open status, eNotApplicable when
+    // its drawing records no undo.
     Tyrn::ErrorStatus setIsDirty(bool dirty);
     bool hasSketchObjects() const;
     // The linetype of construction geometry while sketch mode lasts; null otherwise.
@@ -102,8 +104,9 @@ public:
     TyRxImpSketchManager* imp() const { return mpImp; }
 
 private:
-    // Whether `pClass` is registered and a sketch class.
-    static bool isSketchClass(const TyRxClass* pClass);
+    // Whether `pClass` is the class registered under `className` and a sketch class. A class
+    // slot keeps its descriptor after the class is deleted, so the name is looked up first.
+    static bool isSketchClass(const TyRxClass* pClass, const char16_t* className);
     // The next tag, handed out once.
     uint16_t takeNextTag();
     // Lists a new sketch and records its creation for undo.
@@ -116,7 +119,7 @@ private:
 template <class T>
 T* TyRxSketchManager::create()
 {
-    if (!isSketchClass(T::desc()))
+    if (!isSketchClass(T::desc(), T::className()))
         return nullptr;
     T* pSketch = new T(this, takeNextTag());
     adopt(pSketch);
@@ -127,7 +130,7 @@ template <class T>
 TyArray<T*> TyRxSketchManager::getSketchObjects() const
 {
     TyArray<T*> sketches(0, 8);
-    if (!isSketchClass(T::desc()))
+    if (!isSketchClass(T::desc(), T::className()))
         return sketches;
     const TyArray<TyRxSketchObject*> found = sketchesOfClass(T::desc());
     for (int i = 0; i < found.length(); ++i)

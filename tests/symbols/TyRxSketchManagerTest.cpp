@@ -4,6 +4,7 @@
 
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbIdMapping.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
@@ -70,7 +71,8 @@ protected:
         mModeBlockId = addObject(new TyDbXrecord, u"MODE BLOCK");
         mLineTypeId = addObject(new TyDbXrecord, u"LINETYPE");
         TyDbObjectPointer<TyDbViewRep> pView(mViewId, TyDb::kForWrite);
-        TyDbImpViewRepTestPeer::setSketchManager(*TyDbImpViewRep::of(pView), new TyRxSketchManager(mViewId, mReferenceId));
+        TyDbImpViewRepTestPeer::setSketchManager(*TyDbImpViewRep::of(pView),
+                                                 new TyRxSketchManager(mViewId, mReferenceId));
     }
 
     void TearDown() override
@@ -316,6 +318,32 @@ TEST_F(SketchManager, TextRecordDemandsItsGroupsInOrder)
             EXPECT_EQ(next.resval.rlong, 2) << "the view's next group is left to the view";
         }
     }
+}
+
+// A copy of the view takes the manager with the view's record: the copy's manager names the copy
+// as its view, and sketch mode travels with it as with every filer but the file filer.
+TEST_F(SketchManager, CopiedViewTakesAManagerOfItsOwn)
+{
+    {
+        TyDbMemoryDwgFiler record(mpDatabase.get(), TyDb::kUndoFiler);
+        writeSketchModeRecord(record);
+        record.rewind();
+        ASSERT_EQ(manager().dwgInFields(&record, 1, nullptr), Tyrn::eOk);
+    }
+    TyDbIdMapping idMap;
+    ASSERT_EQ(mpDatabase->deepCloneObjects({mViewId}, mpDatabase->namedObjectsDictionaryId(), idMap), Tyrn::eOk);
+    TyDbIdPair pair(mViewId);
+    ASSERT_TRUE(idMap.compute(pair));
+    const TyDbObjectId copyId = pair.value();
+    ASSERT_FALSE(copyId.isNull());
+
+    TyDbObjectPointer<TyDbViewRep> pCopy(copyId, TyDb::kForRead);
+    ASSERT_EQ(pCopy.openStatus(), Tyrn::eOk);
+    const TyRxSketchManager* pCopied = pCopy->getSketchManager();
+    ASSERT_NE(pCopied, nullptr);
+    EXPECT_NE(pCopied, &manager());
+    EXPECT_EQ(stateOf(*pCopied), (State{5, copyId, mReferenceId, 7, mModeBlockId, mLineTypeId}));
+    EXPECT_EQ(stateOf(manager()), sketchModeState());
 }
 
 // ----- Undo records
