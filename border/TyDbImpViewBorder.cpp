@@ -10,6 +10,8 @@
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
 #include "output/TyDbViewRepLogical.h"
+#include "symbols/TyRxSketchClasses.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepInfo.h"
@@ -31,11 +33,11 @@ bool isUsableScale(double scale)
     return std::isfinite(scale) && scale > 0.0;
 }
 
-// Whether the view has free sketches, whose frame also encloses them.
-bool hasFreeSketches(const TyDbImpViewRep&)
+// Whether the view has free sketches, which its frame also encloses.
+bool hasFreeSketches(const TyDbImpViewRep& view)
 {
-    // Not built yet: the free sketches of the view's sketch manager; a manager holds none.
-    return false;
+    const TyRxSketchManager* pManager = view.getSketchManager();
+    return pManager && !pManager->getSketchObjects<TyRxFreeSketch>().isEmpty();
 }
 
 // The view record the events interface fills; without an installed interface the default
@@ -107,6 +109,12 @@ Tyrn::ErrorStatus TyDbImpViewBorder::setScale(double scale)
     mDirection = mDirection.normal() * scale;
     mStandardScaleId.setNull();
     return Tyrn::eOk;
+}
+
+void TyDbImpViewBorder::setDirection(const TyGeVector3d& direction)
+{
+    mpOwner->assertWriteEnabled();
+    mDirection = direction;
 }
 
 Tyrn::ErrorStatus TyDbImpViewBorder::setViewportId(const TyDbObjectId& viewportId)

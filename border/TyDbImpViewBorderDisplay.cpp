@@ -2,6 +2,9 @@
 // name, and whether the editing module has one of them selected.
 #include "border/TyDbImpViewBorder.h"
 
+#include "action/TyDbAssocViewRepActionBody.h"
+#include "action/TyDbAssocViewRepActionBodyUtil.h"
+#include "db/TyDbObjectPointer.h"
 #include "db/TyDbSubentId.h"
 #include "gi/TyGiWorldDraw.h"
 #include "rx/TyRxModuleLoader.h"
@@ -51,22 +54,43 @@ bool TyDbImpViewBorder::isBorderSubSelected(const TyDbViewBorder* pBorder)
 
 void TyDbImpViewBorder::drawTransientEntities(TyGiWorldDraw* pWorldDraw)
 {
+    TyGiSubEntityTraits& traits = pWorldDraw->subEntityTraits();
+    const TyDbObjectId layerId = traits.layerId();
+    const TyDbObjectId linetypeId = traits.lineTypeId();
+    const double linetypeScale = traits.lineTypeScale();
     for (TyDbEntity* pEntity : mTransientEntities) {
-        if (pEntity)
-            pEntity->worldDraw(pWorldDraw);
+        if (!pEntity)
+            continue;
+        traits.setLineType(pEntity->linetypeId());
+        traits.setLineTypeScale(pEntity->linetypeScale());
+        pEntity->worldDraw(pWorldDraw);
     }
+    traits.setLayer(layerId);
+    traits.setLineType(linetypeId);
+    traits.setLineTypeScale(linetypeScale);
 }
 
 bool TyDbImpViewBorder::worldDraw(TyGiWorldDraw* pWorldDraw)
 {
-    if (TyDbViewRepUtil::isDoNotDrawViewBorder() || mpOwner->visibility() != TyDb::kVisible)
+    if (TyDbViewRepUtil::isDoNotDrawViewBorder() || pWorldDraw->context().isPostScriptOut()
+        || mpOwner->visibility() != TyDb::kVisible)
         return true;
-    if (!mpOwner->database())
-        drawTransientEntities(pWorldDraw);
-    // Not built yet: the draw traits (a frame in a database drawn fully transparent as
-    // selection geometry, transient entities with their own linetypes) and the PostScript
-    // query of the draw contexts; the frame is drawn with the traits as they are.
+    if (!mpOwner->database()) {
+        // A drag copy shows the preview of its view and its frame as they are.
+        if (!mTransientEntities.isEmpty())
+            drawTransientEntities(pWorldDraw);
+        mOutline.worldDraw(pWorldDraw);
+        return true;
+    }
+    // The frame of a border in a drawing is there to be picked, not seen.
+    TyGiSubEntityTraits& traits = pWorldDraw->subEntityTraits();
+    const TyCmTransparency transparency = traits.transparency();
+    const bool selectionGeom = traits.selectionGeom();
+    traits.setTransparency(TyCmTransparency(0.0));
+    traits.setSelectionGeom(true);
     mOutline.worldDraw(pWorldDraw);
+    traits.setTransparency(transparency);
+    traits.setSelectionGeom(selectionGeom);
     return true;
 }
 
@@ -74,8 +98,15 @@ void TyDbImpViewBorder::saveAs(TyGiWorldDraw* pWorldDraw, int saveType)
 {
     if (!pWorldDraw || saveType >= kFirstCurrentSaveType)
         return;
-    // Not built yet: the preview entities of the view action, drawn as a picture of the view for
-    // older file formats.
+    // Older file formats get a picture of the view: the preview its action makes for a drag.
+    TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody(
+        TyDbAssocViewRepActionBodyUtil::viewActionBodyByViewBorder(mpOwner->objectId()), TyDb::kForRead);
+    if (pBody.openStatus() != Tyrn::eOk)
+        return;
+    pBody->createTransientEnts(false);
+    pBody->processTransientsForViewBorder(true, false);
+    drawTransientEntities(pWorldDraw);
+    pBody->cleanupTransientEnts();
 }
 
 Tyrn::ErrorStatus TyDbImpViewBorder::getSubentPathsAtGsMarker(TyDb::SubentType type, TyGsMarker marker,

@@ -13,6 +13,7 @@
 #include "ge/TyGeContext.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
+#include "viewutil/TyDbViewRepUtilImages.h"
 #include "viewutil/TyDbViewRepUtilTransforms.h"
 #include "viewutil/TyHvScaleList.h"
 
@@ -68,7 +69,8 @@ Tyrn::ErrorStatus TyDbImpViewBorder::offsetOutline(double distance)
     return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus TyDbImpViewBorder::computeViewExtents(const TyGeMatrix3d& transform, bool, TyDbExtents& extents)
+Tyrn::ErrorStatus TyDbImpViewBorder::computeViewExtents(const TyGeMatrix3d& transform, bool exact,
+                                                        TyDbExtents& extents)
 {
     TyDbObjectId viewId;
     if (const Tyrn::ErrorStatus es = TyDbAssocViewRepActionBodyUtil::viewRepIdByViewportId(mViewportId, viewId);
@@ -81,14 +83,21 @@ Tyrn::ErrorStatus TyDbImpViewBorder::computeViewExtents(const TyGeMatrix3d& tran
                                                           TyDb::kForRead);
     if (pSketchReference.openStatus() != Tyrn::eOk)
         return pSketchReference.openStatus();
-    // Not built yet: the exact box of the visible curves of the sketch block (the view-block
-    // curve extents of the view utilities) and the position it gives; both forms take the box
-    // of the sketch block reference.
-    TyDbExtents box;
-    if (pSketchReference->getGeomExtents(box) != Tyrn::eOk)
+    const TyGeMatrix3d toPaper = transform * TyDbViewRepUtil::modelSpaceToPaperSpaceXform(mViewportId);
+    if (exact) {
+        // The view's own geometry is centred in its view block reference, nested in the sketch
+        // block; the position follows it.
+        TyGePoint3d center = mPosition;
+        TyDbViewRepUtil::getViewBlockCurveExtents(pSketchReference->blockTableRecord(), viewId,
+                                                  toPaper * pSketchReference->blockTransform(), extents, &center);
+        mPosition.set(center.x, center.y, 0.0);
         return Tyrn::eOk;
-    box.transformBy(transform * TyDbViewRepUtil::modelSpaceToPaperSpaceXform(mViewportId));
-    extents.addExt(box);
+    }
+    TyDbExtents box;
+    if (pSketchReference->getGeomExtents(box) == Tyrn::eOk) {
+        box.transformBy(toPaper);
+        extents.addExt(box);
+    }
     return Tyrn::eOk;
 }
 
@@ -111,8 +120,9 @@ void TyDbImpViewBorder::updateViewport(const TyGeMatrix3d& transform)
     origin.transformBy(transform);
     const TyGePoint2d center = centerPoint(false);
     const TyGePoint2d newViewCenter((center.x - origin.x) / scale, (center.y - origin.y) / scale);
-    const double width = vertex(2).x - vertex(0).x;
-    const double height = vertex(2).y - vertex(0).y;
+    // A frame turned with its corners keeps its size for the viewport.
+    const double width = std::fabs(vertex(2).x - vertex(0).x);
+    const double height = std::fabs(vertex(2).y - vertex(0).y);
     if (rotated) {
         TyGePoint3d ucsOrigin;
         TyGeVector3d xAxis;

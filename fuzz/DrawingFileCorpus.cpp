@@ -5,10 +5,12 @@
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbDimAssoc.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPoint.h"
+#include "db/TyDbPointRef.h"
 #include "db/TyDbXrecord.h"
 #include "db/TyResbuf.h"
 #include "pal/TyPal.h"
@@ -81,6 +83,31 @@ void addData(TyDbDatabase& database)
     pBranch->close();
 }
 
+// A dimension (a line stands for it) attached through its dim assoc to a line inside a block
+// reference: two point references, one of them an intersection with a second path.
+void addDimAssoc(TyDbDatabase& database)
+{
+    const TyDbObjectId target = addToModelSpace(database, new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(4, 0, 0)));
+    const TyDbObjectId dimension = addToModelSpace(database, new TyDbLine(TyGePoint3d(0, 1, 0), TyGePoint3d(4, 1, 0)));
+    TyDbObjectPointer<TyDbLine> pDimension(dimension, TyDb::kForWrite);
+    pDimension->createExtensionDictionary();
+    TyDbObjectPointer<TyDbDictionary> pExtension(pDimension->extensionDictionary(), TyDb::kForWrite);
+    TyDbDimAssoc* pDimAssoc = new TyDbDimAssoc;
+    TyDbObjectId dimAssocId;
+    pExtension->setAt(kTyDbDimAssocKey, pDimAssoc, dimAssocId);
+    pDimAssoc->setDimObjId(dimension);
+    const TyDbFullSubentPath edge(target, TyDbSubentId(TyDb::kEdgeSubentType, 1));
+    pDimAssoc->setPointRef(TyDbDimAssoc::kXline1Point,
+                           new TyDbOsnapPointRef(TyDbPointRef::kOsnapEnd, edge, TyDbFullSubentPath(),
+                                                 TyGePoint3d(0, 0, 0)));
+    pDimAssoc->setPointRef(TyDbDimAssoc::kXline2Point,
+                           new TyDbOsnapPointRef(TyDbPointRef::kOsnapInt, edge,
+                                                 TyDbFullSubentPath(dimension, TyDbSubentId()), TyGePoint3d(4, 0, 0)));
+    pDimAssoc->close();
+    TyDbObjectPointer<TyDbLine> pTarget(target, TyDb::kForWrite);
+    pTarget->addPersistentReactor(dimAssocId);
+}
+
 void write(const std::filesystem::path& folder, const char* name, TyDbDatabase& database)
 {
     std::filesystem::create_directories(folder / "drawing_binary");
@@ -124,6 +151,11 @@ int main(int argc, char** argv)
         addData(database);
         database.setLunits(4);
         write(folder, "everything", database);
+    }
+    {
+        TyDbDatabase database;
+        addDimAssoc(database);
+        write(folder, "dimension_association", database);
     }
     return 0;
 }

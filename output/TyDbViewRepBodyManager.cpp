@@ -26,3 +26,11 @@ void TyDbViewRepBodyManager::transformProjectedHolders(const TyGePlane&)
 {
     // Not built yet: the holders' planes; a manager without holders has nothing to move.
 }
+
+Tyrn::ErrorStatus findBodyBlockReference(TyDbDatabase*, TyDbObjectId& referenceId)
+{
+    // Not built yet: the body block, its marking extended data and its invisible reference; the
+    // drawing is taken to have none.
+    referenceId = TyDbObjectId();
+    return Tyrn::eKeyNotFound;
+}

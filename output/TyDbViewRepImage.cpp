@@ -8,6 +8,9 @@
 #include "db/TyDbObjectPointer.h"
 #include "db/TyResbuf.h"
 #include "gi/TyGiImageBGRA32.h"
+#include "gi/TyGiViewportDraw.h"
+#include "gi/TyGiWorldDraw.h"
+#include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
 #include "viewutil/TyHvClassRegistration.h"
 #include "viewutil/TyHvRecordReading.h"
@@ -91,6 +94,16 @@ Tyrn::ErrorStatus dxfInImage(TyDbDxfFiler* pFiler, TyDbViewRepImage::Record& ima
     if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, image.pixelWidth); es != Tyrn::eOk)
         return es;
     return tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, image.pixelHeight);
+}
+
+// Whether no pixel shows: every alpha byte is 0.
+bool isFullyTransparent(const uint8_t* pPixels, uint64_t byteCount)
+{
+    for (uint64_t alpha = 3; alpha < byteCount; alpha += 4) {
+        if (pPixels[alpha] != 0)
+            return false;
+    }
+    return true;
 }
 
 }
@@ -254,6 +267,43 @@ Tyrn::ErrorStatus TyDbViewRepImage::audit(TyDbAuditInfo* pAuditInfo)
 Tyrn::ErrorStatus TyDbViewRepImage::subTransformBy(const TyGeMatrix3d&)
 {
     return Tyrn::eOk;
+}
+
+bool TyDbViewRepImage::subWorldDraw(TyGiWorldDraw* pWorldDraw)
+{
+    if (database())
+        return false;
+    if (pWorldDraw->regenType() != kTyGiForProxyPicture)
+        doDraw(pWorldDraw->geometry());
+    return true;
+}
+
+void TyDbViewRepImage::subViewportDraw(TyGiViewportDraw* pViewportDraw)
+{
+    if (pViewportDraw->viewportId() != mRecord.ownerViewportId)
+        return;
+    mpPixelCache = getRawImageBytes();
+    doDraw(pViewportDraw->geometry());
+    mpPixelCache.reset();
+}
+
+void TyDbViewRepImage::doDraw(TyGiGeometry& geometry) const
+{
+    if (!mpPixelCache || mRecord.pixelWidth == 0 || mRecord.pixelHeight == 0)
+        return;
+    const uint64_t byteCount = pixelBytesOf(mRecord.pixelWidth, mRecord.pixelHeight);
+    // In a cloud-design document the raster waits while the application holds evaluation back,
+    // and a picture of nothing but transparent pixels is not drawn at all.
+    if (tyIsLumbraDoc() && (tyIsApplicationStateSuspended() || isFullyTransparent(mpPixelCache.get(), byteCount)))
+        return;
+    TyGePoint3d origin(mRecord.centerPoint.x - mRecord.width * 0.5, mRecord.centerPoint.y - mRecord.height * 0.5, 0);
+    TyGeVector3d alongRows(mRecord.width, 0, 0);
+    TyGeVector3d alongColumns(0, mRecord.height, 0);
+    origin.transformBy(mModelCoordinate);
+    alongRows.transformBy(mModelCoordinate);
+    alongColumns.transformBy(mModelCoordinate);
+    geometry.image(TyGiImageBGRA32(mRecord.pixelWidth, mRecord.pixelHeight, mpPixelCache.get()), origin, alongRows,
+                   alongColumns, TyGiGeometry::kTransparency8Bit);
 }
 
 Tyrn::ErrorStatus TyDbViewRepImage::dwgOutFields(TyDbDwgFiler* pFiler) const

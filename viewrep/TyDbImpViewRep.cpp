@@ -854,6 +854,15 @@ bool TyDbImpViewRep::viewportViewTarget(TyGePoint3d& target) const
     return true;
 }
 
+bool TyDbImpViewRep::viewportViewCenter(TyGePoint2d& center) const
+{
+    TyDbObjectPointer<TyDbViewport> pViewport(viewportId(), TyDb::kForRead);
+    if (pViewport.openStatus() != Tyrn::eOk)
+        return false;
+    center = pViewport->viewCenter();
+    return true;
+}
+
 bool TyDbImpViewRep::viewportViewDirection(TyGeVector3d& direction) const
 {
     TyDbObjectPointer<TyDbViewport> pViewport(viewportId(), TyDb::kForRead);

@@ -8,10 +8,12 @@
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbDimAssoc.h"
 #include "db/TyDbObjectPointer.h"
 #include "ge/TyGeMatrix3d.h"
 #include "output/TyDbAssocViewRepHatchManager.h"
 #include "output/TyDbViewRepBlockReference.h"
+#include "output/TyDbViewRepBodyManager.h"
 #include "output/TyDbViewRepOutput.h"
 #include "output/TyHvResultReader.h"
 #include "rx/TyRxClass.h"
@@ -20,6 +22,7 @@
 #include "viewutil/ITyHalvornEventReactor.h"
 #include "viewutil/TyDbViewRepUtil.h"
 #include "viewutil/TyDbViewRepUtilLayoutIds.h"
+#include "viewutil/TyDbViewRepUtilViewports.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 #include "viewutil/TyHvPerfUtil.h"
 #include "win/TyWindows.h"
@@ -252,7 +255,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::regenerateViewBlock(const TyDbObjectId& viewBl
 Tyrn::ErrorStatus TyDbImpViewRep::generateGraphicEntities(const TyGePoint3d& basePoint,
                                                           const TyDbViewRepHiddenLineData* pResult,
                                                           TyDbAssocViewRepHatchManager* pHatchManager,
-                                                          const TyDbViewRepInfo*)
+                                                          const TyDbViewRepInfo* pInfo)
 {
     if (!pResult)
         return Tyrn::eNoGeometry;
@@ -278,14 +281,34 @@ Tyrn::ErrorStatus TyDbImpViewRep::generateGraphicEntities(const TyGePoint3d& bas
     if (const Tyrn::ErrorStatus es = updateViewport(basePoint, regeneration.minPoint, regeneration.maxPoint);
         es != Tyrn::eOk)
         return es;
+    if (const Tyrn::ErrorStatus es = updateViewBorder(); es != Tyrn::eOk)
+        return es;
     if (pHatchManager) {
         TyGeMatrix3d viewToPaper;
         viewModelSpaceToPaperSpaceXform(viewToPaper);
         if (const Tyrn::ErrorStatus es = pHatchManager->updateViewRepHatches(this, viewToPaper); es != Tyrn::eOk)
             return es;
     }
+    if (const Tyrn::ErrorStatus es = refreshImage(image, pInfo); es != Tyrn::eOk)
+        return es;
     deleteImageFile(image);
     TyHvPerfUtil::writeTimingData(timingLabel.kwszPtr(), kEndResultsMark);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::refreshImage(const tybr::DVO::ImageInfo& image, const TyDbViewRepInfo* pInfo)
+{
+    const TyDbViewRep::SourceType source = sourceType();
+    if (source != TyDbViewRep::kLumbraSource && source != TyDbViewRep::kModelSpaceSource) {
+        // A shaded view keeps its image while results bring none.
+        if (!image.mPresent && isShaded())
+            return Tyrn::eOk;
+        return updateImageViewport(image, nullptr);
+    }
+    ITyHalvornEventReactor* pReactor = TyHalvornEventReactorMgr::halvornEventReactor();
+    if (pReactor && _bodyManager()->externalSourceHolderCount() == 0)
+        pReactor->onViewGraphicsGenerated(mpOwner->objectId());
+    updateImageViewport(image, pInfo);
     return Tyrn::eOk;
 }
 
@@ -318,6 +341,10 @@ Tyrn::ErrorStatus TyDbImpViewRep::generateBlockReferenceForView(TyDbViewRepInfo*
     if (const Tyrn::ErrorStatus es = createSketchBlock(pModelSpace, viewportId, sketchReferenceId); es != Tyrn::eOk)
         return es;
     replaceSketchManager(sketchReferenceId);
+    if (sourceType() == TyDbViewRep::kModelSpaceSource) {
+        TyDbObjectId bodyReferenceId;
+        findBodyBlockReference(mpOwner->database(), bodyReferenceId);
+    }
     return Tyrn::eOk;
 }
 
@@ -354,10 +381,29 @@ Tyrn::ErrorStatus TyDbImpViewRep::migrateToSketchBlock()
         return es;
     pModelSpace.close();
     replaceSketchManager(sketchReferenceId);
+    if (const Tyrn::ErrorStatus es = resetActionTopBlockReference(); es != Tyrn::eOk)
+        return es;
+    // The dimensions measuring the view through its viewport now measure through the sketch
+    // block reference.
+    TyDbObjectIdArray dimAssocIds;
+    tydbGetDimAssocIds(viewportId(), dimAssocIds);
+    for (const TyDbObjectId& dimAssocId : dimAssocIds)
+        TyDbViewRepUtil::migrateDimAssocObjToSketchBlock(dimAssocId, sketchReferenceId, mpOwner->objectId());
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::resetActionTopBlockReference()
+{
     TyDbObjectPointer<TyDbAssocViewRepActionBody> pActionBody(mpOwner->ownerId(), TyDb::kForWrite);
     if (pActionBody.openStatus() != Tyrn::eOk)
         return pActionBody.openStatus();
-    return pActionBody->resetTopLevelCompoundId();
+    // The action reads the view's new sketch block reference: the view is only read meanwhile.
+    if (const Tyrn::ErrorStatus es = mpOwner->downgradeOpen(); es != Tyrn::eOk)
+        return es;
+    const Tyrn::ErrorStatus status = pActionBody->resetTopLevelCompoundId();
+    if (const Tyrn::ErrorStatus es = mpOwner->upgradeOpen(); es != Tyrn::eOk)
+        return es;
+    return status;
 }
 
 void TyDbImpViewRep::replaceSketchManager(const TyDbObjectId& sketchReferenceId)

@@ -2,14 +2,23 @@
 // the sheet, looking along the view's camera at the view's scale, and the border that frames it.
 #include "viewrep/TyDbImpViewRep.h"
 
+#include "action/TyDbAssocViewRepActionBody.h"
+#include "border/TyDbImpViewBorder.h"
+#include "border/TyDbViewBorder.h"
 #include "db/TyDbBlockTable.h"
+#include "db/TyDbDatabase.h"
 #include "db/TyDbLayout.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
 #include "ge/TyGeContext.h"
 #include "ge/TyGeMatrix3d.h"
 #include "ge/TyGePlane.h"
+#include "ge/TyGeVector2d.h"
+#include "md/ShareDB.h"
 #include "output/TyDbViewRepBodyManager.h"
+#include "output/TyDbViewRepImage.h"
+#include "output/TyDbViewRepLogical.h"
+#include "symbols/TyRxSketchClasses.h"
 #include "symbols/TyRxSketchManager.h"
 #include "viewutil/TyDbViewRepUtilTransforms.h"
 #include "viewutil/TyDbViewRepUtilViewState.h"
@@ -61,6 +70,20 @@ bool isSameTwist(double current, double twist)
     return std::fabs(current - twist) < kAngleTolerance || std::fabs(current - (twist + kFullTurn)) < kAngleTolerance;
 }
 
+// The border of a view without geometry: 50 mm square.
+constexpr double kEmptyViewBorderSizeMetric = 50.0;
+constexpr double kEmptyViewBorderSizeImperial = 1.968503937007874;
+// The dashed linetype of a border is drawn at a quarter of its pattern.
+constexpr double kBorderLinetypeScale = 0.25;
+// The host's render mode of 2D wireframe.
+constexpr int kWireframeRenderMode = 0;
+
+double emptyViewBorderSize(const TyDbDatabase* pDatabase)
+{
+    return pDatabase && pDatabase->measurement() == TyDb::kMetric ? kEmptyViewBorderSizeMetric
+                                                                    : kEmptyViewBorderSizeImperial;
+}
+
 // A scale the view's sizes can be divided by.
 bool isUsableScale(double scale)
 {
@@ -95,6 +118,10 @@ Tyrn::ErrorStatus TyDbImpViewRep::generateViewport(const TyDbObjectId& layoutId,
     if (const Tyrn::ErrorStatus es = pBlock->appendTyDbEntity(newViewportId, pViewport); es != Tyrn::eOk)
         return es;
     viewportId = newViewportId;
+    TyDbObjectId visualStyleId;
+    if (ShareDB::mapRenderModeToVisualStyle(pBlock->database(), kWireframeRenderMode, visualStyleId) == Tyrn::eOk
+        && pViewport->visualStyle() != visualStyleId)
+        pViewport->setVisualStyle(visualStyleId);
     return Tyrn::eOk;
 }
 
@@ -209,4 +236,106 @@ Tyrn::ErrorStatus TyDbImpViewRep::updateSketchConstraintGroups()
     mpSketchManager->updateConstraintGroupWorkPlanes(plane);
     _bodyManager()->transformProjectedHolders(plane);
     return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::updateViewportScale(double previousScale)
+{
+    if (!isUsableScale(previousScale) || !isUsableScale(mScale))
+        return Tyrn::eInvalidInput;
+    TyDbObjectPointer<TyDbViewport> pViewport(viewportId(), TyDb::kForRead);
+    if (pViewport.openStatus() != Tyrn::eOk)
+        return pViewport.openStatus();
+    const TyGePoint3d center = pViewport->centerPoint();
+    pViewport.close();
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mViewBorderId, TyDb::kForWrite);
+    if (pBorder.openStatus() != Tyrn::eOk)
+        return pBorder.openStatus();
+    const Tyrn::ErrorStatus status = pBorder->transformBy(TyGeMatrix3d::scaling(mScale / previousScale, center));
+    TyDbImpViewBorder::of(pBorder)->setScaleFromViewRep(this);
+    pBorder.close();
+    // The view's owner is its action body; the view is open here, so it is not looked up by id.
+    TyDbObjectPointer<TyDbAssocViewRepActionBody> pActionBody(mpOwner->ownerId(), TyDb::kForWrite);
+    if (pActionBody.openStatus() == Tyrn::eOk)
+        pActionBody->setDirtyFlag(TyDbAssocViewRepActionBody::kViewScaleDirty);
+    return status;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::updateViewBorder()
+{
+    TyDbObjectPointer<TyDbViewport> pViewport(viewportId(), TyDb::kForWrite);
+    if (pViewport.openStatus() != Tyrn::eOk)
+        return pViewport.openStatus();
+    const TyGePoint3d center = pViewport->centerPoint();
+    double height = pViewport->height();
+    double width = pViewport->width();
+    if (mpLogical && !mpLogical->getBodyInstanceRepByIndex(0))
+        height = width = emptyViewBorderSize(mpOwner->database());
+    const TyGePoint3d corner1(center.x - width / 2.0, center.y - height / 2.0, 0.0);
+    const TyGePoint3d corner2(center.x + width / 2.0, center.y + height / 2.0, 0.0);
+    const TyDbObjectId layoutBlockId = pViewport->ownerId();
+    const int16_t colorIndex = pViewport->colorIndex();
+    // The border reads the viewport when it is given it.
+    pViewport.close();
+    if (mViewBorderId.isNull())
+        return createViewBorder(viewportId(), layoutBlockId, colorIndex, corner1, corner2);
+
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mViewBorderId, TyDb::kForWrite);
+    if (pBorder.openStatus() != Tyrn::eOk)
+        return pBorder.openStatus();
+    if (const Tyrn::ErrorStatus es = pBorder->setSize(corner1, corner2); es != Tyrn::eOk)
+        return es;
+    TyDbImpViewBorder::of(pBorder)->setScaleFromViewRep(this);
+    pBorder.close();
+    if (mpSketchManager && !mpSketchManager->getSketchObjects<TyRxFreeSketch>().isEmpty())
+        recalculateViewBorderAndAdjustImageViewImage(true);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::createViewBorder(const TyDbObjectId& viewportId, const TyDbObjectId& layoutBlockId,
+                                                   int16_t colorIndex, const TyGePoint3d& corner1,
+                                                   const TyGePoint3d& corner2)
+{
+    TyDbObjectPointer<TyDbBlockTableRecord> pLayoutBlock(layoutBlockId, TyDb::kForWrite);
+    if (pLayoutBlock.openStatus() != Tyrn::eOk)
+        return pLayoutBlock.openStatus();
+    TyDbObjectPointer<TyDbViewBorder> pBorder;
+    pBorder.create();
+    pBorder->setSize(corner1, corner2);
+    pBorder->setColorIndex(colorIndex);
+    pBorder->setViewportId(viewportId);
+    TyDbImpViewBorder::of(pBorder)->setScaleFromViewRep(this);
+    if (const TyDbObjectId linetypeId = getDashedLTypeId(); !linetypeId.isNull()) {
+        pBorder->setLinetype(linetypeId);
+        pBorder->setLinetypeScale(kBorderLinetypeScale);
+    }
+    // A border the layout refuses is deleted with its pointer: the view stays without one.
+    TyDbObjectId borderId;
+    if (const Tyrn::ErrorStatus es = pLayoutBlock->appendTyDbEntity(borderId, pBorder); es != Tyrn::eOk)
+        return es;
+    assertWrite();
+    mViewBorderId = borderId;
+    pBorder->setLayer(mpOwner->database()->clayer());
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::recalculateViewBorderAndAdjustImageViewImage(bool adjustImage)
+{
+    TyGePoint2d centerBefore;
+    const bool centerKnown = viewportViewCenter(centerBefore);
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mViewBorderId, TyDb::kForWrite);
+    if (pBorder.openStatus() != Tyrn::eOk)
+        return pBorder.openStatus();
+    const Tyrn::ErrorStatus status = pBorder->recalculateBorder();
+    const double scale = pBorder->scale();
+    pBorder.close();
+    TyGePoint2d centerAfter;
+    if (!adjustImage || !centerKnown || !viewportViewCenter(centerAfter))
+        return status;
+    const TyGeVector2d shift = (centerBefore - centerAfter) * scale;
+    if (shift.isZeroLength() || !isShaded() || mImageEntityId.isNull())
+        return status;
+    TyDbObjectPointer<TyDbViewRepImage> pImage(mImageEntityId, TyDb::kForWrite);
+    if (pImage.openStatus() == Tyrn::eOk)
+        pImage->setCenterPoint(pImage->centerPoint() + TyGeVector3d(shift.x, shift.y, 0.0));
+    return status;
 }

@@ -57,6 +57,9 @@ public:
     double width() const;
     double height() const;
     const TyGeVector3d& direction() const { return mDirection; }
+    // The direction as given: its length the scale, its angle the rotation (a cut view turned to
+    // its parent's angle). Needs the border write-enabled.
+    void setDirection(const TyGeVector3d& direction);
     Tyrn::ErrorStatus setScale(double scale);
     const TyGeMatrix3d& accumulatedTransform() const { return mAccumulatedTransform; }
     void setTransientEnts(const TyArray<TyDbEntity*>& entities) { mTransientEntities = entities; }
@@ -67,8 +70,9 @@ public:
     // staying a rectangle of the same orientation. eNotApplicable without four vertices.
     Tyrn::ErrorStatus offsetOutline(double distance);
     // Adds to `extents` the paper-space box of the view's geometry after `transform`: of its
-    // visible curves when `exact`, else of its sketch block reference. The status of finding
-    // the view, of opening it or its sketch block reference.
+    // visible curves when `exact` (the position then becomes the centre of the view's own
+    // geometry), else of its sketch block reference. The status of finding the view, of opening
+    // it or its sketch block reference.
     Tyrn::ErrorStatus computeViewExtents(const TyGeMatrix3d& transform, bool exact, TyDbExtents& extents);
     // Fits the view's viewport to the frame after the border moved by `transform`: a turned
     // border switches the viewport off and turns its coordinate system and twist.

@@ -11,6 +11,12 @@
 class TyDbImpViewRep;
 class TyGePlane;
 
+class TyDbDatabase;
+
+// The model-space reference of the drawing's body block (the anonymous block that model-space
+// views take their bodies from), made with its block when the drawing has none.
+Tyrn::ErrorStatus findBodyBlockReference(TyDbDatabase* pDatabase, TyDbObjectId& referenceId);
+
 class TYHV_EXPORT TyDbViewRepBodyManager {
 public:
     // An empty manager without owner.

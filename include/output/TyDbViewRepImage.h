@@ -65,8 +65,15 @@ public:
 protected:
     // Moving or scaling the image changes nothing: the view places it.
     Tyrn::ErrorStatus subTransformBy(const TyGeMatrix3d& transform) override;
+    // An image of a database leaves its drawing to each viewport (false). A copy outside any
+    // database (a drag preview) draws from its pixel cache, except for a proxy picture; true.
+    bool subWorldDraw(TyGiWorldDraw* pWorldDraw) override;
+    // Draws only in the owner viewport, with the stored pixels loaded for this drawing alone.
+    void subViewportDraw(TyGiViewportDraw* pViewportDraw) override;
 
 private:
+    // Draws the pixel cache as a raster over the rectangle placed by the model coordinate.
+    void doDraw(TyGiGeometry& geometry) const;
     // Frees the pixel cache and stores the new pixel size: the size only when the bytes are
     // stored, else 0 x 0.
     void storePixels(uint32_t pixelWidth, uint32_t pixelHeight, const uint8_t* pBytes);

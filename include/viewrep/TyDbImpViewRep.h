@@ -39,9 +39,6 @@ class TyRxObject;
 class TyRxSketchManager;
 namespace tybr::DVO {
 class ResultReader;
-}
-
-namespace tybr::DVO {
 struct ImageInfo;
 }
 
@@ -465,6 +462,9 @@ private:
     void _deleteBodyManager(bool clearCutBodies);
     // A new sketch manager of the view for the sketch block reference, in place of the one held.
     void replaceSketchManager(const TyDbObjectId& sketchReferenceId);
+    // Points the top block reference parameter of the view's action (its owner) at the view's
+    // sketch block reference; the view, open for write, is read by the action meanwhile.
+    Tyrn::ErrorStatus resetActionTopBlockReference();
     // Regenerates the view block from the result through the result reader and the output sink
     // (given the view's reference-edge line type and its closest section style): the view gets
     // its logical tree when it has none, `atHeader` answers the world-to-view transform once the
@@ -475,8 +475,21 @@ private:
     Tyrn::ErrorStatus regenerateViewBlock(const TyDbObjectId& viewBlockId, const TyDbViewRepHiddenLineData& result,
                                           TyDbAssocViewRepHatchManager* pHatchManager, const HeaderStep& atHeader,
                                           TyHvViewBlockRegeneration& regeneration);
+    // The image step of a regeneration: a mechanical-design view (or one without source) keeps
+    // its image while shaded and the result brings none, else refreshes it and answers that;
+    // a cloud-design or model-space view tells the events interface its geometry was made (when
+    // no holder takes curves from an external source) and refreshes its image, whatever that
+    // answers.
+    Tyrn::ErrorStatus refreshImage(const tybr::DVO::ImageInfo& image, const TyDbViewRepInfo* pInfo);
     // The timing label of one regeneration up to and with its "_".
     TyString timingLabelPrefix() const;
+    // A new border of the viewport with the frame of the two corners and the viewport's colour,
+    // in the layout block, on the current layer; the view takes its id only once the layout
+    // holds it.
+    Tyrn::ErrorStatus createViewBorder(const TyDbObjectId& viewportId, const TyDbObjectId& layoutBlockId,
+                                       int16_t colorIndex, const TyGePoint3d& corner1, const TyGePoint3d& corner2);
+    // The view centre of the view's viewport; false when it cannot be read.
+    bool viewportViewCenter(TyGePoint2d& center) const;
 
     // The linetype of the view border's dashed lines, made (or unerased) in the view's drawing;
     // null when that fails.

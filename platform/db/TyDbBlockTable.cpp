@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -196,6 +197,10 @@ bool blockReaches(TyDbObjectId blockId, TyDbObjectId targetId, TyDbObjectIdArray
     if (pBlock.openStatus() != Tyrn::eOk)
         return false;
     for (const TyDbObjectId& id : pBlock->entityIds()) {
+        // Found by class without opening, so that a block of many curves is walked cheaply.
+        const TyRxClass* pClass = id.objectClass();
+        if (!pClass || !pClass->isDerivedFrom(TyDbBlockReference::desc()))
+            continue;
         accessTyDbObjectForRead<TyDbBlockReference> pReference(id);
         if (pReference.openStatus() == Tyrn::eOk && blockReaches(pReference->blockTableRecord(), targetId, visited))
             return true;
@@ -213,35 +218,37 @@ bool insertsBlock(const TyDbEntity* pEntity, TyDbObjectId blockId)
 using EntityAccess = std::unique_ptr<accessTyDbObjectForWrite<TyDbEntity>>;
 using BlockAccess = std::unique_ptr<accessTyDbObjectForWrite<TyDbBlockTableRecord>>;
 
-// A block that gives entities up, held for write once however many it gives, with what its
-// list becomes.
+// A block that gives entities up, held for write once however many it gives, with the entities
+// it gives and, once all are known, what its list becomes.
 struct GivingBlock {
     BlockAccess mpBlock;
+    std::set<TyDbObjectId> mGiven;
     TyDbObjectIdArray mRemaining;
 };
 
-// What a taking block moves: the entities held for write and the blocks they leave.
+// What a taking block moves: the entities held for write and the blocks they leave. Sets keep
+// the checks of a long list from growing with its square.
 struct Transfer {
     std::vector<EntityAccess> mEntities;
     std::vector<GivingBlock> mGivers;
+    std::set<TyDbObjectId> mSeen;
 };
 
-Tyrn::ErrorStatus checkIdToTake(const TyDbObjectIdArray& ids, int i, const TyDbDatabase* pDatabase)
+Tyrn::ErrorStatus checkIdToTake(TyDbObjectId id, const TyDbDatabase* pDatabase, std::set<TyDbObjectId>& seen)
 {
-    const TyDbObjectId id = ids[i];
     if (id.isNull())
         return Tyrn::eNullObjectId;
     if (id.database() != pDatabase)
         return Tyrn::eWrongDatabase;
     if (id.isErased())
         return Tyrn::eWasErased;
-    if (ids.find(id) != i)
+    if (!seen.insert(id).second)
         return Tyrn::eInvalidInput;
     return Tyrn::eOk;
 }
 
-// Holds the block that owns the entity and strikes the entity from what its list becomes.
-// eInvalidInput when no block owns it.
+// Holds the block that owns the entity and notes the entity among those it gives. eInvalidInput
+// when no block owns it.
 Tyrn::ErrorStatus takeFromGiver(TyDbObjectId ownerId, TyDbObjectId entityId, std::vector<GivingBlock>& givers)
 {
     auto found = std::find_if(givers.begin(), givers.end(),
@@ -254,11 +261,23 @@ Tyrn::ErrorStatus takeFromGiver(TyDbObjectId ownerId, TyDbObjectId entityId, std
             return Tyrn::eInvalidInput;
         if (pBlock->openStatus() != Tyrn::eOk)
             return pBlock->openStatus();
-        TyDbObjectIdArray remaining = (*pBlock)->entityIds();
-        givers.push_back(GivingBlock{std::move(pBlock), std::move(remaining)});
+        givers.push_back(GivingBlock{std::move(pBlock), {}, {}});
         found = givers.end() - 1;
     }
-    if (!found->mRemaining.remove(entityId))
+    found->mGiven.insert(entityId);
+    return Tyrn::eOk;
+}
+
+// What the giving block's list becomes. eInvalidInput when the block does not list an entity
+// that names it as its owner.
+Tyrn::ErrorStatus computeRemaining(GivingBlock& giver)
+{
+    const TyDbObjectIdArray listed = (*giver.mpBlock)->entityIds();
+    for (const TyDbObjectId& id : listed) {
+        if (!giver.mGiven.contains(id))
+            giver.mRemaining.append(id);
+    }
+    if (size_t(listed.length() - giver.mRemaining.length()) != giver.mGiven.size())
         return Tyrn::eInvalidInput;
     return Tyrn::eOk;
 }
@@ -266,10 +285,10 @@ Tyrn::ErrorStatus takeFromGiver(TyDbObjectId ownerId, TyDbObjectId entityId, std
 // Checks and holds everything the block `takerId` takes, before anything moves.
 Tyrn::ErrorStatus gatherTransfer(const TyDbObjectIdArray& ids, TyDbObjectId takerId, Transfer& transfer)
 {
-    for (int i = 0; i < ids.length(); ++i) {
-        if (const Tyrn::ErrorStatus es = checkIdToTake(ids, i, takerId.database()); es != Tyrn::eOk)
+    for (const TyDbObjectId& id : ids) {
+        if (const Tyrn::ErrorStatus es = checkIdToTake(id, takerId.database(), transfer.mSeen); es != Tyrn::eOk)
             return es;
-        auto pEntity = std::make_unique<accessTyDbObjectForWrite<TyDbEntity>>(ids[i]);
+        auto pEntity = std::make_unique<accessTyDbObjectForWrite<TyDbEntity>>(id);
         if (pEntity->openStatus() != Tyrn::eOk)
             return pEntity->openStatus();
         const TyDbObjectId ownerId = (*pEntity)->ownerId();
@@ -277,9 +296,13 @@ Tyrn::ErrorStatus gatherTransfer(const TyDbObjectIdArray& ids, TyDbObjectId take
             continue;
         if (insertsBlock(pEntity->object(), takerId))
             return Tyrn::eInvalidInput;
-        if (const Tyrn::ErrorStatus es = takeFromGiver(ownerId, ids[i], transfer.mGivers); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = takeFromGiver(ownerId, id, transfer.mGivers); es != Tyrn::eOk)
             return es;
         transfer.mEntities.push_back(std::move(pEntity));
+    }
+    for (GivingBlock& giver : transfer.mGivers) {
+        if (const Tyrn::ErrorStatus es = computeRemaining(giver); es != Tyrn::eOk)
+            return es;
     }
     return Tyrn::eOk;
 }

@@ -260,11 +260,13 @@ void mapFixedObjects(const TyDbDatabase* pSource, const TyDbDatabase* pDestinati
     const TyDbObjectId sources[] = {pSource->namedObjectsDictionaryId(), pSource->blockTableId(),
                                     pSource->layerTableId(),             pSource->linetypeTableId(),
                                     pSource->regAppTableId(),            pSource->modelSpaceId(),
-                                    pSource->paperSpaceId(),             pSource->layoutDictionaryId()};
+                                    pSource->paperSpaceId(),             pSource->layoutDictionaryId(),
+                                    pSource->visualStyleDictionaryId()};
     const TyDbObjectId destinations[] = {pDestination->namedObjectsDictionaryId(), pDestination->blockTableId(),
                                          pDestination->layerTableId(),             pDestination->linetypeTableId(),
                                          pDestination->regAppTableId(),            pDestination->modelSpaceId(),
-                                         pDestination->paperSpaceId(),             pDestination->layoutDictionaryId()};
+                                         pDestination->paperSpaceId(),             pDestination->layoutDictionaryId(),
+                                         pDestination->visualStyleDictionaryId()};
     for (size_t i = 0; i < std::size(sources); ++i) {
         if (!sources[i].isNull() && !destinations[i].isNull() && !isMapped(idMap, sources[i]))
             idMap.assign(TyDbIdPair(sources[i], destinations[i], false, false, true));

@@ -14,6 +14,7 @@
 #include "rx/TyRxClass.h"
 
 #include <algorithm>
+#include <memory>
 
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbObject, TyRxObject);
 
@@ -422,12 +423,13 @@ Tyrn::ErrorStatus TyDbObject::createExtensionDictionary()
     if (existing.isValid() && !existing.isErased())
         return Tyrn::eAlreadyInDb;
     assertWriteEnabled();
-    TyDbDictionary* pDictionary = new TyDbDictionary;
+    // The new dictionary is the database's only once it was added; an allocation failing on the
+    // way deletes it.
+    auto pNewDictionary = std::make_unique<TyDbDictionary>();
     TyDbObjectId dictionaryId;
-    if (const Tyrn::ErrorStatus es = database()->addTyDbObject(dictionaryId, pDictionary); es != Tyrn::eOk) {
-        delete pDictionary;
+    if (const Tyrn::ErrorStatus es = database()->addTyDbObject(dictionaryId, pNewDictionary.get()); es != Tyrn::eOk)
         return es;
-    }
+    TyDbDictionary* pDictionary = pNewDictionary.release();
     pDictionary->setOwnerId(objectId());
     pDictionary->close();
     mpImp->mExtensionDictionary = dictionaryId;

@@ -1,9 +1,13 @@
 #include "db/TyDbVisualStyle.h"
 
 #include "TyDbCurveFiling.h"
+#include "TyDbIdMappingImp.h"
 
+#include "db/TyDbDictionary.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
+#include "db/TyDbIdMapping.h"
+#include "db/TyDbObjectPointer.h"
 #include "rx/TyRxClass.h"
 
 #include <utility>
@@ -53,6 +57,22 @@ Tyrn::ErrorStatus TyDbVisualStyle::setType(TyGiVisualStyle::Type type)
 TyGiVisualStyle TyDbVisualStyle::giVisualStyle() const
 {
     return TyGiVisualStyle(type());
+}
+
+Tyrn::ErrorStatus TyDbVisualStyle::subWblockClone(TyRxObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                                 bool isPrimary) const
+{
+    pClone = nullptr;
+    const TyDbDictionary* pStyles = TyDbDictionary::cast(pOwner);
+    if (!pStyles || idMap.imp()->isClone(pStyles->objectId()))
+        return TyDbObject::subWblockClone(pOwner, pClone, idMap, isPrimary);
+    accessTyDbObjectForRead<TyDbDictionary> pOwnStyles(ownerId());
+    TyString name;
+    TyDbObjectId existing;
+    if (pOwnStyles.openStatus() == Tyrn::eOk && pOwnStyles->nameAt(objectId(), name) == Tyrn::eOk
+        && pStyles->getAt(name.constPtr(), existing) == Tyrn::eOk)
+        return idMap.assign(TyDbIdPair(objectId(), existing, false, isPrimary, true));
+    return TyDbObject::subWblockClone(pOwner, pClone, idMap, isPrimary);
 }
 
 Tyrn::ErrorStatus TyDbVisualStyle::dwgOutFields(TyDbDwgFiler* pFiler) const

@@ -22,6 +22,8 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace Sweep = TyHvAllocationSweep;
 
@@ -213,9 +215,9 @@ protected:
 void MappingsOpenSweep::sweepOpen(bool asText)
 {
     fill();
-    const TyString path = tyFromPosixPath((std::filesystem::temp_directory_path() /
-                                           (asText ? "tyhv-mappings-sweep.dxf" : "tyhv-mappings-sweep.dwg"))
-                                              .string());
+    // A name of this process's own, so that sweeps run side by side never share the file.
+    const std::string name = "tyhv-mappings-sweep-" + std::to_string(::getpid()) + (asText ? ".dxf" : ".dwg");
+    const TyString path = tyFromPosixPath((std::filesystem::temp_directory_path() / name).string());
     const TyString againPath = tyFromPosixPath(tyToPosixPath(path) + ".again");
     const std::vector<uint8_t> reference = savedBytes(db(), asText, path);
     for (Sweep::Source source : Sweep::kSources) {

@@ -1,5 +1,6 @@
 // The shaded view image: its class, both filings, its pixels beside its record, its audit, the
 // placement it keeps when moved, and its exclusive-viewport extension.
+#include "TyHvAllocationSweep.h"
 #include "TyHvCaseFolder.h"
 #include "TyHvHost.h"
 #include "TyHvWholeRecordChecks.h"
@@ -11,6 +12,7 @@
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbRecordingDraw.h"
 #include "db/TyDbXrecord.h"
 #include "ge/TyGeMatrix3d.h"
 #include "gi/TyGiImageBGRA32.h"
@@ -428,4 +430,203 @@ TEST_F(ViewRepImageTest, ExclusiveViewportExtensionAnswersTheOwnerViewport)
         EXPECT_EQ(pExtension->setOwnerViewport(s.nullEntity ? nullptr : pImage.object(), s.viewport), s.expected);
         EXPECT_EQ(pImage->ownerViewportId(), s.expected == Tyrn::eOk ? other : owner);
     }
+}
+
+// The store runs under the out-of-memory guard: whichever allocation fails, nothing is thrown
+// and the image ends with its new pixels or without any, never with a size its bytes lack.
+TEST_F(ViewRepImageTest, AStoreThatRunsOutOfMemoryLeavesTheImageWithoutPixels)
+{
+    const std::vector<uint8_t> pixels = pixelsOf(40, 8);
+    const TyDbObjectId viewportId = addViewport();
+    // Replacing stored pixels makes nothing with operator new: only the platform heap can fail.
+    struct Case {
+        const char* what;
+        bool replacing;
+        TyHvAllocationSweep::Source source;
+    };
+    const Case cases[] = {
+        {"first pixels, platform heap", false, TyHvAllocationSweep::Source::Heap},
+        {"first pixels, operator new", false, TyHvAllocationSweep::Source::OperatorNew},
+        {"replacing pixels, platform heap", true, TyHvAllocationSweep::Source::Heap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbObjectId imageId;
+        const uint64_t runs = TyHvAllocationSweep::sweep(
+            c.source,
+            [&] {
+                imageId = addImage(viewportId);
+                if (c.replacing)
+                    setPixels(imageId, 1, 1);
+            },
+            [&] {
+                TyDbObjectPointer<TyDbViewRepImage> pImage(imageId, TyDb::kForWrite);
+                pImage->setImageData(TyGiImageBGRA32(40, 8, pixels.data()));
+                return Tyrn::eOk;
+            },
+            [&](uint64_t n, const TyHvAllocationSweep::Outcome& outcome) {
+                SCOPED_TRACE(n);
+                EXPECT_FALSE(outcome.threw);
+                TyDbObjectPointer<TyDbViewRepImage> pImage(imageId, TyDb::kForRead);
+                const std::unique_ptr<uint8_t[]> pStored = pImage->getRawImageBytes();
+                if (pImage->getPixelWidth() == 0) {
+                    EXPECT_EQ(pImage->getPixelHeight(), 0u);
+                    EXPECT_EQ(pStored, nullptr);
+                    return;
+                }
+                EXPECT_EQ(bytesOf(pStored, pixels.size()), pixels);
+            });
+        EXPECT_GT(runs, 0u);
+    }
+}
+
+// What a viewport (or, without one, every viewport) gets of the image: the rasters drawn.
+std::vector<TyDbRecordingDraw::Primitive> drawnIn(TyDbEntity* pImage, const TyDbObjectId& viewportId,
+                                                  TyGiRegenType regenType = kTyGiStandardDisplay)
+{
+    TyDbRecordingDraw draw(viewportId, regenType);
+    draw.drawEntity(pImage);
+    return draw.primitives();
+}
+
+TEST_F(ViewRepImageTest, DrawsItsPixelsOverItsRectangleOnlyInItsOwnerViewport)
+{
+    const TyDbObjectId owner = addViewport();
+    const TyDbObjectId imageId = addImage(owner);
+    setPixels(imageId, 3, 2);
+    TyDbObjectPointer<TyDbViewRepImage> pImage(imageId, TyDb::kForRead);
+
+    const std::vector<TyDbRecordingDraw::Primitive> drawn = drawnIn(pImage.object(), owner);
+    ASSERT_EQ(drawn.size(), 1u);
+    const TyDbRecordingDraw::Primitive& raster = drawn[0];
+    EXPECT_EQ(raster.kind, TyDbRecordingDraw::Primitive::kImage);
+    ASSERT_EQ(raster.points.size(), 1u);
+    EXPECT_TRUE(raster.points[0].isEqualTo(TyGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(raster.uVector.isEqualTo(TyGeVector3d(8, 0, 0)));
+    EXPECT_TRUE(raster.vVector.isEqualTo(TyGeVector3d(0, 6, 0)));
+    EXPECT_EQ(raster.pixelWidth, 3u);
+    EXPECT_EQ(raster.pixelHeight, 2u);
+    EXPECT_EQ(raster.transparencyMode, TyGiGeometry::kTransparency8Bit);
+    EXPECT_EQ(raster.pixels, pixelsOf(3, 2));
+
+    EXPECT_TRUE(drawnIn(pImage.object(), addViewport()).empty());
+    // A drawing for every viewport leaves the image to each of them.
+    TyDbRecordingDraw everywhere;
+    EXPECT_FALSE(pImage->worldDraw(&everywhere));
+}
+
+TEST_F(ViewRepImageTest, ThePlacementMovesTheRectangleThatIsDrawn)
+{
+    const TyDbObjectId owner = addViewport();
+    const TyDbObjectId imageId = addImage(owner);
+    setPixels(imageId, 1, 1);
+    TyDbObjectPointer<TyDbViewRepImage> pImage(imageId, TyDb::kForWrite);
+    TyGeMatrix3d placement;
+    placement.setToScaling(2.0);
+    placement = TyGeMatrix3d().setToTranslation(TyGeVector3d(5, 5, 0)) * placement;
+    pImage->setModelCoordinate(placement);
+    const std::vector<TyDbRecordingDraw::Primitive> drawn = drawnIn(pImage.object(), owner);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_TRUE(drawn[0].points[0].isEqualTo(TyGePoint3d(5, 5, 0)));
+    EXPECT_TRUE(drawn[0].uVector.isEqualTo(TyGeVector3d(16, 0, 0)));
+    EXPECT_TRUE(drawn[0].vVector.isEqualTo(TyGeVector3d(0, 12, 0)));
+}
+
+// The pixel size comes from the record, the bytes from the binary data: only bytes that match
+// the size are handed to the raster, whatever the size's byte count is in 32 bits.
+TEST_F(ViewRepImageTest, NothingIsDrawnWithoutPixelsThatMatchThePixelSize)
+{
+    struct Case {
+        const char* what;
+        uint32_t pixelWidth;
+        uint32_t pixelHeight;
+        size_t storedBytes;
+    };
+    const Case cases[] = {
+        {"pixel size 0 x 0", 0, 0, 0},
+        {"fewer bytes than the size needs", 2, 2, 12},
+        {"a size of 2^32 bytes, 0 in 32 bits", 65536, 16384, 0},
+        {"a size of 2^32 + 16 bytes, 16 in 32 bits", 1, 1073741828, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TyDbObjectId owner = addViewport();
+        TyDbObjectPointer<TyDbViewRepImage> pImage(addImage(owner), TyDb::kForWrite);
+        const std::vector<uint8_t> stored(c.storedBytes, 200);
+        ASSERT_EQ(tydbSetBinaryData(pImage.object(), u"TYRN_VIEWREPIMAGE_PIXELDATA", stored.data(),
+                                    int64_t(stored.size())),
+                  Tyrn::eOk);
+        TyDbMemoryDwgFiler filer(db());
+        ASSERT_EQ(pImage->TyDbEntity::dwgOutFields(&filer), Tyrn::eOk);
+        filer.writeUInt16(0);
+        filer.writeSoftPointerId(owner);
+        filer.writePoint3d(TyGePoint3d(4, 3, 0));
+        filer.writeDouble(8);
+        filer.writeDouble(6);
+        filer.writeUInt32(c.pixelWidth);
+        filer.writeUInt32(c.pixelHeight);
+        filer.rewind();
+        ASSERT_EQ(pImage->dwgInFields(&filer), Tyrn::eOk);
+        EXPECT_TRUE(drawnIn(pImage.object(), owner).empty());
+    }
+}
+
+TEST_F(ViewRepImageTest, InACloudDesignDocumentOnlyAVisiblePictureIsDrawnAndNotWhileHeldBack)
+{
+    struct Case {
+        const char* what;
+        bool cloudDocument;
+        bool suspended;
+        uint8_t lastAlpha;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"cloud, one pixel above alpha 0", true, false, 1, true},
+        {"cloud, fully transparent", true, false, 0, false},
+        {"cloud, held back", true, true, 255, false},
+        {"not cloud, fully transparent", false, false, 0, true},
+        {"not cloud, held back", false, true, 255, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TyDbObjectId owner = addViewport();
+        TyDbObjectPointer<TyDbViewRepImage> pImage(addImage(owner), TyDb::kForWrite);
+        std::vector<uint8_t> pixels = pixelsOf(2, 2, 0);
+        pixels.back() = c.lastAlpha;
+        pImage->setImageData(TyGiImageBGRA32(2, 2, pixels.data()));
+        tySetIsLumbraDoc(c.cloudDocument);
+        tySetApplicationStateSuspended(c.suspended);
+        EXPECT_EQ(drawnIn(pImage.object(), owner).size(), c.drawn ? 1u : 0u);
+        tySetIsLumbraDoc(false);
+        tySetApplicationStateSuspended(false);
+    }
+}
+
+// A copy outside any database (a drag preview) draws from the pixels it was given.
+TEST_F(ViewRepImageTest, ACopyOutsideTheDatabaseDrawsItsCachedPixelsExceptForAProxyPicture)
+{
+    TyDbViewRepImage copy;
+    copy.setCenterPoint(TyGePoint3d(1, 1, 0));
+    copy.setWidth(2);
+    copy.setHeight(2);
+    TyDbMemoryDwgFiler filer;
+    ASSERT_EQ(copy.TyDbEntity::dwgOutFields(&filer), Tyrn::eOk);
+    filer.writeUInt16(0);
+    filer.writeSoftPointerId(TyDbObjectId());
+    filer.writePoint3d(TyGePoint3d(1, 1, 0));
+    filer.writeDouble(2);
+    filer.writeDouble(2);
+    filer.writeUInt32(1);
+    filer.writeUInt32(1);
+    filer.rewind();
+    ASSERT_EQ(copy.dwgInFields(&filer), Tyrn::eOk);
+    const std::vector<uint8_t> pixel = pixelsOf(1, 1);
+    copy.setRawImageBytes(std::unique_ptr<uint8_t[]>(new uint8_t[4]{pixel[0], pixel[1], pixel[2], pixel[3]}));
+
+    const std::vector<TyDbRecordingDraw::Primitive> drawn = drawnIn(&copy, TyDbObjectId());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].pixels, pixel);
+    EXPECT_TRUE(drawnIn(&copy, TyDbObjectId(), kTyGiForProxyPicture).empty());
+    TyDbRecordingDraw proxy(TyDbObjectId(), kTyGiForProxyPicture);
+    EXPECT_TRUE(copy.worldDraw(&proxy));
 }

@@ -9,6 +9,8 @@
 #include "ViewRepFilingSupport.h"
 #include "ViewTransformsSupport.h"
 
+#include "action/TyDbAssocViewRepActionBody.h"
+#include "action/TyDbAssocViewRepActionFactory.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCurve.h"
 #include "db/TyDbObjectPointer.h"
@@ -22,11 +24,19 @@
 #include "viewrep/TyDbViewRepInfo.h"
 #include "viewutil/TyDbViewRepUtilTempDir.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
+#include "viewutil/TyHvPerfUtilForTests.h"
+#include "TyScopedEnvironment.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+
+// Reaches the action body's dirty flags.
+class TyDbAssocViewRepActionBodyTestPeer {
+public:
+    static uint32_t dirtyFlags(const TyDbAssocViewRepActionBody& body) { return body.mDirtyFlags; }
+};
 
 namespace {
 
@@ -94,6 +104,21 @@ protected:
         for (const TyDbObjectId& id : pBlock->entityIds())
             curves += !id.isErased() && id.objectClass()->isDerivedFrom(TyDbCurve::desc()) ? 1 : 0;
         return curves;
+    }
+
+    // Gives the view, closed for the while, the action the factory makes for its border, and
+    // opens the view for write again.
+    TyDbObjectId addAction()
+    {
+        const TyDbObjectId borderId = imp().viewBorderId();
+        closeView();
+        TyDbObjectId bodyId;
+        TyDbObjectId actionId;
+        EXPECT_EQ(TyDbAssocViewRepActionFactory::instance()->createViewRepActionBodyInstance(
+                      borderId, TyDbObjectId(), mViewId, bodyId, actionId),
+                  Tyrn::eOk);
+        freshlyOpened(mViewId);
+        return bodyId;
     }
 
     TyDbObjectId mViewportId;
@@ -211,4 +236,93 @@ TEST_F(ViewRepGenerationTest, OnlyAnImageFileInTheTemporaryFolderIsDeleted)
         EXPECT_EQ(generate(resultWithImage(c.present, c.headerPath(caseFolder.path()))), Tyrn::eOk);
         EXPECT_EQ(!std::filesystem::exists(file), c.deleted);
     }
+}
+
+TEST_F(ViewRepGenerationTest, ARegenerationIsTimedUnderItsSourceAndTheResultsLabel)
+{
+    ScopedEnvironment environment;
+    environment.set("_BRN_QVD_PERFORMANCE", "1");
+    TyHvPerfUtil::resetPerfTimingLogForTests();
+    const struct {
+        const char* name;
+        bool cloudSource;
+        const char* logFile;
+    } cases[] = {
+        {"cloud design", true, "QVD_Lumbra_Front.csv"},
+        {"no source", false, "QVD__Front.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TyHvCaseFolder caseFolder;
+        TyDbViewRepUtil::resetTempDirForTests();
+        std::filesystem::create_directories(caseFolder.tempFolder());
+        ASSERT_EQ(buildBlocks(), Tyrn::eOk);
+        if (c.cloudSource) {
+            auto* pSource = new TyHvTestLumbraSource;
+            TyDbObjectId sourceId;
+            ASSERT_EQ(mpDatabase->addTyDbObject(sourceId, pSource), Tyrn::eOk);
+            pSource->close();
+            imp().setSourceId(sourceId);
+        }
+        EXPECT_EQ(generate(resultWithImage(false, TyString())), Tyrn::eOk);
+        std::ifstream log(caseFolder.tempFolder() / c.logFile);
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        const size_t begin = text.find("TYRN_Begin_Results");
+        EXPECT_NE(begin, std::string::npos);
+        EXPECT_NE(text.find("TYRN_End_Results", begin), std::string::npos);
+        imp().setSourceId(TyDbObjectId());
+    }
+    TyHvPerfUtil::resetPerfTimingLogForTests();
+}
+
+TEST_F(ViewRepGenerationTest, AScaleChangeMarksTheViewsActionScaleChanged)
+{
+    ASSERT_EQ(buildBlocks(), Tyrn::eOk);
+    ASSERT_EQ(generate(resultWithImage(false, TyString())), Tyrn::eOk);
+    const TyDbObjectId bodyId = addAction();
+    imp().setScale(2.0);
+    EXPECT_EQ(imp().updateViewportScale(1.0), Tyrn::eOk);
+    closeView();
+    TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody(bodyId, TyDb::kForRead);
+    ASSERT_EQ(pBody.openStatus(), Tyrn::eOk);
+    EXPECT_NE(TyDbAssocViewRepActionBodyTestPeer::dirtyFlags(*pBody) & TyDbAssocViewRepActionBody::kViewScaleDirty,
+              0u);
+}
+
+TEST_F(ViewRepGenerationTest, AnOlderViewMovesIntoANewSketchBlock)
+{
+    // An older drawing's view: its view block reference lies in model space.
+    TyDbObjectId viewBlockId;
+    {
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(mpDatabase->blockTableId(), TyDb::kForWrite);
+        auto* pBlock = new TyDbBlockTableRecord;
+        pBlock->setName(u"*U");
+        ASSERT_EQ(pBlocks->add(viewBlockId, pBlock), Tyrn::eOk);
+        pBlock->close();
+    }
+    auto* pReference = new TyDbViewRepBlockReference(TyGePoint3d::kOrigin, viewBlockId);
+    pReference->setOwnerViewportId(mViewportId);
+    TyDbObjectId viewReferenceId;
+    {
+        TyDbObjectPointer<TyDbBlockTableRecord> pSpace(mpDatabase->modelSpaceId(), TyDb::kForWrite);
+        ASSERT_EQ(pSpace->appendTyDbEntity(viewReferenceId, pReference), Tyrn::eOk);
+        pReference->close();
+    }
+    TyDbImpViewRepTestPeer::setViewBlockReferenceId(imp(), viewReferenceId);
+    ASSERT_EQ(imp().updateViewBorder(), Tyrn::eOk);
+    // The action's top parameter needs a block reference to start from: the view block
+    // reference stands in until the migration.
+    TyDbImpViewRepTestPeer::setSketchManager(imp(), new TyRxSketchManager(mViewId, viewReferenceId));
+    addAction();
+
+    EXPECT_EQ(imp().migrateToSketchBlock(), Tyrn::eOk);
+    const TyDbObjectId sketchReferenceId = imp().blockReference();
+    ASSERT_FALSE(sketchReferenceId.isNull());
+    TyDbObjectPointer<TyDbViewRepBlockReference> pSketch(sketchReferenceId, TyDb::kForRead);
+    ASSERT_EQ(pSketch.openStatus(), Tyrn::eOk);
+    EXPECT_EQ(pSketch->ownerId(), mpDatabase->modelSpaceId());
+    EXPECT_EQ(pSketch->ownerViewportId(), mViewportId);
+    TyDbObjectPointer<TyDbViewRepBlockReference> pView(viewReferenceId, TyDb::kForRead);
+    EXPECT_EQ(pView->ownerId(), pSketch->blockTableRecord());
+    EXPECT_EQ(imp().viewportId(), mViewportId);
 }

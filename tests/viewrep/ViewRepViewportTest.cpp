@@ -4,7 +4,10 @@
 #include "ViewRepFilingSupport.h"
 #include "ViewTransformsSupport.h"
 
+#include "border/TyDbViewBorder.h"
 #include "db/TyDbBlockTable.h"
+#include "db/TyDbDatabase.h"
+#include "db/TyDbHandle.h"
 #include "db/TyDbLayout.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
@@ -112,10 +115,40 @@ public:
 
     double unitFactor() { return TyDbViewRepUtil::getUnitConversionFactor(mpDatabase.get()); }
 
+    // Sizes the viewport on the sheet: 80 wide and 40 high about (100, 80).
+    void sizeViewport()
+    {
+        TyDbObjectPointer<TyDbViewport> pViewport(mViewportId, TyDb::kForWrite);
+        ASSERT_EQ(pViewport->setWidth(80), Tyrn::eOk);
+        ASSERT_EQ(pViewport->setHeight(40), Tyrn::eOk);
+    }
+
+    bool borderCorners(TyGePoint3d& corner1, TyGePoint3d& corner2)
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(imp().viewBorderId(), TyDb::kForRead);
+        return pBorder.openStatus() == Tyrn::eOk && pBorder->getSize(corner1, corner2) == Tyrn::eOk;
+    }
+
+    int bordersInPaperSpace()
+    {
+        TyDbObjectPointer<TyDbBlockTableRecord> pSpace(mpDatabase->paperSpaceId(), TyDb::kForRead);
+        int borders = 0;
+        for (const TyDbObjectId& id : pSpace->entityIds())
+            borders += !id.isErased() && id.objectClass() == TyDbViewBorder::desc() ? 1 : 0;
+        return borders;
+    }
+
     TyDbObjectId mViewportId;
 };
 
 // A camera from +z whose up vector points along -x: the view's x axis is the world's y axis.
+TyGeTol loose()
+{
+    TyGeTol tol;
+    tol.setEqualPoint(1e-9);
+    return tol;
+}
+
 void setTurnedCamera(ViewTransformsTest& test)
 {
     test.setCamera(TyGePoint3d(1, 2, 10), TyGePoint3d(1, 2, 0), TyGeVector3d(-1, 0, 0));
@@ -263,4 +296,93 @@ TEST_F(ViewRepViewportTest, MovingSketchConstraintsNeedsTheViewportAndASketchMan
     EXPECT_EQ(imp().updateSketchConstraintGroups(), Tyrn::eOk);
     TyDbImpViewRepTestPeer::setViewBlockReferenceId(imp(), TyDbObjectId());
     EXPECT_NE(imp().updateSketchConstraintGroups(), Tyrn::eOk);
+}
+
+struct BorderSizeCase {
+    const char* name;
+    bool emptyTree;
+    TyDb::MeasurementValue measurement;
+    double width;
+    double height;
+};
+
+TEST_F(ViewRepViewportTest, TheBorderIsMadeOnceAroundTheViewportAndSizedForAViewWithoutGeometry)
+{
+    const BorderSizeCase cases[] = {
+        {"view without a tree", false, TyDb::kMetric, 80, 40},
+        {"empty tree, metric", true, TyDb::kMetric, 50, 50},
+        {"empty tree, imperial", true, TyDb::kEnglish, 1.968503937007874, 1.968503937007874},
+    };
+    sizeViewport();
+    TyDbObjectId firstBorderId;
+    for (const BorderSizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(mpDatabase->setMeasurement(c.measurement), Tyrn::eOk);
+        if (c.emptyTree)
+            TyDbImpViewRepTestPeer::logical(imp());
+        else
+            TyDbImpViewRepTestPeer::deleteLogical(imp());
+        EXPECT_EQ(imp().updateViewBorder(), Tyrn::eOk);
+        if (firstBorderId.isNull())
+            firstBorderId = imp().viewBorderId();
+        EXPECT_EQ(imp().viewBorderId(), firstBorderId);
+        TyGePoint3d corner1;
+        TyGePoint3d corner2;
+        ASSERT_TRUE(borderCorners(corner1, corner2));
+        EXPECT_TRUE(corner1.isEqualTo(TyGePoint3d(100 - c.width / 2, 80 - c.height / 2, 0)));
+        EXPECT_TRUE(corner2.isEqualTo(TyGePoint3d(100 + c.width / 2, 80 + c.height / 2, 0)));
+        EXPECT_EQ(bordersInPaperSpace(), 1);
+    }
+    TyDbObjectPointer<TyDbViewBorder> pBorder(firstBorderId, TyDb::kForRead);
+    EXPECT_EQ(pBorder->viewportId(), mViewportId);
+    EXPECT_EQ(pBorder->layerId(), mpDatabase->clayer());
+}
+
+TEST_F(ViewRepViewportTest, ANewBorderTheLayoutRefusesIsAnsweredAndTheViewStaysWithoutOne)
+{
+    sizeViewport();
+    // The drawing has no handle left to give: every new object is refused.
+    TyDbObjectId lastId;
+    ASSERT_EQ(mpDatabase->getTyDbObjectId(lastId, true, TyDbHandle(UINT64_MAX - 1)), Tyrn::eOk);
+    EXPECT_EQ(imp().updateViewBorder(), Tyrn::eOutOfMemory);
+    EXPECT_TRUE(imp().viewBorderId().isNull());
+    EXPECT_EQ(bordersInPaperSpace(), 0);
+}
+
+TEST_F(ViewRepViewportTest, DoublingTheScaleScalesTheBorderAboutTheViewportCentre)
+{
+    sizeViewport();
+    imp().setScale(1.0);
+    ASSERT_EQ(imp().updateViewBorder(), Tyrn::eOk);
+    // The border scales the frame within its offset from the view's geometry.
+    const double offset = TyDbViewRepUtil::getViewBorderOffset(imp().layoutId());
+    const double width = 2 * (80 - offset) + offset;
+    const double height = 2 * (40 - offset) + offset;
+    imp().setScale(2.0);
+    EXPECT_EQ(imp().updateViewportScale(1.0), Tyrn::eOk);
+    TyGePoint3d corner1;
+    TyGePoint3d corner2;
+    ASSERT_TRUE(borderCorners(corner1, corner2));
+    EXPECT_TRUE(corner1.isEqualTo(TyGePoint3d(100 - width / 2, 80 - height / 2, 0), loose()));
+    EXPECT_TRUE(corner2.isEqualTo(TyGePoint3d(100 + width / 2, 80 + height / 2, 0), loose()));
+    EXPECT_EQ(imp().scale(false), 2.0);
+}
+
+TEST_F(ViewRepViewportTest, AScaleChangeFromOrToAScaleThatCannotDivideIsRefusedAndChangesNothing)
+{
+    sizeViewport();
+    ASSERT_EQ(imp().updateViewBorder(), Tyrn::eOk);
+    const double unusable[] = {0.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (const double scale : unusable) {
+        SCOPED_TRACE(scale);
+        for (const bool previous : {true, false}) {
+            imp().setScale(previous ? 2.0 : scale);
+            EXPECT_EQ(imp().updateViewportScale(previous ? scale : 1.0), Tyrn::eInvalidInput);
+            TyGePoint3d corner1;
+            TyGePoint3d corner2;
+            ASSERT_TRUE(borderCorners(corner1, corner2));
+            EXPECT_TRUE(corner1.isEqualTo(TyGePoint3d(60, 60, 0)));
+            EXPECT_TRUE(corner2.isEqualTo(TyGePoint3d(140, 100, 0)));
+        }
+    }
 }

@@ -164,8 +164,9 @@ public:
     Tyrn::ErrorStatus deepCloneObjects(const TyDbObjectIdArray& ids, TyDbObjectId ownerId, TyDbIdMapping& idMap);
     // The same into another database (the owner's), following hard pointers too. The fixed
     // objects of this database (named-objects dictionary, symbol tables, model and paper space,
-    // layout dictionary) stand for their counterparts in the destination, and a symbol table
-    // record stands for the destination's record of the same name when there is one; ids into
+    // layout and visual-style dictionaries) stand for their counterparts in the destination, and
+    // a symbol table record or a visual style stands for the destination's one of the same name
+    // when there is one; ids into
     // this database that nothing cloned become null. eWrongDatabase for objects of another
     // database than this one.
     Tyrn::ErrorStatus wblockCloneObjects(const TyDbObjectIdArray& ids, TyDbObjectId ownerId, TyDbIdMapping& idMap);

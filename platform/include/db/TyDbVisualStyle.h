@@ -37,6 +37,13 @@ public:
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
 
+protected:
+    // A style wblock-cloned into the destination's visual-style dictionary stands for the style
+    // of the same name there when it has one (the map then holds that style, not cloned), so
+    // that a drawing receiving viewports keeps its own styles.
+    Tyrn::ErrorStatus subWblockClone(TyRxObject* pOwner, TyDbObject*& pClone, TyDbIdMapping& idMap,
+                                     bool isPrimary) const override;
+
 private:
     TyString mDescription;
     TyGiVisualStyle::Type mType = TyGiVisualStyle::kEmptyStyle;

@@ -28,8 +28,9 @@ enum TyGiRegenType : int {
     kTyGiForProxyPicture = 6,
 };
 
-// The primitives of a drawing, in the coordinates of the block the entity lies in. Each answers
-// true when the context stopped the drawing (the entity then draws nothing more).
+// The primitives of a drawing, in the coordinates of the block the entity lies in. Each primitive
+// answers true when the context stopped the drawing (the entity then draws nothing more); `draw`
+// of a nested entity answers false then.
 class TyGiGeometry {
 public:
     // How the alpha bytes of a raster are used.

@@ -1,9 +1,12 @@
-// The drawing's visual styles: the standard ones a new drawing holds, and that a saved drawing
-// opens with them in both forms.
+// The drawing's visual styles: the standard ones a new drawing holds, that a saved drawing opens
+// with them in both forms, and that viewports copied into another drawing take its styles.
 #include "TyDbTestFixture.h"
 
+#include "db/TyDbBlockTable.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbIdMapping.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbViewport.h"
 #include "db/TyDbVisualStyle.h"
 
 #include <map>
@@ -55,6 +58,50 @@ TEST_F(VisualStyles, ADrawingWithoutTheDictionaryAnswersNoId)
     EXPECT_TRUE(db()->visualStyleDictionaryId().isNull());
     TyDbDatabase empty(false);
     EXPECT_TRUE(empty.visualStyleDictionaryId().isNull());
+}
+
+TEST_F(VisualStyles, AViewportCopiedIntoAnotherDrawingTakesItsStyleOfTheSameName)
+{
+    const auto styleNamed = [](const TyDbDatabase* pDatabase, const char16_t* name) {
+        TyDbObjectPointer<TyDbDictionary> pStyles(pDatabase->visualStyleDictionaryId(), TyDb::kForRead);
+        TyDbObjectId id;
+        pStyles->getAt(name, id);
+        return id;
+    };
+    TyDbObjectId ownStyle;
+    {
+        TyDbObjectPointer<TyDbDictionary> pStyles(db()->visualStyleDictionaryId(), TyDb::kForWrite);
+        auto* pStyle = new TyDbVisualStyle;
+        pStyle->setType(TyGiVisualStyle::kShaded);
+        ASSERT_EQ(pStyles->setAt(u"Own", pStyle, ownStyle), Tyrn::eOk);
+        pStyle->close();
+    }
+    TyDbObjectIdArray viewports;
+    for (const TyDbObjectId& style : {styleNamed(db(), kTyDbVisualStyle2DWireframe), ownStyle}) {
+        auto* pViewport = new TyDbViewport;
+        pViewport->setVisualStyle(style);
+        viewports.append(addToModelSpace(db(), pViewport));
+    }
+    TyDbDatabase destination;
+    const TyDbObjectId destinationStyles = destination.visualStyleDictionaryId();
+    const std::map<TyString, int> destinationBefore = stylesOf(&destination);
+
+    TyDbIdMapping idMap;
+    ASSERT_EQ(db()->wblockCloneObjects(viewports, destination.modelSpaceId(), idMap), Tyrn::eOk);
+
+    TyDbObjectPointer<TyDbBlockTableRecord> pSpace(destination.modelSpaceId(), TyDb::kForRead);
+    const TyDbObjectIdArray copies = pSpace->entityIds();
+    ASSERT_EQ(copies.length(), 2);
+    const auto styleOf = [](TyDbObjectId viewport) {
+        TyDbObjectPointer<TyDbViewport> pViewport(viewport, TyDb::kForRead);
+        return pViewport->visualStyle();
+    };
+    EXPECT_EQ(destination.visualStyleDictionaryId(), destinationStyles);
+    EXPECT_EQ(styleOf(copies[0]), styleNamed(&destination, kTyDbVisualStyle2DWireframe));
+    EXPECT_EQ(styleOf(copies[1]), styleNamed(&destination, u"Own"));
+    std::map<TyString, int> expected = destinationBefore;
+    expected[u"Own"] = TyGiVisualStyle::kShaded;
+    EXPECT_EQ(stylesOf(&destination), expected);
 }
 
 }

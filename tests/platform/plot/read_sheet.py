@@ -5,8 +5,9 @@ The SVG must be well-formed, in millimetres, turned over once so that y runs up,
 viewport ("viewport-<n>") and one for the sheet's own entities ("paper"). Every curve is a polyline
 of at least two points with a positive pen width and a valid dash pattern, lying inside the frame
 of its viewport when the frame is drawn, and inside the page. Every raster is a PNG image embedded
-as a data URI, of the size it was drawn with. The curves, rasters and dashed curves of each group
-are counted and compared with what the command line expects.
+as a data URI, of the size and with the pixels it was drawn with. The curves, rasters (their sizes and pixels, red,
+green, blue and alpha in hexadecimal) and dashed curves of each group are compared with what the
+command line expects.
 
   read_sheet.py --sample <program> ...   runs the program with the path of the SVG to write
   read_sheet.py --host <tyhost> ...      runs the host program's default scenario writing the SVG
@@ -19,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+import zlib
 
 SVG = "{http://www.w3.org/2000/svg}"
 XLINK_HREF = "{http://www.w3.org/1999/xlink}href"
@@ -51,14 +53,54 @@ def points_of(element):
     return points
 
 
-def png_size(href):
+def chunks_of(data):
+    position = len(PNG_SIGNATURE)
+    while position + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        yield kind, data[position + 8:position + 8 + length]
+        position += 12 + length
+
+
+def unfiltered(rows, width):
+    """The pixel bytes of 8-bit RGBA rows, each behind its filter byte, with the filters undone."""
+    stride = width * 4
+    previous = bytearray(stride)
+    pixels = bytearray()
+    for start in range(0, len(rows), stride + 1):
+        kind, row = rows[start], bytearray(rows[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = row[i - 4] if i >= 4 else 0
+            up = previous[i]
+            corner = previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                row[i] = (row[i] + left) & 255
+            elif kind == 2:
+                row[i] = (row[i] + up) & 255
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                estimate = left + up - corner
+                nearest = min((abs(estimate - left), 0, left), (abs(estimate - up), 1, up),
+                              (abs(estimate - corner), 2, corner))[2]
+                row[i] = (row[i] + nearest) & 255
+        pixels += row
+        previous = row
+    return bytes(pixels)
+
+
+def png_image(href):
+    """Width, height and RGBA pixels of an embedded PNG image."""
     prefix = "data:image/png;base64,"
     check(href is not None and href.startswith(prefix), "a raster is not an embedded PNG image")
     data = base64.b64decode(href[len(prefix):], validate=True)
     check(data.startswith(PNG_SIGNATURE), "an embedded raster does not start as a PNG file does")
-    check(data[12:16] == b"IHDR", "an embedded PNG image has no header chunk first")
-    width, height = struct.unpack(">II", data[16:24])
-    return width, height
+    chunks = list(chunks_of(data))
+    check(chunks and chunks[0][0] == b"IHDR", "an embedded PNG image has no header chunk first")
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[0][1][:10])
+    check(depth == 8 and colour == 6, "an embedded PNG image is not 8-bit red, green, blue and alpha")
+    rows = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
+    check(len(rows) == height * (width * 4 + 1), "an embedded PNG image holds rows of another size")
+    return width, height, unfiltered(rows, width)
 
 
 def check_pen(curve, where):
@@ -92,7 +134,7 @@ def inside(point, box):
 def read_group(group, page, clip_ids):
     where = group.get("id")
     box = frame_box(group, where)
-    counts = {"curves": 0, "dashed": 0, "rasters": []}
+    counts = {"curves": 0, "dashed": 0, "rasters": [], "pixels": []}
     for curve in group.iter(SVG + "polyline"):
         if curve.get("class") != "curve":
             continue
@@ -108,8 +150,9 @@ def read_group(group, page, clip_ids):
         check(reference == "" or reference[5:-1] in clip_ids, f"{where} clips by {reference!r}, which is not there")
     for image in group.iter(SVG + "image"):
         check(image.get("class") == "raster", f"{where} holds an image that is not a raster")
-        width, height = png_size(image.get(XLINK_HREF) or image.get("href"))
+        width, height, pixels = png_image(image.get(XLINK_HREF) or image.get("href"))
         counts["rasters"].append(f"{width}x{height}")
+        counts["pixels"].append(pixels.hex())
     return counts
 
 
@@ -150,6 +193,9 @@ def compare(groups, arguments):
     check(found_curves == expectations(arguments.curves), f"curves per group: {found_curves}")
     found_rasters = {name: ",".join(counts["rasters"]) for name, counts in groups.items() if counts["rasters"]}
     check(found_rasters == expectations(arguments.rasters), f"rasters per group: {found_rasters}")
+    if arguments.pixels is not None:
+        found_pixels = {name: ",".join(counts["pixels"]) for name, counts in groups.items() if counts["pixels"]}
+        check(found_pixels == expectations(arguments.pixels), f"raster pixels per group: {found_pixels}")
     if arguments.dashed is not None:
         found_dashed = {name: str(counts["dashed"]) for name, counts in groups.items() if counts["dashed"]}
         check(found_dashed == expectations(arguments.dashed), f"dashed curves per group: {found_dashed}")
@@ -157,6 +203,7 @@ def compare(groups, arguments):
 
 def run(command, folder):
     environment = dict(os.environ, TMP=folder, TEMP=folder)
+    command = [os.path.abspath(command[0])] + command[1:]
     done = subprocess.run(command, cwd=folder, env=environment, capture_output=True, text=True)
     check(done.returncode == 0, f"{command[0]} ended with {done.returncode}:\n{done.stdout}{done.stderr}")
 
@@ -169,6 +216,7 @@ def main():
     parser.add_argument("--curves", nargs="*")
     parser.add_argument("--rasters", nargs="*")
     parser.add_argument("--dashed", nargs="*")
+    parser.add_argument("--pixels", nargs="*")
     arguments = parser.parse_args()
     with tempfile.TemporaryDirectory() as folder:
         sheet = os.path.join(folder, "sheet.svg")
