@@ -44,15 +44,19 @@ const char* const kDefaultRun = "scenario default\n"
                                 "load TyDezirOzoObj.omod: ok\n"
                                 "load TyHostUi.pmod: ok\n"
                                 "make drawing: ok\n"
-                                "make view from plate_base.hvr: ok (6 curves)\n"
-                                "make view from plate_projected.hvr: ok (5 curves)\n"
-                                "make view from plate_section.hvr: ok (10 curves)\n"
-                                "make view from plate_detail.hvr: ok (6 curves)\n"
+                                "prepare sheet Layout1: ok\n"
+                                "make base view from plate_base.hvr: ok (6 lines, 0 arcs, 0 not drawn)\n"
+                                "make projected view from plate_projected.hvr: ok (4 lines, 1 arc, 0 not drawn)\n"
+                                "make section view from plate_section.hvr: ok (8 lines, 2 arcs, 0 not drawn)\n"
+                                "make detail view from plate_detail.hvr: ok (4 lines, 2 arcs, 2 not drawn)\n"
                                 "save drawing: ok\n"
                                 "open drawing: ok\n"
                                 "check drawing: ok\n"
                                 "check views: ok (4 views of 6, 5, 10, 6 curves)\n"
-                                "plot sheet: ok (35 strokes)\n"
+                                "update views from the moved-hole results: ok (every curve entity reused)\n"
+                                "edit base view style: ok (6 lines, 0 arcs, 2 not drawn)\n"
+                                "save edited drawing: ok\n"
+                                "plot sheet: ok (27 strokes)\n"
                                 "close drawings: ok\n"
                                 "unload TyHostUi.pmod: ok\n"
                                 "unload TyDezirOzoObj.omod: ok\n";
@@ -110,16 +114,16 @@ TEST_F(HostProgram, DefaultScenarioLeavesOnlyThePictureOfTheSheetBehind)
     EXPECT_EQ(left, std::vector<std::filesystem::path>{defaultSheet()});
 }
 
-// The sheet's frame, and in each viewport the curves of a view of the plate: the base view's
-// outline and the hole's hidden lines, the top view's outline and hole, the section's two cut
-// rectangles and the far halves of the hole's circles, the detail's edges, hidden lines and
-// boundary arcs.
+// The sheet's frame, and in each view's main viewport the curves it draws: the base view's
+// outline (its hidden lines edited away), the top view's outline and hole, the section's two cut
+// rectangles and the far halves of the hole's circles, the detail's edges and hidden lines (its
+// full boundary stands for its boundary arcs).
 TEST_F(HostProgram, ThePictureOfTheSheetHoldsTheCurvesOfEveryView)
 {
     ASSERT_EQ(runProgram(tyhost(), "", mFolder).exitCode, 0);
     const std::string svg = contentsOf(defaultSheet());
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-    const std::map<std::string, int> expected = {{"paper", 4}, {"viewport-1", 6}, {"viewport-2", 5}, {"viewport-3", 10}, {"viewport-4", 6}};
+    const std::map<std::string, int> expected = {{"paper", 4}, {"viewport-2", 4}, {"viewport-4", 5}, {"viewport-6", 10}, {"viewport-8", 4}};
     EXPECT_EQ(curvesPerGroup(svg), expected);
 }
 

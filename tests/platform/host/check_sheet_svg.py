@@ -14,16 +14,17 @@ import xml.etree.ElementTree as ElementTree
 
 SVG = "{http://www.w3.org/2000/svg}"
 
-# Each view: where its middle lies on the sheet (millimetres, y up), the curves it draws and the
-# width and height they cover: the base view's outline and the hole's two hidden lines, the top
-# view's outline and hole, the section's two cut rectangles and the far halves of the hole's
-# circles, and the detail at 2:1, the edges inside its circle, the hidden lines and the circle's
-# two arcs on the plate.
+# Each view: where its middle lies on the sheet (millimetres, y up), the curves it draws after the
+# scenario moved the hole and edited the base view to visible edges only, and the width and
+# height they cover. The base view draws its outline but no longer the hole's hidden lines; the
+# top view its outline and hole; the section its two cut rectangles and the far halves of the
+# hole's circles; the detail, at 2:1, the edges inside its circle and the hole's hidden lines,
+# its boundary arcs being left to its full boundary.
 VIEWS = {
-    "base view": {"centre": (110.0, 150.0), "curves": 6, "size": (100.0, 10.0)},
+    "base view": {"centre": (110.0, 150.0), "curves": 4, "size": (100.0, 10.0)},
     "projected view": {"centre": (110.0, 230.0), "curves": 5, "size": (100.0, 60.0)},
     "section view": {"centre": (280.0, 150.0), "curves": 10, "size": (100.0, 10.0)},
-    "detail view": {"centre": (290.0, 60.0), "curves": 6, "size": (100.0, 20.0)},
+    "detail view": {"centre": (290.0, 60.0), "curves": 4, "size": (97.980, 20.0)},
 }
 TOLERANCE = 0.01
 
