@@ -28,6 +28,7 @@
 #include "rx/TyRxModuleLoader.h"
 #include "win/TyWindows.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -436,6 +437,14 @@ TyHostStep checkDrawing(DefaultRun& run)
     return checkMarker(db);
 }
 
+// The handles the view's contents hold: those of its first curves when it has more than they
+// can hold.
+std::vector<uint64_t> handlesOf(const TyHostUi::ViewContents& contents)
+{
+    const int32_t held = std::min(contents.curveCount, TyHostUi::kMaxViewCurves);
+    return std::vector<uint64_t>(contents.curveHandles, contents.curveHandles + held);
+}
+
 // Every view came back whole, with the curves it was made with, and no other view is there.
 TyHostStep checkViews(DefaultRun& run)
 {
@@ -447,7 +456,7 @@ TyHostStep checkViews(DefaultRun& run)
         const PlateViewOnSheet& expected = kPlateViews[size_t(view)];
         if (TyHostStep check = checkContents(contents, expected, expected.invisible); !check.ok)
             return check;
-        run.curveHandles[size_t(view)].assign(contents.curveHandles, contents.curveHandles + contents.curveCount);
+        run.curveHandles[size_t(view)] = handlesOf(contents);
         found += (view ? ", " : "") + std::to_string(contents.curveCount);
     }
     return TyHostStep::succeeded(std::to_string(TyHostUi::kPlateViewCount) + " views of " + found + " curves");
@@ -470,8 +479,7 @@ TyHostStep updateViews(DefaultRun& run)
             return read;
         if (TyHostStep check = checkContents(contents, expected, expected.invisible); !check.ok)
             return check;
-        const std::vector<uint64_t> handles(contents.curveHandles, contents.curveHandles + contents.curveCount);
-        if (handles != run.curveHandles[size_t(view)])
+        if (handlesOf(contents) != run.curveHandles[size_t(view)])
             return TyHostStep::failed(std::string(expected.name) + " has curves of new entities");
     }
     return TyHostStep::succeeded("every curve entity reused");
@@ -492,8 +500,7 @@ TyHostStep editBaseViewStyle(DefaultRun& run)
     const PlateViewOnSheet& expected = kPlateViews[TyHostUi::kPlateBase];
     if (TyHostStep check = checkContents(contents, expected, expected.invisible + kBaseHiddenLines); !check.ok)
         return check;
-    const std::vector<uint64_t> handles(contents.curveHandles, contents.curveHandles + contents.curveCount);
-    if (handles != run.curveHandles[TyHostUi::kPlateBase])
+    if (handlesOf(contents) != run.curveHandles[TyHostUi::kPlateBase])
         return TyHostStep::failed("the base view has curves of new entities");
     return TyHostStep::succeeded(contentsText(contents));
 }

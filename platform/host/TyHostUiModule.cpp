@@ -266,7 +266,8 @@ void readBlocks(const TyDbViewRep& view, TyHostUi::ViewContents& contents)
     contents.viewBlock = !pViewBlock->blockTableRecord().isNull() && pViewBlock->ownerViewportId() == view.viewportId();
     TyDbObjectPointer<TyDbBlockReference> pSketchBlock(view.blockReference(), TyDb::kForRead);
     contents.sketchBlock = pSketchBlock.openStatus() == Tyrn::eOk
-        && pSketchBlock->blockTableRecord() == pViewBlock->ownerId() && pSketchBlock->ownerId() == view.database()->modelSpaceId();
+        && pSketchBlock->blockTableRecord() == pViewBlock->ownerId()
+        && pSketchBlock->ownerId() == view.database()->modelSpaceId();
     readCurves(pViewBlock->blockTableRecord(), contents);
 }
 
