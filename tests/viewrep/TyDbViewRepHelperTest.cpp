@@ -129,11 +129,15 @@ TEST_F(ViewRepGeneration, AFailedGenerationLeavesNoHalfBuiltView)
     // A layout that is not one: the viewports cannot be made, after the companions were.
     record.info().setLayoutId(mpDatabase->modelSpaceId());
     const std::set<uint64_t> before = liveHandles();
+    const uint64_t seed = mpDatabase->handseed().value();
     TyDbObjectId viewId;
     const Tyrn::ErrorStatus es = TyDbViewRepHelper::createViewRep(&record.info(), viewId);
-    EXPECT_NE(es, Tyrn::eOk);
+    EXPECT_EQ(es, Tyrn::eNotThatKindOfClass);
     EXPECT_TRUE(viewId.isNull());
     EXPECT_EQ(liveHandles(), before);
+    EXPECT_EQ(mpDatabase->handseed().value(), seed);
+    // The drawing is as good as before: the next view is made in full.
+    createBaseView();
 }
 
 TEST_F(ViewRepGeneration, UpdatingWithTheSameBasePointRegeneratesInPlace)
