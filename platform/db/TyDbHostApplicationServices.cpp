@@ -2,15 +2,18 @@
 
 #include "TyDbCloneFilers.h"
 #include "TyDbCurveClasses.h"
+#include "TyDbModelerBody.h"
 #include "db/TyDb3dSolid.h"
 #include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
+#include "db/TyDbCompositionManager.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDatabaseReactor.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbDimAssoc.h"
 #include "db/TyDbDocumentFileNames.h"
+#include "db/TyDbDocumentManager.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"
@@ -106,6 +109,7 @@ void tydbInitHost()
     TyDbProxyObject::rxInit();
     TyDbObjectReactor::rxInit();
     TyDbDatabaseReactor::rxInit();
+    TyDbCompositionReactor::rxInit();
     TyDbLayoutManagerReactor::rxInit();
     TyDbDatabase::rxInit();
     TyDbDwgFiler::rxInit();
@@ -118,6 +122,7 @@ void tydbInitHost()
     TyDbIdXlateFiler::rxInit();
     tyrxBuildClassHierarchy();
     tydbInitExclusiveViewports();
+    tydbInitModelerBodies();
 }
 
 void tydbResetHostForTests()
@@ -126,4 +131,6 @@ void tydbResetHostForTests()
     tydbLayoutManager()->reset();
     tydbResetDocumentFileNames();
     tydbResetExclusiveViewportsForTests();
+    tydbResetCompositionManagerForTests();
+    tyapDocManager()->reset();
 }
