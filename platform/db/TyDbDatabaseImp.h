@@ -44,7 +44,7 @@ struct TyDbDatabase::Imp {
         Settings mSettings;
         TyDbObjectId mClayer;
         TyDbObjectId mActiveLayout;
-        bool mModified;
+        int16_t mDbmod;
     };
     // The state an object of the database had before its first change inside a take-back
     // scope: its filed fields (none when they could not be filed) and whether it was erased.
