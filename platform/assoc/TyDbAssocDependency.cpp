@@ -140,6 +140,21 @@ Tyrn::ErrorStatus TyDbAssocDependency::getDependenciesOnObject(const TyDbObject*
     return Tyrn::eOk;
 }
 
+Tyrn::ErrorStatus TyDbAssocDependency::notifyDependenciesOnObject(const TyDbObject* pObject, TyDbAssocStatus status)
+{
+    if (!isKnownStatus(status))
+        return Tyrn::eInvalidInput;
+    TyDbObjectIdArray dependencyIds;
+    if (const Tyrn::ErrorStatus es = getDependenciesOnObject(pObject, true, true, dependencyIds); es != Tyrn::eOk)
+        return es;
+    for (const TyDbObjectId& id : dependencyIds) {
+        TyDbObjectPointer<TyDbAssocDependency> pDependency(id, TyDb::kForWrite);
+        if (pDependency.openStatus() == Tyrn::eOk)
+            pDependency->setStatus(status, true);
+    }
+    return Tyrn::eOk;
+}
+
 void TyDbAssocDependency::modified(const TyDbObject*)
 {
     markChangedFromNotification();
