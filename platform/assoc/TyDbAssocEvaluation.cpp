@@ -39,6 +39,12 @@ std::vector<TyDbAssocAction*>& actionsBeingEvaluated()
     return sActions;
 }
 
+std::vector<TyDbObjectId>& actionsInEvaluation()
+{
+    static std::vector<TyDbObjectId> sActions;
+    return sActions;
+}
+
 TyAssocCombinedCallback& globalMultiCallback()
 {
     static TyAssocCombinedCallback sMulti(nullptr);
@@ -190,10 +196,20 @@ TyDbAssocAction* tyassocActionBeingEvaluated()
 
 Tyrn::ErrorStatus TyAssocEvaluator::evaluate(TyDbObjectId actionId, TyDbAssocEvaluationCallback& callback)
 {
-    TyDbObjectPointer<TyDbAssocAction> pAction(actionId, TyDb::kForWrite);
-    if (pAction.openStatus() != Tyrn::eOk)
-        return pAction.openStatus();
-    return pAction->evaluateWith(callback);
+    actionsInEvaluation().push_back(actionId);
+    Tyrn::ErrorStatus es = Tyrn::eOk;
+    {
+        TyDbObjectPointer<TyDbAssocAction> pAction(actionId, TyDb::kForWrite);
+        es = pAction.openStatus() == Tyrn::eOk ? pAction->evaluateWith(callback) : pAction.openStatus();
+    }
+    actionsInEvaluation().pop_back();
+    return es;
+}
+
+bool tyassocIsActionInEvaluation(TyDbObjectId actionId)
+{
+    return std::find(actionsInEvaluation().begin(), actionsInEvaluation().end(), actionId)
+        != actionsInEvaluation().end();
 }
 
 void tyassocResetEvaluationForTests()

@@ -66,8 +66,14 @@ TyDbAssocAction* tyassocActionBeingEvaluated();
 
 struct TyAssocEvaluator {
     // Opens the action for write and evaluates it under the callback of the running evaluation.
+    // Until it is closed again the dependencies on it hear nothing of its changes: its readers
+    // were marked before the pass, and a reader in a cycle evaluated before it would otherwise
+    // be left changed.
     static Tyrn::ErrorStatus evaluate(TyDbObjectId actionId, TyDbAssocEvaluationCallback& callback);
 };
+
+// Whether the action is one a network or a drag evaluates now (until it is closed again).
+bool tyassocIsActionInEvaluation(TyDbObjectId actionId);
 
 // Puts the global callbacks and running evaluations back to none (tests).
 void tyassocResetEvaluationForTests();
