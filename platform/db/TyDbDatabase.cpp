@@ -18,6 +18,8 @@
 #include "rx/TyRxClass.h"
 #include "rx/TyRxEvent.h"
 
+#include <cmath>
+
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbDatabase, TyRxObject);
 
 // ----- Handle table
@@ -385,6 +387,19 @@ Tyrn::ErrorStatus TyDbDatabase::setClayer(TyDbObjectId layerId)
         return Tyrn::eInvalidInput;
     mpImp->mClayer = layerId;
     mpImp->mModified = true;
+    return Tyrn::eOk;
+}
+
+double TyDbDatabase::ltscale() const
+{
+    return mpImp->mLtscale;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::setLtscale(double scale)
+{
+    if (!std::isfinite(scale) || scale <= 0.0)
+        return Tyrn::eInvalidInput;
+    mpImp->mLtscale = scale;
     return Tyrn::eOk;
 }
 
