@@ -253,6 +253,8 @@ TyDbDatabase::~TyDbDatabase()
     tydbNotifyDatabaseGoodbye(this);
     if (tydbHostApplicationServices()->workingDatabase() == this)
         tydbHostApplicationServices()->setWorkingDatabase(nullptr);
+    if (tydbHostApplicationServices()->currentDocumentDatabase() == this)
+        tydbHostApplicationServices()->setCurrentDocumentDatabase(nullptr);
     mpImp->clear();
     delete mpImp;
 }

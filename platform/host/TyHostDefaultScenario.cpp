@@ -88,6 +88,7 @@ struct DefaultRun {
         if (moduleLoaded)
             tyrxUnloadModule(kModule);
         tydbHostApplicationServices()->setWorkingDatabase(nullptr);
+        tydbHostApplicationServices()->setCurrentDocumentDatabase(nullptr);
         tydbHostApplicationServices()->setInternalApplicationInterface(nullptr);
         if (!drawingPath.isEmpty())
             DeleteFileW(drawingPath);
@@ -102,6 +103,7 @@ TyHostStep startHost(DefaultRun& run)
     tyrxBuildClassHierarchy();
     run.pWorkingDatabase = std::make_unique<TyDbDatabase>();
     tydbHostApplicationServices()->setWorkingDatabase(run.pWorkingDatabase.get());
+    tydbHostApplicationServices()->setCurrentDocumentDatabase(run.pWorkingDatabase.get());
     tydbHostApplicationServices()->setInternalApplicationInterface(&run.hostProgram);
     return TyHostStep::succeeded();
 }

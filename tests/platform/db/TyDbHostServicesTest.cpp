@@ -97,8 +97,10 @@ TEST_F(HostServicesTest, ADestroyedWorkingDatabaseIsNoLongerTheWorkingDatabase)
 {
     auto pDrawing = std::make_unique<TyDbDatabase>();
     tydbHostApplicationServices()->setWorkingDatabase(pDrawing.get());
+    tydbHostApplicationServices()->setCurrentDocumentDatabase(pDrawing.get());
     pDrawing.reset();
     EXPECT_EQ(tydbHostApplicationServices()->workingDatabase(), nullptr);
+    EXPECT_EQ(tydbHostApplicationServices()->currentDocumentDatabase(), nullptr);
 }
 
 TEST_F(HostServicesTest, TheResourceFolderEndsWithABackslash)
