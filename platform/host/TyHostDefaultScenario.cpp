@@ -105,6 +105,7 @@ struct DefaultRun {
         if (moduleLoaded)
             tyrxUnloadModule(kModule);
         tydbHostApplicationServices()->setWorkingDatabase(nullptr);
+        tydbHostApplicationServices()->setCurrentDocumentDatabase(nullptr);
         tydbHostApplicationServices()->setInternalApplicationInterface(nullptr);
         if (!drawingPath.isEmpty())
             DeleteFileW(drawingPath);
@@ -119,6 +120,7 @@ TyHostStep startHost(DefaultRun& run)
     tyrxBuildClassHierarchy();
     run.pWorkingDatabase = std::make_unique<TyDbDatabase>();
     tydbHostApplicationServices()->setWorkingDatabase(run.pWorkingDatabase.get());
+    tydbHostApplicationServices()->setCurrentDocumentDatabase(run.pWorkingDatabase.get());
     tydbHostApplicationServices()->setInternalApplicationInterface(&run.hostProgram);
     return TyHostStep::succeeded();
 }
