@@ -95,12 +95,13 @@ protected:
         AssocTest::TearDown();
     }
 
-    // A new action with an evaluation body in model space's network.
-    TyDbObjectId action(const std::string& name)
+    // A new action with an evaluation body in the network of the block (model space when null).
+    TyDbObjectId action(const std::string& name, TyDbObjectId blockId = TyDbObjectId())
     {
         TyDbObjectId actionId;
         TyDbObjectId bodyId;
-        EXPECT_EQ(TyDbAssocAction::createActionAndActionBody(db()->modelSpaceId(), EvalBody::desc(), actionId, bodyId),
+        EXPECT_EQ(TyDbAssocAction::createActionAndActionBody(blockId.isNull() ? db()->modelSpaceId() : blockId,
+                                                             EvalBody::desc(), actionId, bodyId),
                   Tyrn::eOk);
         mWorld.names[actionId] = name;
         mBodies[actionId] = bodyId;
@@ -217,6 +218,24 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"ACycleInNetworkOrder", {"AB", "BA"}, "B", "A B"},
                       OrderCase{"ACycleAfterWhatItReads", {"AB", "BA", "A=D"}, "D", "D A B"}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+// The paper-space network comes first in the top-level network, but its action reads one of
+// model space: the model-space network is evaluated first.
+TEST_F(EvaluationTest, NestedNetworksAreEvaluatedAfterTheNetworksTheirActionsRead)
+{
+    const TyDbObjectId onPaper = action("paper", db()->paperSpaceId());
+    const TyDbObjectId inModel = action("model");
+    const TyDbObjectId unrelated = action("unrelated", db()->paperSpaceId());
+    depend(onPaper, inModel, true, false);
+    settle();
+    setStatus(inModel, kChangedDirectlyAssocStatus);
+
+    ASSERT_EQ(TyDbAssocManager::evaluateTopLevelNetwork(db()), Tyrn::eOk);
+
+    EXPECT_EQ(evaluated(), "model paper");
+    EXPECT_EQ(statusOf(onPaper), kIsUpToDateAssocStatus);
+    EXPECT_EQ(statusOf(unrelated), kIsUpToDateAssocStatus);
+}
 
 TEST_F(EvaluationTest, NetworksTellBeginAndEndAroundTheirActions)
 {
