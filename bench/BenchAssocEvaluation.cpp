@@ -182,10 +182,15 @@ void BM_DragWithFollowers(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         TyDbAssocDragDriver drag;
-        drag.start({drawing.line()});
-        for (int i = 1; i <= kSamples; ++i)
-            drag.sample(TyGeMatrix3d::translation(TyGeVector3d(0.01 * i, 0, 0)));
-        drag.end();
+        Tyrn::ErrorStatus es = drag.start({drawing.line()});
+        for (int i = 1; i <= kSamples && es == Tyrn::eOk; ++i)
+            es = drag.sample(TyGeMatrix3d::translation(TyGeVector3d(0.01 * i, 0, 0)));
+        if (es == Tyrn::eOk)
+            es = drag.end();
+        if (es != Tyrn::eOk) {
+            state.SkipWithError("the drag failed");
+            return;
+        }
         rounds.push_back(secondsSince(start));
         state.SetIterationTime(rounds.back());
         const auto baselineStart = std::chrono::steady_clock::now();
