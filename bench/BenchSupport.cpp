@@ -25,10 +25,11 @@ double median(std::vector<double> values)
 
 }
 
-std::vector<uint8_t> resultOfEdges(int edgeCount)
+std::vector<uint8_t> resultOfEdges(int edgeCount, uint64_t sourceViewId)
 {
     TyHvResultStreamWriter writer;
     TyHvResultStreamWriter::Header header;
+    header.sourceDrawingViewId = sourceViewId;
     header.label = u"Bench";
     header.eye = TyGePoint3d(0, 0, 100);
     header.upVector = TyGeVector3d(0, 1, 0);
