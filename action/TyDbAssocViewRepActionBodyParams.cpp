@@ -166,7 +166,8 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setCurrentAndParentViewport(const 
         return es;
     TyDbObjectId topBlockReferenceId;
     {
-        TyDbObjectPointer<TyDbViewRep> pView(mViewRepId, TyDb::kForRead);
+        // A view being made is open for write while its action is: it is read as it is.
+        accessTyDbObjectForRead<TyDbViewRep> pView(mViewRepId);
         if (pView.openStatus() != Tyrn::eOk)
             return pView.openStatus();
         topBlockReferenceId = TyDbImpViewRep::of(pView)->blockReference();

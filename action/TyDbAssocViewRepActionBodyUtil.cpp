@@ -116,11 +116,12 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::viewRepIdByViewportId(const Ty
     viewRepIdsOnLayout(layoutBlockId, viewIds);
     Tyrn::ErrorStatus status = Tyrn::eOk;
     for (const TyDbObjectId& candidateId : viewIds) {
-        TyDbObjectPointer<TyDbViewRep> pView(candidateId, TyDb::kForRead);
+        // A view being generated or edited is open for write: it is read as it is.
+        accessTyDbObjectForRead<TyDbViewRep> pView(candidateId);
         status = pView.openStatus();
         if (status != Tyrn::eOk)
             continue;
-        const TyDbImpViewRep* pImp = TyDbImpViewRep::of(pView);
+        const TyDbImpViewRep* pImp = TyDbImpViewRep::of(pView.object());
         if (pImp->viewportId() == viewportId || pImp->getImageViewportId() == viewportId) {
             viewRepId = candidateId;
             break;

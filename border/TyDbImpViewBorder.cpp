@@ -158,7 +158,8 @@ Tyrn::ErrorStatus TyDbImpViewBorder::setSize(const TyGePoint3d& corner1, const T
     mpOwner->assertWriteEnabled();
     tyhvSetRectangle(mOutline, corner1, corner2);
     const TyDbObjectId viewId = viewRepId();
-    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+    // The view may be open for write, as it is while it is generated: it is read as it is.
+    accessTyDbObjectForRead<TyDbViewRep> pView(viewId);
     if (pView.openStatus() == Tyrn::eOk && hasFreeSketches(*TyDbImpViewRep::of(pView)))
         return Tyrn::eOk;
     const TyGePoint2d center = centerPoint(false);

@@ -76,7 +76,8 @@ Tyrn::ErrorStatus TyDbImpViewBorder::computeViewExtents(const TyGeMatrix3d& tran
     if (const Tyrn::ErrorStatus es = TyDbAssocViewRepActionBodyUtil::viewRepIdByViewportId(mViewportId, viewId);
         es != Tyrn::eOk)
         return es;
-    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+    // The view may be open for write, as it is while it is edited: it is read as it is.
+    accessTyDbObjectForRead<TyDbViewRep> pView(viewId);
     if (pView.openStatus() != Tyrn::eOk)
         return pView.openStatus();
     TyDbObjectPointer<TyDbBlockReference> pSketchReference(TyDbImpViewRep::of(pView)->blockReference(),

@@ -37,28 +37,12 @@ private:
     LPOLESTR mpText;
 };
 
-// A new object that entering it into the dictionary added to the drawing but did not enter (the
-// dictionary adds it first) is erased, so that no live object outside the tree stays behind.
-void eraseIfLeftOut(TyDbObject* pObject, const TyDbDictionary* pTarget)
-{
-    if (!pObject->objectId().isNull() && !pTarget->has(pObject->objectId()))
-        pObject->erase();
-}
-
-// Enters a new object under the key, or leaves nothing of it live in the drawing.
+// Enters a new object under the key. An object the dictionary added to the drawing but did not
+// enter, when it fails part way, is the caller's scope's to take back.
 Tyrn::ErrorStatus enter(TyDbDictionary* pTarget, const TyString& key, TyDbObject* pObject)
 {
-    Tyrn::ErrorStatus es = Tyrn::eOk;
-    try {
-        TyDbObjectId id;
-        es = pTarget->setAt(key, pObject, id);
-    } catch (...) {
-        eraseIfLeftOut(pObject, pTarget);
-        throw;
-    }
-    if (es != Tyrn::eOk)
-        eraseIfLeftOut(pObject, pTarget);
-    return es;
+    TyDbObjectId id;
+    return pTarget->setAt(key, pObject, id);
 }
 
 Tyrn::ErrorStatus addStream(TyDbDictionary* pTarget, const TyString& key, int32_t length, const uint8_t* pBytes)

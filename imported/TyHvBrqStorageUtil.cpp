@@ -7,7 +7,6 @@
 #include "imported/TyDbBrqStorage.h"
 #include "imported/TyDbBrqVersion.h"
 #include "TyHvBrqPacking.h"
-#include "TyHvBrqShared.h"
 #include "TyHvBrqUnpacking.h"
 #include "TyHvComPtr.h"
 #include "pal/TyPal.h"
@@ -25,74 +24,40 @@ constexpr DWORD kCreateFileMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCL
 constexpr DWORD kPathBufferLength = MAX_PATH + 1;
 constexpr int kLastCounter = 999;
 
-// The document stored before back under the root key, unerased, after taking the key failed
-// part way: the dictionary may have entered the new tree and erased some of the old one.
-void putBack(TyDbDictionary* pNamedObjects, const TyDbObjectId& oldRootId)
-{
-    if (oldRootId.isNull())
-        return;
-    TyDbObjectPointer<TyDbObject> pOldRoot(oldRootId, TyDb::kForWrite, true);
-    if (pOldRoot.openStatus() != Tyrn::eOk)
-        return;
-    if (pOldRoot->isErased())
-        pOldRoot->erase(false);
-    TyDbObjectId id;
-    pNamedObjects->setAt(TyDbBrqStorage::dictionaryRootName(), pOldRoot.object(), id);
-}
-
 // Hands the finished tree to the named-objects dictionary under the root key; the document
-// stored before is erased as the key is taken, and put back when an allocation fails on the way.
+// stored before is erased as the key is taken.
 Tyrn::ErrorStatus putInPlace(TyDbDatabase* pDatabase, TyDbDictionary* pNewRoot)
 {
     TyDbObjectPointer<TyDbDictionary> pNamedObjects(pDatabase->namedObjectsDictionaryId(), TyDb::kForWrite);
     if (pNamedObjects.openStatus() != Tyrn::eOk)
         return pNamedObjects.openStatus();
-    TyDbObjectId oldRootId;
-    tyhvLiveEntry(pNamedObjects.object(), TyDbBrqStorage::dictionaryRootName(), oldRootId);
-    try {
-        TyDbObjectId id;
-        return pNamedObjects->setAt(TyDbBrqStorage::dictionaryRootName(), pNewRoot, id);
-    } catch (...) {
-        putBack(pNamedObjects.object(), oldRootId);
-        throw;
-    }
+    TyDbObjectId id;
+    return pNamedObjects->setAt(TyDbBrqStorage::dictionaryRootName(), pNewRoot, id);
 }
 
-// Adding an object to the drawing can fail after the object was given its id.
-void eraseIfAdded(TyDbObject* pObject)
-{
-    if (!pObject->objectId().isNull())
-        pObject->erase();
-}
-
-// The tree filled and handed over, or the first failure.
-Tyrn::ErrorStatus fillAndPutInPlace(TyDbDatabase* pDatabase, IStorage* pFile, TyDbDictionary* pNewRoot)
-{
-    if (const Tyrn::ErrorStatus es = tyhvPackStorage(pFile, pNewRoot); es != Tyrn::eOk)
-        return es;
-    TyDbBrqVersion::getVersionObj(pDatabase, true);
-    return putInPlace(pDatabase, pNewRoot);
-}
-
-// The new document is built in a dictionary of its own that no key names yet, so that the one
-// stored before stays whole until the new one is complete; a failure, by a status or by an
-// allocation's exception, erases the partial tree, so that no new live dictionary stays behind.
-Tyrn::ErrorStatus packAside(TyDbDatabase* pDatabase, IStorage* pFile)
+// The new document built in a dictionary of its own that no key names yet, then handed over, or
+// the first failure.
+Tyrn::ErrorStatus buildAndPutInPlace(TyDbDatabase* pDatabase, IStorage* pFile)
 {
     TyDbObjectPointer<TyDbDictionary> pNewRoot;
     pNewRoot.create();
-    Tyrn::ErrorStatus es = Tyrn::eOk;
-    try {
-        TyDbObjectId newRootId;
-        es = pDatabase->addTyDbObject(newRootId, pNewRoot.object());
-        if (es == Tyrn::eOk)
-            es = fillAndPutInPlace(pDatabase, pFile, pNewRoot.object());
-    } catch (...) {
-        eraseIfAdded(pNewRoot.object());
-        throw;
-    }
-    if (es != Tyrn::eOk)
-        eraseIfAdded(pNewRoot.object());
+    TyDbObjectId newRootId;
+    if (const Tyrn::ErrorStatus es = pDatabase->addTyDbObject(newRootId, pNewRoot.object()); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyhvPackStorage(pFile, pNewRoot.object()); es != Tyrn::eOk)
+        return es;
+    TyDbBrqVersion::getVersionObj(pDatabase, true);
+    return putInPlace(pDatabase, pNewRoot.object());
+}
+
+// Everything the pack changes is taken back when it fails, by a status or by an allocation's
+// exception: the document stored before stays as it was and the drawing saves as it did.
+Tyrn::ErrorStatus packAside(TyDbDatabase* pDatabase, IStorage* pFile)
+{
+    TyDbTakeBackScope takeBack(pDatabase);
+    const Tyrn::ErrorStatus es = buildAndPutInPlace(pDatabase, pFile);
+    if (es == Tyrn::eOk)
+        takeBack.keep();
     return es;
 }
 

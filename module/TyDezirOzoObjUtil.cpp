@@ -3,6 +3,7 @@
 
 #include "imported/TyDbHalvornMappingsUtil.h"
 #include "imported/TyDbRedirectionsHelper.h"
+#include "imported/TyHvBrqStorageUtil.h"
 
 bool TyDezirOzoObjUtil::hasBrontuleDezirOzoViews(TyDbDatabase* pDb)
 {
@@ -20,4 +21,31 @@ Tyrn::ErrorStatus TyDezirOzoObjUtil::getRedirectionsInfo(TyDbDatabase* pDb, TySt
 Tyrn::ErrorStatus TyDezirOzoObjUtil::setRedirectionsInfo(TyDbDatabase* pDb, const TyString& text)
 {
     return TyDbRedirectionsHelper::setRedirectionsInfo(pDb, text);
+}
+
+namespace {
+
+// Unpacks the stored document to a free name, in the drawing's folder or the temporary one.
+Tyrn::ErrorStatus unpackToFreeName(TyDbDatabase* pDb, bool useTempFolder, TyString& fileName)
+{
+    Tyrn::ErrorStatus nameStatus = Tyrn::eOk;
+    fileName = TyHvBrqStorageUtil::brqFileName(pDb, useTempFolder, true, &nameStatus);
+    if (fileName.isEmpty())
+        return nameStatus == Tyrn::eOk ? Tyrn::eFileAccessErr : nameStatus;
+    return TyHvBrqStorageUtil::unpack(pDb, fileName);
+}
+
+}
+
+Tyrn::ErrorStatus TyDezirOzoObjUtil::unpackBrontuleDrawingFile(TyDbDatabase* pDb, TyString& path)
+{
+    if (!pDb)
+        return Tyrn::eNoGeometry;
+    TyString fileName;
+    if (unpackToFreeName(pDb, false, fileName) != Tyrn::eOk) {
+        if (const Tyrn::ErrorStatus es = unpackToFreeName(pDb, true, fileName); es != Tyrn::eOk)
+            return es;
+    }
+    path = fileName;
+    return Tyrn::eOk;
 }

@@ -1,15 +1,21 @@
 // What a drawing view adds when the host audits, erases, undoes in part or clones it.
 #include "viewrep/TyDbImpViewRep.h"
 
+#include "action/TyDbAssocViewRepActionBody.h"
+#include "assoc/TyDbAssocNetwork.h"
 #include "border/TyDbViewBorder.h"
 #include "db/DbUtil.h"
 #include "db/TyDbAuditInfo.h"
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
+#include "db/TyDbIdMapping.h"
 #include "db/TyDbObjectPointer.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepImage.h"
 #include "rx/TyRxClass.h"
 #include "symbols/TyRxSketchManager.h"
+#include "viewutil/TyHalvornEventReactorMgr.h"
 
 namespace {
 
@@ -99,11 +105,38 @@ bool TyDbImpViewRep::unshadeForAudit(bool dropImageViewport)
     return true;
 }
 
-Tyrn::ErrorStatus TyDbImpViewRep::subErase(bool)
+Tyrn::ErrorStatus TyDbImpViewRep::subErase(bool erasing)
 {
-    // Not built yet: erasing the view's companions and telling the events interface (the view's
-    // erase and cloning protocol); the view is erased alone.
-    return Tyrn::eOk;
+    // Undo puts the companions back by itself: erasing them again would undo the undo.
+    if (!erasing || mpOwner->isUndoing())
+        return Tyrn::eOk;
+    TyDbDatabase* pDatabase = mpOwner->database();
+    if (pDatabase && pDatabase->isCurrentlyUndoing())
+        return Tyrn::eOk;
+    assertWrite();
+    ITyHalvornEventReactor* pEvents = TyHalvornEventReactorMgr::halvornEventReactor();
+    const bool notify = pEvents && (TyDbAssocViewRepActionBody::msEnableDeepCloneStack.empty() ||
+                                    TyDbAssocViewRepActionBody::isDeepCloneEnabled());
+    if (notify)
+        pEvents->onViewRepErasing(mpOwner);
+
+    eraseSelSet();
+    eraseViewRepSource();
+    eraseViewRepOrientation();
+    eraseViewRepOrientationDef();
+    eraseViewRepImageEntity();
+    eraseImageViewport();
+    Tyrn::ErrorStatus status = eraseViewRepCutDefinitions();
+    if (mpSketchManager)
+        status = eraseBlockReferenceAndBlockTableRecord(blockReference());
+
+    _deleteLogical();
+    _deleteSketchManager();
+    _deleteBodyManager(true);
+
+    if (notify)
+        pEvents->onViewRepErased(mpOwner);
+    return status;
 }
 
 // The only records a view writes are its sketch manager's; a code outside theirs is passed over.
@@ -117,16 +150,130 @@ Tyrn::ErrorStatus TyDbImpViewRep::applyPartialUndo(TyDbDwgFiler* pUndoFiler, TyR
     return mpSketchManager->applyPartialUndo(pUndoFiler, opcode);
 }
 
-Tyrn::ErrorStatus TyDbImpViewRep::subDeepClone(TyDbObject*, TyDbObject*&, TyDbIdMapping&, bool) const
+namespace {
+
+void appendIfSet(TyDbObjectIdArray& ids, const TyDbObjectId& id)
 {
-    // Not built yet: cloning the sketch block, the viewport and the shaded image with the view;
-    // the view is cloned alone.
+    if (!id.isNull())
+        ids.append(id);
+}
+
+bool isCopiedElsewhere(TyDb::DeepCloneType context)
+{
+    return context == TyDb::kDcInsert || context == TyDb::kDcInsertCopy;
+}
+
+// Whether the network of the layout that holds the viewport is mapped already: the layout is
+// being copied with its viewports then, and they are not the view's to clone.
+bool isLayoutNetworkMapped(const TyDbObjectId& viewportId, const TyDbIdMapping& idMap)
+{
+    TyDbObjectPointer<TyDbObject> pViewport(viewportId, TyDb::kForRead);
+    if (pViewport.openStatus() != Tyrn::eOk)
+        return false;
+    const TyDbObjectId networkId = TyDbAssocNetwork::getInstanceFromObject(pViewport->ownerId(), false, true);
+    TyDbIdPair pair(networkId);
+    return !networkId.isNull() && idMap.compute(pair);
+}
+
+// Clones the object into its own owner as a primary clone; a cloned block record becomes an
+// anonymous sketch block of the owner's block table.
+Tyrn::ErrorStatus deepCloneIntoOwner(const TyDbObjectId& id, TyDbIdMapping& idMap)
+{
+    TyDbObjectPointer<TyDbObject> pObject(id, TyDb::kForRead);
+    if (pObject.openStatus() != Tyrn::eOk)
+        return pObject.openStatus();
+    // The owner may be the one the view itself is cloned into, open for write already.
+    accessTyDbObjectForWrite<TyDbObject> pOwner(pObject->ownerId());
+    if (pOwner.openStatus() != Tyrn::eOk)
+        return pOwner.openStatus();
+    TyDbObject* pClone = nullptr;
+    if (const Tyrn::ErrorStatus es = pObject->deepClone(pOwner.object(), pClone, idMap, true); es != Tyrn::eOk)
+        return es;
+    if (!pClone)
+        return Tyrn::eOk;
+    TyDbBlockTableRecord* pBlock = TyDbBlockTableRecord::cast(pClone);
+    TyDbBlockTable* pTable = TyDbBlockTable::cast(pOwner.object());
+    if (pBlock && pTable && pBlock->setName(u"*S") == Tyrn::eOk)
+        pTable->add(pBlock);
+    pClone->close();
     return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus TyDbImpViewRep::subWblockClone(TyRxObject*, TyDbObject*&, TyDbIdMapping&, bool) const
+Tyrn::ErrorStatus wblockCloneInto(const TyDbObjectId& id, TyDbBlockTableRecord* pModelSpace, TyDbIdMapping& idMap)
 {
-    // Not built yet: cloning the sketch block reference and the shaded image with the view; a
-    // view without a sketch manager clones nothing more.
+    TyDbObjectPointer<TyDbObject> pObject(id, TyDb::kForRead);
+    if (pObject.openStatus() != Tyrn::eOk)
+        return pObject.openStatus();
+    TyDbObject* pClone = nullptr;
+    if (const Tyrn::ErrorStatus es = pObject->wblockClone(pModelSpace, pClone, idMap, true); es != Tyrn::eOk)
+        return es;
+    if (pClone)
+        pClone->close();
+    return Tyrn::eOk;
+}
+
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::subDeepClone(TyDbObject*, TyDbObject*& pClone, TyDbIdMapping& idMap, bool) const
+{
+    if (!pClone || isCopiedElsewhere(idMap.deepCloneContext()))
+        return Tyrn::eOk;
+    // What a view has not got is not cloned: a null id is left out.
+    TyDbObjectIdArray ids;
+    const TyDbObjectId sketchReferenceId = mpSketchManager ? mpSketchManager->sketchBlockReference() : TyDbObjectId();
+    if (!sketchReferenceId.isNull()) {
+        ids.append(sketchReferenceId);
+        // The blocks that could be collected go along; one that cannot be opened stops the
+        // cloning below when its turn comes.
+        TyDbObjectIdArray blockIds;
+        getAllBTRs(sketchReferenceId, blockIds);
+        ids.append(blockIds);
+    }
+    const TyDbObjectId mainViewportId = viewportId();
+    const bool viewportsFollow = !isLayoutNetworkMapped(mainViewportId, idMap);
+    if (viewportsFollow)
+        appendIfSet(ids, mainViewportId);
+    if (hasFlag(kShaded)) {
+        appendIfSet(ids, mImageEntityId);
+        if (viewportsFollow)
+            appendIfSet(ids, mImageViewportId);
+    }
+    for (const TyDbObjectId& id : ids) {
+        if (const Tyrn::ErrorStatus es = deepCloneIntoOwner(id, idMap); es != Tyrn::eOk)
+            return es;
+    }
+    ITyHalvornEventReactor* pEvents = TyHalvornEventReactorMgr::halvornEventReactor();
+    if (pEvents && TyDbAssocViewRepActionBody::isDeepCloneEnabled())
+        pEvents->onViewRepCloned(mpOwner, pClone, idMap);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::subWblockClone(TyRxObject*, TyDbObject*& pClone, TyDbIdMapping& idMap, bool) const
+{
+    if (!pClone || !mpSketchManager)
+        return Tyrn::eOk;
+    const TyDbObjectId sketchReferenceId = mpSketchManager->sketchBlockReference();
+    if (sketchReferenceId.isNull() || sketchReferenceId.isErased())
+        return Tyrn::eOk;
+    TyDbDatabase* pDestination = idMap.destDb() ? idMap.destDb() : pClone->database();
+    if (!pDestination)
+        return Tyrn::eNoDatabase;
+    TyDbObjectPointer<TyDbBlockTableRecord> pModelSpace(pDestination->modelSpaceId(), TyDb::kForRead);
+    if (pModelSpace.openStatus() != Tyrn::eOk)
+        return pModelSpace.openStatus();
+    if (const Tyrn::ErrorStatus es = pModelSpace->upgradeOpen(); es != Tyrn::eOk)
+        return es;
+    TyDbObjectIdArray ids{sketchReferenceId};
+    if (hasFlag(kShaded)) {
+        appendIfSet(ids, mImageEntityId);
+        appendIfSet(ids, mImageViewportId);
+    }
+    for (const TyDbObjectId& id : ids) {
+        if (const Tyrn::ErrorStatus es = wblockCloneInto(id, pModelSpace.object(), idMap); es != Tyrn::eOk)
+            return es;
+    }
+    ITyHalvornEventReactor* pEvents = TyHalvornEventReactorMgr::halvornEventReactor();
+    if (pEvents && TyDbAssocViewRepActionBody::isDeepCloneEnabled())
+        pEvents->onViewRepCloned(mpOwner, pClone, idMap);
     return Tyrn::eOk;
 }

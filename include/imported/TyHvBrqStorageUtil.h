@@ -12,8 +12,9 @@ namespace TyHvBrqStorageUtil {
 // Stores the compound file at `path` (Windows-style) in the drawing, replacing the document
 // stored before, and makes sure the version object exists. The new document is built beside
 // the old one and takes its place only when complete: on any failure, by a status or by an
-// allocation's exception (which pack lets out), the partial copy is erased, so that no new
-// live object stays behind, and the old document stays as it was. 72 when the file cannot be opened or read (a
+// allocation's exception (which pack lets out), everything the pack changed is taken back (the
+// partial copy removed entirely, its handles free again), so that the old document stays as it
+// was and the drawing saves byte for byte as before. 72 when the file cannot be opened or read (a
 // damaged file, a stream of 2^31 bytes or more, an element that does not open, an enumeration
 // that fails), eNoDatabase without a database; otherwise the host's status of the first
 // database operation that failed.

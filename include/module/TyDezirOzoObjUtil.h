@@ -19,8 +19,10 @@ public:
     // Stores the text, marked not applied, making the drawing's redirections object when missing.
     static Tyrn::ErrorStatus setRedirectionsInfo(TyDbDatabase* pDb, const TyString& text);
 
-    // Not built yet: unpackBrontuleDrawingFile, the writing of the stored drawing document to a
-    // free file name.
+    // Writes the stored drawing document to a free file name beside the drawing, or in the
+    // temporary folder when that fails, and answers the name used. eNoGeometry without a
+    // database; the second failure's status, with the path unchanged.
+    static Tyrn::ErrorStatus unpackBrontuleDrawingFile(TyDbDatabase* pDb, TyString& path);
 
     TyDezirOzoObjUtil() = delete;
 };

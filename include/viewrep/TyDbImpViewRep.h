@@ -24,6 +24,7 @@
 class TyDbAssocViewRepHatchManager;
 class TyDbAuditInfo;
 class TyDbBlockTableRecord;
+class TyDbDatabase;
 class TyDbDwgFiler;
 class TyDbDxfFiler;
 class TyDbIdMapping;
@@ -427,7 +428,81 @@ public:
     Tyrn::ErrorStatus eraseViewRepImageEntity();
     Tyrn::ErrorStatus eraseImageViewport();
 
+    // ----- Companions: the hatch manager the view's action keeps as its parameter; null for a
+    // view without an action or an action without one.
+    TyDbObjectId hatchManagerId() const;
+
+    // ----- Generation. The view is open for write.
+    // Builds a new view from the record and its first projection result: source, companions,
+    // image and main viewports, blocks, border, action, hatch manager, then the geometry and the
+    // local base point. eNoGeometry without a record or projection result; otherwise the first
+    // failing step's status, with what was made before it left in the drawing.
+    Tyrn::ErrorStatus generateGraphics(TyDbViewRepInfo* pInfo);
+    // Regenerates the geometry from a new projection result, keeping every object of the view;
+    // the view block reference (and the sketches) move only when the base point moved. The
+    // view's viewport is left off.
+    Tyrn::ErrorStatus updateGraphics(TyDbViewRepHiddenLineData* pData);
+    // Applies an edited record without new geometry: settings, edge visibility, border, scale
+    // and image. The viewport is switched off, and on again at the end when `restoreViewport`.
+    Tyrn::ErrorStatus editGraphics(const TyDbViewRepInfo* pInfo, bool restoreViewport);
+    // Copies the record's changeable settings into the view and, for a mechanical-design
+    // source, into the source.
+    Tyrn::ErrorStatus updateViewRepInfo(const TyDbViewRepInfo* pInfo);
+    // Makes the view's action, owning the view, and aligns it with the parent view.
+    Tyrn::ErrorStatus generateViewRepActionBody(TyDbViewRepInfo* pInfo);
+
 private:
+    // ----- Companions. The creators add each object to the record's database, owned by the
+    // view, and answer the owner assignment or the first failing step; eInvalidInput without a
+    // record. The erasers skip what they cannot open.
+    Tyrn::ErrorStatus createViewRepSource(TyDbViewRepInfo* pInfo);
+    // Only a model-space view gets a selection set: a projected view its parent's, another the
+    // selection set the design-view text names.
+    Tyrn::ErrorStatus createSelSet(TyDbViewRepInfo* pInfo);
+    Tyrn::ErrorStatus createViewRepOrientation(TyDbViewRepInfo* pInfo);
+    Tyrn::ErrorStatus createViewRepOrientationDef(TyDbViewRepInfo* pInfo);
+    // Makes the section or detail definition the record's view type needs on first use and
+    // brings its settings in line with the record, each written only when it differs.
+    Tyrn::ErrorStatus updateCutDefinition(const TyDbViewRepInfo* pInfo);
+    // A new hatch manager attached to the view's action; eNotApplicable, and nothing made, for a
+    // view without an action; eOk, and nothing made, when the action has one already.
+    Tyrn::ErrorStatus generateHatchManager(TyDbViewRepInfo* pInfo);
+    Tyrn::ErrorStatus attachHatchManagerToActionBody(const TyDbObjectId& hatchManagerId);
+    Tyrn::ErrorStatus eraseSelSet();
+    Tyrn::ErrorStatus eraseViewRepSource();
+    Tyrn::ErrorStatus eraseViewRepOrientation();
+    Tyrn::ErrorStatus eraseViewRepOrientationDef();
+    // The view is write-enabled by the caller.
+    Tyrn::ErrorStatus eraseViewRepCutDefinitions();
+    // The selection set the record's design-view text names by its handle: only for a view of
+    // model space and only an object of the model-space selection-set class; else null.
+    TyDbObjectId selSetOfDesignView(const TyDbViewRepInfo* pInfo) const;
+    Tyrn::ErrorStatus addOwnedCompanion(TyDbDatabase* pDatabase, TyDbObject* pObject, TyDbObjectId& id);
+    // The first cut definition of the class, made by `make` and appended when there is none.
+    Tyrn::ErrorStatus cutDefinitionFor(const TyRxClass* pClass, const TyDbViewRepInfo& info, TyDbObject* (*make)(),
+                                       TyDbObjectId& id);
+    Tyrn::ErrorStatus updateDetailDefinition(const TyDbViewRepInfo& info);
+    Tyrn::ErrorStatus updateSectionDefinition(const TyDbViewRepInfo& info);
+
+    // ----- Generation.
+    // Selection set, settings, cut definition, orientation definition and orientation.
+    Tyrn::ErrorStatus generateCompanions(TyDbViewRepInfo* pInfo);
+    // The exclusive image viewport, then the main viewport with the view's blocks around it.
+    Tyrn::ErrorStatus generateViewports(TyDbViewRepInfo* pInfo);
+    // A cloud-design section or detail view starts turned as its parent is.
+    void followCloudParentRotation(const TyDbViewRepInfo& info);
+    // Moves the view block reference (and the sketches with it) to the position unless it is
+    // there; the status of opening or upgrading the reference.
+    Tyrn::ErrorStatus placeViewBlockReference(const TyGePoint3d& position);
+    // The scale and annotation scale the border carries become the stored ones.
+    void takeScaleFromBorder();
+    // The record's scale when it differs from the border's; answers whether it did.
+    bool applyEditedScale(const TyDbViewRepInfo& info, double previousScale);
+    // The parent's scale for a view that inherits it; answers whether it was taken.
+    bool inheritParentScale(const TyDbViewRepInfo& info);
+    // Thaws in the viewport every layer frozen in it; the first failing step's status.
+    Tyrn::ErrorStatus thawViewportLayers(const TyDbObjectId& viewportId);
+
     friend class TyDbImpViewRepTestPeer;
     friend Tyrn::ErrorStatus tyhviRegenerateViewBlock(TyDbViewRep* pView, const TyDbObjectId& viewBlockId,
                                                       const TyDbViewRepHiddenLineData& result,

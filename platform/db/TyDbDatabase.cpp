@@ -59,7 +59,7 @@ void TyDbDatabase::Imp::forgetNewestStub() noexcept
 
 bool TyDbDatabase::Imp::holdsObjects() const
 {
-    return !mStubs.empty();
+    return !mStubsByHandle.empty();
 }
 
 void TyDbDatabase::Imp::emptyAfterFailedRead(const Settings& settings) noexcept

@@ -1,11 +1,14 @@
 #pragma once
 // The state behind TyDbDatabase: the handle table (one stub per handle, at stable addresses),
 // the handle seed, the ids of the drawing's fixed objects, its settings, its object contexts,
-// and the objects of a drawing being read that wait for their fields.
+// the objects of a drawing being read that wait for their fields, and what running take-back
+// scopes noted.
 #include "TyDbDatabaseReactorList.h"
 #include "TyDbStub.h"
+#include "TyDbUndoControllerImp.h"
 #include "db/TyDb.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbObjectContextManager.h"
 #include "db/TyDbObjectId.h"
 #include "db/TyDbUndoController.h"
@@ -13,7 +16,9 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct TyDbDatabase::Imp {
     explicit Imp(TyDbDatabase* pSelf) : mpSelf(pSelf), mContextManager(pSelf), mUndoController(pSelf) {}
@@ -25,6 +30,30 @@ struct TyDbDatabase::Imp {
         bool mHasDezirOzoViews = false;
     };
     using PendingRead = std::function<Tyrn::ErrorStatus()>;
+
+    // What the database was when a take-back scope began (TyDbTakeBackScope): how many rows the
+    // handle table had, the seed, how many states were noted, where undo recording stood, and
+    // the settings and current ids that operations change.
+    struct TakeBackMark {
+        size_t mStubCount;
+        TyDbHandle mHandseed;
+        size_t mNotedCount;
+        TyDbUndoController::Imp::Mark mUndo;
+        Settings mSettings;
+        TyDbObjectId mClayer;
+        TyDbObjectId mActiveLayout;
+        bool mModified;
+    };
+    // The state an object of the database had before its first change inside a take-back
+    // scope: its filed fields (none when they could not be filed) and whether it was erased.
+    struct NotedState {
+        TyDbStub* mpStub;
+        bool mErased;
+        std::unique_ptr<TyDbMemoryDwgFiler> mpFields;
+        // The place of the same object's state noted before this one, or kNoEarlierState.
+        size_t mEarlier;
+    };
+    static constexpr size_t kNoEarlierState = SIZE_MAX;
 
     TyDbStub* stubOf(TyDbHandle handle) const;
     // Handles are given in order from the seed and never wrap: the last value of the 64-bit
@@ -45,6 +74,15 @@ struct TyDbDatabase::Imp {
     void emptyAfterFailedRead(const Settings& settings) noexcept;
     // Finds the fixed ids (spaces, standard linetypes) again after a read.
     void findFixedIds();
+    // A take-back scope begins: its mark is kept until it ends.
+    void beginTakeBack();
+    // The innermost scope ends: kept, its changes stay (for the scope around it to take back,
+    // when there is one); else everything since its mark is taken back.
+    void endTakeBack(bool keep) noexcept;
+    // Called before an object of the database changes: inside a take-back scope, the state of
+    // an object the database held when the innermost scope began is noted once. A failing
+    // allocation throws before anything changed.
+    void noteBeforeChange(TyDbObject* pObject);
     // Makes the default drawing.
     void buildDefaultDrawing();
     void addStandardScales();
@@ -90,4 +128,14 @@ struct TyDbDatabase::Imp {
     TyDbObjectId mActiveLayout;
     // The objects queued to be drawn again (tydbQueueForRegen), in the order queued.
     TyDbObjectIdArray mRegenQueue;
+    // The marks of the take-back scopes that run, innermost last, the states noted in them in
+    // the order noted, and the place of each object's last noted state.
+    std::vector<TakeBackMark> mTakeBackMarks;
+    std::vector<NotedState> mNotedStates;
+    std::unordered_map<const TyDbStub*, size_t> mLastNotedState;
+
+private:
+    void putBackNotedStates(size_t notedCount) noexcept;
+    void removeObjectsAddedSince(size_t stubCount) noexcept;
+    void takeBackTo(const TakeBackMark& mark) noexcept;
 };

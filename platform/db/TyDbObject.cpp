@@ -301,6 +301,7 @@ void TyDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
         stopOnOpenMode(this, u"open for write");
     if (!mpImp->isResident() || mpImp->mFiling)
         return;
+    database()->imp()->noteBeforeChange(this);
     if (autoUndo)
         database()->undoController()->imp()->recordWholeState(this);
     if (!mpImp->mWriteAnnounced) {

@@ -101,6 +101,36 @@ void TyDbUndoController::Imp::recordErasure(TyDbObject* pObject, bool erasing)
     pGroup->mRecords.push_back(Record{Record::kErasure, pObject->objectId(), erasing, nullptr});
 }
 
+namespace {
+
+// The group's records after the first `count` go, and with them the marks of the states they
+// held.
+void dropRecordsAfter(TyDbUndoController::Imp::Group& group, size_t count) noexcept
+{
+    using Record = TyDbUndoController::Imp::Record;
+    while (group.mRecords.size() > count) {
+        const Record& last = group.mRecords.back();
+        if (last.mKind == Record::kWholeState || last.mKind == Record::kCreation)
+            group.mStateTaken.erase(last.mId);
+        group.mRecords.pop_back();
+    }
+}
+
+}
+
+TyDbUndoController::Imp::Mark TyDbUndoController::Imp::mark() const
+{
+    return Mark{mUndoGroups.size(), mOpenGroup.mRecords.size(), mReplayGroup.mRecords.size()};
+}
+
+void TyDbUndoController::Imp::dropRecordsSince(const Mark& mark) noexcept
+{
+    while (mUndoGroups.size() > mark.mUndoGroups)
+        mUndoGroups.pop_back();
+    dropRecordsAfter(mOpenGroup, mark.mOpenRecords);
+    dropRecordsAfter(mReplayGroup, mark.mReplayRecords);
+}
+
 // ----- Replaying
 
 Tyrn::ErrorStatus TyDbUndoController::Imp::replay(std::vector<Group>& from, std::vector<Group>& to, Replay kind)

@@ -31,6 +31,13 @@ struct TyDbUndoController::Imp {
         std::unordered_set<TyDbObjectId> mStateTaken;
     };
     enum class Replay { kNone, kUndo, kRedo };
+    // Where recording stands: how many groups there are to undo and how many records the open
+    // group and the replay's group hold.
+    struct Mark {
+        size_t mUndoGroups;
+        size_t mOpenRecords;
+        size_t mReplayRecords;
+    };
 
     explicit Imp(TyDbDatabase* pDatabase) : mpDatabase(pDatabase) {}
 
@@ -43,6 +50,11 @@ struct TyDbUndoController::Imp {
     TyDbDwgFiler* newPartialRecord(TyDbObject* pObject);
     void recordCreation(TyDbObject* pObject);
     void recordErasure(TyDbObject* pObject, bool erasing);
+
+    Mark mark() const;
+    // Forgets what was recorded since the mark (changes that were taken back): the groups to
+    // undo closed since and the records added to the open group and the replay's group.
+    void dropRecordsSince(const Mark& mark) noexcept;
 
     // Replays the last group of `from` backwards; what the replay records becomes the last
     // group of `to`.

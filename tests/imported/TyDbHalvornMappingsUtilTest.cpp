@@ -139,6 +139,9 @@ TEST_F(MappingsUtil, EveryFunctionAnswersInvalidInputWithoutADatabase)
         EXPECT_EQ(call(), Tyrn::eInvalidInput);
     EXPECT_FALSE(Util::hasBrontuleDezirOzoViews(nullptr));
     EXPECT_FALSE(TyDezirOzoObjUtil::hasBrontuleDezirOzoViews(nullptr));
+    TyString path(u"kept");
+    EXPECT_EQ(TyDezirOzoObjUtil::unpackBrontuleDrawingFile(nullptr, path), Tyrn::eNoGeometry);
+    EXPECT_EQ(path, TyString(u"kept"));
 }
 
 TEST_F(MappingsUtil, ASheetIsRecordedOnce)

@@ -12,6 +12,8 @@
 #include "imported/TyHvBrqStorageUtil.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,14 @@ protected:
         damage(file);
         writeFileBytes(mFolder.path() + "/damaged.brq", file.bytes());
         return mFolder.windowsPath("damaged.brq");
+    }
+
+    // The drawing saved in both forms, binary then text.
+    std::pair<std::vector<uint8_t>, std::vector<uint8_t>> savedDrawing(TyDbDatabase* pDatabase)
+    {
+        EXPECT_EQ(pDatabase->saveAs(mFolder.windowsPath("drawing.dwg")), Tyrn::eOk);
+        EXPECT_EQ(pDatabase->dxfOut(mFolder.windowsPath("drawing.dxf")), Tyrn::eOk);
+        return {fileBytes(mFolder.path() + "/drawing.dwg"), fileBytes(mFolder.path() + "/drawing.dxf")};
     }
 
     TyDbObjectId rootId(TyDbDatabase* pDatabase)
@@ -266,12 +276,16 @@ TEST_F(BrqPacking, AFailedPackDoesNotLoseTheOldDocumentNorLeaveAPartialOne)
     writeFileBytes(mFolder.path() + "/failing.brq", file.bytes());
     const TyString failingPath = mFolder.windowsPath("failing.brq");
 
+    const auto newDrawing = savedDrawing(db());
     EXPECT_EQ(TyHvBrqStorageUtil::pack(db(), failingPath), Tyrn::eStorageError);
     EXPECT_FALSE(TyDbBrqStorage::hasBrqStorage(db())) << "no partial document is reported as stored";
+    EXPECT_EQ(savedDrawing(db()), newDrawing);
 
     ASSERT_EQ(TyHvBrqStorageUtil::pack(db(), mReferencePath), Tyrn::eOk);
     const TyDbObjectId storedRoot = rootId(db());
+    const auto drawingWithDocument = savedDrawing(db());
     EXPECT_EQ(TyHvBrqStorageUtil::pack(db(), failingPath), Tyrn::eStorageError);
+    EXPECT_EQ(savedDrawing(db()), drawingWithDocument);
     EXPECT_EQ(rootId(db()), storedRoot);
     EXPECT_FALSE(storedRoot.isErased());
     expectStored(db(), mReference);
@@ -296,12 +310,14 @@ TEST_F(BrqPacking, AReadThatFailsAnywhereWhilePackingIsRefusedAndKeepsTheStoredD
         reads = counting.reads();
     }
     ASSERT_GT(reads, 1);
+    const auto drawingBefore = savedDrawing(db());
     for (int failFrom = 1; failFrom <= reads; ++failFrom) {
         SCOPED_TRACE(testing::Message() << "reads failing from " << failFrom << " of " << reads);
         {
             FailingReads failing(failFrom);
             EXPECT_EQ(TyHvBrqStorageUtil::pack(db(), mReferencePath), Tyrn::eStorageError);
         }
+        EXPECT_EQ(savedDrawing(db()), drawingBefore);
         EXPECT_EQ(rootId(db()), storedRoot);
         ASSERT_EQ(TyHvBrqStorageUtil::unpack(db(), mFolder.windowsPath("unpacked.brq")), Tyrn::eOk);
         EXPECT_EQ(fileBytes(mFolder.path() + "/unpacked.brq"), storedBytes);

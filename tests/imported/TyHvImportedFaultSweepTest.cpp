@@ -10,6 +10,7 @@
 #include "db/TyDbObjectPointer.h"
 #include "imported/TyDbBrqSheetMapping.h"
 #include "imported/TyDbBrqStorage.h"
+#include "imported/TyDbBrqVersion.h"
 #include "imported/TyDbHalvornMappings.h"
 #include "imported/TyHvBrqStorageUtil.h"
 #include "pal/TyPal.h"
@@ -70,18 +71,6 @@ protected:
         return describe(tree);
     }
 
-    // Every object given a handle since `seed` is erased: no new live object.
-    void expectNothingNewLive(TyDbHandle seed)
-    {
-        for (uint64_t handle = seed.value(); handle < db()->handseed().value(); ++handle) {
-            TyDbObjectId id;
-            if (db()->getTyDbObjectId(id, false, TyDbHandle(handle)) != Tyrn::eOk)
-                continue;
-            EXPECT_TRUE(id.isErased()) << "object " << handle << " stays live, a "
-                                       << (id.objectClass() ? TyString(id.objectClass()->name()).utf8() : "?");
-        }
-    }
-
     void sweepPack(std::initializer_list<Sweep::Source> sources);
     void sweepUnpack(std::initializer_list<Sweep::Source> sources);
 
@@ -91,53 +80,65 @@ protected:
 
 }
 
-// A pack that fails keeps the document stored before and leaves no new live object; one that
-// answers success stored the whole new document.
+// A pack that fails leaves the drawing as it was: saved in either form it is byte for byte the
+// drawing saved before (no erased remains of the partial copy, no entry of it in the
+// named-objects dictionary, the handle seed where it was), and it holds the document stored
+// before, or none and no version object. One that answers success stored the whole new document.
 void BrqFaultSweep::sweepPack(std::initializer_list<Sweep::Source> sources)
 {
     mOldDocument = writtenFile("old.brq", smallDocument(1));
     mNewDocument = writtenFile("new.brq", smallDocument(5));
     const std::vector<std::string> oldTree = describe(inCompoundFileOrder(smallDocument(1)));
     const std::vector<std::string> newTree = describe(inCompoundFileOrder(smallDocument(5)));
-    const TyString savedPath = mFolder.windowsPath("saved.dwg");
-    for (Sweep::Source source : sources) {
-        SCOPED_TRACE(Sweep::nameOf(source));
-        std::vector<uint8_t> before;
-        TyDbHandle seed;
-        uint64_t runsThatGaveHandles = 0;
-        const auto prepare = [&] {
-            freshDrawingWithDocument();
-            seed = db()->handseed();
-            before = savedBytes(db(), false, savedPath);
-        };
-        const auto pack = [&] { return TyHvBrqStorageUtil::pack(db(), mNewDocument); };
-        const auto started = std::chrono::steady_clock::now();
-        const uint64_t runs = Sweep::sweep(source, prepare, pack, [&](uint64_t n, const Sweep::Outcome& outcome) {
-            SCOPED_TRACE(n);
-            if (!outcome.failed()) {
-                EXPECT_EQ(storedDocument(), newTree);
-                return;
-            }
-            EXPECT_EQ(storedDocument(), oldTree);
-            expectNothingNewLive(seed);
-            if (db()->handseed() != seed) {
-                ++runsThatGaveHandles;
-                return;
-            }
-            EXPECT_EQ(savedBytes(db(), false, savedPath), before);
-        });
-        Sweep::report("pack", source, runs, started);
-        std::printf("  of which %llu failed after objects were added (erased, their handles given)\n",
-                    static_cast<unsigned long long>(runsThatGaveHandles));
+    const TyString binaryPath = mFolder.windowsPath("saved.dwg");
+    const TyString textPath = mFolder.windowsPath("saved.dxf");
+    struct Start {
+        const char* what;
+        bool withDocument;
+    };
+    const Start starts[] = {{"a drawing holding a document", true}, {"a new drawing", false}};
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.what);
+        for (Sweep::Source source : sources) {
+            SCOPED_TRACE(Sweep::nameOf(source));
+            std::vector<uint8_t> binaryBefore;
+            std::vector<uint8_t> textBefore;
+            const auto prepare = [&] {
+                if (start.withDocument)
+                    freshDrawingWithDocument();
+                else
+                    mpDb = std::make_unique<TyDbDatabase>();
+                binaryBefore = savedBytes(db(), false, binaryPath);
+                textBefore = savedBytes(db(), true, textPath);
+            };
+            const auto pack = [&] { return TyHvBrqStorageUtil::pack(db(), mNewDocument); };
+            const auto started = std::chrono::steady_clock::now();
+            const uint64_t runs = Sweep::sweep(source, prepare, pack, [&](uint64_t n, const Sweep::Outcome& outcome) {
+                SCOPED_TRACE(n);
+                if (!outcome.failed()) {
+                    EXPECT_EQ(storedDocument(), newTree);
+                    return;
+                }
+                EXPECT_EQ(savedBytes(db(), false, binaryPath), binaryBefore);
+                EXPECT_EQ(savedBytes(db(), true, textPath), textBefore);
+                if (start.withDocument) {
+                    EXPECT_EQ(storedDocument(), oldTree);
+                    return;
+                }
+                EXPECT_FALSE(TyDbBrqStorage::hasBrqStorage(db()));
+                EXPECT_TRUE(TyDbBrqVersion::getVersionObj(db(), false).isNull());
+            });
+            Sweep::report("pack", source, runs, started);
+        }
     }
 }
 
-TEST_F(BrqFaultSweep, APackWhoseHeapAllocationFailsKeepsTheStoredDocumentAndLeavesNoNewLiveObject)
+TEST_F(BrqFaultSweep, APackWhoseHeapAllocationFailsLeavesTheDrawingAsItWas)
 {
     sweepPack({Sweep::Source::Heap, Sweep::Source::HeapWithHandler});
 }
 
-TEST_F(BrqFaultSweep, APackWhoseOperatorNewFailsKeepsTheStoredDocumentAndLeavesNoNewLiveObject)
+TEST_F(BrqFaultSweep, APackWhoseOperatorNewFailsLeavesTheDrawingAsItWas)
 {
     sweepPack({Sweep::Source::OperatorNew});
 }

@@ -342,7 +342,10 @@ TEST_F(SketchManager, CopiedViewTakesAManagerOfItsOwn)
     const TyRxSketchManager* pCopied = pCopy->getSketchManager();
     ASSERT_NE(pCopied, nullptr);
     EXPECT_NE(pCopied, &manager());
-    EXPECT_EQ(stateOf(*pCopied), (State{5, copyId, mReferenceId, 7, mModeBlockId, mLineTypeId}));
+    // The view's sketch block reference is cloned with it: the copy's manager keeps the clone.
+    TyDbIdPair reference(mReferenceId);
+    ASSERT_TRUE(idMap.compute(reference));
+    EXPECT_EQ(stateOf(*pCopied), (State{5, copyId, reference.value(), 7, mModeBlockId, mLineTypeId}));
     EXPECT_EQ(stateOf(manager()), sketchModeState());
 }
 

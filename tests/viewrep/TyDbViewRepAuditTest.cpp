@@ -29,28 +29,29 @@ protected:
     {
         ViewRepFilingTest::SetUp();
         auto* pBlockReference = new TyDbViewRepBlockReference;
-        auto* pImage = new TyDbViewRepImage;
-        mImageViewportId = addObject(*mpDatabase, new TyDbXrecord);
-        // The block reference and the image are sound too: each is drawn in a viewport that
-        // exists.
-        pBlockReference->setOwnerViewportId(mImageViewportId);
-        pImage->setOwnerViewportId(mImageViewportId);
+        // The block reference is sound too: it is drawn in a viewport that exists.
+        pBlockReference->setOwnerViewportId(addObject(*mpDatabase, new TyDbXrecord));
         mBlockReferenceId = addObject(*mpDatabase, pBlockReference);
         // And so is the border: it knows a viewport that shows the view.
         auto* pBorder = new TyDbViewBorder;
         EXPECT_EQ(pBorder->setViewportId(addObject(*mpDatabase, new TyDbViewport)), Tyrn::eOk);
         mBorderId = addObject(*mpDatabase, pBorder);
-        mImageId = addObject(*mpDatabase, pImage);
         mOtherClassId = addObject(*mpDatabase, new TyDbXrecord);
         mErasedId = addObject(*mpDatabase, new TyDbXrecord);
         TyDbObjectPointer<TyDbObject> pErased(mErasedId, TyDb::kForWrite);
         ASSERT_EQ(pErased->erase(), Tyrn::eOk);
     }
 
-    // Gives the view (open for write) its companions and shading.
+    // Gives the view (open for write) its companions and shading; its image and image viewport
+    // are its own, as a view's are, since erasing the view erases them.
     void equip(TyDbViewRep* pView, const Companions& valid, bool shaded)
     {
         TyDbImpViewRep& view = *TyDbImpViewRep::of(pView);
+        // The image is sound too: it is drawn in a viewport that exists.
+        mImageViewportId = addObject(*mpDatabase, new TyDbXrecord);
+        auto* pImage = new TyDbViewRepImage;
+        pImage->setOwnerViewportId(mImageViewportId);
+        mImageId = addObject(*mpDatabase, pImage);
         const TyDbObjectId blockReferenceId = valid.blockReference ? mBlockReferenceId : TyDbObjectId();
         TyDbImpViewRepTestPeer::setViewBlockReferenceId(view, blockReferenceId);
         TyDbImpViewRepTestPeer::setViewBorderId(view, valid.border ? mBorderId : mOtherClassId);
@@ -128,10 +129,11 @@ TEST_F(ViewRepAudit, ChecksInPassTwoAndFixesWhatItIsAskedTo)
         EXPECT_EQ(pAudited->isErased(), c.erased);
         const TyDbImpViewRep& view = *TyDbImpViewRep::of(pAudited);
         EXPECT_EQ(view.isShaded(), c.shadedAfter);
-        // Unshading drops the image, and an invalid image viewport with it.
+        // Unshading drops the image, and an invalid image viewport with it; an erased view takes
+        // both with it.
         const bool unshaded = c.shaded && !c.shadedAfter;
-        EXPECT_EQ(view.getImageEntityId(), unshaded ? TyDbObjectId() : imageBefore);
-        const bool viewportDropped = unshaded && !c.valid.imageViewport;
+        EXPECT_EQ(view.getImageEntityId(), unshaded || c.erased ? TyDbObjectId() : imageBefore);
+        const bool viewportDropped = (unshaded && !c.valid.imageViewport) || c.erased;
         EXPECT_EQ(view.getImageViewportId(), viewportDropped ? TyDbObjectId() : imageViewportBefore);
     }
 }

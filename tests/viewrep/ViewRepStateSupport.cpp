@@ -1,6 +1,7 @@
 #include "ViewRepStateSupport.h"
 
 #include "db/TyDbObjectPointer.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
 int TestCurve::msLiveCount = 0;
@@ -30,6 +31,20 @@ void TyDbImpViewRepTestPeer::setCutDefinitionIds(TyDbImpViewRep& imp, const TyAr
     imp.mCutDefinitionIds.removeAll();
     for (const TyDbObjectId& id : ids)
         imp.mCutDefinitionIds.append(id);
+}
+
+TyArray<TyDbObjectId> TyDbImpViewRepTestPeer::cutDefinitionIds(const TyDbImpViewRep& imp)
+{
+    TyArray<TyDbObjectId> ids;
+    for (const TyDbObjectId& id : imp.mCutDefinitionIds)
+        ids.append(id);
+    return ids;
+}
+
+void TyDbImpViewRepTestPeer::setSketchManager(TyDbImpViewRep& imp, const TyDbObjectId& sketchBlockReferenceId)
+{
+    delete imp.mpSketchManager;
+    imp.mpSketchManager = new TyRxSketchManager(imp.self()->objectId(), sketchBlockReferenceId);
 }
 
 void ViewRepStateTest::SetUp()

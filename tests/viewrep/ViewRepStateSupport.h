@@ -57,6 +57,35 @@ public:
     static void setImageEntityId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mImageEntityId = id; }
     static void setImageViewportId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mImageViewportId = id; }
     static void setCutDefinitionIds(TyDbImpViewRep& imp, const TyArray<TyDbObjectId>& ids);
+    static TyArray<TyDbObjectId> cutDefinitionIds(const TyDbImpViewRep& imp);
+    static void setSelSetObjId(TyDbImpViewRep& imp, const TyDbObjectId& id) { imp.mSelSetObjId = id; }
+    // Gives the view a sketch manager of its own keeping that sketch block reference.
+    static void setSketchManager(TyDbImpViewRep& imp, const TyDbObjectId& sketchBlockReferenceId);
+
+    // The companions' creators and erasers, which generation and erasure call.
+    static Tyrn::ErrorStatus createViewRepSource(TyDbImpViewRep& imp, TyDbViewRepInfo* pInfo)
+    {
+        return imp.createViewRepSource(pInfo);
+    }
+    static Tyrn::ErrorStatus createSelSet(TyDbImpViewRep& imp, TyDbViewRepInfo* pInfo) { return imp.createSelSet(pInfo); }
+    static Tyrn::ErrorStatus createViewRepOrientation(TyDbImpViewRep& imp, TyDbViewRepInfo* pInfo)
+    {
+        return imp.createViewRepOrientation(pInfo);
+    }
+    static Tyrn::ErrorStatus createViewRepOrientationDef(TyDbImpViewRep& imp, TyDbViewRepInfo* pInfo)
+    {
+        return imp.createViewRepOrientationDef(pInfo);
+    }
+    static Tyrn::ErrorStatus updateCutDefinition(TyDbImpViewRep& imp, const TyDbViewRepInfo* pInfo)
+    {
+        return imp.updateCutDefinition(pInfo);
+    }
+    static Tyrn::ErrorStatus generateHatchManager(TyDbImpViewRep& imp) { return imp.generateHatchManager(nullptr); }
+    static Tyrn::ErrorStatus eraseSelSet(TyDbImpViewRep& imp) { return imp.eraseSelSet(); }
+    static Tyrn::ErrorStatus eraseViewRepSource(TyDbImpViewRep& imp) { return imp.eraseViewRepSource(); }
+    static Tyrn::ErrorStatus eraseViewRepOrientation(TyDbImpViewRep& imp) { return imp.eraseViewRepOrientation(); }
+    static Tyrn::ErrorStatus eraseViewRepOrientationDef(TyDbImpViewRep& imp) { return imp.eraseViewRepOrientationDef(); }
+    static Tyrn::ErrorStatus eraseViewRepCutDefinitions(TyDbImpViewRep& imp) { return imp.eraseViewRepCutDefinitions(); }
 };
 
 class ViewRepStateTest : public ViewRepDbTest {

@@ -30,6 +30,9 @@ class TyDbUndoController;
 // switch is on (a module's out-of-memory handler throws its memory exception); the operation
 // has put everything back before the exception leaves it. Statuses are for what the input or
 // the file system refuses.
+// An operation of several steps that each change the database puts everything back through a
+// take-back scope (TyDbTakeBackScope, below): what it added is removed entirely, not left
+// erased, so that a drawing saved after the failure is byte for byte the one saved before.
 class TYHOST_EXPORT TyDbDatabase : public TyRxObject {
 public:
     TYRX_DECLARE_MEMBERS(TyDbDatabase);
@@ -184,6 +187,38 @@ public:
 
 private:
     Imp* mpImp;
+};
+
+// What an operation changes in a database, taken back unless the operation keeps it. While the
+// scope runs, the database notes the state of each object it held when the scope began (its
+// filed fields and whether it is erased) before the object's first change. When the scope ends
+// without keep(), by a failing status or by an exception passing through, the noted objects get
+// their states back, without notifications and without undo records; every object added since
+// the scope began is deleted, and its id stays valid memory that names nothing (no object, no
+// database, the null handle; opening it answers eBrokenHandle); the handle seed is as it was,
+// so that its handles are given again; what undo recorded since is dropped; the current layer,
+// the active layout, the settings and the modified flag are as they were, and the regeneration
+// queue holds none of the objects removed. Reactors hear nothing of the take-back.
+// Scopes nest: one that keeps leaves its changes to the scope around it. Every object added in
+// the scope is closed before it ends (declare the scope before the object pointers of the
+// operation); ending with one still open stops the process, as an open-mode violation does.
+// Undo groups are not opened or closed across its bounds. Beginning a scope may throw the
+// allocation's exception, before anything changed; so may noting a state, before the object
+// changes. Putting a state back reads it, which allocates: should that fail as well, that one
+// object keeps what it was changed to. No database, no scope.
+class TYHOST_EXPORT TyDbTakeBackScope {
+public:
+    explicit TyDbTakeBackScope(TyDbDatabase* pDatabase);
+    ~TyDbTakeBackScope();
+    TyDbTakeBackScope(const TyDbTakeBackScope&) = delete;
+    TyDbTakeBackScope& operator=(const TyDbTakeBackScope&) = delete;
+
+    // The changes stay when the scope ends.
+    void keep();
+
+private:
+    TyDbDatabase* mpDatabase;
+    bool mKept = false;
 };
 
 // The mark that a drawing holds drawing views of the model-documentation module: the module

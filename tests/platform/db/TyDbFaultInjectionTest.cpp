@@ -9,6 +9,7 @@
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbLayerTable.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPoint.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -267,6 +269,73 @@ TEST_F(FaultInjectionTest, AnOwnershipTransferThatFailsPartWayMovesNothing)
         EXPECT_EQ(ownerOf(moved), db()->modelSpaceId());
     });
     EXPECT_GT(runs, 0u);
+}
+
+// A change of several steps inside a take-back scope (a layer added and made current, a line
+// with an extension dictionary appended, an entry of the named-objects dictionary replaced and
+// the xrecord it named erased), with each allocation failing in turn: the scope takes back the steps before the
+// failing one, so that the drawing saves in both forms as it did before; one that answers success
+// made every step.
+TEST_F(FaultInjectionTest, AChangeInATakeBackScopeThatFailsPartWayLeavesTheDrawingAsItWas)
+{
+    std::unique_ptr<TyDbDatabase> pDatabase;
+    std::vector<uint8_t> binaryBefore;
+    std::vector<uint8_t> textBefore;
+    const auto prepare = [&] {
+        pDatabase = std::make_unique<TyDbDatabase>();
+        fill(pDatabase.get());
+        binaryBefore = savedBytes(pDatabase.get(), false, "before.dwg");
+        textBefore = savedBytes(pDatabase.get(), true, "before.dxf");
+    };
+    const auto change = [&] {
+        TyDbTakeBackScope takeBack(pDatabase.get());
+        TyDbObjectId layerId;
+        {
+            TyDbObjectPointer<TyDbLayerTable> pLayers(pDatabase->layerTableId(), TyDb::kForWrite);
+            TyDbObjectPointer<TyDbLayerTableRecord> pLayer;
+            pLayer.create();
+            pLayer->setName(u"Swept");
+            if (const Tyrn::ErrorStatus es = pLayers->add(layerId, pLayer.object()); es != Tyrn::eOk)
+                return es;
+        }
+        if (const Tyrn::ErrorStatus es = pDatabase->setClayer(layerId); es != Tyrn::eOk)
+            return es;
+        {
+            TyDbObjectPointer<TyDbBlockTableRecord> pSpace(pDatabase->modelSpaceId(), TyDb::kForWrite);
+            TyDbObjectPointer<TyDbLine> pLine;
+            pLine.create();
+            TyDbObjectId lineId;
+            if (const Tyrn::ErrorStatus es = pSpace->appendTyDbEntity(lineId, pLine.object()); es != Tyrn::eOk)
+                return es;
+            if (const Tyrn::ErrorStatus es = pLine->createExtensionDictionary(); es != Tyrn::eOk)
+                return es;
+        }
+        TyDbObjectPointer<TyDbDictionary> pNamed(pDatabase->namedObjectsDictionaryId(), TyDb::kForWrite);
+        TyDbObjectPointer<TyDbDictionary> pReplacement;
+        pReplacement.create();
+        TyDbObjectId replacementId;
+        if (const Tyrn::ErrorStatus es = pNamed->setAt(u"TY_SWEEP", pReplacement.object(), replacementId);
+            es != Tyrn::eOk)
+            return es;
+        takeBack.keep();
+        return Tyrn::eOk;
+    };
+    for (Source source : kSources) {
+        SCOPED_TRACE(nameOf(source));
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = TyHvAllocationSweep::sweep(source, prepare, change, [&](uint64_t n,
+                                                                                     const Outcome& outcome) {
+            SCOPED_TRACE(n);
+            if (!outcome.failed()) {
+                TyDbObjectPointer<TyDbLayerTableRecord> pLayer(pDatabase->clayer(), TyDb::kForRead);
+                EXPECT_EQ(pLayer->name(), TyString(u"Swept"));
+                return;
+            }
+            EXPECT_EQ(savedBytes(pDatabase.get(), false, "after.dwg"), binaryBefore);
+            EXPECT_EQ(savedBytes(pDatabase.get(), true, "after.dxf"), textBefore);
+        });
+        TyHvAllocationSweep::report("a change in a take-back scope", source, runs, started);
+    }
 }
 
 TEST_F(FaultInjectionTest, ABinaryOpenThatFailsPartWayLeavesTheDatabaseEmptyAndLeaksNothing)
