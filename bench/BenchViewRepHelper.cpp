@@ -6,8 +6,9 @@
 // turn: plain decoding with one new host entity per segment; plain decoding with each entity
 // made before opened for write and given its geometry; each entity of a hidden segment opened for
 // write and shown or hidden. Each reports its time per edge, its baseline's and the ratio of the
-// two. The aims: an update at most 1.2 us per edge and an edit at most 0.1 us per edge, both
-// flat per edge as the count grows.
+// two. The results come as bodies of 1000 edges, and as one body holding every edge (the second
+// argument: edges per body), the shape of one large part. The aims: an update at most 1.2 us per
+// edge and an edit at most 0.1 us per edge, both flat per edge as the count grows.
 #include "BenchModuleHost.h"
 #include "BenchPlainEntities.h"
 #include "BenchSupport.h"
@@ -66,7 +67,7 @@ private:
 
 std::vector<uint8_t> baseViewResult(benchmark::State& state)
 {
-    return bench::resultOfEdges(int(state.range(0)), TyHvResultFixtures::kPlateBaseViewId);
+    return bench::resultOfEdges(int(state.range(0)), TyHvResultFixtures::kPlateBaseViewId, int(state.range(1)));
 }
 
 // Each round makes the view in a new drawing set up outside the timing, and is followed by a
@@ -165,7 +166,11 @@ void BM_EditViewRepStyle(benchmark::State& state)
 
 void sizes(benchmark::internal::Benchmark* pBenchmark)
 {
-    pBenchmark->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    for (const int64_t edgeCount : {1000, 10000, 100000})
+        pBenchmark->Args({edgeCount, bench::kEdgesPerBody});
+    for (const int64_t edgeCount : {10000, 100000})
+        pBenchmark->Args({edgeCount, edgeCount});
+    pBenchmark->ArgNames({"edges", "per_body"})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 }
