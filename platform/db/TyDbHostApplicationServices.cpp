@@ -2,17 +2,21 @@
 
 #include "TyDbCloneFilers.h"
 #include "TyDbCurveClasses.h"
+#include "TyDbModelerBody.h"
 #include "db/TyDb3dSolid.h"
 #include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
+#include "db/TyDbCompositionManager.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDatabaseReactor.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbDimAssoc.h"
 #include "db/TyDbDocumentFileNames.h"
+#include "db/TyDbDocumentManager.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
+#include "db/TyDbEntityNames.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbExclusiveViewportPE.h"
 #include "db/TyDbField.h"
@@ -37,14 +41,53 @@
 #include "db/TyDbViewport.h"
 #include "db/TyDbVisualStyle.h"
 #include "db/TyDbXrecord.h"
+#include "db/TyResbuf.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxRegistry.h"
 
 TyDbInternalApplicationInterface::~TyDbInternalApplicationInterface() = default;
 
+TyDbSystemVariableReader::~TyDbSystemVariableReader() = default;
+
+namespace {
+
+constexpr int16_t kShortGroup = 70;
+
+TyString upperCased(const char16_t* name)
+{
+    TyString upper(name);
+    upper.makeUpper();
+    return upper;
+}
+
+}
+
+TyDbStandInSystemVariables::TyDbStandInSystemVariables() : mIntegers{{TyString(u"VPMAXIMIZEDSTATE"), int16_t(0)}} {}
+
+int TyDbStandInSystemVariables::getVar(const char16_t* name, resbuf* pValue) const
+{
+    if (!name || !pValue)
+        return kTyRtError;
+    const auto found = mIntegers.find(upperCased(name));
+    if (found == mIntegers.end())
+        return kTyRtError;
+    pValue->restype = kShortGroup;
+    pValue->resval.rint = found->second;
+    return kTyRtNorm;
+}
+
+void TyDbStandInSystemVariables::setInteger(const char16_t* name, int16_t value)
+{
+    mIntegers[upperCased(name)] = value;
+}
+
 void TyDbHostApplicationServices::reset()
 {
     mpWorkingDatabase = nullptr;
+    mpCurrentDocumentDatabase = nullptr;
+    mStandInVariables = TyDbStandInSystemVariables();
+    mpSystemVariableReader = &mStandInVariables;
+    mProductCode = 0;
     mpInternalApplication = nullptr;
     mpWorkingGlobals = nullptr;
     *getDefaultGlobals() = TyDbGlobals();
@@ -106,6 +149,7 @@ void tydbInitHost()
     TyDbProxyObject::rxInit();
     TyDbObjectReactor::rxInit();
     TyDbDatabaseReactor::rxInit();
+    TyDbCompositionReactor::rxInit();
     TyDbLayoutManagerReactor::rxInit();
     TyDbDatabase::rxInit();
     TyDbDwgFiler::rxInit();
@@ -118,6 +162,7 @@ void tydbInitHost()
     TyDbIdXlateFiler::rxInit();
     tyrxBuildClassHierarchy();
     tydbInitExclusiveViewports();
+    tydbInitModelerBodies();
 }
 
 void tydbResetHostForTests()
@@ -126,4 +171,6 @@ void tydbResetHostForTests()
     tydbLayoutManager()->reset();
     tydbResetDocumentFileNames();
     tydbResetExclusiveViewportsForTests();
+    tydbResetCompositionManagerForTests();
+    tyapDocManager()->reset();
 }
