@@ -9,7 +9,6 @@
 #include "db/TyDbEntity.h"
 #include "db/TyDbLayout.h"
 #include "db/TyDbObjectPointer.h"
-#include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
@@ -64,33 +63,6 @@ void makeBaseViewIfProjectedFrom(const TyDbObjectId& otherViewId, const TyDbObje
         pImp->setViewType(TyDbViewRep::kBaseView);
 }
 
-// The source goes when nothing else holds it by a hard pointer: the purge keeps it in the list.
-void eraseSourceIfUnused(const TyDbObjectId& sourceId)
-{
-    TyDbDatabase* pDatabase = sourceId.database();
-    TyDbObjectIdArray candidates{sourceId};
-    if (pDatabase->purge(candidates) != Tyrn::eOk || !candidates.contains(sourceId))
-        return;
-    TyDbObjectId managerId;
-    TyDbViewRepSourceMgrUtil::viewRepSourceMgrId(pDatabase, managerId, false);
-    if (managerId.isNull())
-        return;
-    TyDbViewRep::SourceType kind = TyDbViewRep::kSourceNotDefined;
-    {
-        TyDbObjectPointer<TyDbViewRepSource> pSource(sourceId, TyDb::kForRead);
-        if (pSource.openStatus() != Tyrn::eOk)
-            return;
-        kind = pSource->type();
-    }
-    TyDbObjectPointer<TyDbViewRepSourceMgr> pManager(managerId, TyDb::kForWrite);
-    if (pManager.openStatus() != Tyrn::eOk)
-        return;
-    if (kind == TyDbViewRep::kBrontuleSource)
-        pManager->eraseBrontuleSourceId(sourceId);
-    else if (kind == TyDbViewRep::kModelSpaceSource)
-        pManager->eraseModelSpaceSourceId(sourceId);
-}
-
 }
 
 void TyDbAssocViewRepActionBody::updateTemplateViewType()
@@ -126,7 +98,8 @@ void TyDbAssocViewRepActionBody::eraseViewAndUnusedSource()
     // A cloud-design source always stays: other documents of the cloud design share it.
     if (sourceId.isNull() || kind == TyDbViewRep::kLumbraSource || sourceId.isErased() || !sourceId.database())
         return;
-    eraseSourceIfUnused(sourceId);
+    // The source goes when nothing else holds it by a hard pointer.
+    TyDbViewRepSourceMgrUtil::eraseViewRepSource(sourceId);
 }
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::subErase(bool erasing)

@@ -29,6 +29,8 @@
 #include "rx/TyRxOverrule.h"
 #include "rx/TyRxRegistry.h"
 #include "rx/TyRxService.h"
+#include "sources/TyDbViewRepModelSpaceSource.h"
+#include "sources/TyDbViewRepModelSpaceViewSelSet.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "symbols/TyRxSketchManager.h"
@@ -135,6 +137,11 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbAssocViewRepHatchManager::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReference::rxInit},
     {RowCondition::kAlways, TyDbViewRepSource::rxInit},
+    {RowCondition::kAlways, TyDbViewRepBrontuleSource::rxInit},
+    {RowCondition::kAlways, TyDbViewRepLumbraSource::rxInit},
+    {RowCondition::kAlways, TyDbViewRepModelSpaceSource::rxInit},
+    {RowCondition::kAlways, TyDbViewRepSourceMgrCompositionReactor::rxInit},
+    {RowCondition::kAlways, TyDbViewRepSourceMgrCompositionReactor::addToCompositionManager},
     {RowCondition::kAlways, TyDbViewRepOrientation::rxInit},
     {RowCondition::kAlways, TyDbViewRepOrientationDef::rxInit},
     {RowCondition::kAlways, TyDbViewRepProjectionDef::rxInit},
@@ -146,6 +153,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewBorder::rxInit},
     {RowCondition::kAlways, TyDbViewRepImage::rxInit},
     {RowCondition::kAlways, TyDbHalvornMappings::rxInit},
+    {RowCondition::kAlways, TyDbViewRepModelSpaceViewSelSet::rxInit},
     {RowCondition::kAlways, TyDbViewRepSourceMgr::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
@@ -174,7 +182,12 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbAssocViewSymbolActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewStyleActionParam>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewRepHatchManager>},
+    {RowCondition::kAlways, TyDbViewRepSourceMgrCompositionReactor::removeFromCompositionManager},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgrCompositionReactor>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReference>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepBrontuleSource>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepLumbraSource>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepModelSpaceSource>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSource>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepOrientation>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepProjectionDef>},
@@ -187,6 +200,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewBorder>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImage>},
     {RowCondition::kAlways, deleteClass<TyDbHalvornMappings>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepModelSpaceViewSelSet>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImageExclusiveViewportPE>},

@@ -2,7 +2,7 @@
 
 #include "TyDbViewRepLogicalFiling.h"
 #include "TyDbViewRepLogicalReps.h"
-#include "TyHvGeDbFiling.h"
+#include "output/TyHvGeDbFiling.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"

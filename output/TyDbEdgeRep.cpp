@@ -1,7 +1,7 @@
 #include "output/TyDbEdgeRep.h"
 
 #include "TyDbViewRepLogicalFiling.h"
-#include "TyHvGeDbFiling.h"
+#include "output/TyHvGeDbFiling.h"
 #include "db/TyDbCurve.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"

@@ -1,4 +1,4 @@
-#include "TyHvGeDbFiling.h"
+#include "output/TyHvGeDbFiling.h"
 
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"

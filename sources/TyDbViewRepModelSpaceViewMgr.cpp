@@ -1,7 +1,9 @@
-// Removal of the exchange files that the model-space view managers write into the temporary
-// folder.
+// The model-space view manager: its working folder, snapshot flag, contexts and view
+// enumeration, and the removal of the exchange files written into the temporary folder.
 #include "sources/TyDbViewRepModelSpaceViewMgr.h"
 
+#include "TyDbViewRepModelSpaceReactor.h"
+#include "db/TyDbDatabase.h"
 #include "pal/TyString.h"
 #include "viewutil/TyDbViewRepUtil.h"
 #include "win/TyWindows.h"
@@ -27,6 +29,90 @@ void deleteBodyFiles(const TyString& folder)
 
 }
 
+TyDbViewRepModelSpaceViewMgr::TyDbViewRepModelSpaceViewMgr(TyDbDatabase* pDb, TyString folder)
+    : mpDb(pDb),
+      mFolder(std::move(folder)),
+      mpReactor(std::make_unique<TyDbViewRepModelSpaceReactor>(this)),
+      mpDefaultContext(std::make_unique<TyDbViewRepModelSpaceViewMgrDefaultContext>(pDb))
+{
+    if (mpDb)
+        mpDb->addReactor(mpReactor.get());
+}
+
+TyDbViewRepModelSpaceViewMgr::~TyDbViewRepModelSpaceViewMgr()
+{
+    if (mpDb)
+        mpDb->removeReactor(mpReactor.get());
+}
+
+void TyDbViewRepModelSpaceViewMgr::setDirectory(TyString folder)
+{
+    mFolder = std::move(folder);
+}
+
+TyString TyDbViewRepModelSpaceViewMgr::getDirectoryEndsWithBackSlash() const
+{
+    TyString folder = mFolder;
+    if (!folder.isEmpty() && folder.getAt(folder.length() - 1) != u'\\')
+        folder += u'\\';
+    return folder;
+}
+
+TyString TyDbViewRepModelSpaceViewMgr::manifestFilePath() const
+{
+    return getDirectoryEndsWithBackSlash() + kOccurrenceInfoFile;
+}
+
+TyString TyDbViewRepModelSpaceViewMgr::lumbraManifestFilePath() const
+{
+    return manifestFilePath();
+}
+
+TyString TyDbViewRepModelSpaceViewMgr::lumbraFolder() const
+{
+    return getDirectoryEndsWithBackSlash();
+}
+
+void TyDbViewRepModelSpaceViewMgr::setSnapshotNeedUpdate(bool needUpdate)
+{
+    if (mSnapshotNeedUpdate == needUpdate)
+        return;
+    mSnapshotNeedUpdate = needUpdate;
+    if (needUpdate)
+        clearMapViewRepObjId2Dirty();
+}
+
+bool TyDbViewRepModelSpaceViewMgr::isSnapshotNeedUpdate() const
+{
+    return mSnapshotNeedUpdate;
+}
+
+void TyDbViewRepModelSpaceViewMgr::setOverrideContext(TyDbViewRepModelSpaceViewMgrContext* pContext)
+{
+    mpOverrideContext = pContext;
+}
+
+TyDbViewRepModelSpaceViewMgrContext* TyDbViewRepModelSpaceViewMgr::getOverrideContext() const
+{
+    return mpOverrideContext;
+}
+
+void TyDbViewRepModelSpaceViewMgr::getAllMSViewsSelectedObjIds(TyDbObjectIdArray* pIds)
+{
+    if (!pIds)
+        return;
+    if (mpOverrideContext) {
+        mpOverrideContext->getAllSelectedObjIds(pIds);
+        return;
+    }
+    mpDefaultContext->getAllSelectedObjIds(pIds);
+}
+
+void TyDbViewRepModelSpaceViewMgr::clearMapViewRepObjId2Dirty()
+{
+    mMapViewRepObjId2Dirty.clear();
+}
+
 Tyrn::ErrorStatus TyDbViewRepModelSpaceViewMgr::deleteDumpedFiles()
 {
     const TyString& folder = TyDbViewRepUtil::getTempDirEndsWithBackSlash();
@@ -47,9 +133,4 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceViewMgr::clear()
         // The unload goes on whatever the file system or the heap did.
     }
     return Tyrn::eOk;
-}
-
-// Not built yet: the working folder the manager keeps; no manager exists to hold one.
-void TyDbViewRepModelSpaceViewMgr::setDirectory(TyString)
-{
 }

@@ -8,6 +8,7 @@
 #include "db/TyDbObjectPointer.h"
 #include "output/TyDbAssocViewRepHatchManager.h"
 #include "rx/TyRxClass.h"
+#include "sources/TyDbViewRepModelSpaceSource.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "viewrep/TyDbViewRepDetailDefinition.h"
@@ -104,16 +105,12 @@ Tyrn::ErrorStatus TyDbImpViewRep::eraseSelSet()
     assertWrite();
     if (mSelSetObjId.isNull() || mSourceId.isNull() || mSourceId.isErased())
         return Tyrn::eOk;
-    TyDbObjectPointer<TyDbViewRepSource> pSource(mSourceId, TyDb::kForWrite);
-    if (pSource.openStatus() != Tyrn::eOk || pSource->type() != TyDbViewRep::kModelSpaceSource)
+    TyDbObjectPointer<TyDbViewRepModelSpaceSource> pSource(mSourceId, TyDb::kForWrite);
+    if (pSource.openStatus() != Tyrn::eOk)
         return Tyrn::eOk;
     const TyDbObjectId selSetId = mSelSetObjId;
     mSelSetObjId.setNull();
-    // Not built yet: the model-space source's own deletion of its selection set; the view erases
-    // the set object itself, which is what that deletion leaves behind.
-    TyDbObjectPointer<TyDbObject> pSelSet(selSetId, TyDb::kForWrite);
-    if (pSelSet.openStatus() == Tyrn::eOk)
-        pSelSet->erase();
+    pSource->deleteSelSet(selSetId);
     return Tyrn::eOk;
 }
 

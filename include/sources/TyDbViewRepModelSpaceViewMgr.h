@@ -1,12 +1,121 @@
 #pragma once
-// The per-database manager of model-space views, which writes the body and occurrence files the
-// projection engine reads.
+// The per-database manager of model-space views: the working folder in which the files the
+// projection engine reads are written, whether the snapshot of model-space bodies must be
+// rebuilt, the selection context that decides which model-space objects take part, the
+// database reactor that marks the snapshot out of date and the per-view cache of out-of-date
+// answers.
 #include "TyHvExport.h"
+#include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
 #include "pal/TyString.h"
+#include "sources/TyDbViewRepModelSpaceBodyOccurrenceSnapshot.h"
+
+#include <map>
+#include <memory>
+
+class TyDbDatabase;
+class TyDbViewRepModelSpaceBodyOccurrenceVisitor;
+class TyDbViewRepModelSpaceReactor;
+class TyDbViewRepModelSpaceViewMgrDefaultContext;
+
+// Which top-level model-space objects (bodies or block references) take part in the snapshot;
+// an empty answer means all of model space.
+class TYHV_EXPORT TyDbViewRepModelSpaceViewMgrContext {
+public:
+    // Fills `pIds`; does nothing for a null `pIds`.
+    virtual void getAllSelectedObjIds(TyDbObjectIdArray* pIds) = 0;
+    virtual ~TyDbViewRepModelSpaceViewMgrContext();
+};
+
+// What the existing model-space views of the database show together.
+class TYHV_EXPORT TyDbViewRepModelSpaceViewMgrDefaultContext : public TyDbViewRepModelSpaceViewMgrContext {
+public:
+    explicit TyDbViewRepModelSpaceViewMgrDefaultContext(TyDbDatabase* pDb);
+    void getAllSelectedObjIds(TyDbObjectIdArray* pIds) override;
+
+private:
+    TyDbDatabase* mpDb;
+};
+
+// The existing selections with those of a view about to be created.
+class TYHV_EXPORT TyDbViewRepModelSpaceViewMgrCreateContext : public TyDbViewRepModelSpaceViewMgrContext {
+public:
+    TyDbViewRepModelSpaceViewMgrCreateContext(TyDbDatabase* pDb, const TyDbObjectIdArray& ids);
+    void getAllSelectedObjIds(TyDbObjectIdArray* pIds) override;
+
+private:
+    TyDbDatabase* mpDb;
+    TyDbObjectIdArray mIds;
+};
+
+// The selections of every other view with those newly chosen for an edited view; the edited
+// view, its direct children and the views sharing its selection set do not count.
+class TYHV_EXPORT TyDbViewRepModelSpaceViewMgrEditContext : public TyDbViewRepModelSpaceViewMgrContext {
+public:
+    TyDbViewRepModelSpaceViewMgrEditContext(TyDbDatabase* pDb, const TyDbObjectId& viewId,
+                                            const TyDbObjectIdArray& ids);
+    void getAllSelectedObjIds(TyDbObjectIdArray* pIds) override;
+
+private:
+    TyDbDatabase* mpDb;
+    TyDbObjectId mViewId;
+    TyDbObjectIdArray mIds;
+};
 
 class TYHV_EXPORT TyDbViewRepModelSpaceViewMgr {
 public:
+    // With a database the manager's reactor is added to it for the manager's whole life.
+    TyDbViewRepModelSpaceViewMgr(TyDbDatabase* pDb, TyString folder);
+    // Takes the reactor off the database; an installed override context stays its owner's.
+    ~TyDbViewRepModelSpaceViewMgr();
+    TyDbViewRepModelSpaceViewMgr(const TyDbViewRepModelSpaceViewMgr&) = delete;
+    TyDbViewRepModelSpaceViewMgr& operator=(const TyDbViewRepModelSpaceViewMgr&) = delete;
+
+    TyDbDatabase* database() const { return mpDb; }
+
+    // Replaces the working folder in which the manager writes the exchange files.
+    void setDirectory(TyString folder);
+    // The folder with one backslash at its end; empty for an empty folder.
+    TyString getDirectoryEndsWithBackSlash() const;
+    // "Halvorn_OccInfo.hvi" in the working folder (both the same path).
+    TyString manifestFilePath() const;
+    TyString lumbraManifestFilePath() const;
+    TyString lumbraFolder() const;
+
+    // The snapshot of model-space bodies, rebuilt first when marked: the bodies of the objects
+    // the current context selects (all of model space for none).
+    TyDbViewRepModelSpaceBodyOccurrenceSnapshot* getOccurrenceSnapshot();
+    // Marks the snapshot for rebuilding; marking it empties the per-view cache. A value the flag
+    // already has changes nothing.
+    void setSnapshotNeedUpdate(bool needUpdate);
+    bool isSnapshotNeedUpdate() const;
+
+    // The context that takes the place of the default one while set; never deleted here.
+    void setOverrideContext(TyDbViewRepModelSpaceViewMgrContext* pContext);
+    TyDbViewRepModelSpaceViewMgrContext* getOverrideContext() const;
+    // The ids the current context answers; nothing for a null `pIds`.
+    void getAllMSViewsSelectedObjIds(TyDbObjectIdArray* pIds);
+    // The union of the selections of the database's model-space views, empty as soon as one
+    // view shows all of model space.
+    static void getAllExistingMSViewsSelectedObjIds(TyDbDatabase* pDb, TyDbObjectIdArray* pIds);
+
+    // The per-view cache of out-of-date answers.
+    std::map<TyDbObjectId, bool>& mapViewRepObjId2Dirty() { return mMapViewRepObjId2Dirty; }
+    void clearMapViewRepObjId2Dirty();
+
+    // The views of a layout: all of them with both flags false, else those of one source kind
+    // (cloud design when `cloudDesign`, else model space).
+    static Tyrn::ErrorStatus getViewsOnTheSheet(const TyDbObjectId& layoutId, TyDbObjectIdArray& ids,
+                                                bool modelSpace, bool cloudDesign);
+    // The views of every layout of the database, by getViewsOnTheSheet; eInvalidInput for a null
+    // database.
+    static Tyrn::ErrorStatus getAllViewReps(TyDbDatabase* pDb, TyDbObjectIdArray& ids, bool modelSpace,
+                                            bool cloudDesign);
+    static Tyrn::ErrorStatus getAllModelSpaceViews(TyDbDatabase* pDb, TyDbObjectIdArray& ids);
+    // The number of distinct sources of the views getViewsOnTheSheet gives into `ids`.
+    static int getModelSourceNumsFromViewsOnTheSheet(const TyDbObjectId& layoutId, TyDbObjectIdArray& ids,
+                                                     bool modelSpace, bool cloudDesign);
+
     // Deletes from the temporary folder the occurrence-information file and every body file the
     // managers wrote there; failures are ignored and the answer is always 0. Files in other
     // working folders stay.
@@ -14,9 +123,76 @@ public:
     // deleteDumpedFiles for the module's unload: nothing that goes wrong leaves it.
     static Tyrn::ErrorStatus clear();
 
-    // Replaces the working folder in which the manager writes the exchange files.
-    // Not built yet: the working folder the manager keeps.
-    void setDirectory(TyString folder);
+    // Walks all of model space, handing every body occurrence to the visitor; eInvalidInput
+    // without database, else the status of opening model space. The block cache is emptied
+    // before and after, so that no walk answers from another's entries.
+    Tyrn::ErrorStatus traversal(TyDbViewRepModelSpaceBodyOccurrenceVisitor* pVisitor);
+    // Walks one block reached along `path` with `transform`; `goOn` turns false when the visitor
+    // stops the walk, `occurrences` receives the block's occurrences. A block walked before
+    // answers from the cache with no further test.
+    Tyrn::ErrorStatus traversal(const TyDbObjectId& blockId, TyDbViewRepModelSpaceBodyPath& path,
+                                const TyGeMatrix3d& transform, TyDbViewRepModelSpaceBodyOccurrenceVisitor* pVisitor,
+                                bool& goOn, TyDbViewRepModelSpaceOccurrenceList& occurrences);
+    // Removes the leading `prefix` from every path that starts with it.
+    static Tyrn::ErrorStatus makePathRelativeTo(TyDbViewRepModelSpaceOccurrenceList& occurrences,
+                                                const TyDbViewRepModelSpaceBodyPath& prefix);
+    // Each transform T becomes `transform` inverted times T.
+    static Tyrn::ErrorStatus makeTransformRelativeTo(TyDbViewRepModelSpaceOccurrenceList& occurrences,
+                                                     const TyGeMatrix3d& transform);
+    // Whether model space shows a body that is not excluded from snapshots.
+    bool containBody();
+    // Whether a picked object of this database may take part in a view: a shown body, or a
+    // shown block reference holding one.
+    bool isValidMSselection(const TyDbObjectId& id);
+    // The top-level objects of model space that are bodies or hold one, in model-space order;
+    // false (and nothing) when model space or one of its block references does not open.
+    bool collectAllMSmodels(TyDbObjectIdArray& ids, bool layerTest);
 
-    // Not built yet: the manager itself (its working folder, snapshot, reactor and dumps).
+    // Not built yet: the dumps of the exchange files, which wait for the stored snapshot of
+    // the source registry and the host's body files.
+    // Not built yet: the in-memory cloud-design sources and their dump.
+
+private:
+    // Walks the block of one top-level reference with a visitor that stops early; the cache is
+    // emptied before and after, as the visitor's partial answers fit no other walk.
+    void walkReferencedBlock(const TyDbObjectId& referenceId, const TyDbObjectId& blockId,
+                             const TyGeMatrix3d& blockTransform, TyDbViewRepModelSpaceBodyOccurrenceVisitor* pVisitor);
+
+    TyDbDatabase* mpDb;
+    TyString mFolder;
+    bool mSnapshotNeedUpdate = true;
+    std::unique_ptr<TyDbViewRepModelSpaceReactor> mpReactor;
+    TyDbViewRepModelSpaceViewMgrContext* mpOverrideContext = nullptr;
+    std::unique_ptr<TyDbViewRepModelSpaceViewMgrDefaultContext> mpDefaultContext;
+    std::map<TyDbObjectId, bool> mMapViewRepObjId2Dirty;
+    // Block definition -> its occurrences relative to the block, for one walk.
+    std::map<TyDbObjectId, TyDbViewRepModelSpaceOccurrenceList> mBlockOccurrenceCache;
+    TyDbViewRepModelSpaceBodyOccurrenceSnapshot mSnapshot;
+};
+
+// Installs a context on the manager of a database for as long as the switcher lives; every
+// change marks the snapshot for rebuilding. A database without manager is left alone.
+class TYHV_EXPORT TyDbViewRepModelSpaceViewMgrContextSwitcher {
+public:
+    explicit TyDbViewRepModelSpaceViewMgrContextSwitcher(TyDbDatabase* pDb);
+    // Installs `pContext`, a context allocated with new.
+    TyDbViewRepModelSpaceViewMgrContextSwitcher(TyDbDatabase* pDb, TyDbViewRepModelSpaceViewMgrContext* pContext);
+    // Installs `pContext` in place of the current one, which goes back to whoever made it: the
+    // switcher deletes only the context it installed last.
+    void switchContext(TyDbViewRepModelSpaceViewMgrContext* pContext);
+    // Deletes the context this switcher installed last when it is still installed, and puts
+    // back the one that was installed before the switcher's first.
+    ~TyDbViewRepModelSpaceViewMgrContextSwitcher();
+    TyDbViewRepModelSpaceViewMgrContextSwitcher(const TyDbViewRepModelSpaceViewMgrContextSwitcher&) = delete;
+    TyDbViewRepModelSpaceViewMgrContextSwitcher& operator=(const TyDbViewRepModelSpaceViewMgrContextSwitcher&) =
+        delete;
+
+private:
+    TyDbViewRepModelSpaceViewMgr* manager() const;
+    void install(TyDbViewRepModelSpaceViewMgrContext* pContext);
+
+    TyDbDatabase* mpDb;
+    bool mInstalled = false;
+    TyDbViewRepModelSpaceViewMgrContext* mpPrevious = nullptr;
+    TyDbViewRepModelSpaceViewMgrContext* mpInstalled = nullptr;
 };

@@ -14,9 +14,11 @@
 #include "db/TyDbLinetypeTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbRevisionGuid.h"
 #include "db/TyDbVisualStyle.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxEvent.h"
+#include "win/TyWinCom.h"
 
 #include <cmath>
 
@@ -149,7 +151,7 @@ void TyDbDatabase::Imp::buildDefaultDrawing()
     addStandardScales();
     tydbAddDefaultLayouts(mpSelf);
     addStandardVisualStyles();
-    mModified = false;
+    mDbmod = 0;
 }
 
 void TyDbDatabase::Imp::addStandardVisualStyles()
@@ -240,6 +242,7 @@ Tyrn::ErrorStatus TyDbDatabase::Imp::finishPendingReads()
 
 TyDbDatabase::TyDbDatabase(bool buildDefaultDrawing, bool) : mpImp(new Imp(this))
 {
+    tydbNewGuid(mpImp->mVersionGuid);
     if (buildDefaultDrawing)
         mpImp->buildDefaultDrawing();
     if (TyRxEvent* pEvents = tyrxEvent())
@@ -281,7 +284,7 @@ Tyrn::ErrorStatus TyDbDatabase::addTyDbObject(TyDbObjectId& id, TyDbObject* pObj
         mpImp->forgetNewestStub();
         throw;
     }
-    mpImp->mModified = true;
+    mpImp->mDbmod = kTyDbDbmodObjects;
     id = TyDbObjectId(pStub);
     return Tyrn::eOk;
 }
@@ -388,7 +391,7 @@ Tyrn::ErrorStatus TyDbDatabase::setClayer(TyDbObjectId layerId)
         || !layerId.objectClass()->isDerivedFrom(TyDbLayerTableRecord::desc()))
         return Tyrn::eInvalidInput;
     mpImp->mClayer = layerId;
-    mpImp->mModified = true;
+    mpImp->mDbmod = kTyDbDbmodObjects;
     return Tyrn::eOk;
 }
 
@@ -415,7 +418,7 @@ Tyrn::ErrorStatus TyDbDatabase::setMeasurement(TyDb::MeasurementValue value)
     if (value != TyDb::kEnglish && value != TyDb::kMetric)
         return Tyrn::eInvalidInput;
     mpImp->mSettings.mMeasurement = value;
-    mpImp->mModified = true;
+    mpImp->mDbmod = kTyDbDbmodObjects;
     return Tyrn::eOk;
 }
 
@@ -429,7 +432,7 @@ Tyrn::ErrorStatus TyDbDatabase::setLunits(int16_t units)
     if (units < 1 || units > 5)
         return Tyrn::eInvalidInput;
     mpImp->mSettings.mLunits = units;
-    mpImp->mModified = true;
+    mpImp->mDbmod = kTyDbDbmodObjects;
     return Tyrn::eOk;
 }
 
@@ -465,12 +468,43 @@ TyDbObjectId TyDbDatabase::continuousLinetype() const
 
 bool TyDbDatabase::isModified() const
 {
-    return mpImp->mModified;
+    return mpImp->mDbmod != 0;
 }
 
 void TyDbDatabase::setModified(bool modified)
 {
-    mpImp->mModified = modified;
+    mpImp->mDbmod = modified ? kTyDbDbmodObjects : 0;
+}
+
+// Two FNV-1a hashes of the bytes, from different starting values, as the 128 bits of a GUID of
+// the name-based kind.
+GUID TyDbDatabase::Imp::versionGuidOfFile(const uint8_t* pBytes, size_t count) noexcept
+{
+    uint64_t high = 0xcbf29ce484222325ull;
+    uint64_t low = 0x84222325cbf29ce4ull;
+    for (size_t i = 0; i < count; ++i) {
+        high = (high ^ pBytes[i]) * 0x100000001b3ull;
+        low = (low ^ uint8_t(~pBytes[i])) * 0x100000001b3ull;
+    }
+    GUID guid;
+    guid.Data1 = uint32_t(high >> 32);
+    guid.Data2 = uint16_t(high >> 16);
+    guid.Data3 = uint16_t((high & 0x0FFF) | 0x5000);
+    for (int i = 0; i < 8; ++i)
+        guid.Data4[i] = uint8_t(low >> (56 - 8 * i));
+    guid.Data4[0] = uint8_t((guid.Data4[0] & 0x3F) | 0x80);
+    return guid;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::getVersionGuid(TyString& guidText) const
+{
+    LPOLESTR pText = nullptr;
+    if (StringFromCLSID(mpImp->mVersionGuid, &pText) != S_OK)
+        throw std::bad_alloc();
+    TyString text(pText);
+    CoTaskMemFree(pText);
+    guidText = std::move(text);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbDatabase::getFilename(const char16_t*& pFileName) const
@@ -495,6 +529,19 @@ void tydbiSetHasDezirOzoViews(TyDbDatabase* pDatabase)
         return;
     pDatabase->imp()->mSettings.mHasDezirOzoViews = true;
     pDatabase->setModified(true);
+}
+
+int16_t tydbGetDbmod(TyDbDatabase* pDatabase)
+{
+    return pDatabase ? pDatabase->imp()->mDbmod : 0;
+}
+
+Tyrn::ErrorStatus tydbSetDbmod(TyDbDatabase* pDatabase, int16_t value)
+{
+    if (!pDatabase)
+        return Tyrn::eNullObjectPointer;
+    pDatabase->imp()->mDbmod = value;
+    return Tyrn::eOk;
 }
 
 // ----- Purge

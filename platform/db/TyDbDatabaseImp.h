@@ -13,7 +13,9 @@
 #include "db/TyDbObjectId.h"
 #include "db/TyDbUndoController.h"
 #include "pal/TyString.h"
+#include "win/TyWinTypes.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -44,7 +46,7 @@ struct TyDbDatabase::Imp {
         Settings mSettings;
         TyDbObjectId mClayer;
         TyDbObjectId mActiveLayout;
-        bool mModified;
+        int16_t mDbmod;
     };
     // The state an object of the database had before its first change inside a take-back
     // scope: its filed fields (none when they could not be filed) and whether it was erased.
@@ -74,6 +76,9 @@ struct TyDbDatabase::Imp {
     void clear();
     // What a failed open leaves: the database empty, with the settings it had before.
     void emptyAfterFailedRead(const Settings& settings) noexcept;
+    // The version GUID of a drawing file's content: one GUID per content, so that the same file
+    // always reads with the same GUID and a save of other content gives another.
+    static GUID versionGuidOfFile(const uint8_t* pBytes, size_t count) noexcept;
     // Finds the fixed ids (spaces, standard linetypes) again after a read.
     void findFixedIds();
     // A take-back scope begins: its mark is kept until it ends.
@@ -118,8 +123,11 @@ struct TyDbDatabase::Imp {
     TyDbObjectId mByBlock;
     TyDbObjectId mContinuous;
     Settings mSettings;
-    bool mModified = false;
+    // The modification value (DBMOD); the drawing is modified while it is not 0.
+    int16_t mDbmod = 0;
     TyString mFileName;
+    // Given anew to every new drawing; that of its file once read or saved (versionGuidOfFile).
+    GUID mVersionGuid = {};
     TyDb::TyDbDwgVersion mOriginalVersion = TyDb::kDHL_CURRENT;
     TyDbObjectContextManager mContextManager;
     TyDbUndoController mUndoController;

@@ -10,7 +10,7 @@ void TyDbDatabase::Imp::beginTakeBack()
 {
     mTakeBackMarks.push_back(TakeBackMark{mStubs.size(), mHandseed, mNotedStates.size(),
                                           mUndoController.imp()->mark(), mSettings, mClayer, mActiveLayout,
-                                          mModified});
+                                          mDbmod});
 }
 
 void TyDbDatabase::Imp::endTakeBack(bool keep) noexcept
@@ -128,7 +128,7 @@ void TyDbDatabase::Imp::takeBackTo(const TakeBackMark& mark) noexcept
     mSettings = mark.mSettings;
     mClayer = mark.mClayer;
     mActiveLayout = mark.mActiveLayout;
-    mModified = mark.mModified;
+    mDbmod = mark.mDbmod;
 }
 
 // ----- TyDbTakeBackScope

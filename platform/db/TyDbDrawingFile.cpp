@@ -212,6 +212,8 @@ Tyrn::ErrorStatus TyDbDatabase::saveAs(const char16_t* windowsPath, int version)
         return Tyrn::eInvalidInput;
     if (TyRxEvent* pEvents = tyrxEvent())
         pEvents->fireBeginSave(this, windowsPath);
+    if (const Tyrn::ErrorStatus es = tydbPrepareObjectsForSave(this, version, false); es != Tyrn::eOk)
+        return es;
     const std::vector<TyDbStub*> stubs = tydbStubsInHandleOrder(*mpImp);
     TyDbFileDwgFiler filer(this, TyDb::kFileFiler);
     filer.setDwgVersion(TyDb::TyDbDwgVersion(version));
@@ -234,10 +236,12 @@ Tyrn::ErrorStatus TyDbDatabase::saveAs(const char16_t* windowsPath, int version)
     // Everything that allocates happens before the file is replaced: once it is, the save is
     // done and nothing can fail any more.
     TyString fileName(windowsPath);
+    const GUID versionGuid = Imp::versionGuidOfFile(filer.data(), filer.size());
     if (const Tyrn::ErrorStatus es = filer.writeToFile(windowsPath); es != Tyrn::eOk)
         return es;
     std::swap(mpImp->mFileName, fileName);
-    mpImp->mModified = false;
+    mpImp->mDbmod = 0;
+    mpImp->mVersionGuid = versionGuid;
     return Tyrn::eOk;
 }
 
@@ -249,13 +253,15 @@ Tyrn::ErrorStatus TyDbDatabase::readDwgFile(const char16_t* windowsPath)
     if (const Tyrn::ErrorStatus es = filer.openForRead(windowsPath); es != Tyrn::eOk)
         return es;
     TyString fileName(windowsPath);
+    const GUID versionGuid = Imp::versionGuidOfFile(filer.data(), filer.size());
     int version = 0;
     if (const Tyrn::ErrorStatus es = tydbReadDrawing(*mpImp, [&] { return readDrawing(filer, this, version); });
         es != Tyrn::eOk)
         return es;
     std::swap(mpImp->mFileName, fileName);
     mpImp->mOriginalVersion = TyDb::TyDbDwgVersion(version);
-    mpImp->mModified = false;
+    mpImp->mDbmod = 0;
+    mpImp->mVersionGuid = versionGuid;
     if (TyRxEvent* pEvents = tyrxEvent())
         pEvents->fireDwgFileOpened(this, windowsPath);
     return Tyrn::eOk;

@@ -2,6 +2,7 @@
 
 #include "TyDbObjectImp.h"
 #include "db/TyDbBlockTable.h"
+#include "db/TyDbCompositionManager.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLinetypeTable.h"
@@ -20,6 +21,51 @@ std::vector<TyDbStub*> tydbStubsInHandleOrder(const TyDbDatabase::Imp& imp)
     }
     std::sort(stubs.begin(), stubs.end(), [](const TyDbStub* a, const TyDbStub* b) { return a->mHandle < b->mHandle; });
     return stubs;
+}
+
+namespace {
+
+TyDbObjectIdArray idsOf(const std::vector<TyDbStub*>& stubs)
+{
+    TyDbObjectIdArray ids;
+    for (TyDbStub* pStub : stubs)
+        ids.append(TyDbObjectId(pStub));
+    return ids;
+}
+
+Tyrn::ErrorStatus decomposeObject(TyDbObject* pObject, int version)
+{
+    TyDbObject* pReplaceObject = nullptr;
+    TyDbObjectId replaceId;
+    bool exchangeXData = false;
+    Tyrn::ErrorStatus es = Tyrn::eOk;
+    {
+        const TyDbFilingScope filing(pObject);
+        es = pObject->decomposeForSave(TyDb::TyDbDwgVersion(version), pReplaceObject, replaceId, exchangeXData);
+    }
+    if (pReplaceObject && pReplaceObject->objectId().isNull())
+        delete pReplaceObject;
+    if (es != Tyrn::eOk)
+        return es;
+    return pReplaceObject || !replaceId.isNull() ? Tyrn::eNotApplicable : Tyrn::eOk;
+}
+
+}
+
+Tyrn::ErrorStatus tydbPrepareObjectsForSave(TyDbDatabase* pDatabase, int version, bool textForm)
+{
+    const TyDbObjectIdArray ids = idsOf(tydbStubsInHandleOrder(*pDatabase->imp()));
+    if (const TyDbCompositionManager* pManager = tydbCompositionManager()) {
+        TyDbCompositionData data(pDatabase, TyDb::TyDbDwgVersion(version), textForm);
+        if (const Tyrn::ErrorStatus es = pManager->compose(data, ids); es != Tyrn::eOk)
+            return es;
+    }
+    if (version >= TyDb::kDHL_CURRENT)
+        return Tyrn::eOk;
+    for (const TyDbObjectId& id : ids)
+        if (const Tyrn::ErrorStatus es = decomposeObject(id.stub()->mpObject, version); es != Tyrn::eOk)
+            return es;
+    return Tyrn::eOk;
 }
 
 TyDbFiledClass tydbFiledClassOf(const TyDbObject* pObject)

@@ -20,6 +20,11 @@ struct TyDbFiledClass {
 
 // The objects of a database in handle order.
 std::vector<TyDbStub*> tydbStubsInHandleOrder(const TyDbDatabase::Imp& imp);
+// Readies the drawing's objects for a save in either form at the version: the composition
+// manager's reactors see each object (when the host has a manager) and, for a version older
+// than the current one, each object decomposes itself. Run before the objects to write are
+// listed, since both may add round-trip sections. The first failure's status stops the save.
+Tyrn::ErrorStatus tydbPrepareObjectsForSave(TyDbDatabase* pDatabase, int version, bool textForm);
 // The class an object is filed under (a proxy's original class).
 TyDbFiledClass tydbFiledClassOf(const TyDbObject* pObject);
 // The classes of the objects, each once, in the order they first occur.

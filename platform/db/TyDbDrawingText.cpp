@@ -13,11 +13,14 @@
 
 #include "TyDbDatabaseImp.h"
 #include "TyDbDrawingSupport.h"
+#include "TyDbFileIo.h"
 #include "TyDbObjectImp.h"
+#include "db/TyDbRevisionGuid.h"
 #include "db/TyDbTextDxfFiler.h"
 #include "rx/TyRxEvent.h"
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -105,6 +108,16 @@ Tyrn::ErrorStatus writeObjects(TyDbTextDxfFiler& filer, const std::vector<TyDbSt
     }
     filer.writeString(kNameGroup, u"ENDSEC");
     return filer.filerStatus();
+}
+
+// The version GUID of the text file's content; false when it cannot be read.
+bool versionGuidOfTextFile(const char16_t* windowsPath, GUID& guid)
+{
+    std::vector<uint8_t> bytes;
+    if (tydbReadWholeFile(windowsPath, bytes) != Tyrn::eOk)
+        return false;
+    guid = TyDbDatabase::Imp::versionGuidOfFile(bytes.data(), bytes.size());
+    return true;
 }
 
 bool readVariable(TextReader& reader, const char16_t* name, int code, resbuf& item)
@@ -272,6 +285,8 @@ Tyrn::ErrorStatus TyDbDatabase::dxfOut(const char16_t* windowsPath, int version)
         return Tyrn::eInvalidInput;
     if (TyRxEvent* pEvents = tyrxEvent())
         pEvents->fireBeginSave(this, windowsPath);
+    if (const Tyrn::ErrorStatus es = tydbPrepareObjectsForSave(this, version, true); es != Tyrn::eOk)
+        return es;
     const std::vector<TyDbStub*> stubs = tydbStubsInHandleOrder(*mpImp);
     TyDbTextDxfFiler filer(this, TyDb::kFileFiler);
     filer.setDwgVersion(TyDb::TyDbDwgVersion(version));
@@ -282,7 +297,18 @@ Tyrn::ErrorStatus TyDbDatabase::dxfOut(const char16_t* windowsPath, int version)
     filer.writeString(kNameGroup, u"EOF");
     if (filer.filerStatus() != Tyrn::eOk)
         return filer.filerStatus();
-    return filer.writeToFile(windowsPath);
+    if (const Tyrn::ErrorStatus es = filer.writeToFile(windowsPath); es != Tyrn::eOk)
+        return es;
+    // The file is written: reading it back for its GUID may fail without failing the save.
+    GUID versionGuid;
+    try {
+        if (!versionGuidOfTextFile(windowsPath, versionGuid))
+            tydbNewGuid(versionGuid);
+    } catch (const std::bad_alloc&) {
+        tydbNewGuid(versionGuid);
+    }
+    mpImp->mVersionGuid = versionGuid;
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbDatabase::dxfIn(const char16_t* windowsPath)
@@ -293,6 +319,9 @@ Tyrn::ErrorStatus TyDbDatabase::dxfIn(const char16_t* windowsPath)
     if (const Tyrn::ErrorStatus es = filer.openForRead(windowsPath); es != Tyrn::eOk)
         return es;
     TyString fileName(windowsPath);
+    GUID versionGuid;
+    if (!versionGuidOfTextFile(windowsPath, versionGuid))
+        tydbNewGuid(versionGuid);
     TextReader reader(filer);
     int version = 0;
     if (const Tyrn::ErrorStatus es = tydbReadDrawing(*mpImp, [&] { return readDrawing(reader, this, version); });
@@ -300,7 +329,8 @@ Tyrn::ErrorStatus TyDbDatabase::dxfIn(const char16_t* windowsPath)
         return es;
     std::swap(mpImp->mFileName, fileName);
     mpImp->mOriginalVersion = TyDb::TyDbDwgVersion(version);
-    mpImp->mModified = false;
+    mpImp->mDbmod = 0;
+    mpImp->mVersionGuid = versionGuid;
     if (TyRxEvent* pEvents = tyrxEvent())
         pEvents->fireDxfInComplete(this);
     return Tyrn::eOk;

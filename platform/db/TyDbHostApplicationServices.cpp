@@ -2,15 +2,18 @@
 
 #include "TyDbCloneFilers.h"
 #include "TyDbCurveClasses.h"
+#include "TyDbModelerBody.h"
 #include "db/TyDb3dSolid.h"
 #include "db/TyDbAnnotationScale.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
+#include "db/TyDbCompositionManager.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDatabaseReactor.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbDimAssoc.h"
 #include "db/TyDbDocumentFileNames.h"
+#include "db/TyDbDocumentManager.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"
@@ -150,6 +153,7 @@ void tydbInitHost()
     TyDbProxyObject::rxInit();
     TyDbObjectReactor::rxInit();
     TyDbDatabaseReactor::rxInit();
+    TyDbCompositionReactor::rxInit();
     TyDbLayoutManagerReactor::rxInit();
     TyDbDatabase::rxInit();
     TyDbDwgFiler::rxInit();
@@ -162,6 +166,7 @@ void tydbInitHost()
     TyDbIdXlateFiler::rxInit();
     tyrxBuildClassHierarchy();
     tydbInitExclusiveViewports();
+    tydbInitModelerBodies();
 }
 
 void tydbResetHostForTests()
@@ -170,4 +175,6 @@ void tydbResetHostForTests()
     tydbLayoutManager()->reset();
     tydbResetDocumentFileNames();
     tydbResetExclusiveViewportsForTests();
+    tydbResetCompositionManagerForTests();
+    tyapDocManager()->reset();
 }

@@ -374,6 +374,15 @@ TyDbDwgFiler* TyDbObject::undoFiler()
     return database()->undoController()->imp()->newPartialRecord(this);
 }
 
+Tyrn::ErrorStatus TyDbObject::decomposeForSave(TyDb::TyDbDwgVersion, TyDbObject*& pReplaceObject,
+                                               TyDbObjectId& replaceId, bool& exchangeXData)
+{
+    pReplaceObject = nullptr;
+    replaceId.setNull();
+    exchangeXData = false;
+    return Tyrn::eOk;
+}
+
 Tyrn::ErrorStatus TyDbObject::applyPartialUndo(TyDbDwgFiler*, TyRxClass* pClass)
 {
     return pClass == TyDbObject::desc() ? Tyrn::eOk : Tyrn::eWrongObjectType;

@@ -27,7 +27,6 @@ void stop();
 // test that still registers a stand-in for it fails and is to use the module's class.
 inline constexpr const char16_t* kClassesNotRegisteredYet[] = {
     u"TyDbAssocProjectedEntityPersSubentIdHolder",
-    u"TyDbViewRepModelSpaceViewSelSet",
 };
 
 // Registers a test's stand-in under one of those names through its `rxInit`, and rebuilds the

@@ -2,43 +2,20 @@
 // the orientation objects, the cut definitions and the hatch manager the view's action keeps.
 #include "ViewRepFilingSupport.h"
 
-#include "TyHvHost.h"
-
 #include "action/TyDbAssocViewRepActionBody.h"
 #include "assoc/TyDbAssocActionParam.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbXrecord.h"
-#include "rx/TyRxClass.h"
+#include "sources/TyDbViewRepModelSpaceSource.h"
+#include "sources/TyDbViewRepModelSpaceViewSelSet.h"
 #include "viewrep/TyDbViewRepDetailDefinition.h"
 #include "viewrep/TyDbViewRepOrientation.h"
 #include "viewrep/TyDbViewRepOrientationDef.h"
 #include "viewrep/TyDbViewRepSectionDefinition.h"
-#include "viewutil/TyHvClassRegistration.h"
 
 #include <string>
-
-// A source of model space, of the test's own: the module does not make one yet.
-class TyHvTestModelSpaceSource : public TyDbViewRepSource {
-public:
-    TYRX_DECLARE_MEMBERS(TyHvTestModelSpaceSource);
-    TyDbViewRep::SourceType type() const override { return TyDbViewRep::kModelSpaceSource; }
-};
-
-// A stand-in for the selection set of a model-space view, under the class name the view looks
-// for.
-class TyDbViewRepModelSpaceViewSelSet : public TyDbObject {
-public:
-    TYRX_DECLARE_MEMBERS(TyDbViewRepModelSpaceViewSelSet);
-};
-
-TYRX_DXF_DEFINE_MEMBERS(TyHvTestModelSpaceSource, TyDbViewRepSource, kTyHvClassDwgVersion,
-                        kTyHvClassMaintenanceVersion, kTyHvClassProxyFlags, u"TYHVTESTMODELSPACESOURCE",
-                        kTyHvClassAppName);
-TYRX_DXF_DEFINE_MEMBERS(TyDbViewRepModelSpaceViewSelSet, TyDbObject, kTyHvClassDwgVersion,
-                        kTyHvClassMaintenanceVersion, kTyHvClassProxyFlags, u"TYDBVIEWREPMODELSPACEVIEWSELSET",
-                        kTyHvClassAppName);
 
 namespace {
 
@@ -49,9 +26,6 @@ protected:
     void SetUp() override
     {
         ViewRepFilingTest::SetUp();
-        TyHvHost::registerStandIn(u"TyDbViewRepModelSpaceViewSelSet", TyDbViewRepModelSpaceViewSelSet::rxInit);
-        TyHvTestModelSpaceSource::rxInit();
-        tyrxBuildClassHierarchy();
         mInfo.setDatabase(mpDatabase.get());
     }
 
@@ -112,7 +86,7 @@ TEST_F(ViewRepCompanions, OnlyAModelSpaceViewTakesTheSelectionSetItsDesignViewNa
 {
     const TyDbObjectId selSetId = addObject(*mpDatabase, new TyDbViewRepModelSpaceViewSelSet);
     const TyDbObjectId xrecordId = addObject(*mpDatabase, new TyDbXrecord);
-    const TyDbObjectId modelSpaceSourceId = addObject(*mpDatabase, new TyHvTestModelSpaceSource);
+    const TyDbObjectId modelSpaceSourceId = addObject(*mpDatabase, new TyDbViewRepModelSpaceSource);
     const TyDbObjectId cloudSourceId = addObject(*mpDatabase, new TyHvTestLumbraSource);
     const TyDbObjectId previousId = addObject(*mpDatabase, new TyDbViewRepModelSpaceViewSelSet);
     struct Case {
@@ -144,7 +118,7 @@ TEST_F(ViewRepCompanions, OnlyAModelSpaceViewTakesTheSelectionSetItsDesignViewNa
 TEST_F(ViewRepCompanions, AProjectedModelSpaceViewSharesItsParentsSelectionSet)
 {
     const TyDbObjectId selSetId = addObject(*mpDatabase, new TyDbViewRepModelSpaceViewSelSet);
-    const TyDbObjectId sourceId = addObject(*mpDatabase, new TyHvTestModelSpaceSource);
+    const TyDbObjectId sourceId = addObject(*mpDatabase, new TyDbViewRepModelSpaceSource);
     TyDbViewRep* pParent = addView(*mpDatabase, u"PARENT");
     TyDbImpViewRep::of(pParent)->setSourceId(sourceId);
     Peer::setSelSetObjId(*TyDbImpViewRep::of(pParent), selSetId);
@@ -163,7 +137,7 @@ TEST_F(ViewRepCompanions, AProjectedModelSpaceViewSharesItsParentsSelectionSet)
 TEST_F(ViewRepCompanions, ErasingTheSelectionSetForgetsItAndKeepsTheSource)
 {
     const TyDbObjectId selSetId = addObject(*mpDatabase, new TyDbViewRepModelSpaceViewSelSet);
-    const TyDbObjectId sourceId = addObject(*mpDatabase, new TyHvTestModelSpaceSource);
+    const TyDbObjectId sourceId = addObject(*mpDatabase, new TyDbViewRepModelSpaceSource);
     view().setSourceId(sourceId);
     Peer::setSelSetObjId(view(), selSetId);
 

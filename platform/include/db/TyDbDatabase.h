@@ -21,6 +21,7 @@ class TyDbObject;
 class TyDbObjectContextManager;
 class TyDbRegAppTable;
 class TyDbUndoController;
+class TyString;
 
 // Failures (the rule of TyDbObject.h, for the database's own entry points): an operation that
 // fails leaves the database as it was, leaves the file it was to replace whole, leaks nothing
@@ -126,6 +127,11 @@ public:
 
     // The file the database was read from or last saved to; empty when none.
     Tyrn::ErrorStatus getFilename(const char16_t*& pFileName) const;
+    // The GUID of this version of the drawing as braced upper-case text
+    // ("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"): a new drawing has a GUID of its own; a drawing
+    // read from a file, or saved to one, has the GUID of that file's content, so reopening an
+    // unchanged file gives the same GUID and saving other content gives another. eOk.
+    Tyrn::ErrorStatus getVersionGuid(TyString& guidText) const;
     // The format version value of the file the database was read from (the current one for a
     // new database).
     TyDb::TyDbDwgVersion originalFileVersion() const;
@@ -232,3 +238,11 @@ private:
 TYHOST_EXPORT bool tydbiHasDezirOzoViews(TyDbDatabase* pDatabase);
 // Sets the mark (and marks the drawing modified when it was not set); no database is ignored.
 TYHOST_EXPORT void tydbiSetHasDezirOzoViews(TyDbDatabase* pDatabase);
+
+// The drawing's modification value (DBMOD): 0 when the drawing is unchanged since it was made,
+// opened or saved; kTyDbDbmodObjects once an object or a setting changed (isModified answers
+// whether it is not 0). 0 for no database.
+inline constexpr int16_t kTyDbDbmodObjects = 1;
+TYHOST_EXPORT int16_t tydbGetDbmod(TyDbDatabase* pDatabase);
+// Sets the value as given: 0 makes the drawing unmodified. eNullObjectPointer for no database.
+TYHOST_EXPORT Tyrn::ErrorStatus tydbSetDbmod(TyDbDatabase* pDatabase, int16_t value);

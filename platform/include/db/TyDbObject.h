@@ -108,6 +108,15 @@ public:
     // answers eWrongObjectType for any other class.
     virtual Tyrn::ErrorStatus applyPartialUndo(TyDbDwgFiler* pUndoFiler, TyRxClass* pClass);
 
+    // Called by a save at a format version older than the current one, before the object is
+    // written, with the object read- and write-enabled: the object may put what the older format
+    // cannot hold into round-trip sections. A replacement object or id would be written in its
+    // place; the stand-in writes every object itself, so a save whose object answers one stops
+    // with eNotApplicable (a replacement object outside the database is deleted). The base
+    // answers eOk with no replacement and exchangeXData false.
+    virtual Tyrn::ErrorStatus decomposeForSave(TyDb::TyDbDwgVersion version, TyDbObject*& pReplaceObject,
+                                               TyDbObjectId& replaceId, bool& exchangeXData);
+
     // Clones the object (open for read) into the owner, a database object of the same
     // database, through subDeepClone; the clone is left open for write and the caller closes
     // it. An object the map holds already (cloned, or standing for another) answers eOk with

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // The forms in which the logical tree files host geometry inside a drawing view's record:
 // placement matrices, the axis of a thread and full edge curves, in binary and in text filing.
 // The host offers no filing of geometry through its database filers, so these are the module's
