@@ -9,3 +9,11 @@ Tyrn::ErrorStatus TyDbViewRepUtil::reassociateDimAssocToViewCurves(const TyDbObj
     // one.
     return Tyrn::eNotThatKindOfClass;
 }
+
+Tyrn::ErrorStatus TyDbViewRepUtil::getViewRepId(const TyDbEntity*, TyDbObjectId& viewId)
+{
+    viewId = TyDbObjectId();
+    // Not built yet: the view block reference of the entity's block and the view of the layout
+    // that shows it; every entity answers as one of a block without view block reference.
+    return Tyrn::eNullBlockName;
+}

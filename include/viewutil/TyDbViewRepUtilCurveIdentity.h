@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class TyDbEntity;
+
 // The identity of a generated view curve: the edge of the view's logical tree it shows, reached
 // by body id, feature id and edge index (a view edge id: negative for a silhouette).
 struct TyDbViewEdgePath {
@@ -20,6 +22,11 @@ namespace TyDbViewRepUtil {
 // curves showed. eInvalidInput for a null id; the open status when the association cannot be
 // opened for write.
 Tyrn::ErrorStatus reassociateDimAssocToViewCurves(const TyDbObjectId& dimAssocId, const TyDbObjectIdArray& curveIds);
+
+// The drawing view whose geometry block holds the entity (null when no view of the layout shows
+// that block); the status of finding the block's view block reference, eNullBlockName when there
+// is none.
+Tyrn::ErrorStatus getViewRepId(const TyDbEntity* pEntity, TyDbObjectId& viewId);
 
 // Not built yet: the edge paths of view curves and the edge of a multileader.
 

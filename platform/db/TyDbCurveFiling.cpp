@@ -131,6 +131,15 @@ Tyrn::ErrorStatus tydbDxfInHandle(TyDbDxfFiler* pFiler, int groupCode, TyDbHandl
     return Tyrn::eOk;
 }
 
+Tyrn::ErrorStatus tydbDxfInString(TyDbDxfFiler* pFiler, int groupCode, TyString& text)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    text = TyString(item.resval.rstring ? item.resval.rstring : u"");
+    return Tyrn::eOk;
+}
+
 Tyrn::ErrorStatus tydbDxfInId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& id)
 {
     resbuf item;

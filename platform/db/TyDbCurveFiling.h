@@ -10,6 +10,7 @@
 #include "db/TyrnErrorStatus.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector3d.h"
+#include "pal/TyString.h"
 
 #include <cstdint>
 
@@ -35,6 +36,8 @@ Tyrn::ErrorStatus tydbDxfInInt64(TyDbDxfFiler* pFiler, int groupCode, int64_t& v
 Tyrn::ErrorStatus tydbDxfInBool(TyDbDxfFiler* pFiler, int groupCode, bool& value);
 Tyrn::ErrorStatus tydbDxfInHandle(TyDbDxfFiler* pFiler, int groupCode, TyDbHandle& handle);
 Tyrn::ErrorStatus tydbDxfInId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& id);
+// A text group, copied before the filer's next read.
+Tyrn::ErrorStatus tydbDxfInString(TyDbDxfFiler* pFiler, int groupCode, TyString& text);
 // A 32-bit count read in binary and checked against what the filer holds, each counted item
 // taking at least `minBytesPerItem` bytes: eInvalidInput for a negative count or one the
 // remaining bytes cannot hold.

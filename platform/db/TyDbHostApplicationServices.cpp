@@ -16,25 +16,27 @@
 #include "db/TyDbDocumentManager.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
-#include "db/TyDbEntityNames.h"
 #include "db/TyDbEntity.h"
+#include "db/TyDbEntityNames.h"
 #include "db/TyDbExclusiveViewportPE.h"
 #include "db/TyDbField.h"
 #include "db/TyDbFileDwgFiler.h"
 #include "db/TyDbGlobals.h"
+#include "db/TyDbHatch.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLayout.h"
 #include "db/TyDbLayoutManager.h"
 #include "db/TyDbLayoutManagerReactor.h"
 #include "db/TyDbLinetypeTable.h"
+#include "db/TyDbMText.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObject.h"
 #include "db/TyDbObjectReactor.h"
 #include "db/TyDbPointRef.h"
 #include "db/TyDbProxyObject.h"
-#include "db/TyDbRegion.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbRegion.h"
 #include "db/TyDbScale.h"
 #include "db/TyDbSurface.h"
 #include "db/TyDbTextDxfFiler.h"
@@ -143,6 +145,8 @@ void tydbInitHost()
     TyDbSurface::rxInit();
     TyDbRegion::rxInit();
     TyDbViewport::rxInit();
+    TyDbMText::rxInit();
+    TyDbHatch::rxInit();
     tydbInitCurveClasses();
     TyDbPlotSettings::rxInit();
     TyDbLayout::rxInit();

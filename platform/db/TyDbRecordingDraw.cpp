@@ -96,3 +96,15 @@ bool TyDbRecordingDraw::image(const TyGiImageBGRA32& image, const TyGePoint3d& o
         primitive.pixels.assign(image.image(), image.image() + image.byteCount());
     return false;
 }
+
+bool TyDbRecordingDraw::text(const TyGePoint3d& position, const TyGeVector3d& normal, const TyGeVector3d& direction,
+                             double height, const char16_t* pText)
+{
+    Primitive& primitive = add(Primitive::kText);
+    primitive.points = {position};
+    primitive.normal = normal;
+    primitive.startVector = direction;
+    primitive.radius = height;
+    primitive.text = TyString(pText ? pText : u"");
+    return false;
+}

@@ -1,5 +1,6 @@
 // Switching a view's viewport: what switching it on queues for regeneration with the other
-// viewports of its layout, and the host's command output silenced meanwhile; and the dimension
+// viewports of its layout, and the host's command output silenced meanwhile; the evaluation of a
+// layout's network; the border and viewport of a view found from its entities; and the dimension
 // associations of a view moved into its sketch block.
 #include "viewutil/TyDbViewRepUtilViewports.h"
 
@@ -11,11 +12,13 @@
 #include "db/TyDbDimAssoc.h"
 #include "db/TyDbGlobals.h"
 #include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbLayout.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPointRef.h"
 #include "db/TyDbRegenQueue.h"
 #include "db/TyDbViewport.h"
 #include "db/TyDbVisualStyle.h"
+#include "output/TyDbViewRepBlockReference.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,94 @@ TEST_F(DimensionMigration, MissingIdsAndAssociationsThatCannotBeHadLeaveEverythi
         ASSERT_EQ(pSketch->erase(), Tyrn::eOk);
     }
     EXPECT_EQ(TyDbViewRepUtil::migrateDimAssocObjToSketchBlock(dimAssocId, mSketch, mViewId), Tyrn::eInvalidInput);
+}
+
+TEST_F(Viewports, TheLayoutCallbackKeepsTheLastErrorReported)
+{
+    TyDbViewRepUtil::TyDbLayoutBlockTableRecordEvaluationCallback callback;
+    EXPECT_EQ(callback.evaluationMode(), kModifyObjectsAssocEvaluationMode);
+    EXPECT_FALSE(callback.cancelActionEvaluation());
+    EXPECT_EQ(callback.draggingState(), kNotDraggingAssocDraggingState);
+    struct Case {
+        Tyrn::ErrorStatus reported;
+        Tyrn::ErrorStatus kept;
+    };
+    const Case cases[] = {
+        {Tyrn::eOk, Tyrn::eOk},
+        {Tyrn::eInvalidInput, Tyrn::eInvalidInput},
+        {Tyrn::eOk, Tyrn::eInvalidInput},
+        {Tyrn::eNotApplicable, Tyrn::eNotApplicable},
+    };
+    for (const Case& c : cases) {
+        callback.setActionEvaluationErrorStatus(nullptr, c.reported);
+        EXPECT_EQ(callback.status(), c.kept);
+    }
+}
+
+TEST_F(Viewports, ALayoutIsEvaluatedThroughTheNetworkOfItsBlock)
+{
+    EXPECT_EQ(TyDbViewRepUtil::evaluateLayoutBlockTableRecord(mLayoutId), Tyrn::eOk);
+    EXPECT_EQ(TyDbViewRepUtil::evaluateLayoutBlockTableRecord(addLayout(u"Empty")), Tyrn::eOk)
+        << "a block without network";
+    EXPECT_EQ(TyDbViewRepUtil::evaluateLayoutBlockTableRecord(mViewId), Tyrn::eNotThatKindOfClass);
+    TyDbObjectId blocklessId;
+    auto* pBlockless = new TyDbLayout;
+    ASSERT_EQ(db()->addTyDbObject(blocklessId, pBlockless), Tyrn::eOk);
+    pBlockless->close();
+    EXPECT_EQ(TyDbViewRepUtil::evaluateLayoutBlockTableRecord(blocklessId), Tyrn::eNullBlockName);
+}
+
+TEST_F(Viewports, TheBorderAndTheViewportAreFoundFromTheViewsEntities)
+{
+    const TyDbObjectId borderId = borderOf(mViewId);
+    TyDbObjectId referenceId;
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(mViewId, TyDb::kForRead);
+        referenceId = TyDbImpViewRep::of(pView)->viewBlockReference();
+    }
+    const TyDbObjectId unrelatedId = addEntity();
+    struct Case {
+        const char* name;
+        TyDbObjectId entityId;
+        Tyrn::ErrorStatus borderStatus;
+        TyDbObjectId border;
+        bool hasViewport;
+    };
+    const Case cases[] = {
+        {"the border", borderId, Tyrn::eOk, borderId, true},
+        {"the view block reference", referenceId, Tyrn::eNotApplicable, TyDbObjectId(), true},
+        {"an entity of no view", unrelatedId, Tyrn::eNotApplicable, TyDbObjectId(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TyDbObjectPointer<TyDbEntity> pEntity(c.entityId, TyDb::kForRead);
+        ASSERT_EQ(pEntity.openStatus(), Tyrn::eOk);
+        TyDbObjectId found = unrelatedId;
+        EXPECT_EQ(TyDbViewRepUtil::viewBorderIdByAssocEnt(pEntity.object(), found), c.borderStatus);
+        EXPECT_EQ(found, c.border);
+        TyDbObjectId viewportId = unrelatedId;
+        EXPECT_EQ(GetDezirOzoViewportId(pEntity.object(), viewportId), c.hasViewport);
+        EXPECT_EQ(viewportId, c.hasViewport ? mViewportId : TyDbObjectId());
+    }
+    TyDbObjectId viewportId = unrelatedId;
+    EXPECT_FALSE(GetDezirOzoViewportId(nullptr, viewportId));
+    EXPECT_TRUE(viewportId.isNull());
+}
+
+TEST_F(Viewports, TheViewTransformIsTheViewsOwn)
+{
+    TyGeMatrix3d expected;
+    Tyrn::ErrorStatus expectedStatus = Tyrn::eOk;
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(mViewId, TyDb::kForRead);
+        expectedStatus = TyDbImpViewRep::of(pView)->computeViewTransform(expected);
+    }
+    TyGeMatrix3d xform;
+    EXPECT_EQ(TyDbViewRepUtil::getViewTransformFromViewRep(mViewId, xform), expectedStatus);
+    if (expectedStatus == Tyrn::eOk) {
+        EXPECT_TRUE(xform.isEqualTo(expected));
+    }
+    EXPECT_EQ(TyDbViewRepUtil::getViewTransformFromViewRep(mViewportId, xform), Tyrn::eNotThatKindOfClass);
 }
 
 }

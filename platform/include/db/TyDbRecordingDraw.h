@@ -9,6 +9,7 @@
 #include "ge/TyGeVector3d.h"
 #include "gi/TyGiViewportDraw.h"
 #include "gi/TyGiWorldDraw.h"
+#include "pal/TyString.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,10 +33,11 @@ public:
     };
 
     struct Primitive {
-        enum Kind { kPolyline, kCircle, kCircularArc, kEllipticalArc, kImage };
+        enum Kind { kPolyline, kCircle, kCircularArc, kEllipticalArc, kImage, kText };
         Kind kind = kPolyline;
         Traits traits;
-        // The polyline's points; the centre of a circle or an arc; the origin of an image.
+        // The polyline's points; the centre of a circle or an arc; the origin of an image; the
+        // position of a text.
         std::vector<TyGePoint3d> points;
         // The marker a polyline's segments carry.
         TyGsMarker marker = -1;
@@ -56,6 +58,8 @@ public:
         uint32_t pixelHeight = 0;
         TransparencyMode transparencyMode = kTransparencyOff;
         std::vector<uint8_t> pixels;
+        // A text's characters, its direction (in startVector) and height (in radius).
+        TyString text;
     };
 
     // A drawing for every viewport, or (given a viewport id) for that viewport too.
@@ -88,6 +92,8 @@ public:
     bool ellipticalArc(const TyGeEllipArc3d& arc) override;
     bool image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
                const TyGeVector3d& vVector, TransparencyMode transparencyMode) override;
+    bool text(const TyGePoint3d& position, const TyGeVector3d& normal, const TyGeVector3d& direction, double height,
+              const char16_t* pText) override;
 
 private:
     void setColor(int16_t colorIndex) override { mTraits.color = colorIndex; }

@@ -64,6 +64,15 @@ public:
     // the first, its top row at origin + the second vector, its bottom row at the origin.
     virtual bool image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
                        const TyGeVector3d& vVector, TransparencyMode transparencyMode = kTransparency8Bit) = 0;
+    // One line of text whose top-left corner is the position, running along the direction in the
+    // plane of the normal, its characters `height` tall. A context that cannot show text draws
+    // nothing of it (the default).
+    virtual bool text(const TyGePoint3d& position, const TyGeVector3d& normal, const TyGeVector3d& direction,
+                      double height, const char16_t* pText)
+    {
+        (void)position, (void)normal, (void)direction, (void)height, (void)pText;
+        return false;
+    }
 };
 
 // What a drawing is part of, beyond the entity's own context.
