@@ -75,6 +75,11 @@ struct TyDbBlockTableRecord::Imp {
     bool mIsXref = false;
     bool mXrefResolved = false;
     TyDbDatabase* mpXrefDatabase = nullptr;
+    TyString mXrefPath;
+
+    // What an iterator walks: the referenced drawing's model space for a resolved external
+    // reference (nothing when it cannot be read), else the block's own entities.
+    TyDbObjectIdArray iteratedIds() const;
 };
 
 struct TyDbBlockTableRecordIterator::Imp {
@@ -129,7 +134,7 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::newIterator(TyDbBlockTableRecordIterator
     assertReadEnabled();
     // Held until the iterator owns it, so that memory running out part way leaks nothing.
     std::unique_ptr<TyDbBlockTableRecordIterator::Imp> pImp(new TyDbBlockTableRecordIterator::Imp);
-    pImp->mIds = mpImp->mEntities;
+    pImp->mIds = mpImp->iteratedIds();
     pIterator = new TyDbBlockTableRecordIterator(pImp.get());
     pImp.release();
     pIterator->start(atBeginning, skipDeleted);
@@ -507,6 +512,47 @@ TyDbDatabase* TyDbBlockTableRecord::xrefDatabase(bool includeUnresolved) const
     if (!mpImp->mXrefResolved && !includeUnresolved)
         return nullptr;
     return mpImp->mpXrefDatabase;
+}
+
+TyDbObjectIdArray TyDbBlockTableRecord::Imp::iteratedIds() const
+{
+    if (!mIsXref || !mXrefResolved)
+        return mEntities;
+    TyDbObjectPointer<TyDbBlockTableRecord> pModelSpace(mpXrefDatabase->modelSpaceId(), TyDb::kForRead);
+    if (pModelSpace.openStatus() != Tyrn::eOk)
+        return TyDbObjectIdArray();
+    return pModelSpace->entityIds();
+}
+
+TyDb::XrefStatus TyDbBlockTableRecord::xrefStatus() const
+{
+    assertReadEnabled();
+    if (!mpImp->mIsXref)
+        return TyDb::kXrfNotAnXref;
+    if (mpImp->mXrefResolved)
+        return TyDb::kXrfResolved;
+    return mpImp->mpXrefDatabase ? TyDb::kXrfUnresolved : TyDb::kXrfUnloaded;
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::pathName(TyString& path) const
+{
+    assertReadEnabled();
+    if (!mpImp->mIsXref) {
+        path = TyString();
+        return Tyrn::eNotApplicable;
+    }
+    path = mpImp->mXrefPath;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbBlockTableRecord::setPathName(const TyString& path)
+{
+    if (!mpImp->mIsXref)
+        return Tyrn::eNotApplicable;
+    TyString copy(path);
+    assertWriteEnabled();
+    std::swap(mpImp->mXrefPath, copy);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbBlockTableRecord::attachXrefDatabase(TyDbDatabase* pXrefDatabase, bool resolved)

@@ -13,6 +13,7 @@
 #include "db/TyDbDictionary.h"
 #include "db/TyDbDimAssoc.h"
 #include "db/TyDbDocumentFileNames.h"
+#include "db/TyDbDocumentManager.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbEntity.h"
@@ -131,4 +132,5 @@ void tydbResetHostForTests()
     tydbResetDocumentFileNames();
     tydbResetExclusiveViewportsForTests();
     tydbResetCompositionManagerForTests();
+    tyapDocManager()->reset();
 }

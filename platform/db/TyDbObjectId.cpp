@@ -15,6 +15,26 @@ bool TyDbObjectId::isErased() const
     return mpStub && mpStub->mErased;
 }
 
+bool TyDbObjectId::isResident() const
+{
+    return isValid() && !mpStub->mPagedOut;
+}
+
+Tyrn::ErrorStatus tydbPageOutForTests(TyDbObjectId id)
+{
+    if (id.isNull())
+        return Tyrn::eNullObjectId;
+    TyDbObject* pObject = id.stub()->mpObject;
+    if (!pObject)
+        return Tyrn::eBrokenHandle;
+    if (pObject->isWriteEnabled())
+        return Tyrn::eWasOpenForWrite;
+    if (pObject->isReadEnabled())
+        return Tyrn::eWasOpenForRead;
+    id.stub()->mPagedOut = true;
+    return Tyrn::eOk;
+}
+
 TyDbDatabase* TyDbObjectId::database() const
 {
     return mpStub ? mpStub->mpDatabase : nullptr;

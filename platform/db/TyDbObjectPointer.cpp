@@ -22,6 +22,7 @@ Tyrn::ErrorStatus tydbOpenTyDbObject(TyDbObject*& pObject, TyDbObjectId id, TyDb
         return Tyrn::eNotThatKindOfClass;
     if (const Tyrn::ErrorStatus es = pFound->imp()->open(mode); es != Tyrn::eOk)
         return es;
+    id.stub()->mPagedOut = false;
     pObject = pFound;
     return Tyrn::eOk;
 }

@@ -14,4 +14,7 @@ public:
     TyDbHandle mHandle;
     TyDbObject* mpObject = nullptr;
     bool mErased = false;
+    // Paged out of memory by the host (tydbPageOutForTests): not resident until the next opening
+    // pages it in again.
+    bool mPagedOut = false;
 };

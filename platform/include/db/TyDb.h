@@ -41,6 +41,16 @@ enum MaintenanceReleaseVersion : int {
     kMReleaseCurrent = 427,
 };
 
+// The state of a block that stands for another drawing.
+enum XrefStatus : int {
+    kXrfNotAnXref = 0,
+    kXrfResolved = 1,
+    kXrfUnloaded = 2,
+    kXrfUnreferenced = 3,
+    kXrfFileNotFound = 4,
+    kXrfUnresolved = 5,
+};
+
 enum MeasurementValue : int {
     kEnglish = 0,
     kMetric = 1,

@@ -49,7 +49,9 @@ public:
     // for write is used as it is). The entities and both blocks record their state for undo,
     // and their reactors hear the change when the last write opening closes.
     Tyrn::ErrorStatus assumeOwnershipOf(const TyDbObjectIdArray& entityIds);
-    // The entities in block order; the caller deletes the iterator.
+    // The entities in block order; the caller deletes the iterator. For a resolved external
+    // reference, the entities of the referenced drawing's model space (objects of that drawing,
+    // whose handles are looked up there); entityIds holds only the block's own entities.
     Tyrn::ErrorStatus newIterator(TyDbBlockTableRecordIterator*& pIterator, bool atBeginning = true,
                                   bool skipDeleted = true) const;
     TyDbObjectIdArray entityIds() const;
@@ -76,13 +78,22 @@ public:
     Tyrn::ErrorStatus getSortentsTable(TyDbSortentsTable*& pTable, TyDb::OpenMode mode, bool createIfNecessary);
 
     // External references: a block that stands for another drawing, whose database the block
-    // points at (not owned, not filed). A block attached with no database stands for a drawing
-    // that is not loaded; one attached unresolved keeps its database but answers it only when
-    // unresolved ones are asked for.
+    // points at (not owned, not filed), and the path of that drawing's file (not filed either). A
+    // block attached with no database stands for a drawing that is not loaded; one attached
+    // unresolved keeps its database but answers it only when unresolved ones are asked for.
     bool isFromExternalReference() const;
     TyDbDatabase* xrefDatabase(bool includeUnresolved = false) const;
     // Needs write-enabled.
     Tyrn::ErrorStatus attachXrefDatabase(TyDbDatabase* pXrefDatabase, bool resolved = true);
+    // kXrfNotAnXref for a block of the drawing itself, kXrfResolved for one attached resolved
+    // to a database, kXrfUnloaded for one attached without database, kXrfUnresolved for one
+    // attached unresolved.
+    TyDb::XrefStatus xrefStatus() const;
+    // The path of the referenced drawing's file: eNotApplicable (and `path` emptied) for a block
+    // that is no external reference.
+    Tyrn::ErrorStatus pathName(TyString& path) const;
+    // Needs write-enabled; eNotApplicable for a block that is no external reference.
+    Tyrn::ErrorStatus setPathName(const TyString& path);
 
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;

@@ -53,6 +53,6 @@ TYHOST_EXPORT void tydbGetResourceFolder(TyString& folder);
 // register again only what a test reset took away.
 TYHOST_EXPORT void tydbInitHost();
 // Test-only: the application services back to their defaults (working database null), the
-// layout manager without reactors, no exclusive viewports, and the composition manager present
-// without reactors.
+// layout manager without reactors, no exclusive viewports, the composition manager present
+// without reactors, and no documents.
 TYHOST_EXPORT void tydbResetHostForTests();

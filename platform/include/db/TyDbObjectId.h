@@ -4,6 +4,7 @@
 // also after the object is erased. The four filed kinds say how an id is filed and cloned.
 #include "TyHostExport.h"
 #include "db/TyDbHandle.h"
+#include "db/TyrnErrorStatus.h"
 #include "pal/TyArray.h"
 
 #include <cstddef>
@@ -27,6 +28,9 @@ public:
     // was never read is not valid).
     bool isValid() const;
     bool isErased() const;
+    // Whether the object is in memory now: false for an id without object and for an object
+    // the host paged out, until an opening pages it in again.
+    bool isResident() const;
     TyDbDatabase* database() const;
     TyDbHandle handle() const;
     // The class of the object named, found without opening it; null for an invalid id.
@@ -82,6 +86,12 @@ public:
 };
 
 using TyDbObjectIdArray = TyArray<TyDbObjectId>;
+
+// Test-only: pages the object out of memory as the host does with objects nothing holds open,
+// so that its id is not resident until the next opening. The stand-in keeps the object where it
+// is; only residency changes. eNullObjectId, eBrokenHandle for an id without object, eWasOpenForRead
+// or eWasOpenForWrite for an object open now.
+TYHOST_EXPORT Tyrn::ErrorStatus tydbPageOutForTests(TyDbObjectId id);
 
 template <> struct std::hash<TyDbObjectId> {
     size_t operator()(const TyDbObjectId& id) const noexcept { return std::hash<const TyDbStub*>()(id.stub()); }
