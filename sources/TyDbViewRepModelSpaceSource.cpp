@@ -262,12 +262,6 @@ const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* TyDbViewRepModelSpaceSource::
     return mpSnapshot.get();
 }
 
-TyDbViewRepModelSpaceBodyOccurrenceSnapshot* TyDbViewRepModelSpaceSource::bodyOccSnapshot()
-{
-    assertWriteEnabled();
-    return mpSnapshot.get();
-}
-
 void TyDbViewRepModelSpaceSource::setBodyOccSnapshot(const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot)
 {
     assertWriteEnabled();

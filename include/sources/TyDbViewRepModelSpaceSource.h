@@ -19,9 +19,9 @@ public:
 
     TyDbViewRep::SourceType type() const override;
 
-    // The stored snapshot; null while the source has none.
+    // The stored snapshot; null while the source has none. It changes only through
+    // setBodyOccSnapshot and fixupBodyOccSnapshot, which record the change for undo.
     const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* bodyOccSnapshot() const;
-    TyDbViewRepModelSpaceBodyOccurrenceSnapshot* bodyOccSnapshot();
     // Stores a copy of `snapshot`, making the stored one first when there is none.
     void setBodyOccSnapshot(const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot);
     // After the drawing was copied: points the snapshot's bodies and block references at their
