@@ -1,6 +1,7 @@
 // Writing the exchange files into the manager's working folder: the occurrence information of
 // what changed since the views were generated, and never a list left from an earlier dump.
 #include "ModelSpaceTestSupport.h"
+#include "TyHvCaseFolder.h"
 
 #include "db/TyDb3dSolid.h"
 #include "db/TyDbDatabase.h"
@@ -9,6 +10,7 @@
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "viewrep/TyDbViewRepInfo.h"
 #include "viewutil/TyDbViewRepUtil.h"
+#include "viewutil/TyDbViewRepUtilTempDir.h"
 #include "win/TyWinFiles.h"
 #include "win/TyWinStdio.h"
 
@@ -18,8 +20,10 @@ namespace {
 
 class DumpTest : public ModelSpaceTest {
 protected:
+    // The case's own temporary folder, so that cases run side by side never share a file.
     void SetUp() override
     {
+        TyDbViewRepUtil::resetTempDirForTests();
         ModelSpaceTest::SetUp();
         TyDbViewRepInfo info;
         info.setDatabase(db());
@@ -36,6 +40,7 @@ protected:
         if (mpManager)
             DeleteFileW(mpManager->manifestFilePath());
         ModelSpaceTest::TearDown();
+        TyDbViewRepUtil::resetTempDirForTests();
     }
 
     // The size of the manifest; -1 when there is none.
@@ -58,6 +63,7 @@ protected:
         std::fclose(pFile);
     }
 
+    TyHvCaseFolder mCase;
     TyDbViewRepModelSpaceViewMgr* mpManager = nullptr;
 };
 
