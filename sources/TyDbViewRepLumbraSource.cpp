@@ -96,7 +96,7 @@ TyDbViewRepLumbraSource::LumbraSourceType TyDbViewRepLumbraSource::getLumbraSour
 Tyrn::ErrorStatus TyDbViewRepLumbraSource::setLumbraSourceType(LumbraSourceType sourceType)
 {
     assertWriteEnabled();
-    ensureRegAppRecord(kSourceTypeApp);
+    ensureRegAppRecord(kSourceTypeApp, database());
     const Chain pXData(tyutBuildList(TyDb::kDxfRegAppName, kSourceTypeApp, kSourceTypeGroup, int32_t(sourceType), 0));
     if (!pXData)
         return Tyrn::eOutOfMemory;

@@ -2,10 +2,8 @@
 // ids found again inside external references and the exchange records made from it.
 #include "sources/TyDbViewRepModelSpaceBodyOccurrenceSnapshot.h"
 
-#include "db/TyDbBlockTable.h"
-#include "db/TyDbDatabase.h"
-#include "db/TyDbObjectPointer.h"
 #include "ge/TyGeTol.h"
+#include "sources/TyDbViewRepModelSpaceTraversal.h"
 #include "sources/TyHvExchangeRecords.h"
 #include "win/TyWinCom.h"
 
@@ -28,24 +26,6 @@ const TyGeTol& transformTolerance()
         return made;
     }();
     return tolerance;
-}
-
-// The id of the object of `handle` in the drawing that the block definition stands for: the
-// referenced drawing of an external reference (which must be resolved), else the block's own.
-Tyrn::ErrorStatus objectIdInBlockDatabase(const TyDbObjectId& blockId, const TyDbHandle& handle, TyDbObjectId& id)
-{
-    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForRead);
-    if (pBlock.openStatus() != Tyrn::eOk)
-        return pBlock.openStatus();
-    TyDbDatabase* pDatabase = pBlock->database();
-    if (pBlock->isFromExternalReference()) {
-        pDatabase = pBlock->xrefDatabase();
-        if (!pDatabase)
-            return Tyrn::eNoXrefDatabase;
-    }
-    if (!pDatabase)
-        return Tyrn::eNotApplicable;
-    return pDatabase->getTyDbObjectId(id, false, handle);
 }
 
 // Neither null nor erased, and naming an object its database holds.
@@ -221,7 +201,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyRecord::fixObjId()
     if (mBlockDefObjId.isNull())
         return Tyrn::eOk;
     TyDbObjectId found;
-    if (const Tyrn::ErrorStatus es = objectIdInBlockDatabase(mBlockDefObjId, mBodyHandle, found); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = getObjectIdInBlockDatabase(mBlockDefObjId, found, mBodyHandle); es != Tyrn::eOk)
         return es;
     mBodyObjId = found;
     return Tyrn::eOk;
@@ -271,7 +251,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceOccurrence::fixObjId()
         if (!segment.hasContext() || !segment.objectId.isNull())
             continue;
         TyDbObjectId found;
-        const Tyrn::ErrorStatus es = objectIdInBlockDatabase(segment.contextObjectId(), segment.handle, found);
+        const Tyrn::ErrorStatus es = getObjectIdInBlockDatabase(segment.contextObjectId(), found, segment.handle);
         if (es == Tyrn::eOk)
             segment.objectId = found;
         else

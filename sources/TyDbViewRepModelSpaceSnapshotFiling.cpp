@@ -188,6 +188,9 @@ void takeRoundTripElements(resbuf*& pCurrent, std::vector<Element>& elements)
 }
 
 // ----- Path segment
+//
+// In model space the context is an external-reference block, filed as an id; undo records, which
+// also keep cloud-design snapshots whose contexts are segment ids, carry the value as it is.
 
 Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyPathSegment::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
@@ -198,6 +201,8 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyPathSegment::dwgOutFields(TyDbDwgFile
         pFiler->writeBool(hasContext());
         pFiler->writeSoftPointerId(contextObjectId());
         pFiler->writeBool(false);
+    } else if (pFiler->filerType() == TyDb::kUndoFiler) {
+        pFiler->writeUInt64(contextId);
     } else {
         pFiler->writeSoftPointerId(contextObjectId());
     }
@@ -224,6 +229,11 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyPathSegment::dwgInFields(TyDbDwgFiler
         readDwgSoftId(pFiler, context);
         pFiler->readBool(&secondFlag);
         objectFollows = !(version == 0 ? secondFlag : contextFlag);
+    } else if (pFiler->filerType() == TyDb::kUndoFiler) {
+        uint64_t value = 0;
+        pFiler->readUInt64(&value);
+        context.setFromOldId(int64_t(value));
+        objectFollows = value == 0;
     } else {
         readDwgSoftId(pFiler, context);
         objectFollows = context.isNull();
@@ -247,6 +257,8 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyPathSegment::dxfOutFields(TyDbDxfFile
         pFiler->writeBool(TyDb::kDxfBool, hasContext());
         pFiler->writeObjectId(TyDb::kDxfSoftPointerId, contextObjectId());
         pFiler->writeBool(TyDb::kDxfBool, false);
+    } else if (pFiler->filerType() == TyDb::kUndoFiler) {
+        pFiler->writeInt64(TyDb::kDxfInt64, int64_t(contextId));
     } else {
         pFiler->writeObjectId(TyDb::kDxfSoftPointerId, contextObjectId());
     }
@@ -279,6 +291,12 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyPathSegment::dxfInFields(TyDbDxfFiler
         if (const Tyrn::ErrorStatus es = tyhvReadDxfBool(pFiler, TyDb::kDxfBool, secondFlag); es != Tyrn::eOk)
             return es;
         objectFollows = !(version == 0 ? secondFlag : contextFlag);
+    } else if (pFiler->filerType() == TyDb::kUndoFiler) {
+        resbuf item{};
+        if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, TyDb::kDxfInt64, item); es != Tyrn::eOk)
+            return es;
+        context.setFromOldId(item.resval.mnInt64);
+        objectFollows = context.isNull();
     } else {
         if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfSoftPointerId, context); es != Tyrn::eOk)
             return es;

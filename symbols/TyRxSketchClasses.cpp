@@ -75,6 +75,14 @@ Tyrn::ErrorStatus TyRxSymbolSketch::createDefinitionConstraints()
     return Tyrn::eOk;
 }
 
+Tyrn::ErrorStatus TyRxSymbolSketch::inferConstraints(const TyGePoint3d&, TyDbPointRef::OsnapType,
+                                                     const TyArray<TyDbFullSubentPath>&)
+{
+    // Not built yet: the definition's sub-entities at the point; a sketch without a definition has
+    // no vertex or edge there.
+    return Tyrn::eNotApplicable;
+}
+
 void TyRxSymbolSketch::associateSymbolAndDefinition()
 {
     // Not built yet: registering the definition entity as the view's cut definition.

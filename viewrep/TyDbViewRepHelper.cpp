@@ -2,9 +2,7 @@
 #include "viewrep/TyDbViewRepHelper.h"
 
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
-#include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
-#include "db/TyDbDictionary.h"
 #include "db/TyDbLayout.h"
 #include "db/TyDbObjectPointer.h"
 #include "md/TyDbDezirOzoViewStyle.h"
@@ -17,7 +15,6 @@
 #include "viewutil/TyDbViewRepUtilLayoutIds.h"
 
 #include <array>
-#include <memory>
 
 namespace {
 
@@ -66,31 +63,6 @@ void applyRecord(TyDbImpViewRep& view, const TyDbViewRepInfo& info)
     view.setAutomaticScale(info.automaticScale());
 }
 
-// Layers, linetypes and other named records are the drawing's, and so are the objects its
-// dictionaries keep: a failed view leaves them for the next one.
-bool isSharedByTheDrawing(const TyDbObject& object)
-{
-    if (TyDbSymbolTableRecord::cast(&object) && !TyDbBlockTableRecord::cast(&object))
-        return true;
-    const TyRxClass* pOwnerClass = object.ownerId().objectClass();
-    return pOwnerClass && pOwnerClass->isDerivedFrom(TyDbDictionary::desc());
-}
-
-// Erases what was added to the drawing from `firstHandle` on, the last made first, so that a
-// reference goes before the block it shows.
-void eraseAddedSince(TyDbDatabase& database, uint64_t firstHandle)
-{
-    for (uint64_t handle = database.handseed().value(); handle-- > firstHandle;) {
-        TyDbObjectId id;
-        if (database.getTyDbObjectId(id, false, TyDbHandle(handle)) != Tyrn::eOk || id.isErased())
-            continue;
-        TyDbObjectPointer<TyDbObject> pObject(id, TyDb::kForWrite);
-        if (pObject.openStatus() != Tyrn::eOk || isSharedByTheDrawing(*pObject.object()))
-            continue;
-        pObject->erase();
-    }
-}
-
 }
 
 Tyrn::ErrorStatus TyDbViewRepHelper::createViewRep(TyDbViewRepInfo* pInfo, TyDbObjectId& viewId)
@@ -100,15 +72,18 @@ Tyrn::ErrorStatus TyDbViewRepHelper::createViewRep(TyDbViewRepInfo* pInfo, TyDbO
         return Tyrn::eNoGeometry;
     if (!pInfo->database())
         return Tyrn::eNoDatabase;
-    TyDbDatabase& database = *pInfo->database();
-    std::unique_ptr<TyDbViewRep> pNew(TyDbViewRep::cast(TyDbViewRep::desc()->create()));
+    TyDbViewRep* pNew = TyDbViewRep::cast(TyDbViewRep::desc()->create());
     if (!pNew)
         return Tyrn::eOutOfMemory;
-    const uint64_t firstHandle = database.handseed().value();
-    if (const Tyrn::ErrorStatus es = database.addTyDbObject(viewId, pNew.get()); es != Tyrn::eOk)
+    // A view whose generation fails goes again with everything made for it: the drawing is left
+    // as it was. The view is closed before the scope ends.
+    TyDbTakeBackScope takeBack(pInfo->database());
+    TyDbObjectPointer<TyDbViewRep> pView;
+    pView.acquire(pNew);
+    TyDbObjectId newId;
+    if (const Tyrn::ErrorStatus es = pInfo->database()->addTyDbObject(newId, pView.object()); es != Tyrn::eOk)
         return es;
-    TyDbViewRep* pView = pNew.release();
-    TyDbImpViewRep& view = *TyDbImpViewRep::of(pView);
+    TyDbImpViewRep& view = *TyDbImpViewRep::of(pView.object());
     applyRecord(view, *pInfo);
     const TyDbViewRepHiddenLineData& result = *pInfo->viewRepHiddenLineData();
     {
@@ -117,18 +92,15 @@ Tyrn::ErrorStatus TyDbViewRepHelper::createViewRep(TyDbViewRepInfo* pInfo, TyDbO
         pInfo->setTarget(header.target());
         pInfo->setUpVector(header.upVector());
     }
-    const Tyrn::ErrorStatus status = view.generateGraphics(pInfo);
-    if (status != Tyrn::eOk) {
-        pView->close();
-        eraseAddedSince(database, firstHandle);
-        viewId.setNull();
-        return status;
-    }
+    if (const Tyrn::ErrorStatus es = view.generateGraphics(pInfo); es != Tyrn::eOk)
+        return es;
     uint32_t viewIndex = 0;
-    if (TyDbViewRepUtil::getNextViewIndex(pInfo->layoutId(), viewId, viewIndex) == Tyrn::eOk)
+    if (TyDbViewRepUtil::getNextViewIndex(pInfo->layoutId(), newId, viewIndex) == Tyrn::eOk)
         view.setViewIndex(viewIndex);
-    pView->close();
-    return status;
+    pView.close();
+    takeBack.keep();
+    viewId = newId;
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbViewRepHelper::updateViewRep(TyDbViewRepHiddenLineData* pData, TyDbObjectId layoutId)

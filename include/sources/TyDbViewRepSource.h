@@ -133,8 +133,8 @@ public:
     void setBodyOccSnapshot(const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot);
 
     LumbraSourceType getLumbraSourceType() const;
-    // Registers the application name in the working database when needed (its outcome is not
-    // used), then replaces the source's extended data of it; the replacement's status.
+    // Registers the application name in the source's database (the working database while the
+    // source is in none) when needed, its outcome not used, then replaces the source's extended data of it; the replacement's status.
     Tyrn::ErrorStatus setLumbraSourceType(LumbraSourceType sourceType);
 
     // Puts the key and the snapshot into the round-trip section (the status of making and

@@ -1,6 +1,9 @@
 #pragma once
 // The kinds of sketch a drawing view keeps: free sketches drawn over the view, and the section
 // and detail sketches that define the view's section lines and detail boundaries.
+#include "db/TyDbPointRef.h"
+#include "db/TyDbSubentId.h"
+#include "ge/TyGePoint3d.h"
 #include "symbols/TyRxSketchObject.h"
 
 class TyDbEntity;
@@ -39,6 +42,10 @@ public:
     Tyrn::ErrorStatus getConstructionGeometry(TyArray<TyDbObjectId>& entityIds);
     // Ties the definition entity to the sketch geometry with constraints.
     Tyrn::ErrorStatus createDefinitionConstraints();
+    // Turns an object snap of a definition vertex onto view geometry into constraints of the
+    // sketch's constraint group.
+    Tyrn::ErrorStatus inferConstraints(const TyGePoint3d& point, TyDbPointRef::OsnapType snapType,
+                                       const TyArray<TyDbFullSubentPath>& snappedPaths);
     // Registers the definition entity as its view's cut definition of the sketch's tag.
     void associateSymbolAndDefinition();
     // Whether the entity is construction geometry of this sketch: marked with its tag and not

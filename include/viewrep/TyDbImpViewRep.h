@@ -504,9 +504,6 @@ private:
     Tyrn::ErrorStatus thawViewportLayers(const TyDbObjectId& viewportId);
 
     friend class TyDbImpViewRepTestPeer;
-    friend Tyrn::ErrorStatus tyhviRegenerateViewBlock(TyDbViewRep* pView, const TyDbObjectId& viewBlockId,
-                                                      const TyDbViewRepHiddenLineData& result,
-                                                      TyHvViewBlockRegeneration& regeneration);
     // The record as read, taken into the view only once all of it was read.
     struct Record;
 

@@ -16,9 +16,9 @@ public:
     // A new view in the record's database, built from the record and its projection result.
     // eNoGeometry without a record or projection result, eNoDatabase for a record without a
     // database, eOutOfMemory when no view object can be made, the host's status when it cannot
-    // be added. When the generation fails,
-    // the view and everything the generation added are erased again, the id is null and the
-    // generation's status is answered.
+    // be added. When the generation fails, the drawing is left as it was (the view and
+    // everything made for it are taken back), the id is null and the generation's status is
+    // answered.
     static Tyrn::ErrorStatus createViewRep(TyDbViewRepInfo* pInfo, TyDbObjectId& viewId);
     // Regenerates the view on the layout that the result's header names. eInvalidInput for a
     // null layout; eNotApplicable when no view on it carries that imported view id, or it is

@@ -2,6 +2,7 @@
 
 #include "TyDbAssocFiling.h"
 #include "assoc/TyDbAssocAction.h"
+#include "assoc/TyDbAssocDependency.h"
 #include "db/TyDbObjectPointer.h"
 #include "rx/TyRxClass.h"
 
@@ -37,19 +38,69 @@ Tyrn::ErrorStatus TyDbAssocActionBody::createActionAndActionBodyAndPostToDatabas
     return TyDbAssocAction::createActionAndActionBody(ownerBlockId, pBodyClass, createdActionId, createdBodyId);
 }
 
+// The action is open for write while its body evaluates: the accesses use it as it is then.
 TyDbAssocStatus TyDbAssocActionBody::status() const
 {
-    TyDbObjectPointer<TyDbAssocAction> pAction(parentAction(), TyDb::kForRead);
-    return pAction.openStatus() == Tyrn::eOk ? pAction->status() : kIsUpToDateAssocStatus;
+    TyDbObjectAccess action;
+    if (action.forRead(parentAction(), false, TyDbAssocAction::desc()) != Tyrn::eOk)
+        return kIsUpToDateAssocStatus;
+    return static_cast<TyDbAssocAction*>(action.object())->status();
 }
 
 Tyrn::ErrorStatus TyDbAssocActionBody::setStatus(TyDbAssocStatus status, bool notifyOwningNetwork,
                                                  bool setInOwnedActions)
 {
-    TyDbObjectPointer<TyDbAssocAction> pAction(parentAction(), TyDb::kForWrite);
-    if (pAction.openStatus() != Tyrn::eOk)
-        return pAction.openStatus();
-    return pAction->setStatus(status, notifyOwningNetwork, setInOwnedActions);
+    TyDbObjectAccess action;
+    if (const Tyrn::ErrorStatus es = action.forWrite(parentAction(), false, TyDbAssocAction::desc()); es != Tyrn::eOk)
+        return es;
+    return static_cast<TyDbAssocAction*>(action.object())->setStatus(status, notifyOwningNetwork, setInOwnedActions);
+}
+
+Tyrn::ErrorStatus TyDbAssocActionBody::evaluateDependencies()
+{
+    assertWriteEnabled();
+    TyDbObjectIdArray dependencyIds;
+    {
+        TyDbObjectAccess action;
+        if (const Tyrn::ErrorStatus es = action.forRead(parentAction(), false, TyDbAssocAction::desc()); es != Tyrn::eOk)
+            return es;
+        dependencyIds = static_cast<TyDbAssocAction*>(action.object())->getDependencies(true, true);
+    }
+    for (const TyDbObjectId& id : dependencyIds) {
+        TyDbObjectAccess dependency;
+        if (dependency.forWrite(id, false, TyDbAssocDependency::desc()) != Tyrn::eOk)
+            continue;
+        auto* pDependency = static_cast<TyDbAssocDependency*>(dependency.object());
+        if (pDependency->status() == kIsUpToDateAssocStatus)
+            continue;
+        const TyDbAssocStatus before = pDependency->status();
+        evaluateDependencyOverride(pDependency);
+        if (pDependency->status() == before)
+            pDependency->setStatus(kIsUpToDateAssocStatus, false);
+    }
+    return Tyrn::eOk;
+}
+
+void TyDbAssocActionBody::evaluateOverride() {}
+
+Tyrn::ErrorStatus TyDbAssocActionBody::evaluateDependencyOverride(TyDbAssocDependency*)
+{
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocActionBody::dragStatusOverride(TyDb::DragStat)
+{
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocActionBody::addMoreObjectsToDeepCloneOverride(TyDbIdMapping&, TyDbObjectIdArray&) const
+{
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAssocActionBody::postProcessAfterDeepCloneOverride(TyDbIdMapping&)
+{
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocActionBody::dwgOutFields(TyDbDwgFiler* pFiler) const

@@ -1,5 +1,6 @@
 #include "assoc/TyDbAssocDependency.h"
 
+#include "TyDbAssocEvaluation.h"
 #include "TyDbAssocFiling.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocDependencyNotificationDisabler.h"
@@ -140,6 +141,21 @@ Tyrn::ErrorStatus TyDbAssocDependency::getDependenciesOnObject(const TyDbObject*
     return Tyrn::eOk;
 }
 
+Tyrn::ErrorStatus TyDbAssocDependency::notifyDependenciesOnObject(const TyDbObject* pObject, TyDbAssocStatus status)
+{
+    if (!isKnownStatus(status))
+        return Tyrn::eInvalidInput;
+    TyDbObjectIdArray dependencyIds;
+    if (const Tyrn::ErrorStatus es = getDependenciesOnObject(pObject, true, true, dependencyIds); es != Tyrn::eOk)
+        return es;
+    for (const TyDbObjectId& id : dependencyIds) {
+        TyDbObjectPointer<TyDbAssocDependency> pDependency(id, TyDb::kForWrite);
+        if (pDependency.openStatus() == Tyrn::eOk)
+            pDependency->setStatus(status, true);
+    }
+    return Tyrn::eOk;
+}
+
 void TyDbAssocDependency::modified(const TyDbObject*)
 {
     markChangedFromNotification();
@@ -151,10 +167,12 @@ void TyDbAssocDependency::erased(const TyDbObject*, bool)
 }
 
 // A replay of undo or redo puts the states back through their own records; marking again
-// would undo the undo.
+// would undo the undo. An action that is being evaluated changes itself, which its readers,
+// marked before, need not hear.
 void TyDbAssocDependency::markChangedFromNotification()
 {
-    if (TyDbAssocDependencyNotificationDisabler::isDisabled() || database()->isCurrentlyUndoing())
+    if (TyDbAssocDependencyNotificationDisabler::isDisabled() || database()->isCurrentlyUndoing()
+        || tyassocIsActionInEvaluation(mObjectId))
         return;
     if (mStatus != kChangedDirectlyAssocStatus) {
         recordStatusForUndo(mStatus);

@@ -1,5 +1,6 @@
 #include "assoc/TyDbAssocHost.h"
 
+#include "TyDbAssocDeepClone.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocActionBody.h"
 #include "assoc/TyDbAssocActionParam.h"
@@ -11,7 +12,8 @@
 #include "db/TyDbHostApplicationServices.h"
 #include "rx/TyRxClass.h"
 
-// Each rxInit keeps the descriptor it finds registered, so a second start adds nothing.
+// Each rxInit keeps the descriptor it finds registered and the framework takes part in
+// clones once, so a second start adds nothing.
 void tyassocInitHost()
 {
     tydbInitHost();
@@ -24,4 +26,5 @@ void tyassocInitHost()
     TyDbAssocCompoundActionParam::rxInit();
     TyDbAssocDependency::rxInit();
     tyrxBuildClassHierarchy();
+    tyassocTakePartInDeepClones();
 }

@@ -49,16 +49,20 @@ TyDbObjectId networkInDictionary(TyDbObjectId dictionaryId, const TyString& key,
     return networkId;
 }
 
+// The owner may be open already (a block a cloning copies into, say): it is used as it is.
 TyDbObjectId extensionDictionaryOf(TyDbObjectId ownerId, bool createIfDoesNotExist)
 {
-    TyDbObjectPointer<TyDbObject> pOwner(ownerId, TyDb::kForRead);
-    if (pOwner.openStatus() != Tyrn::eOk)
+    {
+        TyDbObjectAccess owner;
+        if (owner.forRead(ownerId, false, nullptr) != Tyrn::eOk)
+            return TyDbObjectId::kNull;
+        if (!owner.object()->extensionDictionary().isNull() || !createIfDoesNotExist)
+            return owner.object()->extensionDictionary();
+    }
+    TyDbObjectAccess owner;
+    if (owner.forWrite(ownerId, false, nullptr) != Tyrn::eOk || owner.object()->createExtensionDictionary() != Tyrn::eOk)
         return TyDbObjectId::kNull;
-    if (!pOwner->extensionDictionary().isNull() || !createIfDoesNotExist)
-        return pOwner->extensionDictionary();
-    if (pOwner->upgradeOpen() != Tyrn::eOk || pOwner->createExtensionDictionary() != Tyrn::eOk)
-        return TyDbObjectId::kNull;
-    return pOwner->extensionDictionary();
+    return owner.object()->extensionDictionary();
 }
 
 }

@@ -6,6 +6,7 @@
 // through the translating filer, so that its ids name the clones (or the destination's
 // counterparts) instead of the originals.
 #include "TyDbCloneFilers.h"
+#include "TyDbDeepCloneParticipants.h"
 #include "TyDbIdMappingImp.h"
 #include "TyDbObjectImp.h"
 #include "db/TyDbBlockTable.h"
@@ -223,11 +224,14 @@ Tyrn::ErrorStatus translateIds(const TyDbIdMapping& idMap)
     return first;
 }
 
-// Clones each object into the owner as a primary clone, then translates; the translation runs
-// also after a failure, so that the clones made so far hold consistent ids.
+// Clones each object into the owner as a primary clone, together with what the deep-clone
+// participants add, then translates; the translation runs also after a failure, so that the
+// clones made so far hold consistent ids, and the participants hear of it in any case.
 template <class CloneOne>
-Tyrn::ErrorStatus cloneList(const TyDbObjectIdArray& ids, TyDbIdMapping& idMap, CloneOne cloneOne)
+Tyrn::ErrorStatus cloneList(const TyDbObjectIdArray& listed, TyDbIdMapping& idMap, CloneOne cloneOne)
 {
+    TyDbObjectIdArray ids = listed;
+    tydbAskParticipantsForMoreObjects(idMap, ids);
     Tyrn::ErrorStatus es = Tyrn::eOk;
     for (const TyDbObjectId& id : ids) {
         TyDbObjectAccess original;
@@ -241,6 +245,7 @@ Tyrn::ErrorStatus cloneList(const TyDbObjectIdArray& ids, TyDbIdMapping& idMap, 
             break;
     }
     const Tyrn::ErrorStatus translated = translateIds(idMap);
+    tydbTellParticipantsIdsTranslated(idMap);
     return es != Tyrn::eOk ? es : translated;
 }
 

@@ -20,6 +20,8 @@
 #include "rx/TyRxEvent.h"
 #include "win/TyWinCom.h"
 
+#include <cmath>
+
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbDatabase, TyRxObject);
 
 // ----- Handle table
@@ -254,6 +256,8 @@ TyDbDatabase::~TyDbDatabase()
     tydbNotifyDatabaseGoodbye(this);
     if (tydbHostApplicationServices()->workingDatabase() == this)
         tydbHostApplicationServices()->setWorkingDatabase(nullptr);
+    if (tydbHostApplicationServices()->currentDocumentDatabase() == this)
+        tydbHostApplicationServices()->setCurrentDocumentDatabase(nullptr);
     mpImp->clear();
     delete mpImp;
 }
@@ -388,6 +392,19 @@ Tyrn::ErrorStatus TyDbDatabase::setClayer(TyDbObjectId layerId)
         return Tyrn::eInvalidInput;
     mpImp->mClayer = layerId;
     mpImp->mDbmod = kTyDbDbmodObjects;
+    return Tyrn::eOk;
+}
+
+double TyDbDatabase::ltscale() const
+{
+    return mpImp->mLtscale;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::setLtscale(double scale)
+{
+    if (!std::isfinite(scale) || scale <= 0.0)
+        return Tyrn::eInvalidInput;
+    mpImp->mLtscale = scale;
     return Tyrn::eOk;
 }
 

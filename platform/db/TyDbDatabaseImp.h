@@ -15,6 +15,7 @@
 #include "pal/TyString.h"
 #include "win/TyWinTypes.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ struct TyDbDatabase::Imp {
         bool mHasDezirOzoViews = false;
     };
     using PendingRead = std::function<Tyrn::ErrorStatus()>;
+    // LTSCALE, kept for the session, not filed.
+    double mLtscale = 1.0;
 
     // What the database was when a take-back scope began (TyDbTakeBackScope): how many rows the
     // handle table had, the seed, how many states were noted, where undo recording stood, and

@@ -16,6 +16,7 @@
 #include "db/TyDbDocumentManager.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
+#include "db/TyDbEntityNames.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbExclusiveViewportPE.h"
 #include "db/TyDbField.h"
@@ -40,14 +41,53 @@
 #include "db/TyDbViewport.h"
 #include "db/TyDbVisualStyle.h"
 #include "db/TyDbXrecord.h"
+#include "db/TyResbuf.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxRegistry.h"
 
 TyDbInternalApplicationInterface::~TyDbInternalApplicationInterface() = default;
 
+TyDbSystemVariableReader::~TyDbSystemVariableReader() = default;
+
+namespace {
+
+constexpr int16_t kShortGroup = 70;
+
+TyString upperCased(const char16_t* name)
+{
+    TyString upper(name);
+    upper.makeUpper();
+    return upper;
+}
+
+}
+
+TyDbStandInSystemVariables::TyDbStandInSystemVariables() : mIntegers{{TyString(u"VPMAXIMIZEDSTATE"), int16_t(0)}} {}
+
+int TyDbStandInSystemVariables::getVar(const char16_t* name, resbuf* pValue) const
+{
+    if (!name || !pValue)
+        return kTyRtError;
+    const auto found = mIntegers.find(upperCased(name));
+    if (found == mIntegers.end())
+        return kTyRtError;
+    pValue->restype = kShortGroup;
+    pValue->resval.rint = found->second;
+    return kTyRtNorm;
+}
+
+void TyDbStandInSystemVariables::setInteger(const char16_t* name, int16_t value)
+{
+    mIntegers[upperCased(name)] = value;
+}
+
 void TyDbHostApplicationServices::reset()
 {
     mpWorkingDatabase = nullptr;
+    mpCurrentDocumentDatabase = nullptr;
+    mStandInVariables = TyDbStandInSystemVariables();
+    mpSystemVariableReader = &mStandInVariables;
+    mProductCode = 0;
     mpInternalApplication = nullptr;
     mpWorkingGlobals = nullptr;
     *getDefaultGlobals() = TyDbGlobals();

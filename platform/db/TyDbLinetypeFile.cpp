@@ -115,3 +115,25 @@ Tyrn::ErrorStatus TyDbDatabase::loadLineTypeFile(const char16_t* linetypeName, c
         return es;
     return pTable->add(pRecord.object());
 }
+
+TyDbObjectId tydbGetDynDimLineTypeId(TyDbDatabase* pDatabase)
+{
+    constexpr const char16_t* kDynDimLinetype = u"DASHED";
+    if (!pDatabase)
+        return TyDbObjectId();
+    TyDbObjectId linetypeId;
+    {
+        TyDbObjectPointer<TyDbLinetypeTable> pTable(pDatabase->linetypeTableId(), TyDb::kForRead);
+        if (pTable.openStatus() != Tyrn::eOk)
+            return TyDbObjectId();
+        if (pTable->getAt(kDynDimLinetype, linetypeId) == Tyrn::eOk)
+            return linetypeId;
+    }
+    if (pDatabase->loadLineTypeFile(kDynDimLinetype, tydbGetLinetypeFilename(pDatabase->measurement() == TyDb::kMetric))
+        != Tyrn::eOk)
+        return TyDbObjectId();
+    TyDbObjectPointer<TyDbLinetypeTable> pTable(pDatabase->linetypeTableId(), TyDb::kForRead);
+    if (pTable.openStatus() != Tyrn::eOk || pTable->getAt(kDynDimLinetype, linetypeId) != Tyrn::eOk)
+        return TyDbObjectId();
+    return linetypeId;
+}

@@ -1,7 +1,10 @@
 // The default scenario, step by step. The drawing it makes holds one of each kind of content a
 // round trip must keep (a layer, a named-objects dictionary entry with an xrecord, and an entity
-// with extended data on that layer), a frame drawn on its sheet, and the drawing views that the
-// user-interface stand-in makes on the sheet from the shipped projection results.
+// with extended data on that layer), a frame drawn on its sheet, and the four views of a plate
+// that the user-interface stand-in makes on the sheet "Layout1" from the shipped projection
+// results through the module's view creation interface. The reopened drawing's views are then
+// regenerated from the results after the plate's hole moved and the base view's display style
+// is edited, before the drawing is saved again and its sheet plotted.
 #include "TyHostDefaultScenario.h"
 
 #include "TyHostMarker.h"
@@ -25,9 +28,12 @@
 #include "rx/TyRxModuleLoader.h"
 #include "win/TyWindows.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -43,18 +49,27 @@ constexpr int32_t kXDataNumber = 7;
 constexpr double kSheetWidth = 420.0;
 constexpr double kSheetHeight = 297.0;
 
-// The views of the sheet, all at 1:2: the projection result each is made from, where it goes,
-// and the number of curves its regeneration makes (one per edge segment, hidden ones included).
-struct ViewOnSheet {
+// The plate's views, in the order they are made: the projection result each is made from, the
+// one after the plate's hole moved, and the curves of each kind its geometry block holds (one
+// per edge segment of the result, hidden ones included), of which the ones not drawn: the detail
+// view's boundary arcs, which its full boundary stands for.
+struct PlateViewOnSheet {
+    const char* name;
     const char* resultFileName;
-    TyHostUi::Placement placement;
-    int32_t curves;
+    const char* movedResultFileName;
+    int32_t lines;
+    int32_t arcs;
+    int32_t invisible;
 };
-const std::array<ViewOnSheet, 3> kViews = {{
-    {"box.hvr", {90.0, 160.0, 150.0, 210.0, 0.5, 0.0, 0.0}, 12},
-    {"cylinder.hvr", {220.0, 160.0, 90.0, 210.0, 0.5, 1000.0, 0.0}, 6},
-    {"section.hvr", {330.0, 160.0, 110.0, 210.0, 0.5, 2000.0, 0.0}, 4},
+const std::array<PlateViewOnSheet, TyHostUi::kPlateViewCount> kPlateViews = {{
+    {"base view", "plate_base.hvr", "plate_base_moved.hvr", 6, 0, 0},
+    {"projected view", "plate_projected.hvr", "plate_projected_moved.hvr", 4, 1, 0},
+    {"section view", "plate_section.hvr", "plate_section_moved.hvr", 8, 2, 0},
+    {"detail view", "plate_detail.hvr", "plate_detail_moved.hvr", 4, 2, 2},
 }};
+// The display style the base view is edited to, visible edges only, hides its two hidden lines.
+constexpr int32_t kVisibleEdgesStyle = 2;
+constexpr int32_t kBaseHiddenLines = 2;
 
 // What the host program offers of itself to modules; the module needs only its presence.
 class HostProgramInterface : public TyDbInternalApplicationInterface {};
@@ -74,6 +89,8 @@ struct DefaultRun {
     std::unique_ptr<TyDbDatabase> pOpened;
     TyString drawingPath;
     TyString sheetPath;
+    // The handles of each view's curves as the reopened drawing holds them.
+    std::array<std::vector<uint64_t>, TyHostUi::kPlateViewCount> curveHandles;
     bool moduleLoaded = false;
     bool uiLoaded = false;
 
@@ -88,6 +105,7 @@ struct DefaultRun {
         if (moduleLoaded)
             tyrxUnloadModule(kModule);
         tydbHostApplicationServices()->setWorkingDatabase(nullptr);
+        tydbHostApplicationServices()->setCurrentDocumentDatabase(nullptr);
         tydbHostApplicationServices()->setInternalApplicationInterface(nullptr);
         if (!drawingPath.isEmpty())
             DeleteFileW(drawingPath);
@@ -102,6 +120,7 @@ TyHostStep startHost(DefaultRun& run)
     tyrxBuildClassHierarchy();
     run.pWorkingDatabase = std::make_unique<TyDbDatabase>();
     tydbHostApplicationServices()->setWorkingDatabase(run.pWorkingDatabase.get());
+    tydbHostApplicationServices()->setCurrentDocumentDatabase(run.pWorkingDatabase.get());
     tydbHostApplicationServices()->setInternalApplicationInterface(&run.hostProgram);
     return TyHostStep::succeeded();
 }
@@ -237,31 +256,71 @@ TyHostStep makeDrawing(DefaultRun& run)
     return TyHostStep::fromStatus(addMarker(db), "entity: status");
 }
 
-std::string curvesText(int32_t curves)
+TyString fixturePath(const char* fileName)
 {
-    return std::to_string(curves) + (curves == 1 ? " curve" : " curves");
+    return tyFromPosixPath(std::string(TYHOST_FIXTURES_DIR) + "/" + fileName);
+}
+
+// The user-interface side sets up the sheet the views go on.
+TyHostStep prepareSheet(DefaultRun& run)
+{
+    auto prepare = uiFunction<TyHostUi::PrepareSheet>(TyHostUi::kPrepareSheet);
+    if (!prepare)
+        return TyHostStep::failed("TyHostUi.pmod has no " + std::string(TyHostUi::kPrepareSheet));
+    return TyHostStep::fromStatus(prepare(run.pMade.get()));
+}
+
+std::string countText(int32_t count, const char* singular, const char* plural)
+{
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+std::string contentsText(const TyHostUi::ViewContents& contents)
+{
+    return countText(contents.lines, "line", "lines") + ", " + countText(contents.arcs, "arc", "arcs") + ", "
+        + std::to_string(contents.invisibleCurves) + " not drawn";
+}
+
+TyHostStep readView(TyDbDatabase& db, int32_t view, TyHostUi::ViewContents& contents)
+{
+    auto read = uiFunction<TyHostUi::ReadPlateView>(TyHostUi::kReadPlateView);
+    if (!read)
+        return TyHostStep::failed("TyHostUi.pmod has no " + std::string(TyHostUi::kReadPlateView));
+    return TyHostStep::fromStatus(read(&db, view, &contents), std::string(kPlateViews[size_t(view)].name) + ": status");
+}
+
+// Both viewports, the main one on with the view block in it inside the sketch block, border and
+// action there, and the curves of each kind the view is to hold.
+TyHostStep checkContents(const TyHostUi::ViewContents& contents, const PlateViewOnSheet& expected, int32_t invisible)
+{
+    const std::string name(expected.name);
+    if (contents.viewports != 2 || !contents.mainViewportOn)
+        return TyHostStep::failed(name + " has " + std::to_string(contents.viewports) + " viewports, the main one "
+                                  + (contents.mainViewportOn ? "on" : "off"));
+    if (!contents.viewBlock || !contents.sketchBlock)
+        return TyHostStep::failed(name + " lacks its view block or sketch block");
+    if (!contents.border || !contents.action)
+        return TyHostStep::failed(name + " lacks its border or action");
+    if (contents.lines != expected.lines || contents.arcs != expected.arcs || contents.invisibleCurves != invisible)
+        return TyHostStep::failed(name + " holds " + contentsText(contents));
+    return TyHostStep::succeeded(contentsText(contents));
 }
 
 // The user-interface side turns one projection result into a view on the sheet.
-TyHostStep makeView(DefaultRun& run, const ViewOnSheet& view)
+template <int32_t View>
+TyHostStep makePlateView(DefaultRun& run)
 {
-    auto makeView = uiFunction<TyHostUi::MakeView>(TyHostUi::kMakeView);
-    if (!makeView)
-        return TyHostStep::failed("TyHostUi.pmod has no " + std::string(TyHostUi::kMakeView));
-    const TyString resultPath = tyFromPosixPath(std::string(TYHOST_FIXTURES_DIR) + "/" + view.resultFileName);
-    int32_t curves = 0;
-    if (Tyrn::ErrorStatus es = makeView(run.pMade.get(), resultPath.kwszPtr(), &view.placement, &curves);
+    auto make = uiFunction<TyHostUi::MakePlateView>(TyHostUi::kMakePlateView);
+    if (!make)
+        return TyHostStep::failed("TyHostUi.pmod has no " + std::string(TyHostUi::kMakePlateView));
+    const PlateViewOnSheet& expected = kPlateViews[View];
+    if (Tyrn::ErrorStatus es = make(run.pMade.get(), View, fixturePath(expected.resultFileName).kwszPtr());
         es != Tyrn::eOk)
         return TyHostStep::fromStatus(es);
-    if (curves != view.curves)
-        return TyHostStep::failed("made " + curvesText(curves) + " instead of " + std::to_string(view.curves));
-    return TyHostStep::succeeded(curvesText(curves));
-}
-
-template <size_t Index>
-TyHostStep makeViewOnSheet(DefaultRun& run)
-{
-    return makeView(run, kViews[Index]);
+    TyHostUi::ViewContents contents;
+    if (TyHostStep read = readView(*run.pMade, View, contents); !read.ok)
+        return read;
+    return checkContents(contents, expected, expected.invisible);
 }
 
 TyString tempFolder()
@@ -380,26 +439,77 @@ TyHostStep checkDrawing(DefaultRun& run)
     return checkMarker(db);
 }
 
-// Every view came back with the curves it was made with, and no other view is there.
+// The handles the view's contents hold: those of its first curves when it has more than they
+// can hold.
+std::vector<uint64_t> handlesOf(const TyHostUi::ViewContents& contents)
+{
+    const int32_t held = std::min(contents.curveCount, TyHostUi::kMaxViewCurves);
+    return std::vector<uint64_t>(contents.curveHandles, contents.curveHandles + held);
+}
+
+// Every view came back whole, with the curves it was made with, and no other view is there.
 TyHostStep checkViews(DefaultRun& run)
 {
-    auto countViewCurves = uiFunction<TyHostUi::CountViewCurves>(TyHostUi::kCountViewCurves);
-    if (!countViewCurves)
-        return TyHostStep::failed("TyHostUi.pmod has no " + std::string(TyHostUi::kCountViewCurves));
     std::string found;
-    for (size_t i = 0; i < kViews.size(); ++i) {
-        int32_t curves = 0;
-        if (Tyrn::ErrorStatus es = countViewCurves(run.pOpened.get(), int32_t(i), &curves); es != Tyrn::eOk)
-            return TyHostStep::fromStatus(es, std::string("view of ") + kViews[i].resultFileName + ": status");
-        if (curves != kViews[i].curves)
-            return TyHostStep::failed(std::string("view of ") + kViews[i].resultFileName + " holds "
-                                      + curvesText(curves));
-        found += (i ? ", " : "") + std::to_string(curves);
+    for (int32_t view = 0; view < TyHostUi::kPlateViewCount; ++view) {
+        TyHostUi::ViewContents contents;
+        if (TyHostStep read = readView(*run.pOpened, view, contents); !read.ok)
+            return read;
+        const PlateViewOnSheet& expected = kPlateViews[size_t(view)];
+        if (TyHostStep check = checkContents(contents, expected, expected.invisible); !check.ok)
+            return check;
+        run.curveHandles[size_t(view)] = handlesOf(contents);
+        found += (view ? ", " : "") + std::to_string(contents.curveCount);
     }
-    int32_t curves = 0;
-    if (countViewCurves(run.pOpened.get(), int32_t(kViews.size()), &curves) != Tyrn::eNotApplicable)
-        return TyHostStep::failed("more views than were made");
-    return TyHostStep::succeeded(std::to_string(kViews.size()) + " views of " + found + " curves");
+    return TyHostStep::succeeded(std::to_string(TyHostUi::kPlateViewCount) + " views of " + found + " curves");
+}
+
+// Each view regenerated from its result after the hole moved, in place: the same curves of each
+// kind, on the very entities it had.
+TyHostStep updateViews(DefaultRun& run)
+{
+    auto update = uiFunction<TyHostUi::UpdatePlateView>(TyHostUi::kUpdatePlateView);
+    if (!update)
+        return TyHostStep::failed("TyHostUi.pmod has no " + std::string(TyHostUi::kUpdatePlateView));
+    for (int32_t view = 0; view < TyHostUi::kPlateViewCount; ++view) {
+        const PlateViewOnSheet& expected = kPlateViews[size_t(view)];
+        if (Tyrn::ErrorStatus es = update(run.pOpened.get(), view, fixturePath(expected.movedResultFileName).kwszPtr());
+            es != Tyrn::eOk)
+            return TyHostStep::fromStatus(es, std::string(expected.name) + ": status");
+        TyHostUi::ViewContents contents;
+        if (TyHostStep read = readView(*run.pOpened, view, contents); !read.ok)
+            return read;
+        if (TyHostStep check = checkContents(contents, expected, expected.invisible); !check.ok)
+            return check;
+        if (handlesOf(contents) != run.curveHandles[size_t(view)])
+            return TyHostStep::failed(std::string(expected.name) + " has curves of new entities");
+    }
+    return TyHostStep::succeeded("every curve entity reused");
+}
+
+// The base view's record edited to show visible edges only: its hidden lines are no longer drawn,
+// and nothing is made or erased.
+TyHostStep editBaseViewStyle(DefaultRun& run)
+{
+    auto edit = uiFunction<TyHostUi::EditBaseViewStyle>(TyHostUi::kEditBaseViewStyle);
+    if (!edit)
+        return TyHostStep::failed("TyHostUi.pmod has no " + std::string(TyHostUi::kEditBaseViewStyle));
+    if (Tyrn::ErrorStatus es = edit(run.pOpened.get(), kVisibleEdgesStyle); es != Tyrn::eOk)
+        return TyHostStep::fromStatus(es);
+    TyHostUi::ViewContents contents;
+    if (TyHostStep read = readView(*run.pOpened, TyHostUi::kPlateBase, contents); !read.ok)
+        return read;
+    const PlateViewOnSheet& expected = kPlateViews[TyHostUi::kPlateBase];
+    if (TyHostStep check = checkContents(contents, expected, expected.invisible + kBaseHiddenLines); !check.ok)
+        return check;
+    if (handlesOf(contents) != run.curveHandles[TyHostUi::kPlateBase])
+        return TyHostStep::failed("the base view has curves of new entities");
+    return TyHostStep::succeeded(contentsText(contents));
+}
+
+TyHostStep saveEditedDrawing(DefaultRun& run)
+{
+    return TyHostStep::fromStatus(run.pOpened->saveAs(run.drawingPath));
 }
 
 TyHostStep plotSheet(DefaultRun& run)
@@ -449,13 +559,18 @@ const Step kSteps[] = {
     {"load TyDezirOzoObj.omod", loadModule},
     {"load TyHostUi.pmod", loadUi},
     {"make drawing", makeDrawing},
-    {"make view from box.hvr", makeViewOnSheet<0>},
-    {"make view from cylinder.hvr", makeViewOnSheet<1>},
-    {"make view from section.hvr", makeViewOnSheet<2>},
+    {"prepare sheet Layout1", prepareSheet},
+    {"make base view from plate_base.hvr", makePlateView<TyHostUi::kPlateBase>},
+    {"make projected view from plate_projected.hvr", makePlateView<TyHostUi::kPlateProjected>},
+    {"make section view from plate_section.hvr", makePlateView<TyHostUi::kPlateSection>},
+    {"make detail view from plate_detail.hvr", makePlateView<TyHostUi::kPlateDetail>},
     {"save drawing", saveDrawing},
     {"open drawing", openDrawing},
     {"check drawing", checkDrawing},
     {"check views", checkViews},
+    {"update views from the moved-hole results", updateViews},
+    {"edit base view style", editBaseViewStyle},
+    {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
     {"close drawings", closeDrawings},
     {"unload TyHostUi.pmod", unloadUi},

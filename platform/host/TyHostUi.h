@@ -11,29 +11,60 @@ namespace TyHostUi {
 
 inline constexpr const char16_t* kFileName = u"TyHostUi.pmod";
 
-// Where a new view goes: the centre and size of its viewport on the sheet, the view's scale
-// (sheet units per drawing unit; the viewport looks at the middle of the view), and the point of
-// model space where its view block reference stands (each view needs a place of its own there).
-struct Placement {
-    double sheetX = 0.0;
-    double sheetY = 0.0;
-    double width = 0.0;
-    double height = 0.0;
-    double scale = 1.0;
-    double modelX = 0.0;
-    double modelY = 0.0;
+// The views the user-interface side makes of the plate on the sheet "Layout1": a base view of
+// its front, the top view projected above it, a section through the hole and a 2:1 detail of the
+// hole, the last three made from the base view, in this order.
+enum PlateView : int32_t {
+    kPlateBase = 0,
+    kPlateProjected = 1,
+    kPlateSection = 2,
+    kPlateDetail = 3,
+};
+inline constexpr int32_t kPlateViewCount = 4;
+
+// The most curves a plate view holds.
+inline constexpr int32_t kMaxViewCurves = 32;
+
+// What a view holds, read back from the drawing: its viewports on the layout (the main one,
+// which shows its geometry, and the one of its shaded image) and whether the main one is on,
+// whether its blocks, its border and its action are there and hang together, and the curves of
+// its geometry block by kind, with their handles in ascending order.
+struct ViewContents {
+    int32_t viewports = 0;
+    bool mainViewportOn = false;
+    bool viewBlock = false;
+    bool sketchBlock = false;
+    bool border = false;
+    bool action = false;
+    int32_t lines = 0;
+    int32_t arcs = 0;
+    int32_t invisibleCurves = 0;
+    int32_t curveCount = 0;
+    uint64_t curveHandles[kMaxViewCurves] = {};
 };
 
-// Makes one drawing view on the database's current layout from the projection result in the
-// file (a Windows-style path) and answers the number of curves its regeneration made.
-inline constexpr const char* kMakeView = "tyHostUiMakeView";
-using MakeView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, const char16_t* resultPath,
-                                        const Placement* pPlacement, int32_t* pCurves);
+// Sets up the sheet for the plate's views: "Layout1" in millimetres plotted 1:1, and the host's
+// view styles the views take.
+inline constexpr const char* kPrepareSheet = "tyHostUiPrepareSheet";
+using PrepareSheet = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase);
 
-// The number of curves in the geometry block of the database's view number `index` (from 0, in
-// the order of their view block references in model space); eNotApplicable past the last view,
-// eNullObjectId for a view block reference that names no viewport or no block.
-inline constexpr const char* kCountViewCurves = "tyHostUiCountViewCurves";
-using CountViewCurves = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t index, int32_t* pCurves);
+// Makes one of the plate's views on "Layout1" from the projection result in the file (a
+// Windows-style path) through the module's view creation interface; the views made from the
+// base view find it on the layout. The creation's status.
+inline constexpr const char* kMakePlateView = "tyHostUiMakePlateView";
+using MakePlateView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t view, const char16_t* resultPath);
+
+// Reads what the plate view holds; eNotApplicable when the layout has no such view.
+inline constexpr const char* kReadPlateView = "tyHostUiReadPlateView";
+using ReadPlateView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t view, ViewContents* pContents);
+
+// Hands a new projection result of the plate view (a file) to the module, which regenerates the
+// view on "Layout1" that the result names, and shows the view again.
+inline constexpr const char* kUpdatePlateView = "tyHostUiUpdatePlateView";
+using UpdatePlateView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t view, const char16_t* resultPath);
+
+// Edits the base view's record to the display style (0 to 3) and hands it to the module.
+inline constexpr const char* kEditBaseViewStyle = "tyHostUiEditBaseViewStyle";
+using EditBaseViewStyle = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t style);
 
 }

@@ -1,24 +1,38 @@
 // TyHostUi.pmod, the scenario's stand-in of the user-interface module. It plays the side that
-// runs the projection engine: it hands each projection result to a new drawing view on the sheet
-// (a viewport on the layout, and the view's geometry block shown in that viewport by its view
-// block reference in model space) and has the module regenerate the view's geometry block through
-// its result reader and output sink. It reaches the module only through what the module exports,
-// linked against TyDezirOzoObj.omod as the real one is.
+// runs the projection engine: it sets up the sheet, fills the view record of each of the plate's
+// views and hands it with the view's projection result to the module's view creation interface,
+// hands new results and edited records to the module, and reads back what the module made. It
+// reaches the module only through what the module exports, linked against TyDezirOzoObj.omod as
+// the real one is.
 #include "TyHostUi.h"
 
 #include "TyHostExport.h"
+#include "action/TyDbAssocViewRepActionBodyUtil.h"
+#include "border/TyDbViewBorder.h"
+#include "db/TyDbArc.h"
 #include "db/TyDbBlockTable.h"
+#include "db/TyDbCircle.h"
 #include "db/TyDbCurve.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbDictionary.h"
+#include "db/TyDbLayout.h"
+#include "db/TyDbLayoutManager.h"
+#include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
+#include "ge/TyGeCircArc3d.h"
+#include "ge/TyGeLinearEnt3d.h"
+#include "md/TyDbDetailViewStyle.h"
+#include "md/TyDbSectionViewStyle.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxEntryPoint.h"
 #include "viewrep/TyDbViewRep.h"
-#include "viewrep/TyDbViewRepBlockRegeneration.h"
+#include "viewrep/TyDbViewRepHelper.h"
 #include "viewrep/TyDbViewRepHiddenLineData.h"
+#include "viewrep/TyDbViewRepInfo.h"
+#include "viewutil/TyDbViewRepUtilViewports.h"
 
 #include <algorithm>
 #include <fstream>
@@ -27,125 +41,251 @@
 
 namespace {
 
+constexpr const char16_t* kLayoutName = u"Layout1";
+// The host keeps its view styles in a dictionary of the named-objects dictionary.
+constexpr const char16_t* kViewStylesKey = u"TYMD_VIEW_STYLES";
+constexpr const char16_t* kSectionStyleName = u"Section";
+constexpr const char16_t* kDetailStyleName = u"Detail";
+constexpr const char16_t* kBaseStyleName = u"Base";
+
+// The plate, as the views' cut definitions name its places: 100 x 60 x 10, the hole about
+// (50, 30), the section line across the top at y = 30 and the detail circle of radius 25 about
+// the middle of the hole in the front view.
+constexpr double kPlateLength = 100.0;
+constexpr double kPlateThickness = 10.0;
+constexpr double kSectionY = 30.0;
+constexpr double kDetailCentreX = 50.0;
+constexpr double kDetailRadius = 25.0;
+
+// Each view: its kind, name, identifier letters, scale, centre on the sheet and the id under which
+// the projection engine knows it (its results carry it).
+struct PlateViewSetting {
+    TyDbViewRep::ViewType viewType;
+    const char16_t* name;
+    const char16_t* identifier;
+    double scale;
+    TyGePoint3d sheetCenter;
+    uint64_t engineViewId;
+};
+const PlateViewSetting kPlateViews[TyHostUi::kPlateViewCount] = {
+    {TyDbViewRep::kBaseView, u"Front", u"", 1.0, TyGePoint3d(110, 150, 0), 201},
+    {TyDbViewRep::kProjectedView, u"Top", u"", 1.0, TyGePoint3d(110, 230, 0), 202},
+    {TyDbViewRep::kSectionView, u"Section A-A", u"A", 1.0, TyGePoint3d(280, 150, 0), 203},
+    {TyDbViewRep::kDetailView, u"Detail B", u"B", 2.0, TyGePoint3d(290, 60, 0), 204},
+};
+
 std::vector<uint8_t> readResult(const char16_t* resultPath)
 {
     std::ifstream file(tyToPosixPath(TyString(resultPath)), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-Tyrn::ErrorStatus appendTo(const TyDbObjectId& blockId, TyDbEntity* pEntity, TyDbObjectId& entityId)
+TyDbObjectId layoutOf(TyDbDatabase& database)
 {
-    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForWrite);
-    if (pBlock.openStatus() != Tyrn::eOk) {
-        delete pEntity;
-        return pBlock.openStatus();
-    }
-    if (Tyrn::ErrorStatus es = pBlock->appendTyDbEntity(entityId, pEntity); es != Tyrn::eOk) {
-        delete pEntity;
+    return tydbLayoutManager()->findLayoutNamed(kLayoutName, &database);
+}
+
+TyDbObjectId layoutBlockOf(const TyDbObjectId& layoutId)
+{
+    TyDbObjectPointer<TyDbLayout> pLayout(layoutId, TyDb::kForRead);
+    return pLayout.openStatus() == Tyrn::eOk ? pLayout->getBlockTableRecordId() : TyDbObjectId();
+}
+
+Tyrn::ErrorStatus setUpLayout(TyDbDatabase& database)
+{
+    TyDbObjectPointer<TyDbLayout> pLayout(layoutOf(database), TyDb::kForWrite);
+    if (pLayout.openStatus() != Tyrn::eOk)
+        return pLayout.openStatus();
+    if (Tyrn::ErrorStatus es = pLayout->setPlotPaperUnits(TyDbPlotSettings::kMillimeters); es != Tyrn::eOk)
+        return es;
+    return pLayout->setCustomPrintScale(1.0, 1.0);
+}
+
+Tyrn::ErrorStatus addStyle(TyDbDictionary& styles, const char16_t* name, TyDbDezirOzoViewStyle* pStyle)
+{
+    pStyle->setName(name);
+    TyDbObjectId styleId;
+    if (Tyrn::ErrorStatus es = styles.setAt(name, pStyle, styleId); es != Tyrn::eOk) {
+        delete pStyle;
         return es;
     }
-    return pEntity->close();
+    return pStyle->close();
 }
 
-// A new block of the drawing that will hold one view's curves.
-Tyrn::ErrorStatus addGeometryBlock(TyDbDatabase& database, TyDbObjectId& blockId)
+Tyrn::ErrorStatus addStyles(TyDbDatabase& database)
 {
-    TyDbObjectPointer<TyDbBlockTable> pBlocks(database.blockTableId(), TyDb::kForWrite);
-    if (pBlocks.openStatus() != Tyrn::eOk)
-        return pBlocks.openStatus();
-    auto* pBlock = new TyDbBlockTableRecord;
-    pBlock->setName(u"*U");
-    if (Tyrn::ErrorStatus es = pBlocks->add(blockId, pBlock); es != Tyrn::eOk) {
-        delete pBlock;
+    TyDbObjectPointer<TyDbDictionary> pNamed(database.namedObjectsDictionaryId(), TyDb::kForWrite);
+    if (pNamed.openStatus() != Tyrn::eOk)
+        return pNamed.openStatus();
+    auto* pStyles = new TyDbDictionary;
+    TyDbObjectId stylesId;
+    if (Tyrn::ErrorStatus es = pNamed->setAt(kViewStylesKey, pStyles, stylesId); es != Tyrn::eOk) {
+        delete pStyles;
         return es;
     }
-    return pBlock->close();
-}
-
-Tyrn::ErrorStatus addViewport(TyDbDatabase& database, const TyHostUi::Placement& placement, TyDbObjectId& viewportId)
-{
-    auto* pViewport = new TyDbViewport;
-    pViewport->setCenterPoint(TyGePoint3d(placement.sheetX, placement.sheetY, 0.0));
-    pViewport->setWidth(placement.width);
-    pViewport->setHeight(placement.height);
-    pViewport->setOn();
-    return appendTo(database.paperSpaceId(), pViewport, viewportId);
-}
-
-// The view block reference stands at the view's place in model space and turns the view block
-// into the view's frame, so that the viewport, looking down on model space, sees the view.
-Tyrn::ErrorStatus addViewBlockReference(TyDbDatabase& database, const TyHostUi::Placement& placement,
-                                        const TyDbObjectId& blockId, const TyDbObjectId& viewportId,
-                                        const TyHvViewBlockRegeneration& regeneration)
-{
-    auto* pReference = new TyDbViewRepBlockReference(TyGePoint3d::kOrigin, blockId);
-    const TyGeMatrix3d placed = TyGeMatrix3d::translation(TyGeVector3d(placement.modelX, placement.modelY, 0.0))
-        * regeneration.blockToViewTransform;
-    if (Tyrn::ErrorStatus es = pReference->setBlockTransform(placed); es != Tyrn::eOk) {
-        delete pReference;
+    TyDbObjectPointer<TyDbDictionary> styles;
+    styles.acquire(pStyles);
+    if (Tyrn::ErrorStatus es = addStyle(*styles, kBaseStyleName, new TyDbDezirOzoViewStyle); es != Tyrn::eOk)
         return es;
+    if (Tyrn::ErrorStatus es = addStyle(*styles, kSectionStyleName, new TyDbSectionViewStyle); es != Tyrn::eOk)
+        return es;
+    return addStyle(*styles, kDetailStyleName, new TyDbDetailViewStyle);
+}
+
+TyDbObjectId styleNamed(TyDbDatabase& database, const char16_t* name)
+{
+    TyDbObjectPointer<TyDbDictionary> pNamed(database.namedObjectsDictionaryId(), TyDb::kForRead);
+    TyDbObjectId stylesId;
+    if (pNamed.openStatus() != Tyrn::eOk || pNamed->getAt(kViewStylesKey, stylesId) != Tyrn::eOk)
+        return TyDbObjectId();
+    TyDbObjectPointer<TyDbDictionary> pStyles(stylesId, TyDb::kForRead);
+    TyDbObjectId styleId;
+    if (pStyles.openStatus() != Tyrn::eOk || pStyles->getAt(name, styleId) != Tyrn::eOk)
+        return TyDbObjectId();
+    return styleId;
+}
+
+// The view of "Layout1" that the engine knows under the plate view's id; null when there is none.
+TyDbObjectId plateViewOf(TyDbDatabase& database, int32_t view)
+{
+    TyDbObjectIdArray viewIds;
+    if (TyDbAssocViewRepActionBodyUtil::viewRepIdsOnLayout(layoutBlockOf(layoutOf(database)), viewIds) != Tyrn::eOk)
+        return TyDbObjectId();
+    for (const TyDbObjectId& viewId : viewIds) {
+        TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+        if (pView.openStatus() == Tyrn::eOk && pView->brontuleDrawingViewId() == kPlateViews[view].engineViewId)
+            return viewId;
     }
-    pReference->setOwnerViewportId(viewportId);
-    TyDbObjectId referenceId;
-    return appendTo(database.modelSpaceId(), pReference, referenceId);
+    return TyDbObjectId();
 }
 
-// Looks at the middle of the view at the view's scale.
-Tyrn::ErrorStatus frameView(const TyDbObjectId& viewportId, const TyHostUi::Placement& placement,
-                            const TyHvViewBlockRegeneration& regeneration)
+// The base view shows the front with hidden edges in the base style; the others are its
+// children and follow its display style.
+void fillViewSettings(TyDbDatabase& database, int32_t view, TyDbViewRepInfo& info)
 {
-    TyDbObjectPointer<TyDbViewport> pViewport(viewportId, TyDb::kForWrite);
-    if (pViewport.openStatus() != Tyrn::eOk)
-        return pViewport.openStatus();
-    if (Tyrn::ErrorStatus es = pViewport->setCustomScale(placement.scale); es != Tyrn::eOk)
-        return es;
-    const TyGePoint3d& low = regeneration.minPoint;
-    const TyGePoint3d& high = regeneration.maxPoint;
-    return pViewport->setViewCenter(
-        TyGePoint2d(placement.modelX + (low.x + high.x) / 2, placement.modelY + (low.y + high.y) / 2));
+    const PlateViewSetting& setting = kPlateViews[view];
+    info.setDatabase(&database);
+    info.setLayoutId(layoutOf(database));
+    info.setViewRepName(setting.name);
+    info.setSourceType(TyDbViewRep::kBrontuleSource);
+    info.setProjectionType(TyDbViewRepStandard::kThirdAngleProjection);
+    info.setViewType(setting.viewType);
+    info.setLabel(setting.name);
+    info.setLabelVisibility(true);
+    info.setLabelIdentifier(setting.identifier);
+    info.setCenter(setting.sheetCenter);
+    info.setScale(setting.scale);
+    info.setViewStyleType(TyDbViewRep::kHiddenEdgesStyle1);
+    if (view == TyHostUi::kPlateBase) {
+        info.setViewOrientType(TyDbViewRep::kFront);
+        info.setViewStyleId(styleNamed(database, kBaseStyleName));
+        return;
+    }
+    info.setParentViewRepId(plateViewOf(database, TyHostUi::kPlateBase));
+    info.setViewOrientType(TyDbViewRep::kDependentOrient);
+    info.setInheritStyle(true);
 }
 
-int32_t curvesOf(const TyDbObjectId& blockId)
+// Above the base view, looking down: the zone that turns the base view's camera a quarter turn up.
+void fillProjected(TyDbViewRepInfo& info)
+{
+    info.setProjectedViewZoneType(TyHalvornObj::kZoneTop);
+    info.setInheritScale(true);
+    info.setAlignToBase(true);
+    info.setOrientToParent(true);
+}
+
+// Cut along the line y = 30 across the plate's top, its cut faces hatched.
+void fillSection(TyDbDatabase& database, TyDbViewRepInfo& info)
+{
+    info.setViewStyleId(styleNamed(database, kSectionStyleName));
+    info.setShowHatching(true, false);
+    info.setInheritScale(true);
+    info.setAlignToBase(true);
+    info.setSectionFullDepth(true);
+    TyGeLineSeg3d sectionLine(TyGePoint3d(-10, kSectionY, kPlateThickness),
+                              TyGePoint3d(kPlateLength + 10, kSectionY, kPlateThickness));
+    info.setCutCurves(TyArray<TyGeCurve3d*>{&sectionLine});
+}
+
+// The circle about the hole in the front view, drawn at its own scale with its full boundary.
+void fillDetail(TyDbDatabase& database, TyDbViewRepInfo& info)
+{
+    info.setViewStyleId(styleNamed(database, kDetailStyleName));
+    info.setInheritScale(false);
+    info.setBoundaryType(tybr::ViewEnums::eCircularFence);
+    info.setDetailViewModelEdgeType(TyDbViewRepInfo::kFullBoundary);
+    TyGeCircArc3d boundary(TyGePoint3d(kDetailCentreX, 0, kPlateThickness / 2), TyGeVector3d(0, -1, 0), kDetailRadius);
+    info.setCutCurves(TyArray<TyGeCurve3d*>{&boundary});
+}
+
+void fillRecord(TyDbDatabase& database, int32_t view, TyDbViewRepInfo& info)
+{
+    fillViewSettings(database, view, info);
+    if (view == TyHostUi::kPlateProjected)
+        fillProjected(info);
+    if (view == TyHostUi::kPlateSection)
+        fillSection(database, info);
+    if (view == TyHostUi::kPlateDetail)
+        fillDetail(database, info);
+}
+
+bool isPlateView(int32_t view)
+{
+    return view >= 0 && view < TyHostUi::kPlateViewCount;
+}
+
+// The curves of the view's geometry block by kind, and their handles.
+void readCurves(const TyDbObjectId& blockId, TyHostUi::ViewContents& contents)
 {
     TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForRead);
     if (pBlock.openStatus() != Tyrn::eOk)
-        return 0;
-    const TyDbObjectIdArray entityIds = pBlock->entityIds();
-    return int32_t(std::count_if(entityIds.begin(), entityIds.end(), [](const TyDbObjectId& id) {
-        return !id.isErased() && id.objectClass() && id.objectClass()->isDerivedFrom(TyDbCurve::desc());
-    }));
+        return;
+    std::vector<uint64_t> handles;
+    for (const TyDbObjectId& entityId : pBlock->entityIds()) {
+        TyDbObjectPointer<TyDbCurve> pCurve(entityId, TyDb::kForRead);
+        if (pCurve.openStatus() != Tyrn::eOk)
+            continue;
+        contents.lines += pCurve->isKindOf(TyDbLine::desc()) ? 1 : 0;
+        contents.arcs += pCurve->isKindOf(TyDbArc::desc()) || pCurve->isKindOf(TyDbCircle::desc()) ? 1 : 0;
+        contents.invisibleCurves += pCurve->visibility() == TyDb::kInvisible ? 1 : 0;
+        handles.push_back(entityId.handle().value());
+    }
+    std::sort(handles.begin(), handles.end());
+    contents.curveCount = int32_t(handles.size());
+    std::copy_n(handles.begin(), std::min<size_t>(handles.size(), TyHostUi::kMaxViewCurves), contents.curveHandles);
 }
 
-// A new view, its geometry block regenerated from the result, placed on the sheet.
-Tyrn::ErrorStatus makeView(TyDbDatabase& database, const std::vector<uint8_t>& result,
-                           const TyHostUi::Placement& placement, int32_t& curves)
+// The view block reference, drawn in the view's main viewport, and the sketch block reference in
+// model space whose block holds it.
+void readBlocks(const TyDbViewRep& view, TyHostUi::ViewContents& contents)
 {
-    TyDbObjectId blockId;
-    if (Tyrn::ErrorStatus es = addGeometryBlock(database, blockId); es != Tyrn::eOk)
-        return es;
-    auto* pView = new TyDbViewRep;
-    TyDbObjectId viewId;
-    if (Tyrn::ErrorStatus es = database.addTyDbObject(viewId, pView); es != Tyrn::eOk) {
-        delete pView;
-        return es;
+    TyDbObjectPointer<TyDbViewRepBlockReference> pViewBlock(view.viewBlockReference(), TyDb::kForRead);
+    if (pViewBlock.openStatus() != Tyrn::eOk)
+        return;
+    contents.viewBlock = !pViewBlock->blockTableRecord().isNull() && pViewBlock->ownerViewportId() == view.viewportId();
+    TyDbObjectPointer<TyDbBlockReference> pSketchBlock(view.blockReference(), TyDb::kForRead);
+    contents.sketchBlock = pSketchBlock.openStatus() == Tyrn::eOk
+        && pSketchBlock->blockTableRecord() == pViewBlock->ownerId()
+        && pSketchBlock->ownerId() == view.database()->modelSpaceId();
+    readCurves(pViewBlock->blockTableRecord(), contents);
+}
+
+void readViewports(const TyDbViewRep& view, const TyDbObjectId& layoutId, TyHostUi::ViewContents& contents)
+{
+    TyDbObjectPointer<TyDbLayout> pLayout(layoutId, TyDb::kForRead);
+    if (pLayout.openStatus() != Tyrn::eOk)
+        return;
+    for (const TyDbObjectId& viewportId : pLayout->getViewportArray()) {
+        TyDbObjectId ownerViewId;
+        if (TyDbAssocViewRepActionBodyUtil::viewRepIdByViewportId(viewportId, ownerViewId) != Tyrn::eOk
+            || ownerViewId != view.objectId())
+            continue;
+        ++contents.viewports;
+        TyDbObjectPointer<TyDbViewport> pViewport(viewportId, TyDb::kForRead);
+        if (viewportId == view.viewportId())
+            contents.mainViewportOn = pViewport.openStatus() == Tyrn::eOk && pViewport->isOn();
     }
-    pView->setViewType(TyDbViewRep::kBaseView);
-    TyHvViewBlockRegeneration regeneration;
-    const Tyrn::ErrorStatus regenerated = tyhviRegenerateViewBlock(
-        pView, blockId, TyDbViewRepHiddenLineData(result.data(), result.size()), regeneration);
-    pView->close();
-    if (regenerated != Tyrn::eOk)
-        return regenerated;
-    TyDbObjectId viewportId;
-    if (Tyrn::ErrorStatus es = addViewport(database, placement, viewportId); es != Tyrn::eOk)
-        return es;
-    if (Tyrn::ErrorStatus es = addViewBlockReference(database, placement, blockId, viewportId, regeneration);
-        es != Tyrn::eOk)
-        return es;
-    if (Tyrn::ErrorStatus es = frameView(viewportId, placement, regeneration); es != Tyrn::eOk)
-        return es;
-    curves = curvesOf(blockId);
-    return Tyrn::eOk;
 }
 
 }
@@ -155,34 +295,79 @@ extern "C" TYHOST_EXPORT int32_t tyrxEntryPoint(int32_t, void*)
     return TyRx::kRetOK;
 }
 
-extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiMakeView(TyDbDatabase* pDatabase, const char16_t* resultPath,
-                                                            const TyHostUi::Placement* pPlacement, int32_t* pCurves)
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiPrepareSheet(TyDbDatabase* pDatabase)
 {
-    if (!pDatabase || !resultPath || !pPlacement || !pCurves)
+    if (!pDatabase)
         return Tyrn::eInvalidInput;
-    const std::vector<uint8_t> result = readResult(resultPath);
-    if (result.empty())
-        return Tyrn::eFileNotFound;
-    return makeView(*pDatabase, result, *pPlacement, *pCurves);
+    if (Tyrn::ErrorStatus es = setUpLayout(*pDatabase); es != Tyrn::eOk)
+        return es;
+    return addStyles(*pDatabase);
 }
 
-extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiCountViewCurves(TyDbDatabase* pDatabase, int32_t index,
-                                                                   int32_t* pCurves)
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiMakePlateView(TyDbDatabase* pDatabase, int32_t view,
+                                                                 const char16_t* resultPath)
 {
-    if (!pDatabase || !pCurves)
+    if (!pDatabase || !isPlateView(view) || !resultPath)
         return Tyrn::eInvalidInput;
-    TyDbObjectPointer<TyDbBlockTableRecord> pModelSpace(pDatabase->modelSpaceId(), TyDb::kForRead);
-    if (pModelSpace.openStatus() != Tyrn::eOk)
-        return pModelSpace.openStatus();
-    int32_t found = 0;
-    for (const TyDbObjectId& entityId : pModelSpace->entityIds()) {
-        TyDbObjectPointer<TyDbViewRepBlockReference> pReference(entityId, TyDb::kForRead);
-        if (pReference.openStatus() != Tyrn::eOk || found++ != index)
-            continue;
-        if (pReference->ownerViewportId().isNull() || pReference->blockTableRecord().isNull())
-            return Tyrn::eNullObjectId;
-        *pCurves = curvesOf(pReference->blockTableRecord());
-        return Tyrn::eOk;
-    }
-    return Tyrn::eNotApplicable;
+    const std::vector<uint8_t> bytes = readResult(resultPath);
+    if (bytes.empty())
+        return Tyrn::eFileNotFound;
+    TyDbViewRepHiddenLineData result(bytes.data(), bytes.size());
+    TyDbViewRepInfo info;
+    fillRecord(*pDatabase, view, info);
+    info.setViewRepHiddenLineData(&result);
+    TyDbObjectId viewId;
+    return TyDbViewRepHelper::createViewRep(&info, viewId);
+}
+
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiReadPlateView(TyDbDatabase* pDatabase, int32_t view,
+                                                                 TyHostUi::ViewContents* pContents)
+{
+    if (!pDatabase || !isPlateView(view) || !pContents)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId viewId = plateViewOf(*pDatabase, view);
+    if (viewId.isNull())
+        return Tyrn::eNotApplicable;
+    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+    if (pView.openStatus() != Tyrn::eOk)
+        return pView.openStatus();
+    TyHostUi::ViewContents contents;
+    readViewports(*pView, layoutOf(*pDatabase), contents);
+    readBlocks(*pView, contents);
+    TyDbObjectPointer<TyDbViewBorder> pBorder(pView->viewBorderId(), TyDb::kForRead);
+    contents.border = pBorder.openStatus() == Tyrn::eOk && pBorder->ownerId() == layoutBlockOf(layoutOf(*pDatabase));
+    contents.action = !TyDbAssocViewRepActionBodyUtil::viewRepActionBodyId(viewId).isNull();
+    *pContents = contents;
+    return Tyrn::eOk;
+}
+
+// The regeneration leaves the view's main viewport off for whoever shows the view again: without
+// an evaluation of the view's action, the user-interface side does.
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiUpdatePlateView(TyDbDatabase* pDatabase, int32_t view,
+                                                                   const char16_t* resultPath)
+{
+    if (!pDatabase || !isPlateView(view) || !resultPath)
+        return Tyrn::eInvalidInput;
+    const std::vector<uint8_t> bytes = readResult(resultPath);
+    if (bytes.empty())
+        return Tyrn::eFileNotFound;
+    TyDbViewRepHiddenLineData result(bytes.data(), bytes.size());
+    if (Tyrn::ErrorStatus es = TyDbViewRepHelper::updateViewRep(&result, layoutOf(*pDatabase)); es != Tyrn::eOk)
+        return es;
+    TyDbObjectPointer<TyDbViewRep> pView(plateViewOf(*pDatabase, view), TyDb::kForRead);
+    if (pView.openStatus() != Tyrn::eOk)
+        return pView.openStatus();
+    TyDbViewRepUtil::setViewportOn(pView->viewportId(), true);
+    return Tyrn::eOk;
+}
+
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiEditBaseViewStyle(TyDbDatabase* pDatabase, int32_t style)
+{
+    if (!pDatabase)
+        return Tyrn::eInvalidInput;
+    TyDbViewRepInfo info;
+    fillRecord(*pDatabase, TyHostUi::kPlateBase, info);
+    info.setViewRepId(plateViewOf(*pDatabase, TyHostUi::kPlateBase));
+    info.setViewStyleType(TyDbViewRep::ViewStyleType(style));
+    return TyDbViewRepHelper::editViewRep(&info, true);
 }

@@ -27,3 +27,11 @@ DWORD errorForMissing(const std::string& posixPath, int error)
     return ERROR_PATH_NOT_FOUND;
 }
 }
+
+FILETIME TyWinFileStatus::fileTimeOf(const struct timespec& time)
+{
+    // Seconds between 1601-01-01 and 1970-01-01.
+    constexpr uint64_t kEpochDifference = 11644473600ull;
+    uint64_t ticks = (uint64_t(time.tv_sec) + kEpochDifference) * 10000000ull + uint64_t(time.tv_nsec) / 100;
+    return {DWORD(ticks & 0xFFFFFFFFu), DWORD(ticks >> 32)};
+}

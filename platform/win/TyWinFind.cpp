@@ -73,14 +73,6 @@ bool matchesPattern(std::u16string_view pattern, std::u16string_view name)
     return endsWithAnyExtension && matchesFrom(pattern.substr(0, pattern.size() - 2), name);
 }
 
-FILETIME fileTimeOf(const struct timespec& time)
-{
-    // Seconds between 1601-01-01 and 1970-01-01.
-    constexpr uint64_t kEpochDifference = 11644473600ull;
-    uint64_t ticks = (uint64_t(time.tv_sec) + kEpochDifference) * 10000000ull + uint64_t(time.tv_nsec) / 100;
-    return {DWORD(ticks & 0xFFFFFFFFu), DWORD(ticks >> 32)};
-}
-
 FoundEntry entryFor(const std::string& folder, const char* name)
 {
     FoundEntry entry;
@@ -93,7 +85,7 @@ FoundEntry entryFor(const std::string& folder, const char* name)
     }
     entry.attributes = TyWinFileStatus::attributesOf(info);
     entry.size = S_ISDIR(info.st_mode) ? 0 : uint64_t(info.st_size);
-    entry.lastWrite = fileTimeOf(info.st_mtim);
+    entry.lastWrite = TyWinFileStatus::fileTimeOf(info.st_mtim);
     return entry;
 }
 

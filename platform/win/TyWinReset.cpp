@@ -8,6 +8,7 @@
 void tyResetWin()
 {
     tyCloseAllSearches();
+    tyCloseAllFiles();
     TyWinGsfLog::forgetMessages();
     tyWinSetFileSourceOpenerForTests(TyWinFileSourceOpener());
     SetLastError(ERROR_SUCCESS);

@@ -103,4 +103,24 @@ TEST_F(ModuleLoadingTest, TheEditingModuleAnswersWhetherABorderIsSubSelectedAsTh
     }
 }
 
+// The editing module's stand-in answers the current document's command as the test set it.
+TEST_F(ModuleLoadingTest, TheEditingModuleAnswersTheCurrentDocumentsCommandAsTheTestSetIt)
+{
+    mFolder.copySibling("TyDezirOzoOE.emod");
+    EXPECT_FALSE(TyHvEditingModuleStandIn::setCurrentDocumentCommand(u"ROTATE")) << "nothing to set before it is loaded";
+    ASSERT_TRUE(tyrxLoadModule(kOtherSibling, false));
+    using GetCommand = int (*)(TyString& command);
+    const auto getCommand =
+        reinterpret_cast<GetCommand>(tyrxGetModuleFunction(kOtherSibling, "tymdiGetCurrentDocumentCommand"));
+    ASSERT_NE(getCommand, nullptr);
+    TyString command(u"before");
+    EXPECT_EQ(getCommand(command), 0);
+    EXPECT_EQ(command, u"");
+    for (const char16_t* name : {u"ROTATE", u"regen", u""}) {
+        ASSERT_TRUE(TyHvEditingModuleStandIn::setCurrentDocumentCommand(name));
+        EXPECT_EQ(getCommand(command), 0);
+        EXPECT_EQ(command, name);
+    }
+}
+
 }

@@ -62,7 +62,8 @@ TEST_F(ResultStreamTest, FixturesDecodeToTheirShapes)
 }
 
 // What a view of the plate shows, curve by curve: visible and hidden lines and arcs, the edges
-// on a detail boundary, the section fill's loops, and where the hole's curves lie along x.
+// on a detail boundary, the section fill's loops, and where the hole's curves lie along x (in
+// the engine's centimetres).
 class PlateViewTally : public tybr::DVO::DrawingViewOutputInterface {
 public:
     struct Tally {
@@ -129,14 +130,14 @@ TEST_F(ResultStreamTest, PlateResultsShowTheirViewsOfTheHole)
         double holeRight;
     };
     const Case cases[] = {
-        {"plate_base.hvr", 201, 4, 2, 0, 0, 0, 40, 60},
-        {"plate_projected.hvr", 202, 4, 0, 1, 0, 0, 40, 60},
-        {"plate_section.hvr", 203, 8, 0, 2, 0, 2, 40, 60},
-        {"plate_detail.hvr", 204, 2, 2, 2, 2, 0, 40, 60},
-        {"plate_base_moved.hvr", 201, 4, 2, 0, 0, 0, 50, 70},
-        {"plate_projected_moved.hvr", 202, 4, 0, 1, 0, 0, 50, 70},
-        {"plate_section_moved.hvr", 203, 8, 0, 2, 0, 2, 50, 70},
-        {"plate_detail_moved.hvr", 204, 2, 2, 2, 2, 0, 50, 70},
+        {"plate_base.hvr", 201, 4, 2, 0, 0, 0, 4, 6},
+        {"plate_projected.hvr", 202, 4, 0, 1, 0, 0, 4, 6},
+        {"plate_section.hvr", 203, 8, 0, 2, 0, 2, 4, 6},
+        {"plate_detail.hvr", 204, 2, 2, 2, 2, 0, 4, 6},
+        {"plate_base_moved.hvr", 201, 4, 2, 0, 0, 0, 5, 7},
+        {"plate_projected_moved.hvr", 202, 4, 0, 1, 0, 0, 5, 7},
+        {"plate_section_moved.hvr", 203, 8, 0, 2, 0, 2, 5, 7},
+        {"plate_detail_moved.hvr", 204, 2, 2, 2, 2, 0, 5, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

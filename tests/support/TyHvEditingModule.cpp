@@ -1,7 +1,9 @@
 // What the stand-in of the editing module TyDezirOzoOE.emod exports beyond its entry point:
-// whether a view border has one of its parts selected, answered as the test set it, and the
-// exports through which a test sets the answer and sees what was asked.
+// whether a view border has one of its parts selected and the name of the command the current
+// document runs, each answered as the test set it, and the exports through which a test sets
+// the answers and sees what was asked.
 #include "TyHostExport.h"
+#include "pal/TyString.h"
 
 class TyDbViewBorder;
 
@@ -10,6 +12,7 @@ namespace {
 bool msBorderSubSelected = false;
 const TyDbViewBorder* mspBorderAsked = nullptr;
 int msTimesAsked = 0;
+TyString msCurrentCommand;
 
 }
 
@@ -36,4 +39,17 @@ extern "C" TYHOST_EXPORT const TyDbViewBorder* tyhvStandInBorderAsked()
 extern "C" TYHOST_EXPORT int tyhvStandInTimesBorderAsked()
 {
     return msTimesAsked;
+}
+
+// The name of the command the current document runs ("" when none); always 0.
+extern "C" TYHOST_EXPORT int tymdiGetCurrentDocumentCommand(TyString& command)
+{
+    command = msCurrentCommand;
+    return 0;
+}
+
+// The command name answered from now on.
+extern "C" TYHOST_EXPORT void tyhvStandInSetCurrentDocumentCommand(const char16_t* command)
+{
+    msCurrentCommand = TyString(command ? command : u"");
 }

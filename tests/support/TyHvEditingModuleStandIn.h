@@ -1,6 +1,7 @@
 #pragma once
 // Reaching the stand-in of the editing module TyDezirOzoOE.emod while it is loaded: the answer
-// its tyhvIsBorderSubSelected gives, and what it was asked since the answer was set.
+// its tyhvIsBorderSubSelected gives, and what it was asked since the answer was set; the command
+// name its tymdiGetCurrentDocumentCommand answers.
 #include "rx/TyRxModuleLoader.h"
 
 class TyDbViewBorder;
@@ -36,6 +37,17 @@ inline int timesBorderAsked()
 {
     const auto times = exported<int (*)()>("tyhvStandInTimesBorderAsked");
     return times ? times() : 0;
+}
+
+// The name of the current document's command from now on ("" at the start); false when the
+// stand-in is not loaded.
+inline bool setCurrentDocumentCommand(const char16_t* command)
+{
+    const auto set = exported<void (*)(const char16_t*)>("tyhvStandInSetCurrentDocumentCommand");
+    if (!set)
+        return false;
+    set(command);
+    return true;
 }
 
 }

@@ -69,7 +69,8 @@ Tyrn::ErrorStatus addStyles(TyDbDatabase& database, Sheet& sheet)
     }
     TyDbObjectPointer<TyDbDictionary> styles;
     styles.acquire(pStyles);
-    if (Tyrn::ErrorStatus es = addStyle(*styles, u"Base", new TyDbDezirOzoViewStyle, sheet.baseStyleId); es != Tyrn::eOk)
+    if (Tyrn::ErrorStatus es = addStyle(*styles, u"Base", new TyDbDezirOzoViewStyle, sheet.baseStyleId);
+        es != Tyrn::eOk)
         return es;
     if (Tyrn::ErrorStatus es = addStyle(*styles, u"Section", new TyDbSectionViewStyle, sheet.sectionStyleId);
         es != Tyrn::eOk)
@@ -133,8 +134,8 @@ void fillSection(const Sheet& sheet, const TyDbObjectId& baseViewId, TyDbViewRep
     info.setInheritScale(true);
     info.setAlignToBase(true);
     info.setSectionFullDepth(true);
-    TyGeLineSeg3d sectionLine(TyGePoint3d(-10, 30, TyHvResultFixtures::kPlateThickness),
-                              TyGePoint3d(TyHvResultFixtures::kPlateLength + 10, 30, TyHvResultFixtures::kPlateThickness));
+    const double top = TyHvResultFixtures::kPlateThickness;
+    TyGeLineSeg3d sectionLine(TyGePoint3d(-10, 30, top), TyGePoint3d(TyHvResultFixtures::kPlateLength + 10, 30, top));
     info.setCutCurves(TyArray<TyGeCurve3d*>{&sectionLine});
 }
 

@@ -5,6 +5,7 @@
 #include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeLinearEnt2d.h"
 #include "ge/TyGeLinearEnt3d.h"
+#include "ge/TyGeMatrix2d.h"
 
 #include <cmath>
 #include <memory>
@@ -77,10 +78,71 @@ std::vector<BoxEdge> plateEdges()
     return edges;
 }
 
-Writer plateWriter(uint64_t viewId, const char16_t* label, const TyGePoint3d& eye, const TyGeVector3d& up,
-                   uint8_t flags)
+// A writer of the plate's results: the plate is drawn in millimetres here and written in the
+// engine's centimetres, points, curves and fills alike.
+class PlateWriter {
+public:
+    void header(Writer::Header header)
+    {
+        header.eye = toEngine(header.eye);
+        header.target = toEngine(header.target);
+        mWriter.header(header);
+    }
+    void body(const Writer::Body& body) { mWriter.body(body); }
+    void edge(Writer::Edge edge)
+    {
+        std::vector<std::unique_ptr<TyGeCurve3d>> curves;
+        edge.pFullCurve = toEngine(edge.pFullCurve, curves);
+        for (auto& segment : edge.segments)
+            segment.first = toEngine(segment.first, curves);
+        mWriter.edge(edge);
+    }
+    void hatch(Writer::Hatch hatch)
+    {
+        std::vector<std::unique_ptr<TyGeCurve2d>> curves;
+        for (Writer::Boundary& boundary : hatch.boundaries)
+            for (auto& region : boundary.regions)
+                for (auto& loop : region)
+                    for (const TyGeCurve2d*& pCurve : loop)
+                        pCurve = toEngine(pCurve, curves);
+        mWriter.hatch(hatch);
+    }
+    void endBodies() { mWriter.endOfEdges().endOfBodies(); }
+    const std::vector<uint8_t>& bytes() const { return mWriter.bytes(); }
+
+private:
+    static constexpr double kCentimetresPerMillimetre = 0.1;
+
+    static TyGePoint3d toEngine(const TyGePoint3d& point)
+    {
+        return TyGePoint3d(point.x * kCentimetresPerMillimetre, point.y * kCentimetresPerMillimetre,
+                           point.z * kCentimetresPerMillimetre);
+    }
+    template <class Curve, class Matrix>
+    static const Curve* scaled(const Curve* pCurve, std::vector<std::unique_ptr<Curve>>& keep, const Matrix& scaling)
+    {
+        if (!pCurve)
+            return nullptr;
+        keep.emplace_back(static_cast<Curve*>(pCurve->copy()));
+        keep.back()->transformBy(scaling);
+        return keep.back().get();
+    }
+    static const TyGeCurve3d* toEngine(const TyGeCurve3d* pCurve, std::vector<std::unique_ptr<TyGeCurve3d>>& keep)
+    {
+        return scaled(pCurve, keep, TyGeMatrix3d::scaling(kCentimetresPerMillimetre));
+    }
+    static const TyGeCurve2d* toEngine(const TyGeCurve2d* pCurve, std::vector<std::unique_ptr<TyGeCurve2d>>& keep)
+    {
+        return scaled(pCurve, keep, TyGeMatrix2d::scaling(kCentimetresPerMillimetre));
+    }
+
+    Writer mWriter;
+};
+
+PlateWriter plateWriter(uint64_t viewId, const char16_t* label, const TyGePoint3d& eye, const TyGeVector3d& up,
+                        uint8_t flags)
 {
-    Writer writer;
+    PlateWriter writer;
     Writer::Header header;
     header.sourceDrawingViewId = viewId;
     header.label = label;
@@ -98,13 +160,13 @@ Writer plateWriter(uint64_t viewId, const char16_t* label, const TyGePoint3d& ey
 }
 
 // Seen from the front: the eye in front of the plate's middle, z up.
-Writer frontWriter(uint64_t viewId, const char16_t* label, uint8_t flags)
+PlateWriter frontWriter(uint64_t viewId, const char16_t* label, uint8_t flags)
 {
     return plateWriter(viewId, label, TyGePoint3d(kPlateLength / 2, -70, kMidHeight), TyGeVector3d(0, 0, 1), flags);
 }
 
 // Each plate edge whose two ends satisfy `keep`, as one visible segment of its model edge.
-void writePlateEdges(Writer& writer, bool (*keep)(const TyGePoint3d& point))
+void writePlateEdges(PlateWriter& writer, bool (*keep)(const TyGePoint3d& point))
 {
     const std::vector<BoxEdge> edges = plateEdges();
     for (size_t i = 0; i < edges.size(); ++i) {
@@ -122,7 +184,7 @@ void writePlateEdges(Writer& writer, bool (*keep)(const TyGePoint3d& point))
 
 // The hole's silhouette lines seen from the front, behind the front face: the lines of the hole
 // wall at its left and right, from the bottom face to the top face.
-void writeHiddenHoleSilhouettes(Writer& writer, double holeX)
+void writeHiddenHoleSilhouettes(PlateWriter& writer, double holeX)
 {
     for (int32_t silhouette : {0, 1}) {
         const double x = holeX + (silhouette == 0 ? -kPlateHoleRadius : kPlateHoleRadius);
@@ -278,17 +340,17 @@ std::vector<uint8_t> section()
 
 std::vector<uint8_t> plateBase(double holeX)
 {
-    Writer writer = frontWriter(kPlateBaseViewId, u"Front", 0x20);
+    PlateWriter writer = frontWriter(kPlateBaseViewId, u"Front", 0x20);
     writePlateEdges(writer, onFrontFace);
     writeHiddenHoleSilhouettes(writer, holeX);
-    writer.endOfEdges().endOfBodies();
+    writer.endBodies();
     return writer.bytes();
 }
 
 std::vector<uint8_t> plateProjected(double holeX)
 {
     constexpr double kPi = std::numbers::pi;
-    Writer writer = plateWriter(kPlateProjectedViewId, u"Top", TyGePoint3d(kPlateLength / 2, kPlateWidth / 2, 105),
+    PlateWriter writer = plateWriter(kPlateProjectedViewId, u"Top", TyGePoint3d(kPlateLength / 2, kPlateWidth / 2, 105),
                                 TyGeVector3d(0, 1, 0), 0x20);
     writePlateEdges(writer, onTopFace);
     TyGeCircArc3d circle = holeCircle(holeX, kPlateThickness, 0.0, 2 * kPi);
@@ -297,14 +359,15 @@ std::vector<uint8_t> plateProjected(double holeX)
     edge.featureId = kHoleFeature;
     edge.pFullCurve = &circle;
     edge.segments = {{&circle, true}};
-    writer.edge(edge).endOfEdges().endOfBodies();
+    writer.edge(edge);
+    writer.endBodies();
     return writer.bytes();
 }
 
 std::vector<uint8_t> plateSection(double holeX)
 {
     constexpr double kPi = std::numbers::pi;
-    Writer writer = frontWriter(kPlateSectionViewId, u"Section A-A", 0x40);
+    PlateWriter writer = frontWriter(kPlateSectionViewId, u"Section A-A", 0x40);
     const std::vector<std::vector<TyGePoint2d>> loops = cutFaceLoops(holeX);
     int32_t index = 100;
     for (const std::vector<TyGePoint2d>& loop : loops) {
@@ -331,7 +394,7 @@ std::vector<uint8_t> plateSection(double holeX)
         edge.segments = {{&farHalf, true}};
         writer.edge(edge);
     }
-    writer.endOfEdges().endOfBodies();
+    writer.endBodies();
     Writer::Boundary boundary;
     boundary.normal = TyGeVector3d(0, -1, 0);
     std::vector<std::unique_ptr<TyGeLineSeg2d>> sides;
@@ -354,7 +417,7 @@ std::vector<uint8_t> plateDetail(double holeX)
 {
     constexpr double kPi = std::numbers::pi;
     const double centreX = kPlateHoleX;
-    Writer writer = frontWriter(kPlateDetailViewId, u"Detail B", 0x20);
+    PlateWriter writer = frontWriter(kPlateDetailViewId, u"Detail B", 0x20);
     // The circle cuts the bottom and top edges of the front face half a thickness from its centre.
     const double halfChord = std::sqrt(kPlateDetailRadius * kPlateDetailRadius - kMidHeight * kMidHeight);
     const std::vector<BoxEdge> edges = plateEdges();
@@ -389,7 +452,7 @@ std::vector<uint8_t> plateDetail(double holeX)
         edge.segments = {{&arc, true}};
         writer.edge(edge);
     }
-    writer.endOfEdges().endOfBodies();
+    writer.endBodies();
     return writer.bytes();
 }
 

@@ -19,7 +19,8 @@ std::vector<uint8_t> cylinder();
 std::vector<uint8_t> section();
 
 // A plate 100 x 60 x 10 ([0, 100] x [0, 60] x [0, 10]) with a through hole of radius 10 along z
-// about (holeX, 30), its curves in model coordinates, seen in four views. The views' results
+// about (holeX, 30), seen in four views. The sizes here are millimetres, as a metric drawing holds
+// the plate; the results carry the model coordinates in the engine's centimetres. The views' results
 // carry the source view ids below, by which a new result finds the view it regenerates; a
 // moved-hole result carries the id of its view and has as many curves of each kind as the
 // first, so that regenerating a view with it reuses every entity.

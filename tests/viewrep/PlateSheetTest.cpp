@@ -61,11 +61,12 @@ TEST_F(PlateSheet, RecordsNameTheirParentZoneStyleScaleAndResult)
         int cutCurves;
         uint64_t sourceViewId;
     };
+    constexpr TyHalvornObj::ViewRepZoneType kNoZone = TyDbViewRepInfo::kNoZone;
     const Case cases[] = {
-        {kBase, TyDbViewRep::kBaseView, false, TyDbViewRepInfo::kNoZone, TyDbDezirOzoViewStyle::desc(), 1.0, 0, 201},
+        {kBase, TyDbViewRep::kBaseView, false, kNoZone, TyDbDezirOzoViewStyle::desc(), 1.0, 0, 201},
         {kProjected, TyDbViewRep::kProjectedView, true, TyHalvornObj::kZoneTop, nullptr, 1.0, 0, 202},
-        {kSection, TyDbViewRep::kSectionView, true, TyDbViewRepInfo::kNoZone, TyDbSectionViewStyle::desc(), 1.0, 1, 203},
-        {kDetail, TyDbViewRep::kDetailView, true, TyDbViewRepInfo::kNoZone, TyDbDetailViewStyle::desc(), 2.0, 1, 204},
+        {kSection, TyDbViewRep::kSectionView, true, kNoZone, TyDbSectionViewStyle::desc(), 1.0, 1, 203},
+        {kDetail, TyDbViewRep::kDetailView, true, kNoZone, TyDbDetailViewStyle::desc(), 2.0, 1, 204},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.view));

@@ -129,11 +129,15 @@ TEST_F(ViewRepGeneration, AFailedGenerationLeavesNoHalfBuiltView)
     // A layout that is not one: the viewports cannot be made, after the companions were.
     record.info().setLayoutId(mpDatabase->modelSpaceId());
     const std::set<uint64_t> before = liveHandles();
+    const uint64_t seed = mpDatabase->handseed().value();
     TyDbObjectId viewId;
     const Tyrn::ErrorStatus es = TyDbViewRepHelper::createViewRep(&record.info(), viewId);
-    EXPECT_NE(es, Tyrn::eOk);
+    EXPECT_EQ(es, Tyrn::eNotThatKindOfClass);
     EXPECT_TRUE(viewId.isNull());
     EXPECT_EQ(liveHandles(), before);
+    EXPECT_EQ(mpDatabase->handseed().value(), seed);
+    // The drawing is as good as before: the next view is made in full.
+    createBaseView();
 }
 
 TEST_F(ViewRepGeneration, UpdatingWithTheSameBasePointRegeneratesInPlace)
@@ -259,6 +263,50 @@ TEST_F(ViewRepGeneration, AnEditThatShadesTheViewMakesItsImageWithoutNewGeometry
     // No regeneration from a new result was started.
     for (size_t i = callsBefore; i < mEvents.calls().size(); ++i)
         EXPECT_NE(mEvents.calls()[i].operation, "getViewRepInfo");
+}
+
+TEST_F(ViewRepGeneration, ADependentViewIsAlignedWithItsParentByItsKind)
+{
+    const TyDbObjectId baseId = createBaseView();
+    using Body = TyDbAssocViewRepActionBody;
+    struct Case {
+        const char* what;
+        TyHvPlateSheet::PlateView view;
+        void (*adjust)(TyDbViewRepInfo&);
+        bool aligned;
+        Body::AlignmentTypeEnum original;
+    };
+    const Case cases[] = {
+        {"projected above", TyHvPlateSheet::kProjected, [](TyDbViewRepInfo&) {}, true, Body::kAlignmentVertical},
+        {"projected right", TyHvPlateSheet::kProjected,
+         [](TyDbViewRepInfo& info) { info.setProjectedViewZoneType(TyHalvornObj::kZoneRight); }, true,
+         Body::kAlignmentHorizontal},
+        {"projected to a corner", TyHvPlateSheet::kProjected,
+         [](TyDbViewRepInfo& info) { info.setProjectedViewZoneType(TyHalvornObj::kZoneTopRight); }, false,
+         Body::kAlignmentNone},
+        {"section aligned to its base", TyHvPlateSheet::kSection, [](TyDbViewRepInfo&) {}, true,
+         Body::kAlignmentHorizontal},
+        {"section not aligned to its base", TyHvPlateSheet::kSection,
+         [](TyDbViewRepInfo& info) { info.setAlignToBase(false); }, false, Body::kAlignmentHorizontal},
+        {"detail of a mechanical-design view", TyHvPlateSheet::kDetail, [](TyDbViewRepInfo&) {}, false,
+         Body::kAlignmentNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record record(mSheet, c.view, baseId);
+        c.adjust(record.info());
+        TyDbObjectId viewId;
+        ASSERT_EQ(TyDbViewRepHelper::createViewRep(&record.info(), viewId), Tyrn::eOk);
+        TyDbObjectId bodyId;
+        {
+            TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+            bodyId = pView->ownerId();
+        }
+        TyDbObjectPointer<Body> pBody(bodyId, TyDb::kForRead);
+        ASSERT_EQ(pBody.openStatus(), Tyrn::eOk);
+        EXPECT_EQ(pBody->isAligned(), c.aligned);
+        EXPECT_EQ(pBody->getOriginalAlignmentType(), c.original);
+    }
 }
 
 TEST_F(ViewRepGeneration, LayerNamesByKindAndDocument)

@@ -6,6 +6,9 @@
 #include "assoc/TyDbAssocStatus.h"
 #include "db/TyDbObject.h"
 
+class TyDbAssocEvaluationCallback;
+struct TyAssocEvaluator;
+
 class TYHOST_EXPORT TyDbAssocAction : public TyDbObject {
 public:
     TYRX_DECLARE_MEMBERS(TyDbAssocAction);
@@ -49,12 +52,28 @@ public:
     static Tyrn::ErrorStatus getActionsDependentOnObject(const TyDbObject* pObject, bool readDependenciesWanted,
                                                          bool writeDependenciesWanted, TyDbObjectIdArray& actionIds);
 
+    // Evaluates the action (open for write) with the callback (none when null): the callback's
+    // begin, the body's evaluateOverride, its end; a state still asking for an evaluation then
+    // becomes up to date. A network evaluates the actions it holds that ask for it, in the order
+    // of what they read.
+    Tyrn::ErrorStatus evaluate(TyDbAssocEvaluationCallback* pCallback);
+    // The callback of the evaluation running now, combining the one given to it with the global
+    // ones; outside an evaluation the global ones alone. Never null.
+    static TyDbAssocEvaluationCallback* currentEvaluationCallback();
+    // Has the body evaluate the action's dependencies that are not up to date (see
+    // TyDbAssocActionBody::evaluateDependencies).
+    Tyrn::ErrorStatus evaluateDependencies();
+
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
 
 protected:
+    // The evaluation itself, under the combined callback of the running evaluation; a network
+    // evaluates what it holds.
+    virtual Tyrn::ErrorStatus evaluateWith(TyDbAssocEvaluationCallback& callback);
+
     // Erasing the action erases what it owns.
     Tyrn::ErrorStatus subErase(bool erasing) override;
     // What a derived action owns besides its body, parameters and dependencies.
@@ -75,6 +94,8 @@ protected:
     void storeActionPart(FiledPart& part) noexcept;
 
 private:
+    friend struct TyAssocEvaluator;
+
     TyDbObjectId mBodyId;
     TyDbObjectIdArray mParams;
     TyDbObjectIdArray mDependencies;

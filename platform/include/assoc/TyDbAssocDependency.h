@@ -32,6 +32,9 @@ public:
     static Tyrn::ErrorStatus getDependenciesOnObject(const TyDbObject* pObject, bool readDependenciesWanted,
                                                      bool writeDependenciesWanted, TyDbObjectIdArray& dependencyIds);
 
+    // Sets every dependency on the object to the state, telling each owning action.
+    static Tyrn::ErrorStatus notifyDependenciesOnObject(const TyDbObject* pObject, TyDbAssocStatus status);
+
     void modified(const TyDbObject* pObject) override;
     void erased(const TyDbObject* pObject, bool erasing) override;
 

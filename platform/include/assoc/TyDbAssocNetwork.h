@@ -38,6 +38,12 @@ public:
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
 
 protected:
+    // The network's begin, then the marking: every action that reads an action asking for an
+    // evaluation, or an object such an action writes, is marked changed transitively, to a fixed
+    // point; then each held action (or network) asking for an evaluation is evaluated after the
+    // ones it reads, the others and those of a cycle in the order they are held, each once; the
+    // network's end. Actions left erased are then erased with what they own.
+    Tyrn::ErrorStatus evaluateWith(TyDbAssocEvaluationCallback& callback) override;
     // The actions the network owns.
     TyDbObjectIdArray ownedObjects() const override;
 

@@ -112,6 +112,11 @@ public:
     int16_t lunits() const;
     // eInvalidInput outside 1 .. 5.
     Tyrn::ErrorStatus setLunits(int16_t units);
+    // The global linetype scale (LTSCALE): 1.0 in a new drawing. The stand-in keeps it for the
+    // session only; it is not filed.
+    double ltscale() const;
+    // eInvalidInput for a scale that is not finite and above 0.
+    Tyrn::ErrorStatus setLtscale(double scale);
 
     // The drawing's object contexts (its annotation scales); owned by the database.
     TyDbObjectContextManager* objectContextManager() const;

@@ -1,8 +1,8 @@
 #pragma once
-// The host's session settings that a module may switch off for the length of one operation: so
-// far the 16-bit switch through which the host echoes command output (not 0: it does). The host
-// keeps a default object and may name another one as the working globals of its application
-// services.
+// The host's session settings: the 16-bit switch through which the host echoes command output
+// (not 0: it does), which a module may switch off for the length of one operation, and the
+// display factor, by which the host scales what it shows on screen. The host keeps a default
+// object and may name another one as the working globals of its application services.
 #include "TyHostExport.h"
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 class TYHOST_EXPORT TyDbGlobals {
 public:
     int16_t mOutput = 1;
+    double mDisplayFactor = 1.0;
 };
 
 // The host's default globals; never null.

@@ -7,6 +7,7 @@
 using WCHAR = char16_t;
 using LPWSTR = WCHAR*;
 using LPCWSTR = const WCHAR*;
+using WORD = uint16_t;
 using DWORD = uint32_t;
 using LONG = int32_t;
 using ULONG = uint32_t;
@@ -45,6 +46,18 @@ using errno_t = int;
 struct FILETIME {
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
+};
+
+// A calendar time, as FileTimeToSystemTime gives it: day of week 0 for Sunday.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
 };
 
 // 64-bit values with their two halves, as Windows passes stream positions and sizes; the

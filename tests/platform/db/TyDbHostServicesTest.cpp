@@ -1,9 +1,15 @@
 // Handles and ids as values, and the host's application services.
 #include "TyDbTestFixture.h"
 
+#include "db/TyDbCommandLine.h"
+#include "db/TyDbEntityNames.h"
+#include "db/TyDbGlobals.h"
 #include "db/TyDbHostApplicationServices.h"
+#include "db/TyResbuf.h"
 #include "rx/TyRxClass.h"
 
+#include <cmath>
+#include <limits>
 #include <unordered_set>
 
 TEST(Handle, ConvertsToAndFromItsHalvesAndHexText)
@@ -91,8 +97,10 @@ TEST_F(HostServicesTest, ADestroyedWorkingDatabaseIsNoLongerTheWorkingDatabase)
 {
     auto pDrawing = std::make_unique<TyDbDatabase>();
     tydbHostApplicationServices()->setWorkingDatabase(pDrawing.get());
+    tydbHostApplicationServices()->setCurrentDocumentDatabase(pDrawing.get());
     pDrawing.reset();
     EXPECT_EQ(tydbHostApplicationServices()->workingDatabase(), nullptr);
+    EXPECT_EQ(tydbHostApplicationServices()->currentDocumentDatabase(), nullptr);
 }
 
 TEST_F(HostServicesTest, TheResourceFolderEndsWithABackslash)
@@ -117,4 +125,76 @@ TEST_F(HostServicesTest, StartingTheHostAgainKeepsTheRegisteredClasses)
     EXPECT_TRUE(pDictionaryClass->isDerivedFrom(TyDbObject::desc()));
     EXPECT_EQ(TyString(pDictionaryClass->dxfName()), u"DICTIONARY");
     EXPECT_TRUE(tyrxFindTyRxClass(u"TyDbBlockTableRecord")->isDerivedFrom(tyrxFindTyRxClass(u"TyDbSymbolTableRecord")));
+}
+
+TEST_F(HostServicesTest, TheCurrentDocumentsDatabaseIsKeptApartFromTheWorkingOne)
+{
+    TyDbHostApplicationServices* pServices = tydbHostApplicationServices();
+    EXPECT_EQ(pServices->currentDocumentDatabase(), nullptr);
+    TyDbDatabase other;
+    pServices->setCurrentDocumentDatabase(db());
+    pServices->setWorkingDatabase(&other);
+    EXPECT_EQ(pServices->currentDocumentDatabase(), db());
+    EXPECT_EQ(pServices->workingDatabase(), &other);
+    tydbResetHostForTests();
+    EXPECT_EQ(pServices->currentDocumentDatabase(), nullptr);
+}
+
+TEST_F(HostServicesTest, SystemVariablesAreReadByNameWithoutRegardToCase)
+{
+    TyDbHostApplicationServices* pServices = tydbHostApplicationServices();
+    ASSERT_NE(pServices->systemVariableReader(), nullptr);
+    pServices->standInSystemVariables().setInteger(u"VPMAXIMIZEDSTATE", 1);
+    struct Case {
+        const char16_t* name;
+        int answer;
+        int16_t value;
+    };
+    const Case cases[] = {
+        {u"VPMAXIMIZEDSTATE", kTyRtNorm, 1},
+        {u"vpMaximizedState", kTyRtNorm, 1},
+        {u"NOSUCHVARIABLE", kTyRtError, -7},
+        {nullptr, kTyRtError, -7},
+    };
+    for (const Case& c : cases) {
+        resbuf value{};
+        value.resval.rint = -7;
+        EXPECT_EQ(pServices->systemVariableReader()->getVar(c.name, &value), c.answer);
+        EXPECT_EQ(value.resval.rint, c.value);
+    }
+    tydbResetHostForTests();
+    resbuf value{};
+    ASSERT_EQ(pServices->systemVariableReader()->getVar(u"VPMAXIMIZEDSTATE", &value), kTyRtNorm);
+    EXPECT_EQ(value.resval.rint, 0);
+    pServices->setSystemVariableReader(nullptr);
+    EXPECT_EQ(pServices->systemVariableReader(), nullptr);
+}
+
+TEST_F(HostServicesTest, ProductCodeDisplayFactorAndLinetypeScaleStartAtTheirDefaults)
+{
+    TyDbHostApplicationServices* pServices = tydbHostApplicationServices();
+    EXPECT_EQ(pServices->productCode(), 0);
+    EXPECT_EQ(getDefaultGlobals()->mDisplayFactor, 1.0);
+    pServices->setProductCode(4);
+    getDefaultGlobals()->mDisplayFactor = 2.5;
+    tydbResetHostForTests();
+    EXPECT_EQ(pServices->productCode(), 0);
+    EXPECT_EQ(getDefaultGlobals()->mDisplayFactor, 1.0);
+
+    EXPECT_EQ(db()->ltscale(), 1.0);
+    EXPECT_EQ(db()->setLtscale(2.0), Tyrn::eOk);
+    for (double bad : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(db()->setLtscale(bad), Tyrn::eInvalidInput);
+    EXPECT_EQ(db()->ltscale(), 2.0);
+}
+
+TEST_F(HostServicesTest, TheCommandLineKeepsWhatWasPrintedInOrder)
+{
+    tydbClearCommandLineText();
+    EXPECT_EQ(tyutPrintf(u"%s moved by %d\n", u"view", 3), 16);
+    EXPECT_EQ(tyutPrintf(nullptr), 0);
+    tyutPrintf(u"done");
+    EXPECT_EQ(tydbCommandLineText(), u"view moved by 3\ndone");
+    tydbClearCommandLineText();
+    EXPECT_EQ(tydbCommandLineText(), u"");
 }

@@ -103,3 +103,22 @@ TEST_F(LinetypeFile, RefusesWhatItCannotLoadAndLeavesTheTableAsItWas)
         EXPECT_EQ(linetypeCount(db()), before);
     }
 }
+
+TEST_F(LinetypeFile, TheDynamicDimensionLinetypeIsLoadedOnceFromTheDrawingsOwnFile)
+{
+    struct Case {
+        TyDb::MeasurementValue measurement;
+        double firstDash;
+    };
+    for (const Case& c : {Case{TyDb::kEnglish, 0.5}, Case{TyDb::kMetric, 12.7}}) {
+        TyDbDatabase drawing;
+        ASSERT_EQ(drawing.setMeasurement(c.measurement), Tyrn::eOk);
+        const int before = linetypeCount(&drawing);
+        const TyDbObjectId linetypeId = tydbGetDynDimLineTypeId(&drawing);
+        ASSERT_FALSE(linetypeId.isNull());
+        EXPECT_EQ(tydbGetDynDimLineTypeId(&drawing), linetypeId);
+        EXPECT_EQ(linetypeCount(&drawing), before + 1);
+        EXPECT_EQ(patternOf(&drawing, u"DASHED").dashes.front(), c.firstDash);
+    }
+    EXPECT_TRUE(tydbGetDynDimLineTypeId(nullptr).isNull());
+}

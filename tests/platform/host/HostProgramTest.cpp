@@ -44,14 +44,19 @@ const char* const kDefaultRun = "scenario default\n"
                                 "load TyDezirOzoObj.omod: ok\n"
                                 "load TyHostUi.pmod: ok\n"
                                 "make drawing: ok\n"
-                                "make view from box.hvr: ok (12 curves)\n"
-                                "make view from cylinder.hvr: ok (6 curves)\n"
-                                "make view from section.hvr: ok (4 curves)\n"
+                                "prepare sheet Layout1: ok\n"
+                                "make base view from plate_base.hvr: ok (6 lines, 0 arcs, 0 not drawn)\n"
+                                "make projected view from plate_projected.hvr: ok (4 lines, 1 arc, 0 not drawn)\n"
+                                "make section view from plate_section.hvr: ok (8 lines, 2 arcs, 0 not drawn)\n"
+                                "make detail view from plate_detail.hvr: ok (4 lines, 2 arcs, 2 not drawn)\n"
                                 "save drawing: ok\n"
                                 "open drawing: ok\n"
                                 "check drawing: ok\n"
-                                "check views: ok (3 views of 12, 6, 4 curves)\n"
-                                "plot sheet: ok (26 strokes)\n"
+                                "check views: ok (4 views of 6, 5, 10, 6 curves)\n"
+                                "update views from the moved-hole results: ok (every curve entity reused)\n"
+                                "edit base view style: ok (6 lines, 0 arcs, 2 not drawn)\n"
+                                "save edited drawing: ok\n"
+                                "plot sheet: ok (27 strokes)\n"
                                 "close drawings: ok\n"
                                 "unload TyHostUi.pmod: ok\n"
                                 "unload TyDezirOzoObj.omod: ok\n";
@@ -109,15 +114,16 @@ TEST_F(HostProgram, DefaultScenarioLeavesOnlyThePictureOfTheSheetBehind)
     EXPECT_EQ(left, std::vector<std::filesystem::path>{defaultSheet()});
 }
 
-// The sheet's frame, and in each viewport the view's visible curves: the box's nine visible
-// edges, the cylinder's two circles seen edge-on (their front and back halves) and its two
-// silhouettes, the four edges of the section's cut face.
+// The sheet's frame, and in each view's main viewport the curves it draws: the base view's
+// outline (its hidden lines edited away), the top view's outline and hole, the section's two cut
+// rectangles and the far halves of the hole's circles, the detail's edges and hidden lines (its
+// full boundary stands for its boundary arcs).
 TEST_F(HostProgram, ThePictureOfTheSheetHoldsTheCurvesOfEveryView)
 {
     ASSERT_EQ(runProgram(tyhost(), "", mFolder).exitCode, 0);
     const std::string svg = contentsOf(defaultSheet());
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-    const std::map<std::string, int> expected = {{"paper", 4}, {"viewport-1", 9}, {"viewport-2", 6}, {"viewport-3", 4}};
+    const std::map<std::string, int> expected = {{"paper", 4}, {"viewport-2", 4}, {"viewport-4", 5}, {"viewport-6", 10}, {"viewport-8", 4}};
     EXPECT_EQ(curvesPerGroup(svg), expected);
 }
 
@@ -127,7 +133,7 @@ TEST_F(HostProgram, ThePictureGoesWhereTheCommandLineSays)
     ProgramRun run = runProgram(tyhost(), "--sheet '" + sheet.string() + "'", mFolder);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, defaultRunWritingTo(sheet));
-    EXPECT_EQ(curvesPerGroup(contentsOf(sheet)).size(), 4u);
+    EXPECT_EQ(curvesPerGroup(contentsOf(sheet)).size(), 5u);
     EXPECT_FALSE(std::filesystem::exists(defaultSheet()));
 }
 
