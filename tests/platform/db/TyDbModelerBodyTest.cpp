@@ -144,7 +144,7 @@ TEST_F(ModelerBodyTest, BoxAndRevisionGuidComeBackFromBothFileForms)
             ASSERT_EQ(reopened.getTyDbObjectId(id, false, handles[i]), Tyrn::eOk);
             TyDbObjectPointer<TyDbEntity> pBody(id, TyDb::kForRead);
             ASSERT_EQ(pBody.openStatus(), Tyrn::eOk);
-            EXPECT_EQ(pBody->isA(), kKinds[i].make()->isA());
+            EXPECT_EQ(pBody->isA(), std::unique_ptr<TyDbEntity>(kKinds[i].make())->isA());
             TyDbExtents extents;
             ASSERT_EQ(pBody->getGeomExtents(extents), Tyrn::eOk);
             EXPECT_EQ(extents.minPoint(), TyGePoint3d(-1, 0, 0));
