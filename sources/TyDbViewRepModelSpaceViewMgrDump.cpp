@@ -5,6 +5,7 @@
 #include "TyHvOccurrenceSnapshotDiff.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbObjectPointer.h"
+#include "geoment/TyGeomentBodyFile.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "sources/TyHvExchangeRecords.h"
 #include "viewutil/TyHvBuffer.h"
@@ -87,7 +88,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceViewMgr::dumpToSAB(bool force, const TyDb
 
 Tyrn::ErrorStatus TyDbViewRepModelSpaceViewMgr::bodyOut(const TyString& folder,
                                                         const TyDbViewRepModelSpaceBodyRecord& record, bool forced,
-                                                        [[maybe_unused]] int saveVersion)
+                                                        int saveVersion)
 {
     TyDbObjectPointer<TyDbEntity> pBody(record.bodyObjId(), TyDb::kForRead);
     if (pBody.openStatus() != Tyrn::eOk)
@@ -95,7 +96,5 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceViewMgr::bodyOut(const TyString& folder,
     const TyString path = folder + bodyFileName(record.bodyVerGuid());
     if (!forced && PathFileExistsW(path))
         return Tyrn::eOk;
-    // Not built yet: the host geometry module's saving of a body into a file; without it no body
-    // file can be written.
-    return Tyrn::eNotImplementedYet;
+    return tydbSaveBodyWithoutCopying(pBody.object(), path, false, true, saveVersion);
 }

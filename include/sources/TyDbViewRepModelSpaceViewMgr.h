@@ -150,8 +150,9 @@ public:
     bool collectAllMSmodels(TyDbObjectIdArray& ids, bool layerTest);
 
     // Writes what the projection engine needs into the working folder: a body file for every
-    // body listed (rewritten when `force`d or named in `bodyIds`) and the occurrence information
-    // of what changed since the views were generated. The old occurrence information goes
+    // body listed (an existing one rewritten only for a body named in `bodyIds`) and the
+    // occurrence information of what changed since the views were generated; `force` lists the
+    // unchanged occurrences too. The old occurrence information goes
     // first, so that a dump that fails leaves none: eInvalidInput for an empty folder, the
     // status of a body file that could not be written, eFileAccessErr for the list itself.
     Tyrn::ErrorStatus dumpToSAB(bool force, const TyDbObjectIdArray& bodyIds, int saveVersion);
