@@ -3,6 +3,7 @@
 #include "db/TyDbArc.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCircle.h"
+#include "db/TyDbDatabase.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 
@@ -100,6 +101,57 @@ bool plainUpdate(const PlainResult& result, const std::vector<TyDbObjectId>& ids
             return false;
     }
     return true;
+}
+
+bool plainRestyle(const PlainResult& result, const std::vector<TyDbObjectId>& ids, bool showHidden)
+{
+    if (ids.size() != result.segments.size())
+        return false;
+    const TyDb::Visibility visibility = showHidden ? TyDb::kVisible : TyDb::kInvisible;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (result.segments[i].visible)
+            continue;
+        TyDbEntity* pEntity = nullptr;
+        if (tydbOpenObject(pEntity, ids[i], TyDb::kForWrite) != Tyrn::eOk)
+            return false;
+        pEntity->setVisibility(visibility);
+        pEntity->close();
+    }
+    return true;
+}
+
+PlainDrawing::PlainDrawing() : mpDatabase(std::make_unique<TyDbDatabase>())
+{
+    mpDatabase->setMeasurement(TyDb::kMetric);
+    TyDbObjectPointer<TyDbBlockTable> pBlocks(mpDatabase->blockTableId(), TyDb::kForWrite);
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock;
+    pBlock.create();
+    pBlock->setName(u"PLAIN_GEOMETRY");
+    pBlocks->add(mBlockId, pBlock.object());
+}
+
+PlainDrawing::~PlainDrawing() = default;
+
+bool PlainDrawing::create(const std::vector<uint8_t>& stream)
+{
+    if (!plainDecode(stream.data(), stream.size(), mRecords))
+        return false;
+    TyDbBlockTableRecord* pBlock = nullptr;
+    if (tydbOpenObject(pBlock, mBlockId, TyDb::kForWrite) != Tyrn::eOk)
+        return false;
+    const bool made = plainCreate(mRecords, pBlock, mIds);
+    pBlock->close();
+    return made;
+}
+
+bool PlainDrawing::update(const std::vector<uint8_t>& stream)
+{
+    return plainDecode(stream.data(), stream.size(), mRecords) && plainUpdate(mRecords, mIds);
+}
+
+bool PlainDrawing::restyle(bool showHidden)
+{
+    return plainRestyle(mRecords, mIds, showHidden);
 }
 
 }

@@ -7,9 +7,8 @@
 // per edge as the count grows, and at most 1.2 in memory after any number of regenerations.
 #include "BenchPlainDecoder.h"
 #include "BenchPlainEntities.h"
+#include "BenchModuleHost.h"
 #include "BenchSupport.h"
-#include "TyHvHost.h"
-#include "TyHvRecordingEventReactor.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
@@ -21,7 +20,6 @@
 #include "rx/TyRxRegistry.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
-#include "viewutil/TyHalvornEventReactorMgr.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,25 +33,6 @@ public:
 };
 
 namespace {
-
-class LayerNamingEvents : public TyHvRecordingEventReactor {
-public:
-    void getViewEdgeLayerName(int32_t edgeStyleType, TyString& name) override
-    {
-        name = TyString(u"VE_") + TyString::fromUtf8(std::to_string(edgeStyleType));
-    }
-};
-
-void startHost()
-{
-    static const bool started = [] {
-        TyHvHost::start();
-        static LayerNamingEvents events;
-        TyHalvornEventReactorMgr::setHalvornEventReactor(&events);
-        return true;
-    }();
-    (void)started;
-}
 
 // A metric drawing with one view (left open for write) and its empty geometry block.
 class ViewDrawing {
@@ -101,54 +80,14 @@ private:
     TyDbObjectId mBlockId;
 };
 
-// A metric drawing with an empty block, for the plain baselines.
-class PlainDrawing {
-public:
-    PlainDrawing() : mpDatabase(std::make_unique<TyDbDatabase>())
-    {
-        mpDatabase->setMeasurement(TyDb::kMetric);
-        TyDbObjectPointer<TyDbBlockTable> pBlocks(mpDatabase->blockTableId(), TyDb::kForWrite);
-        TyDbObjectPointer<TyDbBlockTableRecord> pBlock;
-        pBlock.create();
-        pBlock->setName(u"PLAIN_GEOMETRY");
-        pBlocks->add(mBlockId, pBlock.object());
-    }
-
-    // Functions of their own, as the regeneration is.
-    [[gnu::noinline]] bool create(const std::vector<uint8_t>& stream)
-    {
-        if (!bench::plainDecode(stream.data(), stream.size(), mRecords))
-            return false;
-        TyDbBlockTableRecord* pBlock = nullptr;
-        if (tydbOpenObject(pBlock, mBlockId, TyDb::kForWrite) != Tyrn::eOk)
-            return false;
-        const bool made = bench::plainCreate(mRecords, pBlock, mIds);
-        pBlock->close();
-        return made;
-    }
-    [[gnu::noinline]] bool update(const std::vector<uint8_t>& stream)
-    {
-        return bench::plainDecode(stream.data(), stream.size(), mRecords) && bench::plainUpdate(mRecords, mIds);
-    }
-
-    // The decoded records are the decoder's working memory, not the drawing's.
-    void releaseRecords() { mRecords = bench::PlainResult(); }
-
-private:
-    std::unique_ptr<TyDbDatabase> mpDatabase;
-    TyDbObjectId mBlockId;
-    bench::PlainResult mRecords;
-    std::vector<TyDbObjectId> mIds;
-};
-
 void BM_PlainCreate(benchmark::State& state)
 {
-    startHost();
+    bench::startModuleHost();
     const int edgeCount = int(state.range(0));
     const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
     bench::Rounds rounds;
     for (auto _ : state) {
-        auto pDrawing = std::make_unique<PlainDrawing>();
+        auto pDrawing = std::make_unique<bench::PlainDrawing>();
         const bench::Round round;
         if (!pDrawing->create(stream)) {
             state.SkipWithError("the plain entities were not made");
@@ -161,10 +100,10 @@ void BM_PlainCreate(benchmark::State& state)
 
 void BM_PlainUpdate(benchmark::State& state)
 {
-    startHost();
+    bench::startModuleHost();
     const int edgeCount = int(state.range(0));
     const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
-    PlainDrawing drawing;
+    bench::PlainDrawing drawing;
     drawing.create(stream);
     bench::Rounds rounds;
     for (auto _ : state) {
@@ -182,7 +121,7 @@ void BM_PlainUpdate(benchmark::State& state)
 // drawing made outside the timing.
 void BM_RegenerateIntoEmptyBlock(benchmark::State& state)
 {
-    startHost();
+    bench::startModuleHost();
     const int edgeCount = int(state.range(0));
     const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
     bench::Rounds rounds;
@@ -195,7 +134,7 @@ void BM_RegenerateIntoEmptyBlock(benchmark::State& state)
         }
         rounds.module(state, round);
         pDrawing.reset();
-        auto pPlain = std::make_unique<PlainDrawing>();
+        auto pPlain = std::make_unique<bench::PlainDrawing>();
         const bench::Round baselineRound;
         pPlain->create(stream);
         rounds.baseline(baselineRound);
@@ -210,13 +149,13 @@ void BM_RegenerateIntoEmptyBlock(benchmark::State& state)
 // which is the one measured.
 void BM_RegenerateOverPreviousEntities(benchmark::State& state)
 {
-    startHost();
+    bench::startModuleHost();
     const int edgeCount = int(state.range(0));
     const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
     ViewDrawing drawing;
     drawing.regenerate(stream);
     drawing.regenerate(stream);
-    PlainDrawing plain;
+    bench::PlainDrawing plain;
     plain.create(stream);
     bench::Rounds rounds;
     for (auto _ : state) {
@@ -237,7 +176,7 @@ void BM_RegenerateOverPreviousEntities(benchmark::State& state)
 // after its creation and three updates. Timed are the four regenerations.
 void BM_RegenerationMemory(benchmark::State& state)
 {
-    startHost();
+    bench::startModuleHost();
     const int edgeCount = int(state.range(0));
     const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
     for (auto _ : state) {
@@ -253,7 +192,7 @@ void BM_RegenerationMemory(benchmark::State& state)
             }
         }
         const size_t plainBefore = bench::liveHeapBytes();
-        PlainDrawing plain;
+        bench::PlainDrawing plain;
         plain.create(stream);
         for (int n = 0; n < 3; ++n)
             plain.update(stream);

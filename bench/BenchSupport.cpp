@@ -12,8 +12,6 @@ namespace bench {
 
 namespace {
 
-constexpr int kEdgesPerBody = 1000;
-
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -25,10 +23,11 @@ double median(std::vector<double> values)
 
 }
 
-std::vector<uint8_t> resultOfEdges(int edgeCount)
+std::vector<uint8_t> resultOfEdges(int edgeCount, uint64_t sourceViewId, int edgesPerBody)
 {
     TyHvResultStreamWriter writer;
     TyHvResultStreamWriter::Header header;
+    header.sourceDrawingViewId = sourceViewId;
     header.label = u"Bench";
     header.eye = TyGePoint3d(0, 0, 100);
     header.upVector = TyGeVector3d(0, 1, 0);
@@ -37,13 +36,13 @@ std::vector<uint8_t> resultOfEdges(int edgeCount)
     TyGeCircArc3d front(TyGePoint3d(5, 5, 0), TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 2.0, std::numbers::pi,
                         2 * std::numbers::pi);
     TyGeCircArc3d back(TyGePoint3d(5, 5, 0), TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 2.0, 0.0, std::numbers::pi);
-    for (int first = 0; first < edgeCount; first += kEdgesPerBody) {
+    for (int first = 0; first < edgeCount; first += edgesPerBody) {
         TyHvResultStreamWriter::Body body;
-        body.bodyId = uint64_t(first / kEdgesPerBody + 1);
+        body.bodyId = uint64_t(first / edgesPerBody + 1);
         body.occPath = {1, body.bodyId};
         body.transform = TyGeMatrix3d::translation(TyGeVector3d(double(first), 0, 0));
         writer.body(body);
-        for (int i = first; i < std::min(first + kEdgesPerBody, edgeCount); ++i) {
+        for (int i = first; i < std::min(first + edgesPerBody, edgeCount); ++i) {
             TyGeLineSeg3d seg(TyGePoint3d(i, 0, 0), TyGePoint3d(i, 1, 0));
             TyHvResultStreamWriter::Edge edge;
             edge.index = i - first;

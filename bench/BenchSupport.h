@@ -11,9 +11,12 @@
 
 namespace bench {
 
-// A result as a projection of many small parts gives it: bodies of 1000 edges, most edges one
-// visible line segment, every eighth a visible and a hidden arc with the full circle.
-std::vector<uint8_t> resultOfEdges(int edgeCount);
+// A result as a projection of many small parts gives it: bodies of 1000 edges (or
+// `edgesPerBody`), features of 16 edges, most edges one visible line segment, every eighth a
+// visible and a hidden arc with the full circle. The header names the source view
+// `sourceViewId`.
+inline constexpr int kEdgesPerBody = 1000;
+std::vector<uint8_t> resultOfEdges(int edgeCount, uint64_t sourceViewId = 0, int edgesPerBody = kEdgesPerBody);
 
 // Bytes in use on the heap (small blocks and mapped ones).
 size_t liveHeapBytes();

@@ -6,7 +6,9 @@
 # fuzz_module_drawing_text and fuzz_module_object, which build the module's sources in with the
 # fuzzer's coverage. A build with another compiler gets fuzz_module_clang, which builds the three
 # in the clang configuration <build>/fuzz-clang. make_module_corpus wrote the seeds
-# (make_module_corpus FOLDER COMPOUND_FILE, the compound file being the stored document's).
+# (make_module_corpus FOLDER COMPOUND_FILE, the compound file being the stored document's:
+# corpus/compound_file/regular.brq), the drawings' views made through the creation interface
+# on the plate's sheet.
 set(TYHV_MODULE_FUZZ_TARGETS drawing_binary drawing_text object)
 
 function(tyhv_module_fuzz_sources target kind)
@@ -33,7 +35,11 @@ foreach(kind ${TYHV_MODULE_FUZZ_TARGETS})
 endforeach()
 
 add_executable(make_module_corpus ModuleDrawingCorpus.cpp ModuleFuzzSupport.cpp)
-target_link_libraries(make_module_corpus PRIVATE dezirozo_obj tyhv_unit_host)
+target_link_libraries(make_module_corpus PRIVATE dezirozo_obj tyhv_unit_host tyhv_plate_sheet)
+# The committed seed drawings still open: a change of a filed record that leaves them behind
+# fails here, and the seeds are written again by make_module_corpus.
+add_test(NAME fuzz.module_corpus.opens COMMAND make_module_corpus --check ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+set_tests_properties(fuzz.module_corpus.opens PROPERTIES LABELS fuzz)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # The module's sources once more, with the fuzzer's coverage, in place of its object

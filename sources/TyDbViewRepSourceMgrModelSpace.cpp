@@ -53,7 +53,8 @@ Tyrn::ErrorStatus TyDbViewRepSourceMgrUtil::getModelSpaceViewSnapshot(TyDbDataba
     TyDbObjectPointer<TyDbViewRepModelSpaceSource> pSource(sourceId, TyDb::kForRead);
     if (pSource.openStatus() != Tyrn::eOk)
         return pSource.openStatus();
-    const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* pStored = pSource->bodyOccSnapshot();
+    const TyDbViewRepModelSpaceSource* pReadSource = pSource.object();
+    const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* pStored = pReadSource->bodyOccSnapshot();
     if (!pStored)
         return Tyrn::eOk;
     snapshot = *pStored;

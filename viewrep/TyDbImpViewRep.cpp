@@ -1022,23 +1022,21 @@ TyDbObjectId TyDbImpViewRep::getDashedLTypeId() const
 
 void TyDbImpViewRep::hideBackBendCenterLines(const TyString& sourceKey, bool flipped) const
 {
-    for (int32_t bodyIndex = 0; TyDbBodyInstanceRep* pBody = mpLogical->getBodyInstanceRepByIndex(bodyIndex);
-         ++bodyIndex) {
-        if (pBody->occPath().empty())
-            continue;
-        for (int32_t featureIndex = 0; TyDbFeatureRep* pFeature = pBody->getFeatureRepByIndex(featureIndex);
-             ++featureIndex) {
+    mpLogical->forEachBodyInstanceRep([&](const TyDbBodyInstanceRep& body) {
+        if (body.occPath().empty())
+            return;
+        body.forEachFeatureRep([&](const TyDbFeatureRep& feature) {
             std::vector<TyDbEdgeRep*> edges;
-            pFeature->viewEdges(edges);
+            feature.viewEdges(edges);
             for (TyDbEdgeRep* pEdge : edges) {
                 if (!isBendCenterLine(*pEdge))
                     continue;
-                const BendData* pBend = BendDataUtil::itemOf(sourceKey, pBody->occPath(), uint64_t(pEdge->id()));
+                const BendData* pBend = BendDataUtil::itemOf(sourceKey, body.occPath(), uint64_t(pEdge->id()));
                 if (pBend && pBend->rawData().backEdge != flipped)
                     pEdge->updateViewEdgeVisibility(nullptr, false);
             }
-        }
-    }
+        });
+    });
 }
 
 bool TyDbImpViewRep::updateBendCenterLineVisibility(const TyDbViewRepInfo* pInfo)

@@ -14,6 +14,7 @@
 #include "output/TyDbAssocViewRepHatchManager.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyHvDrawingViewOutput.h"
+#include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "symbols/TyRxSketchManager.h"
 #include "viewutil/TyDbViewRepLayersUnlocker.h"
@@ -310,9 +311,29 @@ Tyrn::ErrorStatus TyDbImpViewRep::updateViewRepInfo(const TyDbViewRepInfo* pInfo
         return Tyrn::eOk;
     if (pInfo->designView() != mDesignView)
         setDesignView(pInfo->designView());
-    // Not built yet: the mechanical-design source's names and flags; no object opens as such a
-    // source.
-    return Tyrn::eNotThatKindOfClass;
+    return copyIntoBrontuleSource(*pInfo);
+}
+
+// The record's names and flags into the mechanical-design source, each set only when it differs.
+Tyrn::ErrorStatus TyDbImpViewRep::copyIntoBrontuleSource(const TyDbViewRepInfo& info)
+{
+    TyDbObjectPointer<TyDbViewRepBrontuleSource> pSource(mSourceId, TyDb::kForWrite);
+    if (pSource.openStatus() != Tyrn::eOk)
+        return pSource.openStatus();
+    TyDbViewRepBrontuleSource& source = *pSource.object();
+    if (source.presentationView() != info.presentationView())
+        source.setPresentationView(info.presentationView());
+    if (source.positionalName() != info.positionalName())
+        source.setPositionalName(info.positionalName());
+    if (source.LOD() != info.LOD())
+        source.setLOD(info.LOD());
+    if (source.memberName() != info.memberName())
+        source.setMemberName(info.memberName());
+    if (source.weldInstance() != info.weldInstanceName())
+        source.setWeldmentInstance(info.weldInstanceName());
+    if (source.brontuleSourceFlags() != info.brontuleSourceFlags())
+        source.setBrontuleSourceFlags(info.brontuleSourceFlags());
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbImpViewRep::generateViewRepActionBody(TyDbViewRepInfo* pInfo)

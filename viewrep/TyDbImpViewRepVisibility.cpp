@@ -26,12 +26,9 @@ void forEachFeature(const TyDbViewRepLogical* pLogical, const Visit& visit)
 {
     if (!pLogical)
         return;
-    for (int32_t bodyIndex = 0; TyDbBodyInstanceRep* pBody = pLogical->getBodyInstanceRepByIndex(bodyIndex);
-         ++bodyIndex) {
-        for (int32_t featureIndex = 0; TyDbFeatureRep* pFeature = pBody->getFeatureRepByIndex(featureIndex);
-             ++featureIndex)
-            visit(*pBody, *pFeature);
-    }
+    pLogical->forEachBodyInstanceRep([&](TyDbBodyInstanceRep& body) {
+        body.forEachFeatureRep([&](TyDbFeatureRep& feature) { visit(body, feature); });
+    });
 }
 
 // The reference-edge line type a record's reference-data state asks for.
@@ -81,10 +78,10 @@ Tyrn::ErrorStatus TyDbImpViewRep::updateViewStyleType(TyDbViewRep::ViewStyleType
     setViewStyleType(style);
     setInheritViewStyle(inherit);
     if (mpLogical) {
-        for (int32_t index = 0; TyDbBodyInstanceRep* pBody = mpLogical->getBodyInstanceRepByIndex(index); ++index) {
-            if (!forBodies || std::find(bodyIds.begin(), bodyIds.end(), pBody->id()) != bodyIds.end())
-                pBody->setShowHiddenLine(showHiddenLines);
-        }
+        mpLogical->forEachBodyInstanceRep([&](TyDbBodyInstanceRep& body) {
+            if (!forBodies || std::find(bodyIds.begin(), bodyIds.end(), body.id()) != bodyIds.end())
+                body.setShowHiddenLine(showHiddenLines);
+        });
     }
     const bool hiddenParts = false;
     const Tyrn::ErrorStatus status =

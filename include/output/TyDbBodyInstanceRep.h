@@ -74,6 +74,14 @@ public:
     TYHV_EXPORT TyDbFeatureRep* getFeatureRep(uint32_t id) const;
     // The feature at position `n` of ascending id order; null for a negative or too large n.
     TYHV_EXPORT TyDbFeatureRep* getFeatureRepByIndex(int32_t n) const;
+    // Calls `visit` with each feature in ascending id order, one step each, where a walk by
+    // position steps over every feature before the one it asks for.
+    template <class Visit>
+    void forEachFeatureRep(const Visit& visit) const
+    {
+        for (const auto& [id, pFeature] : mFeatureReps)
+            visit(*pFeature);
+    }
     TYHV_EXPORT int32_t featureRepLength() const;
     TYHV_EXPORT void clearFeatureReps();
 

@@ -40,6 +40,13 @@ public:
     // The body instance at position `n` of ascending body-id order; null for a negative or too
     // large n.
     TYHV_EXPORT TyDbBodyInstanceRep* getBodyInstanceRepByIndex(int32_t n) const;
+    // Calls `visit` with each body instance in ascending body-id order, one step each.
+    template <class Visit>
+    void forEachBodyInstanceRep(const Visit& visit) const
+    {
+        for (const auto& [id, pBody] : mBodyInstanceReps)
+            visit(*pBody);
+    }
     // The first body instance, in ascending id order, whose id shifted right by 32 is `marker`;
     // null when none.
     TYHV_EXPORT TyDbBodyInstanceRep* getBodyInstanceRepFromGsMarker(int64_t marker) const;

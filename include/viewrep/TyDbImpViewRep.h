@@ -452,6 +452,8 @@ public:
     Tyrn::ErrorStatus generateViewRepActionBody(TyDbViewRepInfo* pInfo);
 
 private:
+    // The record's names and flags into the view's mechanical-design source (open status).
+    Tyrn::ErrorStatus copyIntoBrontuleSource(const TyDbViewRepInfo& info);
     // ----- Companions. The creators add each object to the record's database, owned by the
     // view, and answer the owner assignment or the first failing step; eInvalidInput without a
     // record. The erasers skip what they cannot open.

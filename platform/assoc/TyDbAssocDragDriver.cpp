@@ -35,10 +35,18 @@ Tyrn::ErrorStatus copyOutsideDatabase(TyDbObjectId entityId, std::unique_ptr<TyD
     return Tyrn::eOk;
 }
 
+// A copy that stands in for an entity during the samples: one the user drags, which each
+// sample moves, or one an action of the drag writes, which only the actions change.
 struct DraggedEntity {
     TyDbObjectId originalId;
     std::unique_ptr<TyDbEntity> pCopy;
+    bool isDragged = true;
 };
+
+bool isEntity(TyDbObjectId id)
+{
+    return id.objectClass() && id.objectClass()->isDerivedFrom(TyDbEntity::desc());
+}
 
 }
 
@@ -58,7 +66,7 @@ public:
         if (!pAction)
             return kModifyObjectsAssocEvaluationMode;
         for (const TyDbObjectId& writtenId : tyassocObjectsOfAction(pAction->objectId(), false, true)) {
-            if (copyOf(writtenId))
+            if (isDragged(writtenId))
                 return kModifyActionAssocEvaluationMode;
         }
         return kModifyObjectsAssocEvaluationMode;
@@ -71,14 +79,24 @@ public:
             pSubstituteObject = copyOf(objectId);
     }
 
+    // A copy of an entity the user does not drag has moved by nothing of the drag itself.
     bool getDragCloneInfo(const TyDbObject* pCopy, TyDbObjectId& originalId, TyGeMatrix3d& copyTransform) const override
     {
         for (const DraggedEntity& entity : dragged) {
             if (entity.pCopy.get() == pCopy) {
                 originalId = entity.originalId;
-                copyTransform = transform;
+                copyTransform = entity.isDragged ? transform : TyGeMatrix3d();
                 return true;
             }
+        }
+        return false;
+    }
+
+    bool isDragged(TyDbObjectId originalId) const
+    {
+        for (const DraggedEntity& entity : dragged) {
+            if (entity.originalId == originalId)
+                return entity.isDragged;
         }
         return false;
     }
@@ -116,10 +134,29 @@ struct TyDbAssocDragDriver::Imp {
         }
     }
 
+    // The entities the actions write, that the user does not drag, get copies of their own, so
+    // that the samples change nothing of the drawing.
+    Tyrn::ErrorStatus copyWrittenEntities()
+    {
+        for (const TyDbObjectId& actionId : actionIds) {
+            for (const TyDbObjectId& writtenId : tyassocObjectsOfAction(actionId, false, true)) {
+                if (!isEntity(writtenId) || callback.copyOf(writtenId))
+                    continue;
+                DraggedEntity entity{writtenId, nullptr, false};
+                if (const Tyrn::ErrorStatus es = copyOutsideDatabase(writtenId, entity.pCopy); es != Tyrn::eOk)
+                    return es;
+                callback.dragged.push_back(std::move(entity));
+            }
+        }
+        return Tyrn::eOk;
+    }
+
     Tyrn::ErrorStatus moveOriginals() const
     {
         Tyrn::ErrorStatus first = Tyrn::eOk;
         for (const DraggedEntity& entity : callback.dragged) {
+            if (!entity.isDragged)
+                continue;
             TyDbObjectPointer<TyDbEntity> pEntity(entity.originalId, TyDb::kForWrite);
             Tyrn::ErrorStatus es = pEntity.openStatus();
             if (es == Tyrn::eOk)
@@ -167,8 +204,12 @@ Tyrn::ErrorStatus TyDbAssocDragDriver::start(const TyDbObjectIdArray& entityIds)
         }
     }
     mpImp->callback.dragged = std::move(dragged);
-    mpImp->pDatabase = entityIds[0].database();
     mpImp->actionIds = tyassocEvaluationOrder(tyassocCloseOverReaders(starts, false));
+    if (const Tyrn::ErrorStatus es = mpImp->copyWrittenEntities(); es != Tyrn::eOk) {
+        mpImp->finish();
+        return es;
+    }
+    mpImp->pDatabase = entityIds[0].database();
     mpImp->tellBodies(TyDb::kDragStart);
     return Tyrn::eOk;
 }
@@ -181,8 +222,10 @@ Tyrn::ErrorStatus TyDbAssocDragDriver::sample(const TyGeMatrix3d& transform)
         return Tyrn::eNotApplicable;
     TyAssocDragCallback& callback = mpImp->callback;
     const TyGeMatrix3d step = transform * callback.transform.inverse();
-    for (const DraggedEntity& entity : callback.dragged)
-        entity.pCopy->transformBy(step);
+    for (const DraggedEntity& entity : callback.dragged) {
+        if (entity.isDragged)
+            entity.pCopy->transformBy(step);
+    }
     callback.transform = transform;
     callback.state = mpImp->samples++ == 0 ? kFirstSampleAssocDraggingState : kIntermediateSampleAssocDraggingState;
     TyAssocEvaluationScope scope(&callback);

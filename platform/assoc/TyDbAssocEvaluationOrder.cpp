@@ -6,6 +6,7 @@
 #include "db/TyDbObjectPointer.h"
 #include "rx/TyRxClass.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -72,15 +73,31 @@ void appendLeaves(TyDbObjectId actionId, TyDbObjectIdArray& leaves, int depth)
         appendLeaves(heldId, leaves, depth + 1);
 }
 
-// The actions among the leaves whose evaluation the action's evaluation comes after: those it
-// reads and those that write an object it reads.
-TyDbObjectIdArray actionsReadBy(TyDbObjectId actionId)
+// The writers of each object, found once: many actions read the same object (the children of one
+// parent), and an object with many dependencies takes as many openings to find its writers.
+class WritersOf {
+public:
+    const TyDbObjectIdArray& operator()(TyDbObjectId objectId)
+    {
+        const auto [it, isNew] = mWriters.try_emplace(objectId);
+        if (isNew)
+            it->second = tyassocActionsOnObject(objectId, false, true);
+        return it->second;
+    }
+
+private:
+    std::map<TyDbObjectId, TyDbObjectIdArray> mWriters;
+};
+
+// The actions whose evaluation the action's evaluation comes after: those it reads and those
+// that write an object it reads.
+TyDbObjectIdArray actionsReadBy(TyDbObjectId actionId, WritersOf& writersOf)
 {
     TyDbObjectIdArray read;
     for (const TyDbObjectId& objectId : tyassocObjectsOfAction(actionId, true, false)) {
         if (isAction(objectId))
             read.append(objectId);
-        read.append(tyassocActionsOnObject(objectId, false, true));
+        read.append(writersOf(objectId));
     }
     read.remove(actionId);
     return read;
@@ -90,22 +107,20 @@ TyDbObjectIdArray actionsReadBy(TyDbObjectId actionId)
 std::vector<std::vector<int>> predecessors(const TyDbObjectIdArray& actions)
 {
     std::vector<TyDbObjectIdArray> leaves(size_t(actions.length()));
-    for (int i = 0; i < actions.length(); ++i)
+    std::map<TyDbObjectId, int> holders;
+    for (int i = 0; i < actions.length(); ++i) {
         appendLeaves(actions[i], leaves[size_t(i)], 0);
-    auto holderOf = [&](TyDbObjectId leafId) {
-        for (int i = 0; i < actions.length(); ++i) {
-            if (leaves[size_t(i)].contains(leafId))
-                return i;
-        }
-        return -1;
-    };
+        for (const TyDbObjectId& leafId : leaves[size_t(i)])
+            holders.try_emplace(leafId, i);
+    }
+    WritersOf writersOf;
     std::vector<std::vector<int>> before(size_t(actions.length()));
     for (int i = 0; i < actions.length(); ++i) {
         for (const TyDbObjectId& leafId : leaves[size_t(i)]) {
-            for (const TyDbObjectId& readId : actionsReadBy(leafId)) {
-                const int holder = holderOf(readId);
-                if (holder >= 0 && holder != i)
-                    before[size_t(i)].push_back(holder);
+            for (const TyDbObjectId& readId : actionsReadBy(leafId, writersOf)) {
+                const auto holder = holders.find(readId);
+                if (holder != holders.end() && holder->second != i)
+                    before[size_t(i)].push_back(holder->second);
             }
         }
     }

@@ -44,6 +44,14 @@ bool isRadius(double radius)
     return std::isfinite(radius) && radius >= 0.0;
 }
 
+// A vector an arc keeps as a unit vector: of a length that is neither zero nor beyond the
+// doubles, whose unit vector would come out zero and be written as a curve no read accepts.
+template <class Vector>
+bool isUnitizable(const Vector& v)
+{
+    return isFinite(v) && std::isfinite(v.length()) && !v.isZeroLength();
+}
+
 // The writing side: values handed to the filer in order, the first failure kept.
 class FieldWriter {
 public:
@@ -257,7 +265,7 @@ bool readCircArc(TyGeFieldReader& r, TyGeCircArc3d& c)
     double endAngle = r.readDouble();
     if (!r.ok())
         return false;
-    if (!isFinite(center) || !isFinite(normal) || !isFinite(refVec) || normal.isZeroLength()
+    if (!isFinite(center) || !isUnitizable(normal) || !isUnitizable(refVec)
         || refVec.crossProduct(normal).isZeroLength() || !isRadius(radius) || !isArcSweep(startAngle, endAngle))
         return refuse(r);
     c.set(center, normal, refVec, radius, startAngle, endAngle);
@@ -276,8 +284,7 @@ bool readCircArc(TyGeFieldReader& r, TyGeCircArc2d& c)
     bool clockWise = r.readBool();
     if (!r.ok())
         return false;
-    if (!isFinite(center) || !isFinite(refVec) || refVec.isZeroLength() || !isRadius(radius)
-        || !isArcSweep(startAngle, endAngle))
+    if (!isFinite(center) || !isUnitizable(refVec) || !isRadius(radius) || !isArcSweep(startAngle, endAngle))
         return refuse(r);
     c.set(center, radius, startAngle, endAngle, refVec, clockWise);
     return true;
@@ -298,9 +305,8 @@ bool readEllipArc(TyGeFieldReader& r, Curve& c)
     double endAngle = r.readDouble();
     if (!r.ok())
         return false;
-    if (!isFinite(center) || !isFinite(majorAxis) || !isFinite(minorAxis) || majorAxis.isZeroLength()
-        || minorAxis.isZeroLength() || !isRadius(majorRadius) || !isRadius(minorRadius)
-        || !isArcSweep(startAngle, endAngle))
+    if (!isFinite(center) || !isUnitizable(majorAxis) || !isUnitizable(minorAxis) || !isRadius(majorRadius)
+        || !isRadius(minorRadius) || !isArcSweep(startAngle, endAngle))
         return refuse(r);
     c.set(center, majorAxis, minorAxis, majorRadius, minorRadius, startAngle, endAngle);
     return true;

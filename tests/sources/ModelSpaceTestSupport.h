@@ -23,6 +23,7 @@ public:
         imp.mViewBlockReferenceId = id;
     }
     static Tyrn::ErrorStatus eraseSelSet(TyDbImpViewRep& imp) { return imp.eraseSelSet(); }
+    static TyDbViewRepLogical* logical(TyDbImpViewRep& imp) { return imp._logical(); }
 };
 
 class ModelSpaceTest : public ::testing::Test {

@@ -813,15 +813,17 @@ TEST_F(ViewRecordFiling, RoundTripSectionIsKeptOnlyForCloudSourcedViews)
     EXPECT_TRUE(cloud.getExcludedCutBodies().empty());
     pCloud->close();
 
-    // Without its section a cloud-sourced view's drawing does not keep them.
+    // The save puts the section into every cloud-sourced view first, so its drawing keeps them.
     TyDbViewRep* pUnsaved = addView(*mpDatabase, u"UNSAVED");
     populate(*mpDatabase, pUnsaved, true);
+    const PathSet unsaved = TyDbImpViewRep::of(pUnsaved)->getExcludedCutBodies();
     pUnsaved->close();
     closeView();
     const std::unique_ptr<TyDbDatabase> pReopened = reopenedAt(*mpDatabase, false, 27);
     TyDbViewRep* pView = openView(*pReopened, u"UNSAVED");
     ASSERT_NE(pView, nullptr);
-    EXPECT_TRUE(TyDbImpViewRep::of(pView)->getExcludedCutBodies().empty());
+    EXPECT_FALSE(unsaved.empty());
+    EXPECT_EQ(TyDbImpViewRep::of(pView)->getExcludedCutBodies(), unsaved);
     pView->close();
 }
 

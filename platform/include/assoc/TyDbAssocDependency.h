@@ -1,7 +1,8 @@
 #pragma once
 // A dependency of an association action on an object: a database object owned by the action
 // and a persistent reactor of the object, so that a change of the object marks the dependency
-// and its action changed (unless dependency notifications are disabled).
+// and its action changed (unless dependency notifications are disabled, or the object is an
+// action that a network or a drag is evaluating: its readers were marked before).
 #include "TyHostExport.h"
 #include "assoc/TyDbAssocStatus.h"
 #include "db/TyDbObject.h"

@@ -1,9 +1,10 @@
 #pragma once
-// The host's drag of entities (a grip move): the entities are copied outside the database; each
-// sample moves the copies and evaluates the actions that depend on the entities (and those that
-// read them, transitively) with the copies standing in for the entities; the end moves the real
-// entities and evaluates the drawing's networks; an abort changes nothing. The bodies of those
-// actions hear the start, the end and the abort.
+// The host's drag of entities (a grip move): the entities, and the entities the actions of the
+// drag write, are copied outside the database; each sample moves the copies of the dragged
+// entities and evaluates the actions that depend on them (and those that read them,
+// transitively) with the copies standing in for the entities; the end moves the real entities
+// and evaluates the drawing's networks; an abort changes nothing. The bodies of those actions
+// hear the start, the end and the abort.
 #include "TyHostExport.h"
 #include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
@@ -37,7 +38,8 @@ public:
     Tyrn::ErrorStatus abort();
 
     bool isDragging() const;
-    // The copy standing in for the entity; null when the entity is not dragged.
+    // The copy standing in for the entity during the samples; null for an entity the drag does
+    // not concern.
     TyDbEntity* copyOf(TyDbObjectId entityId) const;
 
 private:

@@ -95,12 +95,13 @@ protected:
         AssocTest::TearDown();
     }
 
-    // A new action with an evaluation body in model space's network.
-    TyDbObjectId action(const std::string& name)
+    // A new action with an evaluation body in the network of the block (model space when null).
+    TyDbObjectId action(const std::string& name, TyDbObjectId blockId = TyDbObjectId())
     {
         TyDbObjectId actionId;
         TyDbObjectId bodyId;
-        EXPECT_EQ(TyDbAssocAction::createActionAndActionBody(db()->modelSpaceId(), EvalBody::desc(), actionId, bodyId),
+        EXPECT_EQ(TyDbAssocAction::createActionAndActionBody(blockId.isNull() ? db()->modelSpaceId() : blockId,
+                                                             EvalBody::desc(), actionId, bodyId),
                   Tyrn::eOk);
         mWorld.names[actionId] = name;
         mBodies[actionId] = bodyId;
@@ -217,6 +218,24 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"ACycleInNetworkOrder", {"AB", "BA"}, "B", "A B"},
                       OrderCase{"ACycleAfterWhatItReads", {"AB", "BA", "A=D"}, "D", "D A B"}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+// The paper-space network comes first in the top-level network, but its action reads one of
+// model space: the model-space network is evaluated first.
+TEST_F(EvaluationTest, NestedNetworksAreEvaluatedAfterTheNetworksTheirActionsRead)
+{
+    const TyDbObjectId onPaper = action("paper", db()->paperSpaceId());
+    const TyDbObjectId inModel = action("model");
+    const TyDbObjectId unrelated = action("unrelated", db()->paperSpaceId());
+    depend(onPaper, inModel, true, false);
+    settle();
+    setStatus(inModel, kChangedDirectlyAssocStatus);
+
+    ASSERT_EQ(TyDbAssocManager::evaluateTopLevelNetwork(db()), Tyrn::eOk);
+
+    EXPECT_EQ(evaluated(), "model paper");
+    EXPECT_EQ(statusOf(onPaper), kIsUpToDateAssocStatus);
+    EXPECT_EQ(statusOf(unrelated), kIsUpToDateAssocStatus);
+}
 
 TEST_F(EvaluationTest, NetworksTellBeginAndEndAroundTheirActions)
 {
@@ -424,8 +443,8 @@ TEST_F(EvaluationTest, ObjectPointerOpensThroughTheSubstitute)
     EXPECT_EQ(pOutside.openStatus(), Tyrn::eOk);
 }
 
-// The dragged line is written by "border", which "child" reads through the action; "aside"
-// depends on something else.
+// The dragged line is written by "border", which "child" reads through the action; the child
+// writes a line of its own, moving it by 1 at each evaluation; "aside" depends on something else.
 class DragTest : public EvaluationTest {
 protected:
     void SetUp() override
@@ -437,11 +456,23 @@ protected:
         mLine = line("line");
         depend(mBorder, mLine, true, true);
         depend(mChild, mBorder, true, false);
+        mChildLine = line("child line");
+        depend(mChild, mChildLine, true, true);
         depend(mAside, line("elsewhere"), true, false);
         settle();
         ASSERT_EQ(TyDbAssocManager::addGlobalEvaluationCallback(&mRecorder, 0), Tyrn::eOk);
-        for (const TyDbObjectId& id : {mBorder, mChild})
-            mWorld.onEvaluate[bodyOf(id)] = [this, id](TyDbAssocActionBody*) { see(id); };
+        mWorld.onEvaluate[bodyOf(mBorder)] = [this](TyDbAssocActionBody*) { see(mBorder); };
+        mWorld.onEvaluate[bodyOf(mChild)] = [this](TyDbAssocActionBody*) {
+            see(mChild);
+            TyDbAssocObjectPointer<TyDbLine> pOwn(mChildLine, TyDb::kForWrite);
+            pOwn->transformBy(TyGeMatrix3d::translation(TyGeVector3d(1, 0, 0)));
+            TyDbObjectId originalId;
+            TyGeMatrix3d transform;
+            const bool mapped =
+                TyDbAssocAction::currentEvaluationCallback()->getDragCloneInfo(pOwn.object(), originalId, transform);
+            mWorld.trace.push_back(std::string("sees child line ") + (pOwn.isSubstitute() ? "copy" : "line")
+                                   + (mapped && originalId == mChildLine && transform.isIdentity() ? " unmoved" : ""));
+        };
     }
 
     // What the action sees of the drag while it evaluates.
@@ -470,7 +501,7 @@ protected:
         return lines;
     }
 
-    double lineStart() { return TyDbObjectPointer<TyDbLine>(mLine, TyDb::kForRead)->startPoint().x; }
+    double startOf(TyDbObjectId lineId) { return TyDbObjectPointer<TyDbLine>(lineId, TyDb::kForRead)->startPoint().x; }
 
     std::vector<std::string> mHeard;
     TyHvRecordingEvaluationCallback mRecorder{mHeard};
@@ -478,6 +509,7 @@ protected:
     TyDbObjectId mChild;
     TyDbObjectId mAside;
     TyDbObjectId mLine;
+    TyDbObjectId mChildLine;
 };
 
 TEST_F(DragTest, SamplesEvaluateOnCopiesAndTheEndMovesTheRealEntities)
@@ -487,20 +519,21 @@ TEST_F(DragTest, SamplesEvaluateOnCopiesAndTheEndMovesTheRealEntities)
     EXPECT_EQ(drag.start({mLine}), Tyrn::eInvalidInput);
     ASSERT_EQ(drag.sample(TyGeMatrix3d::translation(TyGeVector3d(2, 0, 0))), Tyrn::eOk);
     ASSERT_EQ(drag.sample(TyGeMatrix3d::translation(TyGeVector3d(3, 0, 0))), Tyrn::eOk);
-    EXPECT_DOUBLE_EQ(lineStart(), 0.0);
+    EXPECT_DOUBLE_EQ(startOf(mLine), 0.0);
     EXPECT_DOUBLE_EQ(TyDbLine::cast(drag.copyOf(mLine))->startPoint().x, 3.0);
     ASSERT_EQ(drag.end(), Tyrn::eOk);
 
     EXPECT_EQ(seen(), (std::vector<std::string>{
                           "drag border 0", "drag child 0",
                           "sees border state 1 mode 1 copy at 2.000000 shifted 2.000000",
-                          "sees child state 1 mode 0 copy at 2.000000 shifted 2.000000",
+                          "sees child state 1 mode 0 copy at 2.000000 shifted 2.000000", "sees child line copy unmoved",
                           "sees border state 2 mode 1 copy at 3.000000 shifted 3.000000",
-                          "sees child state 2 mode 0 copy at 3.000000 shifted 3.000000",
+                          "sees child state 2 mode 0 copy at 3.000000 shifted 3.000000", "sees child line copy unmoved",
                           "sees border state 3 mode 1 line at 3.000000",
-                          "sees child state 3 mode 0 line at 3.000000",
+                          "sees child state 3 mode 0 line at 3.000000", "sees child line line",
                           "drag border 1", "drag child 1"}));
-    EXPECT_DOUBLE_EQ(lineStart(), 3.0);
+    EXPECT_DOUBLE_EQ(startOf(mLine), 3.0);
+    EXPECT_DOUBLE_EQ(startOf(mChildLine), 1.0);
     EXPECT_FALSE(drag.isDragging());
     EXPECT_EQ(drag.copyOf(mLine), nullptr);
     for (const TyDbObjectId& id : {mBorder, mChild, mAside})
@@ -527,9 +560,10 @@ TEST_F(DragTest, AnAbortChangesNothing)
     EXPECT_EQ(seen(), (std::vector<std::string>{"drag border 0", "drag child 0",
                                                 "sees border state 1 mode 1 copy at 2.000000 shifted 2.000000",
                                                 "sees child state 1 mode 0 copy at 2.000000 shifted 2.000000",
-                                                "drag border 2", "drag child 2", "drag border 0", "drag child 0",
+                                                "sees child line copy unmoved", "drag border 2", "drag child 2", "drag border 0", "drag child 0",
                                                 "drag border 2", "drag child 2"}));
-    EXPECT_DOUBLE_EQ(lineStart(), 0.0);
+    EXPECT_DOUBLE_EQ(startOf(mLine), 0.0);
+    EXPECT_DOUBLE_EQ(startOf(mChildLine), 0.0);
     for (const TyDbObjectId& id : {mBorder, mChild, mAside})
         EXPECT_EQ(statusOf(id), kIsUpToDateAssocStatus);
 }

@@ -200,6 +200,8 @@ TEST_F(GeFileIOTest, DamagedObjectsAreRefusedAndLeaveTheTargetAlone)
                                                      1.0, 0.0, 1.0));
     constexpr size_t kArcNormal = 4 + 24;
     constexpr size_t kArcRadius = 4 + 72;
+    std::vector<uint8_t> ellipse = bytesOf(TyGeEllipArc3d(TyGePoint3d::kOrigin, TyGeVector3d::kXAxis,
+                                                          TyGeVector3d::kYAxis, 2.0, 1.0, 0.0, 1.0));
     std::vector<uint8_t> nurbs = bytesOf(cubicNurbs());
     std::vector<uint8_t> rationalNurbs = bytesOf(quarterCircleNurbs());
     std::vector<uint8_t> deepComposite;
@@ -228,6 +230,12 @@ TEST_F(GeFileIOTest, DamagedObjectsAreRefusedAndLeaveTheTargetAlone)
         {"arc of infinite start", withDouble(arc, kArcRadius + 8, std::numeric_limits<double>::infinity()),
          TyGeStatus::kInvalidInput},
         {"arc without normal", withDouble(withDouble(arc, kArcNormal + 16, 0.0), kArcNormal + 8, 0.0),
+         TyGeStatus::kInvalidInput},
+        {"arc whose normal is too long to make a unit vector of", withDouble(arc, kArcNormal + 16, 1e300),
+         TyGeStatus::kInvalidInput},
+        {"arc whose reference vector is too long to make a unit vector of", withDouble(arc, kArcNormal + 24, 1e300),
+         TyGeStatus::kInvalidInput},
+        {"ellipse whose major axis is too long to make a unit vector of", withDouble(ellipse, 4 + 24, 1e300),
          TyGeStatus::kInvalidInput},
         {"NURBS of degree 0", [&] { auto b = nurbs; putLongAt(b, 4, 0); return b; }(), TyGeStatus::kInvalidInput},
         {"NURBS of degree 26", [&] { auto b = nurbs; putLongAt(b, 4, 26); return b; }(), TyGeStatus::kInvalidInput},
