@@ -177,3 +177,23 @@ TEST_F(SnapshotFixupTest, NothingCopiedFillsMissingBodyIdsButWritesNoFile)
 }
 
 }
+
+namespace {
+
+TEST_F(SnapshotFixupTest, AnOccurrenceWithoutRecordIsRemappedThroughItsPathOnly)
+{
+    Snapshot snapshot = snapshotOfSolid();
+    snapshot.getOccurrences()[0].setBodyRecordIndex(-1);
+    snapshot.getOccurrences()[0].setBodyObjId(mSolidId);
+    storeSnapshot(snapshot);
+    TyDbIdMapping mapping;
+    mapping.assign(TyDbIdPair(mReferenceId, mReferenceCopyId, true));
+    Source pSource(mSourceId, TyDb::kForWrite);
+    pSource->fixupBodyOccSnapshot(mapping);
+    const TyDbViewRepModelSpaceOccurrence& occurrence = std::as_const(*pSource).bodyOccSnapshot()->getOccurrences()[0];
+    EXPECT_EQ(occurrence.bodyObjId(), mSolidId);
+    EXPECT_EQ(occurrence.bodyPath()[0].objectId, mReferenceCopyId);
+    EXPECT_EQ(occurrence.bodyPath()[0].handle.value(), mReferenceCopyId.handle().value());
+}
+
+}
