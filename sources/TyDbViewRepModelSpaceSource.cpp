@@ -262,12 +262,6 @@ const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* TyDbViewRepModelSpaceSource::
     return mpSnapshot.get();
 }
 
-TyDbViewRepModelSpaceBodyOccurrenceSnapshot* TyDbViewRepModelSpaceSource::bodyOccSnapshot()
-{
-    assertWriteEnabled();
-    return mpSnapshot.get();
-}
-
 void TyDbViewRepModelSpaceSource::setBodyOccSnapshot(const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot)
 {
     assertWriteEnabled();
@@ -439,18 +433,33 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dwgInFields(TyDbDwgFiler* pFiler)
     SnapshotPointer pSnapshot;
     if (const Tyrn::ErrorStatus es = readSnapshot(pFiler, hasSnapshot, pSnapshot); es != Tyrn::eOk)
         return es;
+    const bool olderDrawing = isOlderDrawing(pFiler);
     TyDbObjectIdArray ids(0, 8);
-    if (!isOlderDrawing(pFiler)) {
+    if (!olderDrawing) {
         if (const Tyrn::ErrorStatus es = dwgInSelSetIds(pFiler, ids); es != Tyrn::eOk)
             return es;
-        storeHostPart(part);
-        mpSnapshot = std::move(pSnapshot);
-        mSelSetObjIds = std::move(ids);
-        return pFiler->filerStatus();
     }
-    // The sections hang in the extension dictionary the host part names: it is stored first,
-    // and storing it again puts back the one it replaced.
     storeHostPart(part);
+    if (pFiler->filerType() == TyDb::kFileFiler) {
+        // The sections a save to an older drawing left behind are taken out of every drawing
+        // read; only an older drawing's sections hold the ids.
+        TyDbObjectIdArray sectionIds(0, 8);
+        if (const Tyrn::ErrorStatus es = takeSelSetSections(sectionIds, part); es != Tyrn::eOk) {
+            pFiler->setFilerStatus(es);
+            return es;
+        }
+        if (olderDrawing)
+            ids = std::move(sectionIds);
+    }
+    mpSnapshot = std::move(pSnapshot);
+    mSelSetObjIds = std::move(ids);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::takeSelSetSections(TyDbObjectIdArray& ids, TyDbFiledHostPart& part)
+{
+    // The sections hang in the extension dictionary of the host part stored just before;
+    // storing the part again puts back the one it replaced.
     std::vector<ReadSection> sections;
     Tyrn::ErrorStatus es = Tyrn::eOk;
     try {
@@ -461,14 +470,9 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dwgInFields(TyDbDwgFiler* pFiler)
         storeHostPart(part);
         throw;
     }
-    if (es != Tyrn::eOk) {
+    if (es != Tyrn::eOk)
         storeHostPart(part);
-        pFiler->setFilerStatus(es);
-        return es;
-    }
-    mpSnapshot = std::move(pSnapshot);
-    mSelSetObjIds = std::move(ids);
-    return pFiler->filerStatus();
+    return es;
 }
 
 Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dxfOutFields(TyDbDxfFiler* pFiler) const

@@ -6,6 +6,7 @@
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbDocumentManager.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbExtents.h"
 #include "db/TyDbLayerTable.h"
@@ -65,9 +66,34 @@ TyDbObjectId layerOf(const TyDbObjectId& entityId)
     return pEntity.openStatus() == Tyrn::eOk ? pEntity->layerId() : TyDbObjectId();
 }
 
+// Write-locks the current document for as long as it lives, when the body's drawing is that
+// document's and it holds no write lock yet.
+class DocumentLocker {
+public:
+    explicit DocumentLocker(const TyDbDatabase* pDatabase)
+    {
+        TyApDocument* pDocument = tyapDocManager()->curDocument();
+        if (!pDocument || !pDatabase || pDocument->database() != pDatabase || pDocument->isWriteLocked())
+            return;
+        if (tyapDocManager()->lockDocument(pDocument, TyAp::kWrite | TyAp::kRead) == Tyrn::eOk)
+            mpDocument = pDocument;
+    }
+    ~DocumentLocker()
+    {
+        if (mpDocument)
+            tyapDocManager()->unlockDocument(mpDocument);
+    }
+    DocumentLocker(const DocumentLocker&) = delete;
+    DocumentLocker& operator=(const DocumentLocker&) = delete;
+
+private:
+    TyApDocument* mpDocument = nullptr;
+};
+
 // Gives the body a revision GUID; `guid` stays as it was when the body cannot be written.
 void createRevisionGuid(const TyDbObjectId& bodyId, GUID& guid)
 {
+    const DocumentLocker locked(bodyId.database());
     const LayerUnlocker unlocked(layerOf(bodyId));
     TyDbObjectPointer<TyDbObject> pBody(bodyId, TyDb::kForWrite);
     if (pBody.openStatus() != Tyrn::eOk)
@@ -142,7 +168,8 @@ bool TyDbViewRepModelSpaceBodyOccurrenceSnapshotVisitor::onExternalReference(con
     }
     TyDbViewRepModelSpaceXRefFileRecord file;
     file.xrefBlockId = blockId;
-    // Not built yet: the path name of an external reference; it is recorded empty.
+    if (pRecord->pathName(file.pathName) != Tyrn::eOk)
+        file.pathName.setEmpty();
     TyString versionText;
     const TyDbDatabase* pXrefDatabase = pRecord->xrefDatabase(false);
     if (!pXrefDatabase || pXrefDatabase->getVersionGuid(versionText) != Tyrn::eOk || !parseGuidText(versionText, file.versionGuid))
@@ -233,7 +260,6 @@ bool getRevisionGuid(const TyDbObjectId& bodyId, bool noCreate, GUID& guid)
         guid = GUID{};
         return true;
     }
-    // Not built yet: the write lock of the current document, which the stand-in does not keep.
     createRevisionGuid(bodyId, guid);
     return true;
 }
@@ -271,9 +297,9 @@ Tyrn::ErrorStatus getObjectIdInBlockDatabase(const TyDbObjectId& blockId, TyDbOb
         return pBlock.openStatus();
     TyDbDatabase* pDatabase = pBlock->database();
     if (pBlock->isFromExternalReference()) {
-        pDatabase = pBlock->xrefDatabase(false);
-        if (!pDatabase)
+        if (pBlock->xrefStatus() != TyDb::kXrfResolved)
             return Tyrn::eNoXrefDatabase;
+        pDatabase = pBlock->xrefDatabase(false);
     }
     if (!pDatabase)
         return Tyrn::eNotApplicable;

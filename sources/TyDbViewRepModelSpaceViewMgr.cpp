@@ -3,6 +3,7 @@
 #include "sources/TyDbViewRepModelSpaceViewMgr.h"
 
 #include "TyDbViewRepModelSpaceReactor.h"
+#include "TyHvOccurrenceSnapshotDiff.h"
 #include "db/TyDbDatabase.h"
 #include "pal/TyString.h"
 #include "viewutil/TyDbViewRepUtil.h"

@@ -13,6 +13,8 @@
 #include "rx/TyRxClass.h"
 #include "sources/TyDbViewRepModelSpaceTraversal.h"
 
+#include <memory>
+
 namespace {
 
 bool derivesFrom(const TyDbObjectId& id, const TyRxClass* pBase)
@@ -102,14 +104,18 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceViewMgr::traversal(const TyDbObjectId& bl
     if (pBlock.openStatus() != Tyrn::eOk)
         return pBlock.openStatus();
     if (pBlock->isFromExternalReference()) {
-        if (!pBlock->xrefDatabase(false))
+        if (pBlock->xrefStatus() != TyDb::kXrfResolved)
             return Tyrn::eOk;
         pVisitor->onExternalReference(pBlock.object());
     }
+    TyDbBlockTableRecordIterator* pIterator = nullptr;
+    if (const Tyrn::ErrorStatus es = pBlock->newIterator(pIterator); es != Tyrn::eOk)
+        return es;
+    const std::unique_ptr<TyDbBlockTableRecordIterator> pEntities(pIterator);
     TyDbViewRepModelSpaceOccurrenceList found;
-    for (const TyDbObjectId& id : pBlock->entityIds()) {
-        if (!goOn)
-            break;
+    for (; !pEntities->done() && goOn; pEntities->step()) {
+        TyDbObjectId id;
+        pEntities->getEntityId(id);
         if (id.isNull() || id.isErased())
             continue;
         if (path.empty() && !pVisitor->acceptTopLevel(id))

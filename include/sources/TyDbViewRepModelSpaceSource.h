@@ -19,9 +19,9 @@ public:
 
     TyDbViewRep::SourceType type() const override;
 
-    // The stored snapshot; null while the source has none.
+    // The stored snapshot; null while the source has none. It changes only through
+    // setBodyOccSnapshot and fixupBodyOccSnapshot, which record the change for undo.
     const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* bodyOccSnapshot() const;
-    TyDbViewRepModelSpaceBodyOccurrenceSnapshot* bodyOccSnapshot();
     // Stores a copy of `snapshot`, making the stored one first when there is none.
     void setBodyOccSnapshot(const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot);
     // After the drawing was copied: points the snapshot's bodies and block references at their
@@ -46,8 +46,8 @@ public:
     Tyrn::ErrorStatus deleteSelSet(const TyDbObjectId& selSetId);
 
     // A file filer of a format older than version 30 carries no selection-set ids: they are
-    // written to round-trip sections (writeSelSetRoundTrip) and binary reading takes them from
-    // there. Nothing is stored unless the whole record, sections included, was read.
+    // written to round-trip sections (decomposeForSave) and binary reading takes them from
+    // there; binary reading of any drawing takes such sections out. Nothing is stored unless the whole record, sections included, was read.
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
@@ -66,6 +66,9 @@ private:
     // Drops `selSetId` when the purge test lets it go; `dropped` says whether it did.
     Tyrn::ErrorStatus dropUnreferenced(const TyDbObjectId& selSetId, bool& dropped);
 
+    // Reads and takes out the selection-set sections, after the host part was stored; on failure
+    // the part is stored again, which puts back what the object held.
+    Tyrn::ErrorStatus takeSelSetSections(TyDbObjectIdArray& ids, TyDbFiledHostPart& part);
     // The sections of decomposeForSave, written for versions 29 and older.
     Tyrn::ErrorStatus writeSelSetRoundTrip();
 

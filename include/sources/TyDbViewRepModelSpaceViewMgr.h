@@ -15,6 +15,7 @@
 
 class TyDbDatabase;
 class TyDbViewRepModelSpaceBodyOccurrenceVisitor;
+class TyDbViewRepModelSpaceNullGuidBodyMgr;
 class TyDbViewRepModelSpaceReactor;
 class TyDbViewRepModelSpaceViewMgrDefaultContext;
 
@@ -148,8 +149,20 @@ public:
     // false (and nothing) when model space or one of its block references does not open.
     bool collectAllMSmodels(TyDbObjectIdArray& ids, bool layerTest);
 
-    // Not built yet: the dumps of the exchange files, which wait for the stored snapshot of
-    // the source registry and the host's body files.
+    // Writes what the projection engine needs into the working folder: a body file for every
+    // body listed (an existing one rewritten only for a body named in `bodyIds`) and the
+    // occurrence information of what changed since the views were generated; `force` lists the
+    // unchanged occurrences too. The old occurrence information goes
+    // first, so that a dump that fails leaves none: eInvalidInput for an empty folder, the
+    // status of a body file that could not be written, eFileAccessErr for the list itself.
+    Tyrn::ErrorStatus dumpToSAB(bool force, const TyDbObjectIdArray& bodyIds, int saveVersion);
+    // The body file of one record, named by its GUID, in `folder`; an existing one is kept
+    // unless `forced`. The status of opening the body or of saving it.
+    Tyrn::ErrorStatus bodyOut(const TyString& folder, const TyDbViewRepModelSpaceBodyRecord& record, bool forced,
+                              int saveVersion);
+    // The GUIDs given to bodies without one, made on first use.
+    TyDbViewRepModelSpaceNullGuidBodyMgr* getNullGuidBodyMgr();
+
     // Not built yet: the in-memory cloud-design sources and their dump.
 
 private:
@@ -164,6 +177,7 @@ private:
     std::unique_ptr<TyDbViewRepModelSpaceReactor> mpReactor;
     TyDbViewRepModelSpaceViewMgrContext* mpOverrideContext = nullptr;
     std::unique_ptr<TyDbViewRepModelSpaceViewMgrDefaultContext> mpDefaultContext;
+    std::unique_ptr<TyDbViewRepModelSpaceNullGuidBodyMgr> mpNullGuidBodyMgr;
     std::map<TyDbObjectId, bool> mMapViewRepObjId2Dirty;
     // Block definition -> its occurrences relative to the block, for one walk.
     std::map<TyDbObjectId, TyDbViewRepModelSpaceOccurrenceList> mBlockOccurrenceCache;

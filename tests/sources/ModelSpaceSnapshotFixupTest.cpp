@@ -2,6 +2,7 @@
 // drawing was copied, with the fix-up file that tells the interactive side what moved.
 #include "ExchangeBytes.h"
 #include "ModelSpaceTestSupport.h"
+#include "TyHvCaseFolder.h"
 #include "TyHvRecordingEventReactor.h"
 
 #include "db/TyDb3dSolid.h"
@@ -14,6 +15,7 @@
 #include "sources/TyDbViewRepModelSpaceSource.h"
 #include "sources/TyHvExchangeRecords.h"
 #include "viewutil/TyDbViewRepUtil.h"
+#include "viewutil/TyDbViewRepUtilTempDir.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 #include "win/TyWinFiles.h"
 #include "win/TyWinStdio.h"
@@ -27,8 +29,10 @@ using Snapshot = TyDbViewRepModelSpaceBodyOccurrenceSnapshot;
 
 class SnapshotFixupTest : public ModelSpaceTest {
 protected:
+    // The case's own temporary folder, so that cases run side by side never share a file.
     void SetUp() override
     {
+        TyDbViewRepUtil::resetTempDirForTests();
         ModelSpaceTest::SetUp();
         TyHalvornEventReactorMgr::setHalvornEventReactor(&mEvents);
         mSourceId = addObject(new TyDbViewRepModelSpaceSource);
@@ -44,6 +48,7 @@ protected:
         DeleteFileW(fixupPath());
         TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
         ModelSpaceTest::TearDown();
+        TyDbViewRepUtil::resetTempDirForTests();
     }
 
     static TyString fixupPath() { return TyDbViewRepUtil::getTempDirEndsWithBackSlash() + u"Halvorn_OccInfo_Fixup.hvi"; }
@@ -80,6 +85,7 @@ protected:
         pSource->setBodyOccSnapshot(snapshot);
     }
 
+    TyHvCaseFolder mCase;
     const GUID kGuid{0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
     TyHvRecordingEventReactor mEvents;
     TyDbObjectId mSourceId;
@@ -168,6 +174,26 @@ TEST_F(SnapshotFixupTest, NothingCopiedFillsMissingBodyIdsButWritesNoFile)
     }
     EXPECT_TRUE(fileBytes(fixupPath()).empty());
     EXPECT_TRUE(mEvents.callsOf("onBodyOccurrenceSnapshotCloned").empty());
+}
+
+}
+
+namespace {
+
+TEST_F(SnapshotFixupTest, AnOccurrenceWithoutRecordIsRemappedThroughItsPathOnly)
+{
+    Snapshot snapshot = snapshotOfSolid();
+    snapshot.getOccurrences()[0].setBodyRecordIndex(-1);
+    snapshot.getOccurrences()[0].setBodyObjId(mSolidId);
+    storeSnapshot(snapshot);
+    TyDbIdMapping mapping;
+    mapping.assign(TyDbIdPair(mReferenceId, mReferenceCopyId, true));
+    Source pSource(mSourceId, TyDb::kForWrite);
+    pSource->fixupBodyOccSnapshot(mapping);
+    const TyDbViewRepModelSpaceOccurrence& occurrence = std::as_const(*pSource).bodyOccSnapshot()->getOccurrences()[0];
+    EXPECT_EQ(occurrence.bodyObjId(), mSolidId);
+    EXPECT_EQ(occurrence.bodyPath()[0].objectId, mReferenceCopyId);
+    EXPECT_EQ(occurrence.bodyPath()[0].handle.value(), mReferenceCopyId.handle().value());
 }
 
 }

@@ -1,6 +1,7 @@
 // The model-space source: the selection sets it owns, how they go when nobody refers to them,
 // and how their ids are filed, through round-trip sections for drawings older than version 30.
 #include "ModelSpaceTestSupport.h"
+#include "TyHvCaseFolder.h"
 #include "TyHvRecordingEventReactor.h"
 
 #include "db/TyDb3dSolid.h"
@@ -10,6 +11,7 @@
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
+#include "pal/TyPal.h"
 #include "sources/TyDbViewRepModelSpaceSource.h"
 #include "sources/TyDbViewRepModelSpaceViewSelSet.h"
 #include "viewrep/TyDbImpViewRep.h"
@@ -277,6 +279,59 @@ TEST_F(ModelSpaceSourceTest, ASourceWithoutSelectionSetsGetsASizeSectionOfZero)
     EXPECT_EQ(decompose(pSource.object(), 29), Tyrn::eOk);
     pSource.close();
     EXPECT_EQ(sectionsOf(mSourceId), std::vector<std::u16string>{u"KVDK_XREC_SELSETOBJIDSIZE"});
+}
+
+}
+
+namespace {
+
+// The source as a drawing file keeps it: saved at a version and opened again, found again under
+// its key of the named-objects dictionary.
+class SourceFileTest : public SourceFilingTest {
+protected:
+    TyDbObjectId addKeptSource()
+    {
+        TyDbObjectPointer<TyDbDictionary> pNamed(db()->namedObjectsDictionaryId(), TyDb::kForWrite);
+        auto* pSource = new TyDbViewRepModelSpaceSource;
+        TyDbObjectId id;
+        EXPECT_EQ(pNamed->setAt(u"MS_SOURCE", pSource, id), Tyrn::eOk);
+        mKept.append(pSource->addSelSet({mSolids[0]}));
+        mKept.append(pSource->addSelSet({mSolids[1]}));
+        pSource->close();
+        return id;
+    }
+
+    static std::vector<uint64_t> handlesOf(const TyDbObjectIdArray& ids)
+    {
+        std::vector<uint64_t> handles;
+        for (const TyDbObjectId& id : ids)
+            handles.push_back(id.handle().value());
+        return handles;
+    }
+
+    TyHvCaseFolder mCase;
+    TyDbObjectIdArray mKept;
+};
+
+TEST_F(SourceFileTest, SelectionSetsComeBackFromADrawingOfEveryVersion)
+{
+    addKeptSource();
+    for (const int version : {29, 30, 32}) {
+        SCOPED_TRACE(version);
+        const TyString path = tyFromPosixPath((mCase.path() / "source.dwg").string());
+        ASSERT_EQ(db()->saveAs(path.kwszPtr(), version), Tyrn::eOk);
+        TyDbDatabase reopened(false);
+        ASSERT_EQ(reopened.readDwgFile(path.kwszPtr()), Tyrn::eOk);
+        TyDbObjectPointer<TyDbDictionary> pNamed(reopened.namedObjectsDictionaryId(), TyDb::kForRead);
+        TyDbObjectId sourceId;
+        ASSERT_EQ(pNamed->getAt(u"MS_SOURCE", sourceId), Tyrn::eOk);
+        pNamed.close();
+        Source pSource(sourceId, TyDb::kForRead);
+        ASSERT_EQ(pSource.openStatus(), Tyrn::eOk);
+        EXPECT_EQ(handlesOf(std::as_const(*pSource).selSetObjIds()), handlesOf(mKept));
+        pSource.close();
+        EXPECT_TRUE(sectionsOf(sourceId).empty());
+    }
 }
 
 }

@@ -214,11 +214,19 @@ TEST_F(TraversalTest, ASelectionWalksOnlyTheSelectedTopLevelObjects)
 TEST_F(TraversalTest, AnAttachedExternalReferenceAddsItsFileOnceAndAnUnresolvedOneNothing)
 {
     TyDbDatabase other;
-    const TyDbObjectId resolvedBlock = addBlock(u"XREF", {new TyDb3dSolid});
-    const TyDbObjectId unresolvedBlock = addBlock(u"LOST", {new TyDb3dSolid});
+    {
+        TyDbObjectPointer<TyDbBlockTableRecord> pOtherModelSpace(other.modelSpaceId(), TyDb::kForWrite);
+        auto* pSolid = new TyDb3dSolid;
+        TyDbObjectId solidId;
+        ASSERT_EQ(pOtherModelSpace->appendTyDbEntity(solidId, pSolid), Tyrn::eOk);
+        pSolid->close();
+    }
+    const TyDbObjectId resolvedBlock = addBlock(u"XREF", {});
+    const TyDbObjectId unresolvedBlock = addBlock(u"LOST", {});
     {
         TyDbObjectPointer<TyDbBlockTableRecord> pResolved(resolvedBlock, TyDb::kForWrite);
         ASSERT_EQ(pResolved->attachXrefDatabase(&other, true), Tyrn::eOk);
+        ASSERT_EQ(pResolved->setPathName(u"C:\\models\\other.dwg"), Tyrn::eOk);
         TyDbObjectPointer<TyDbBlockTableRecord> pUnresolved(unresolvedBlock, TyDb::kForWrite);
         ASSERT_EQ(pUnresolved->attachXrefDatabase(&other, false), Tyrn::eOk);
     }
@@ -229,6 +237,12 @@ TEST_F(TraversalTest, AnAttachedExternalReferenceAddsItsFileOnceAndAnUnresolvedO
     const auto s = snapshot();
     ASSERT_EQ(s.getXRefFiles().size(), 1u);
     EXPECT_EQ(s.getXRefFiles()[0].xrefBlockId, resolvedBlock);
+    EXPECT_EQ(s.getXRefFiles()[0].pathName, TyString(u"C:\\models\\other.dwg"));
+    TyString versionText;
+    ASSERT_EQ(other.getVersionGuid(versionText), Tyrn::eOk);
+    GUID version{};
+    ASSERT_TRUE(parseGuidText(versionText, version));
+    EXPECT_TRUE(std::memcmp(&version, &s.getXRefFiles()[0].versionGuid, sizeof(GUID)) == 0);
     ASSERT_EQ(s.getOccurrences().size(), 2u);
     ASSERT_EQ(s.getBodyRecords().size(), 1u);
     EXPECT_EQ(s.getBodyRecords()[0].blockDefObjId(), resolvedBlock);
