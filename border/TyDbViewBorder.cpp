@@ -164,6 +164,24 @@ Tyrn::ErrorStatus TyDbViewBorder::moveGripPointsAt(const TyArray<int>& indices, 
     return mpImp->moveGripPointsAt(indices, offset);
 }
 
+Tyrn::ErrorStatus TyDbViewBorder::getGripPoints(TyDbGripDataPtrArray&, double, int, const TyGeVector3d&, int) const
+{
+    assertReadEnabled();
+    // Not built yet: the grip records of the border and its view's symbols; a border hands out
+    // none in this form.
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbViewBorder::moveGripPointsAt(const TyDbVoidPtrArray&, const TyGeVector3d& offset, int)
+{
+    return mpImp->moveGripPointsAt(TyArray<int>(), offset);
+}
+
+void TyDbViewBorder::gripStatus(TyDb::GripStat)
+{
+    // Not built yet: releasing the grip records handed out; none are handed out.
+}
+
 Tyrn::ErrorStatus TyDbViewBorder::getStretchPoints(TyGePoint3dArray& stretchPoints) const
 {
     return getGripPoints(stretchPoints);

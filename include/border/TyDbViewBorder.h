@@ -7,6 +7,7 @@
 #include "TyHvExport.h"
 #include "db/TyDb.h"
 #include "db/TyDbEntity.h"
+#include "db/TyDbGripData.h"
 #include "db/TyDbSubentId.h"
 #include "ge/TyGeArrays.h"
 #include "ge/TyGeMatrix3d.h"
@@ -114,6 +115,13 @@ public:
     Tyrn::ErrorStatus moveGripPointsAt(const TyArray<int>& indices, const TyGeVector3d& offset);
     Tyrn::ErrorStatus getStretchPoints(TyGePoint3dArray& stretchPoints) const;
     Tyrn::ErrorStatus moveStretchPointsAt(const TyArray<int>& indices, const TyGeVector3d& offset);
+    // The grips as grip records with the border's own data, for the host's grip editing; moving
+    // them moves the whole border by the offset, as the points do.
+    Tyrn::ErrorStatus getGripPoints(TyDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
+                                    const TyGeVector3d& curViewDir, int bitflags) const;
+    Tyrn::ErrorStatus moveGripPointsAt(const TyDbVoidPtrArray& appData, const TyGeVector3d& offset, int bitflags);
+    // The host is done with the grips handed out, or is about to delete them.
+    void gripStatus(TyDb::GripStat status);
     // A border offers no object snap points and no intersections: eNotApplicable.
     Tyrn::ErrorStatus getOsnapPoints(int osnapMode, TyGsMarker marker, const TyGePoint3d& pickPoint,
                                      const TyGePoint3d& lastPoint, const TyGeMatrix3d& viewTransform,

@@ -610,6 +610,36 @@ TEST_F(ViewBorderTest, TheInsertionPointIsNoGripWhileTheEditingModuleHasAPartOfT
     delete tyrxServiceDictionary()->remove(u"TYHALVORNUI");
 }
 
+// Every way the host moves grips or stretch points moves the whole border by the offset.
+TEST_F(ViewBorderTest, MovingItsGripsInAnyFormMovesTheBorderByTheOffset)
+{
+    using Move = Tyrn::ErrorStatus (*)(TyDbViewBorder&, const TyGeVector3d&);
+    const struct {
+        const char* form;
+        Move move;
+    } cases[] = {
+        {"grip indices", [](TyDbViewBorder& b, const TyGeVector3d& d) { return b.moveGripPointsAt(TyArray<int>{0}, d); }},
+        {"stretch indices", [](TyDbViewBorder& b, const TyGeVector3d& d) { return b.moveStretchPointsAt(TyArray<int>{0}, d); }},
+        {"grip records", [](TyDbViewBorder& b, const TyGeVector3d& d) { return b.moveGripPointsAt(TyDbVoidPtrArray{nullptr}, d, 0); }},
+    };
+    TyGePoint3d expected(100, 100, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const TyGeVector3d offset(5, -3, 0);
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mBorderId, TyDb::kForWrite);
+        ASSERT_EQ(c.move(*pBorder, offset), Tyrn::eOk);
+        expected += offset;
+        TyGePoint3dArray grips;
+        ASSERT_EQ(pBorder->getGripPoints(grips), Tyrn::eOk);
+        ASSERT_EQ(grips.length(), 1);
+        EXPECT_TRUE(grips[0].isEqualTo(expected));
+    }
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mBorderId, TyDb::kForRead);
+    TyDbGripDataPtrArray records;
+    EXPECT_EQ(pBorder->getGripPoints(records, 1.0, 4, TyGeVector3d::kZAxis, 0), Tyrn::eOk);
+    EXPECT_EQ(records.length(), 0) << "grip records come with the view's symbols";
+}
+
 TEST_F(ViewBorderTest, InADrawingTheFrameIsDrawnToBePickedNotSeenAndACopyDrawsItsPreview)
 {
     TyDbObjectPointer<TyDbViewBorder> pBorder(mBorderId, TyDb::kForRead);
