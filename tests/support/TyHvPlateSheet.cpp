@@ -21,7 +21,7 @@ namespace Fixtures = TyHvResultFixtures;
 
 // The base view and the view projected above it at 1:1, the section to the base view's right,
 // the detail at 2:1 below them.
-const PlateViewSpec kSpecs[] = {
+const PlateViewFacts kFacts[] = {
     {TyDbViewRep::kBaseView, u"Front", 1.0, TyGePoint3d(110, 150, 0), "plate_base.hvr", "plate_base_moved.hvr",
      Fixtures::kPlateBaseViewId, 6, 0, 2, 0},
     {TyDbViewRep::kProjectedView, u"Top", 1.0, TyGePoint3d(110, 230, 0), "plate_projected.hvr",
@@ -80,18 +80,18 @@ Tyrn::ErrorStatus addStyles(TyDbDatabase& database, Sheet& sheet)
 
 // What every view of the sheet shares: the drawing, the layout, the plate as a mechanical-design
 // source, third-angle projection, a visible label and the view's own place and scale.
-void fillCommon(const Sheet& sheet, const PlateViewSpec& spec, TyDbViewRepInfo& info)
+void fillCommon(const Sheet& sheet, const PlateViewFacts& facts, TyDbViewRepInfo& info)
 {
     info.setDatabase(sheet.pDatabase);
     info.setLayoutId(sheet.layoutId);
-    info.setViewRepName(spec.name);
+    info.setViewRepName(facts.name);
     info.setSourceType(TyDbViewRep::kBrontuleSource);
     info.setProjectionType(TyDbViewRepStandard::kThirdAngleProjection);
-    info.setViewType(spec.viewType);
-    info.setLabel(spec.name);
+    info.setViewType(facts.viewType);
+    info.setLabel(facts.name);
     info.setLabelVisibility(true);
-    info.setCenter(spec.sheetCenter);
-    info.setScale(spec.scale);
+    info.setCenter(facts.sheetCenter);
+    info.setScale(facts.scale);
 }
 
 // The base view looks at the front and shows hidden edges.
@@ -156,9 +156,9 @@ void fillDetail(const Sheet& sheet, const TyDbObjectId& baseViewId, TyDbViewRepI
 
 }
 
-const PlateViewSpec& spec(PlateView view)
+const PlateViewFacts& facts(PlateView view)
 {
-    return kSpecs[view];
+    return kFacts[view];
 }
 
 Tyrn::ErrorStatus prepare(TyDbDatabase& database, Sheet& sheet)
@@ -182,7 +182,7 @@ Record::Record(const Sheet& sheet, PlateView view, const TyDbObjectId& baseViewI
     const std::vector<uint8_t> bytes = TyHvPlateSheet::result(view, moved);
     mpResult = std::make_unique<TyDbViewRepHiddenLineData>(bytes.data(), bytes.size());
     mInfo.setViewRepHiddenLineData(mpResult.get());
-    fillCommon(sheet, spec(view), mInfo);
+    fillCommon(sheet, facts(view), mInfo);
     switch (view) {
     case kBase: fillBase(sheet, mInfo); break;
     case kProjected: fillProjected(baseViewId, mInfo); break;

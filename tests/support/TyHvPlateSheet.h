@@ -40,7 +40,7 @@ inline constexpr const char16_t* kViewStylesKey = u"TYMD_VIEW_STYLES";
 // What one view is: its kind, name, scale, centre on the sheet, the projection result it is made
 // from and the one after the hole moved, the source view id both carry, and the curves of each
 // kind its regeneration makes (one per segment of the result).
-struct PlateViewSpec {
+struct PlateViewFacts {
     TyDbViewRep::ViewType viewType;
     const char16_t* name;
     double scale;
@@ -53,7 +53,7 @@ struct PlateViewSpec {
     int32_t hiddenCurves;
     int32_t fillLoops;
 };
-const PlateViewSpec& spec(PlateView view);
+const PlateViewFacts& facts(PlateView view);
 
 // The ids the sheet was set up with.
 struct Sheet {

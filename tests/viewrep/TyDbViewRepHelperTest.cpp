@@ -90,7 +90,7 @@ TEST_F(ViewRepGeneration, ANewViewHasItsImageViewportFirstThenItsMainViewportBlo
     EXPECT_FALSE(view.getOrientationDefId().isNull());
     EXPECT_FALSE(view.hatchManagerId().isNull());
     EXPECT_EQ(pView->ownerId().objectClass(), TyDbAssocViewRepActionBody::desc());
-    const TyGePoint3d center = TyHvPlateSheet::spec(kBase).sheetCenter;
+    const TyGePoint3d center = TyHvPlateSheet::facts(kBase).sheetCenter;
     EXPECT_TRUE(view.localViewBasePoint().isEqualTo(TyGePoint2d(center.x, center.y)));
     EXPECT_NE(pView->viewIndex(), 0u);
     EXPECT_TRUE(tydbiHasDezirOzoViews(mpDatabase.get()));
