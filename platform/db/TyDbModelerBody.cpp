@@ -51,13 +51,8 @@ public:
 
 TyDbModelerBody* TyDbModelerBody::of(const TyDbObject* pObject)
 {
-    if (const TyDb3dSolid* pSolid = TyDb3dSolid::cast(pObject))
-        return pSolid->mpBody;
-    if (const TyDbSurface* pSurface = TyDbSurface::cast(pObject))
-        return pSurface->mpBody;
-    if (const TyDbRegion* pRegion = TyDbRegion::cast(pObject))
-        return pRegion->mpBody;
-    return nullptr;
+    const auto* pEntity = dynamic_cast<const TyDbModelerEntity*>(pObject);
+    return pEntity ? pEntity->mpBody : nullptr;
 }
 
 void TyDbModelerBody::geometryChanged()
