@@ -3,6 +3,7 @@
 // viewport): entities draw themselves into it with the traits of their properties, block
 // references set the transform their block's entities are drawn through, primitives land on the
 // sheet as polylines clipped to the frame of the viewport, rasters as placed images.
+#include "db/TyDbStoredSubEntityTraits.h"
 #include "gi/TyGiViewportDraw.h"
 #include "gi/TyGiWorldDraw.h"
 #include "plot/TyPlotSheet.h"
@@ -25,7 +26,7 @@ struct TyPlotBox {
 class TyPlotDraw : public TyGiWorldDraw,
                    public TyGiViewportDraw,
                    private TyGiGeometry,
-                   private TyGiSubEntityTraits,
+                   private TyDbStoredSubEntityTraits,
                    private TyGiContext {
 public:
     // Drawing the layout's own entities: no viewport, paper coordinates as they stand.
@@ -44,16 +45,7 @@ public:
     bool draw(TyDbEntity* pEntity) override;
 
     // What the traits hold while an entity draws.
-    struct Traits {
-        int16_t color = TyDb::kColorWhite;
-        TyDbObjectId layerId;
-        TyDbObjectId linetypeId;
-        double linetypeScale = 1.0;
-        TyDb::LineWeight lineWeight = TyDb::kLnWtByLwDefault;
-        TyCmTransparency transparency;
-        bool selectionGeom = false;
-        TyGsMarker marker = -1;
-    };
+    using Traits = TyDbTraitValues;
 
 private:
     bool isShown(const TyDbEntity& entity) const;
@@ -73,22 +65,6 @@ private:
     bool image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
                const TyGeVector3d& vVector, TransparencyMode transparencyMode) override;
 
-    void setColor(int16_t colorIndex) override { mTraits.color = colorIndex; }
-    int16_t color() const override { return mTraits.color; }
-    void setLayer(const TyDbObjectId& layerId) override { mTraits.layerId = layerId; }
-    TyDbObjectId layerId() const override { return mTraits.layerId; }
-    void setLineType(const TyDbObjectId& linetypeId) override { mTraits.linetypeId = linetypeId; }
-    TyDbObjectId lineTypeId() const override { return mTraits.linetypeId; }
-    void setLineTypeScale(double scale) override { mTraits.linetypeScale = scale; }
-    double lineTypeScale() const override { return mTraits.linetypeScale; }
-    void setLineWeight(TyDb::LineWeight lineWeight) override { mTraits.lineWeight = lineWeight; }
-    TyDb::LineWeight lineWeight() const override { return mTraits.lineWeight; }
-    void setTransparency(const TyCmTransparency& transparency) override { mTraits.transparency = transparency; }
-    TyCmTransparency transparency() const override { return mTraits.transparency; }
-    void setSelectionGeom(bool selectionGeom) override { mTraits.selectionGeom = selectionGeom; }
-    bool selectionGeom() const override { return mTraits.selectionGeom; }
-    void setSelectionMarker(TyGsMarker marker) override { mTraits.marker = marker; }
-    TyGsMarker selectionMarker() const override { return mTraits.marker; }
 
     bool isPostScriptOut() const override { return false; }
     TyDbDatabase* database() const override { return mpDatabase; }
@@ -111,7 +87,6 @@ private:
     std::optional<TyPlotBox> mClip;
     // The current block to paper space: the pass's transform, then each block reference being drawn.
     std::vector<TyGeMatrix3d> mTransforms;
-    Traits mTraits;
     // The traits of the block reference being drawn, which by-block values take.
     Traits mByBlock;
 };

@@ -7,6 +7,7 @@
 #include "db/TyDbObjectId.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector3d.h"
+#include "db/TyDbStoredSubEntityTraits.h"
 #include "gi/TyGiViewportDraw.h"
 #include "gi/TyGiWorldDraw.h"
 #include "pal/TyString.h"
@@ -17,20 +18,11 @@
 class TYHOST_EXPORT TyDbRecordingDraw : public TyGiWorldDraw,
                                         public TyGiViewportDraw,
                                         public TyGiGeometry,
-                                        private TyGiSubEntityTraits,
+                                        private TyDbStoredSubEntityTraits,
                                         private TyGiContext {
 public:
     // The traits a primitive was drawn with.
-    struct Traits {
-        int16_t color = TyDb::kColorWhite;
-        TyDbObjectId layerId;
-        TyDbObjectId linetypeId;
-        double linetypeScale = 1.0;
-        TyDb::LineWeight lineWeight = TyDb::kLnWtByLwDefault;
-        TyCmTransparency transparency;
-        bool selectionGeom = false;
-        TyGsMarker marker = -1;
-    };
+    using Traits = TyDbTraitValues;
 
     struct Primitive {
         enum Kind { kPolyline, kCircle, kCircularArc, kEllipticalArc, kImage, kText };
@@ -96,22 +88,6 @@ public:
               const char16_t* pText) override;
 
 private:
-    void setColor(int16_t colorIndex) override { mTraits.color = colorIndex; }
-    int16_t color() const override { return mTraits.color; }
-    void setLayer(const TyDbObjectId& layerId) override { mTraits.layerId = layerId; }
-    TyDbObjectId layerId() const override { return mTraits.layerId; }
-    void setLineType(const TyDbObjectId& linetypeId) override { mTraits.linetypeId = linetypeId; }
-    TyDbObjectId lineTypeId() const override { return mTraits.linetypeId; }
-    void setLineTypeScale(double scale) override { mTraits.linetypeScale = scale; }
-    double lineTypeScale() const override { return mTraits.linetypeScale; }
-    void setLineWeight(TyDb::LineWeight lineWeight) override { mTraits.lineWeight = lineWeight; }
-    TyDb::LineWeight lineWeight() const override { return mTraits.lineWeight; }
-    void setTransparency(const TyCmTransparency& transparency) override { mTraits.transparency = transparency; }
-    TyCmTransparency transparency() const override { return mTraits.transparency; }
-    void setSelectionGeom(bool selectionGeom) override { mTraits.selectionGeom = selectionGeom; }
-    bool selectionGeom() const override { return mTraits.selectionGeom; }
-    void setSelectionMarker(TyGsMarker marker) override { mTraits.marker = marker; }
-    TyGsMarker selectionMarker() const override { return mTraits.marker; }
 
     bool isPostScriptOut() const override { return mPostScriptOut; }
     TyDbDatabase* database() const override { return nullptr; }
@@ -121,7 +97,6 @@ private:
     TyDbObjectId mViewportId;
     TyGiRegenType mRegenType;
     bool mPostScriptOut;
-    Traits mTraits;
     std::vector<Primitive> mPrimitives;
     std::vector<TyDbObjectId> mDrawn;
 };
