@@ -163,6 +163,41 @@ public:
     // The GUIDs given to bodies without one, made on first use.
     TyDbViewRepModelSpaceNullGuidBodyMgr* getNullGuidBodyMgr();
 
+    // ----- Out-of-date and unresolved model-space views, and the views' flags after regenerating
+
+    // Whether the stored model-space snapshot differs from the current one over all objects.
+    bool isModelSpaceSnapshotOutOfDate();
+    // Whether the stored snapshot (an empty one when the drawing has no model-space source)
+    // differs from `snapshot` under the top-level objects `ids` (all of them for none); false for
+    // a null database.
+    static bool isModelSpaceSnapshotOutOfDate(TyDbDatabase* pDb, const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot,
+                                              const TyDbObjectIdArray& ids);
+    // A view is dirty when its persistent flag is set or its part of the snapshot changed; a view
+    // that does not open is not. Unless `bypassCache`, the answer comes from, and goes into, the
+    // per-view cache while the snapshot is current.
+    bool isModelSpaceViewDirty(const TyDbObjectId& viewId, bool bypassCache);
+    // Whether a body or a block reference the view was generated from can no longer be reached:
+    // an id that is neither in memory nor erased. With `ignoreExternalReferences`, bodies inside
+    // external references and an external reference that cannot be read never count. A view that
+    // does not open is unresolved, one of another source kind is not.
+    static bool isModelSpaceViewUnresolved(const TyDbObjectId& viewId, bool ignoreExternalReferences);
+    // After the views `ids` were regenerated: clears their flags when the snapshot did not
+    // change; otherwise flags every other view whose part changed and stores the current snapshot
+    // (eInvalidInput without database, else the status of storing it).
+    Tyrn::ErrorStatus updateModelSpaceViewSnapshot(const TyDbObjectIdArray& ids);
+    // Stores the current (or the given) snapshot into the drawing's model-space source;
+    // eInvalidInput without database.
+    Tyrn::ErrorStatus doUpdateModelSpaceViewSnapshot();
+    static Tyrn::ErrorStatus doUpdateModelSpaceViewSnapshot(TyDbDatabase* pDb,
+                                                            const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot);
+    // Sets the persistent flag of every model-space view not in `ids` whose part of the snapshot
+    // changed, then clears the flags of `ids`. Views that do not open are passed over; eOk.
+    Tyrn::ErrorStatus setModelSpaceViewsDirtyExcept(const TyDbObjectIdArray& ids);
+    // Clears the persistent flag of each view of `ids` that opens for write; eOk.
+    Tyrn::ErrorStatus clearDirtyFlag(const TyDbObjectIdArray& ids);
+    // Enters or overwrites the view's cached answer; eOk.
+    Tyrn::ErrorStatus cacheViewRepDirtyStatus(const TyDbObjectId& viewId, bool dirty);
+
     // Not built yet: the in-memory cloud-design sources and their dump.
 
 private:
