@@ -13,6 +13,7 @@
 #include "sources/TyDbViewRepModelSpaceViewMgrMap.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "viewrep/TyDbViewRepInfo.h"
+#include "viewutil/TyDbViewRepUtilSwitches.h"
 
 
 namespace {
@@ -121,6 +122,11 @@ TEST_F(ModelSpaceViewStateWithAssembly, RegeneratingOneViewFlagsTheOthersWhosePa
     EXPECT_TRUE(mpManager->isModelSpaceViewDirty(a, false));
     EXPECT_TRUE(mpManager->isModelSpaceViewDirty(b, false));
     EXPECT_FALSE(mpManager->isModelSpaceViewDirty(c, false));
+    {
+        // Turning off the dirty check of cloud-design views leaves model-space views alone.
+        TyDbViewRepUtil::ViewDirtyCheckDisabler disabler;
+        EXPECT_TRUE(mpManager->isModelSpaceViewDirty(b, true));
+    }
 
     EXPECT_EQ(mpManager->updateModelSpaceViewSnapshot({a}), Tyrn::eOk);
 
