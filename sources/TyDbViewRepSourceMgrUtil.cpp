@@ -39,12 +39,12 @@ Tyrn::ErrorStatus foundManagerId(TyDbDatabase* pDatabase, bool create, TyDbObjec
     return managerId.isNull() ? Tyrn::eMissingCompanion : Tyrn::eOk;
 }
 
-// The key of the view manager's active in-memory cloud design.
-// Not built yet: the view manager's in-memory cloud-design sources; without an active one there
-// is no key.
-TyString activeLumbraSourceKey(TyDbViewRepModelSpaceViewMgr*)
+// The key of the view manager's active in-memory cloud design; empty without one.
+TyString activeLumbraSourceKey(TyDbViewRepModelSpaceViewMgr* pViewMgr)
 {
-    return TyString();
+    if (!pViewMgr || !pViewMgr->activeLumbraSource())
+        return TyString();
+    return pViewMgr->activeLumbraSource()->key();
 }
 
 // Adds a new source to the database, owned by the manager, and lets `record` enter it in the

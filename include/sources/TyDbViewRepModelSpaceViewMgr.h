@@ -9,6 +9,7 @@
 #include "db/TyrnErrorStatus.h"
 #include "pal/TyString.h"
 #include "sources/TyDbViewRepModelSpaceBodyOccurrenceSnapshot.h"
+#include "sources/TyMemLumbraSource.h"
 
 #include <map>
 #include <memory>
@@ -102,6 +103,8 @@ public:
 
     // The per-view cache of out-of-date answers.
     std::map<TyDbObjectId, bool>& mapViewRepObjId2Dirty() { return mMapViewRepObjId2Dirty; }
+    // Empties the per-view cache and drops the designs the in-memory sources cached, so that
+    // the next question reads their files again.
     void clearMapViewRepObjId2Dirty();
 
     // The views of a layout: all of them with both flags false, else those of one source kind
@@ -163,7 +166,27 @@ public:
     // The GUIDs given to bodies without one, made on first use.
     TyDbViewRepModelSpaceNullGuidBodyMgr* getNullGuidBodyMgr();
 
-    // Not built yet: the in-memory cloud-design sources and their dump.
+    // ----- In-memory cloud-design sources, by key, owned by the manager
+    // The source of exactly that key, or null.
+    TyMemLumbraSource* getMemLumbraSource(const TyString& key) const;
+    // The source of that key, made for the manager's database when there is none yet; the active
+    // source stays as it was.
+    TyMemLumbraSource* addMemLumbraSource(const TyString& key);
+    // The source whose design the cloud-design views being made show; null when there is none.
+    TyMemLumbraSource* activeLumbraSource() const { return mpActiveLumbraSource; }
+    // Makes one of the manager's sources (or none, for null) the active one; a source the
+    // manager does not own is refused and the active source stays as it was.
+    void setActiveLumbraSource(TyMemLumbraSource* pSource);
+    // The design that source reads for `pDb`; null for a null source.
+    static TyDbViewRepModelSpaceBodyOccurrenceSnapshot* getLumbraOccurrenceSnapshot(TyDbDatabase* pDb,
+                                                                                   TyMemLumbraSource* pSource);
+    // Every source in key order (a comparison of the 16-bit code units).
+    const std::map<TyString, std::unique_ptr<TyMemLumbraSource>>& memLumbraSources() const
+    {
+        return mMemLumbraSources;
+    }
+
+    // Not built yet: the dump of the active cloud design.
 
 private:
     // Walks the block of one top-level reference with a visitor that stops early; the cache is
@@ -182,6 +205,8 @@ private:
     // Block definition -> its occurrences relative to the block, for one walk.
     std::map<TyDbObjectId, TyDbViewRepModelSpaceOccurrenceList> mBlockOccurrenceCache;
     TyDbViewRepModelSpaceBodyOccurrenceSnapshot mSnapshot;
+    std::map<TyString, std::unique_ptr<TyMemLumbraSource>> mMemLumbraSources;
+    TyMemLumbraSource* mpActiveLumbraSource = nullptr;
 };
 
 // Installs a context on the manager of a database for as long as the switcher lives; every
