@@ -2,6 +2,7 @@
 // to model space, and the fix-up file written after model-space objects were copied. The expected
 // bytes are written out by hand from the layout of the files (little-endian, no padding); only the
 // values a drawing makes at run time (handles, revision GUIDs) are filled in by name.
+#include "GoldenBytes.h"
 #include "TyHvCaseFolder.h"
 #include "TyHvHost.h"
 #include "TyHvModelSpaceBuilder.h"
@@ -35,60 +36,11 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using Names = std::map<std::string, Bytes>;
-
-// Expected bytes as hexadecimal words in file order, with "$name" standing for bytes only the
-// drawing knows. Separate words and strings are only for reading.
-Bytes golden(const std::vector<std::string>& words, const Names& names)
-{
-    Bytes bytes;
-    std::string text;
-    for (const std::string& word : words)
-        text += word + " ";
-    size_t at = 0;
-    while (at < text.size()) {
-        if (text[at] == ' ') {
-            ++at;
-            continue;
-        }
-        const size_t end = text.find(' ', at);
-        const std::string word = text.substr(at, end - at);
-        at = end;
-        if (word[0] == '$') {
-            const Bytes& value = names.at(word.substr(1));
-            bytes.insert(bytes.end(), value.begin(), value.end());
-            continue;
-        }
-        for (size_t i = 0; i + 1 < word.size(); i += 2)
-            bytes.push_back(uint8_t(std::stoul(word.substr(i, 2), nullptr, 16)));
-    }
-    return bytes;
-}
-
-Bytes handleBytes(const TyDbObjectId& id)
-{
-    Bytes bytes;
-    const uint64_t value = id.handle().value();
-    for (int i = 0; i < 8; ++i)
-        bytes.push_back(uint8_t(value >> (8 * i)));
-    return bytes;
-}
-
-// The GUID field of a GUID that is not null: flag 0, then Data1, Data2, Data3 little-endian and
-// the eight bytes of Data4.
-Bytes guidField(const GUID& guid)
-{
-    Bytes bytes{0};
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(uint8_t(guid.Data1 >> (8 * i)));
-    for (const uint16_t part : {guid.Data2, guid.Data3}) {
-        bytes.push_back(uint8_t(part));
-        bytes.push_back(uint8_t(part >> 8));
-    }
-    bytes.insert(bytes.end(), guid.Data4, guid.Data4 + 8);
-    return bytes;
-}
+// The corners of the part's solid and of the pin, and the second reference moved to x = 25.
+const std::string kPartMax = "000000000000F03F 0000000000000040 0000000000000840";  // (1, 2, 3)
+const std::string kPinMin = "0000000000003E40 0000000000000000 0000000000000000";   // (30, 0, 0)
+const std::string kPinMax = "0000000000003F40 000000000000F03F 000000000000F03F";   // (31, 1, 1)
+const std::string kAtX25 = "2184 D67B 0000000000003940";
 
 // The solid's revision GUID; the null GUID once it is erased.
 GUID guidOf(const TyDbObjectId& solidId)
@@ -107,29 +59,6 @@ std::string bodyFileName(const GUID& guid)
                   guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
     return name;
 }
-
-// What went wrong, readably: both files decoded record by record.
-std::string described(const Bytes& bytes, bool fixup)
-{
-    std::string error;
-    if (fixup) {
-        TyHvOccurrenceFixup records;
-        return tyhvReadOccurrenceFixup(bytes, records, error) ? tyhvDescribe(records) : error;
-    }
-    TyHvOccurrenceInfo records;
-    return tyhvReadOccurrenceInfo(bytes, records, error) ? tyhvDescribe(records) : error;
-}
-
-// Points and transforms as they are filed: three doubles; the two masks of a transform with
-// the diagonal 1 and only x moved (bit 3 clear in mask B), then that x.
-const std::string kOrigin = "0000000000000000 0000000000000000 0000000000000000";
-const std::string kPartMax = "000000000000F03F 0000000000000040 0000000000000840";  // (1, 2, 3)
-const std::string kPinMin = "0000000000003E40 0000000000000000 0000000000000000";   // (30, 0, 0)
-const std::string kPinMax = "0000000000003F40 000000000000F03F 000000000000F03F";   // (31, 1, 1)
-const std::string kAtX10 = "2184 D67B 0000000000002440";
-const std::string kAtX20 = "2184 D67B 0000000000003440";
-const std::string kAtX25 = "2184 D67B 0000000000003940";
-const std::string kIdentity = "2184 DE7B";
 
 // A metric drawing with a model-space source: a block "PART" holding a solid that tracks its
 // revisions, referenced at x = 10 and x = 20, and after them a solid "PIN" directly in model space
