@@ -259,6 +259,12 @@ public:
     void migrateVisualMaterialInBodyRecords();
 
     // Not built yet: the dump of the active cloud design.
+    // Writes the occurrence information of the active cloud design into the working folder:
+    // what changed since its views were generated (every occurrence when `force`), against the
+    // snapshot its persistent source keeps. The old list goes first, so that a dump that fails
+    // leaves none: eInvalidInput for an empty folder, eNotApplicable without active source or
+    // when its design cannot be read, eFileAccessErr for a list that cannot be written.
+    Tyrn::ErrorStatus dumpLumbraToSAB(bool force);
 
 private:
     // Walks the block of one top-level reference with a visitor that stops early; the cache is
