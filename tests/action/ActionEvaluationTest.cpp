@@ -1,11 +1,7 @@
 // The evaluation of the view actions of a graph of views: when it ends at once, what each dragging
 // state runs, what a changed dependency records, and how nested evaluations share one unlocking
 // of the view-edge layers.
-#include "ActionSupport.h"
-#include "TyHvHost.h"
-#include "TyHvRecordingEvaluationCallback.h"
-#include "TyHvRecordingEventReactor.h"
-#include "TyHvViewGraph.h"
+#include "ActionGraphTest.h"
 
 #include "action/TyDbAssocViewRepActionBody.h"
 #include "assoc/TyDbAssocAction.h"
@@ -16,6 +12,15 @@
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
 #include "pal/TyPal.h"
+#include "TyHvCaseFolder.h"
+#include "TyHvEditingModuleStandIn.h"
+#include "db/TyDbHatch.h"
+#include "db/TyDbLine.h"
+#include "db/TyDbMText.h"
+#include "rx/TyRxDictionary.h"
+#include "rx/TyRxModuleLoader.h"
+#include "rx/TyRxRegistry.h"
+#include "rx/TyRxService.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewutil/TyDbViewRepLayersUnlockerForTests.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
@@ -28,89 +33,6 @@
 #include <vector>
 
 namespace {
-
-using namespace TyHvViewGraph;
-using Body = TyDbAssocViewRepActionBody;
-using Peer = TyDbAssocViewRepActionBodyTestPeer;
-
-class ActionEvaluation : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TyHvHost::start();
-        mpDatabase = std::make_unique<TyDbDatabase>();
-        ASSERT_EQ(mGraph.make(*mpDatabase), Tyrn::eOk);
-        tydbHostApplicationServices()->setCurrentDocumentDatabase(mpDatabase.get());
-        TyHalvornEventReactorMgr::setHalvornEventReactor(&mEvents);
-    }
-    void TearDown() override
-    {
-        TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
-        tydbHostApplicationServices()->setCurrentDocumentDatabase(nullptr);
-        tySetApplicationStateSuspended(false);
-        mpDatabase.reset();
-        TyHvHost::stop();
-    }
-
-    // Evaluates the view's action alone, as a network does, with the callback.
-    void evaluate(GraphView view, TyDbAssocEvaluationCallback& callback)
-    {
-        TyDbObjectPointer<TyDbAssocAction> pAction(mGraph[view].actionId, TyDb::kForWrite);
-        ASSERT_EQ(pAction.openStatus(), Tyrn::eOk);
-        ASSERT_EQ(pAction->setStatus(kChangedDirectlyAssocStatus, false), Tyrn::eOk);
-        ASSERT_EQ(pAction->evaluate(&callback), Tyrn::eOk);
-    }
-
-    TyDbAssocStatus statusOf(GraphView view)
-    {
-        TyDbObjectPointer<TyDbAssocAction> pAction(mGraph[view].actionId, TyDb::kForRead);
-        return pAction.openStatus() == Tyrn::eOk ? pAction->status() : kErasedAssocStatus;
-    }
-
-    uint32_t dirtyFlagsOf(GraphView view)
-    {
-        TyDbObjectPointer<Body> pBody(mGraph[view].bodyId, TyDb::kForRead);
-        return Peer::dirtyFlags(*pBody);
-    }
-
-    void setDirtyFlags(GraphView view, uint32_t flags)
-    {
-        TyDbObjectPointer<Body> pBody(mGraph[view].bodyId, TyDb::kForWrite);
-        for (uint32_t bit = 1; bit <= flags; bit <<= 1) {
-            if (flags & bit)
-                pBody->setDirtyFlag(Body::DirtyFlag(bit));
-        }
-    }
-
-    bool isViewportOn(GraphView view)
-    {
-        TyDbObjectPointer<TyDbViewport> pViewport(mGraph[view].viewportId, TyDb::kForRead);
-        return pViewport.openStatus() == Tyrn::eOk && pViewport->isOn();
-    }
-
-    void switchViewportOff(GraphView view)
-    {
-        TyDbObjectPointer<TyDbViewport> pViewport(mGraph[view].viewportId, TyDb::kForWrite);
-        ASSERT_EQ(pViewport.openStatus(), Tyrn::eOk);
-        ASSERT_EQ(pViewport->setOff(), Tyrn::eOk);
-    }
-
-    // The names of the events-interface operations called since the last look.
-    std::vector<std::string> newEvents()
-    {
-        std::vector<std::string> names;
-        for (size_t i = mEventsSeen; i < mEvents.calls().size(); ++i)
-            names.push_back(mEvents.calls()[i].operation);
-        mEventsSeen = mEvents.calls().size();
-        return names;
-    }
-
-    std::unique_ptr<TyDbDatabase> mpDatabase;
-    Graph mGraph;
-    TyHvRecordingEventReactor mEvents;
-    size_t mEventsSeen = 0;
-    std::vector<std::string> mTrace;
-};
 
 // An evaluation that has nothing to update clears the dirty bits, marks the action up to date
 // and changes nothing else: not the viewport, not the recorded placement, no notification.
@@ -281,6 +203,82 @@ TEST_F(ActionEvaluation, NestedEvaluationsUnlockTheLayersOnceAndLockThemOnceAfte
     EXPECT_TRUE(isLocked());
     EXPECT_EQ(tyhvLiveLayersUnlockersForTests(), 0u);
     EXPECT_EQ(statusOf(kLeft), kIsUpToDateAssocStatus);
+}
+
+// What a changed dependency records, by the class of the object it depends on, the command the
+// user runs and the dependency's status: only an object changed directly counts, a label rewritten
+// by the system's own commands does not, and every dependency is up to date afterwards.
+TEST_F(ActionEvaluation, AChangedDependencyRecordsWhatChangedByTheKindOfItsObject)
+{
+    TyHvCaseFolder folder;
+    folder.copySibling("TyDezirOzoOE.emod");
+    TyModuleSearchPath::addFolder(folder.path().string());
+    ASSERT_NE(tyrxRegisterService(u"TyDezirOzoOE"), nullptr);
+    ASSERT_TRUE(tyrxLoadModule(TyHvEditingModuleStandIn::kFileName, false));
+    const TyHvPlateSheet::Sheet& sheet = mGraph.sheet();
+    const TyDbObjectId hatchId = addToSheet(new TyDbHatch);
+    const TyDbObjectId textId = addToSheet(new TyDbMText);
+    const TyDbObjectId lineId = addToSheet(new TyDbLine);
+    struct Case {
+        const char* what;
+        TyDbObjectId objectId;
+        const char16_t* command;
+        TyDbAssocStatus status;
+        uint32_t dirty;
+    };
+    const Case cases[] = {
+        {"hatch", hatchId, u"", kChangedDirectlyAssocStatus, 0},
+        {"label text edited", textId, u"MOVE", kChangedDirectlyAssocStatus, Body::kViewLabelTextDirty},
+        {"label text under regen", textId, u"REGEN", kChangedDirectlyAssocStatus, 0},
+        {"label text closing sketch", textId, u"viewsketchclose", kChangedDirectlyAssocStatus, 0},
+        {"label text in a symbol sketch", textId, u"ViewSymbolSketch", kChangedDirectlyAssocStatus, 0},
+        {"section style", sheet.sectionStyleId, u"", kChangedDirectlyAssocStatus, Body::kViewStyleDirty},
+        {"detail style", sheet.detailStyleId, u"", kChangedDirectlyAssocStatus, Body::kViewStyleDirty},
+        {"border", mGraph[kBase].borderId, u"", kChangedDirectlyAssocStatus, Body::kViewBorderDirty},
+        {"other", lineId, u"", kChangedDirectlyAssocStatus, 0},
+        {"label text edited, changed through another", textId, u"MOVE", kChangedTransitivelyAssocStatus, 0},
+        {"section style, changed through another", sheet.sectionStyleId, u"", kChangedTransitivelyAssocStatus, 0},
+        {"border, changed through another", mGraph[kBase].borderId, u"", kChangedTransitivelyAssocStatus, 0},
+    };
+    TyHvRecordingEvaluationCallback callback(mTrace);
+    evaluate(kTop, callback);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(TyHvEditingModuleStandIn::setCurrentDocumentCommand(c.command));
+        const TyDbObjectId dependencyId = addReadParam(kTop, u"TestParam", c.objectId);
+        setDependencyStatus(dependencyId, c.status);
+        {
+            TyDbObjectPointer<TyDbAssocAction> pAction(mGraph[kTop].actionId, TyDb::kForWrite);
+            ASSERT_EQ(pAction->evaluateDependencies(), Tyrn::eOk);
+        }
+        EXPECT_EQ(dirtyFlagsOf(kTop), c.dirty);
+        EXPECT_EQ(dependencyStatus(dependencyId), kIsUpToDateAssocStatus);
+        TyDbObjectPointer<Body> pBody(mGraph[kTop].bodyId, TyDb::kForWrite);
+        pBody->clearDirtyFlags();
+    }
+    EXPECT_TRUE(tyrxUnloadModule(TyHvEditingModuleStandIn::kFileName));
+    delete tyrxServiceDictionary()->remove(u"TyDezirOzoOE");
+}
+
+// Once the border parameter reports its border erased, no change is recorded any more.
+TEST_F(ActionEvaluation, AChangedDependencyOfAViewWhoseBorderIsErasedIsOnlyMarkedUpToDate)
+{
+    TyHvRecordingEvaluationCallback callback(mTrace);
+    evaluate(kTop, callback);
+    const TyDbObjectId dependencyId = addReadParam(kTop, u"TestParam", mGraph.sheet().sectionStyleId);
+    setDependencyStatus(dependencyId, kChangedDirectlyAssocStatus);
+    {
+        TyDbObjectPointer<Body> pBody(mGraph[kTop].bodyId, TyDb::kForRead);
+        TyDbObjectPointer<TyDbAssocActionParam> pParam(pBody->paramAtName(Body::kCurrentViewBorderParamName),
+                                                       TyDb::kForWrite);
+        ASSERT_EQ(pParam->setStatus(kErasedAssocStatus, false), Tyrn::eOk);
+    }
+    {
+        TyDbObjectPointer<TyDbAssocAction> pAction(mGraph[kTop].actionId, TyDb::kForWrite);
+        ASSERT_EQ(pAction->evaluateDependencies(), Tyrn::eOk);
+    }
+    EXPECT_EQ(dirtyFlagsOf(kTop), 0u);
+    EXPECT_EQ(dependencyStatus(dependencyId), kIsUpToDateAssocStatus);
 }
 
 }
