@@ -50,6 +50,41 @@ protected:
         TyHvHost::stop();
     }
 
+    // A new drawing with a new graph, the current document's.
+    void remake()
+    {
+        tydbHostApplicationServices()->setCurrentDocumentDatabase(nullptr);
+        mGraph = Graph();
+        mpDatabase = std::make_unique<TyDbDatabase>();
+        ASSERT_EQ(mGraph.make(*mpDatabase), Tyrn::eOk);
+        tydbHostApplicationServices()->setCurrentDocumentDatabase(mpDatabase.get());
+    }
+
+    // Marks the view's action changed, as a change of what it depends on does.
+    void markChanged(GraphView view)
+    {
+        TyDbObjectPointer<TyDbAssocAction> pAction(mGraph[view].actionId, TyDb::kForWrite);
+        ASSERT_EQ(pAction.openStatus(), Tyrn::eOk);
+        ASSERT_EQ(pAction->setStatus(kChangedDirectlyAssocStatus, true), Tyrn::eOk);
+    }
+
+    // Erases the object as the user's erase does.
+    static void eraseObject(const TyDbObjectId& objectId)
+    {
+        TyDbObjectPointer<TyDbObject> pObject(objectId, TyDb::kForWrite);
+        ASSERT_EQ(pObject.openStatus(), Tyrn::eOk);
+        ASSERT_EQ(pObject->erase(), Tyrn::eOk);
+    }
+
+    // A callback that names every view's action by its view's number.
+    std::unique_ptr<TyHvRecordingEvaluationCallback> namingCallback()
+    {
+        auto pCallback = std::make_unique<TyHvRecordingEvaluationCallback>(mTrace);
+        for (GraphView view : kGraphViews)
+            pCallback->name(mGraph[view].actionId, "view" + std::to_string(int(view)));
+        return pCallback;
+    }
+
     // Evaluates the view's action alone, as a network does, with the callback.
     void evaluate(GraphView view, TyDbAssocEvaluationCallback& callback)
     {
