@@ -1,6 +1,7 @@
 // The host with the module's registration pass, for the programs that link the module's code.
 #include "TyHvHost.h"
 
+#include "action/TyDbAssocViewRepActionEvaluationForTests.h"
 #include "imported/TyDbBrqVersion.h"
 #include "imported/TyHvViewEdgeLayerTable.h"
 #include "md/TyDbViewRepStandardUtil.h"
@@ -34,6 +35,7 @@ void resetModuleState()
     tyhvResetProjectedEntityHolderClassForTests();
     tybr::DVO::ResultReader::resetCurrentRecords();
     TyDbViewRepStandardUtil::resetViewRepStandardInfos();
+    tyhvResetActionEvaluationForTests();
 }
 
 }
