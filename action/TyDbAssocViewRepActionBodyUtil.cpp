@@ -206,7 +206,9 @@ TyDbObjectId TyDbAssocViewRepActionBodyUtil::parentViewRepId(const TyDbObjectId&
 {
     TyDbObjectId parentViewportId;
     {
-        TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody(viewRepActionBodyId(viewRepId), TyDb::kForRead);
+        // The body is used as it is open: its own evaluation, which holds it open for write, asks
+        // for its parent too.
+        accessTyDbObjectForRead<TyDbAssocViewRepActionBody> pBody(viewRepActionBodyId(viewRepId));
         if (pBody.openStatus() != Tyrn::eOk)
             return TyDbObjectId();
         parentViewportId = pBody->parentViewport();

@@ -83,7 +83,7 @@ public:
 
     // Every field zero except the rotation distance (1.0); no alignment until one is given.
     TyDbAssocViewRepActionBody();
-    // The drag-preview entities are released by the drag's clean-up, not here.
+    // A drag preview still held (a drag that never ended) goes with the body.
     ~TyDbAssocViewRepActionBody() override;
 
     // Makes the action and body of a new view through the factory, the arguments passed on in

@@ -9,6 +9,7 @@
 #include "module/TyHvApiHandshake.h"
 #include "output/TyDbViewRepBlockReferenceClasses.h"
 #include "output/TyHvResultReader.h"
+#include "sources/TyHvLumbraTransactionForTests.h"
 #include "viewutil/TyDbViewEditingStateForTests.h"
 #include "viewutil/TyDbViewRepLayersUnlockerForTests.h"
 #include "viewutil/TyDbViewRepUtilLumbraServiceHostForTests.h"
@@ -35,6 +36,7 @@ void resetModuleState()
     tyhvResetProjectedEntityHolderClassForTests();
     tybr::DVO::ResultReader::resetCurrentRecords();
     TyDbViewRepStandardUtil::resetViewRepStandardInfos();
+    tyhvResetLumbraTransactionCountsForTests();
     tyhvResetActionEvaluationForTests();
 }
 
