@@ -5,12 +5,12 @@
 // it.
 #include "action/TyDbAssocViewRepActionBody.h"
 
+#include "TyHvActionEvaluation.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocActionParam.h"
 #include "assoc/TyDbAssocDependency.h"
 #include "assoc/TyDbAssocObjectPointer.h"
-#include "border/TyDbImpViewBorder.h"
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbObjectPointer.h"
@@ -18,7 +18,6 @@
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyDbViewRepUtilCommand.h"
-#include "viewutil/TyDbViewRepUtilTransforms.h"
 #include "viewutil/TyDbViewRepUtilViewFollowing.h"
 
 #include <cmath>
@@ -31,20 +30,6 @@ constexpr const char16_t* kRotateCommand = u"ROTATE";
 bool isNear(double value, double target)
 {
     return std::fabs(value - target) < kTolerance;
-}
-
-bool isDragging(TyDbAssocDraggingState state)
-{
-    return state == kFirstSampleAssocDraggingState || state == kIntermediateSampleAssocDraggingState;
-}
-
-// What the drag has done so far to a border copy outside the database; nothing for a border of
-// the database.
-TyGeMatrix3d dragTransformOf(const TyDbViewBorder& border)
-{
-    if (border.database())
-        return TyGeMatrix3d::kIdentity;
-    return TyDbImpViewBorder::of(&border)->accumulatedTransform();
 }
 
 // The border's rotation as the evaluation sees it (a dragged copy's during a drag); 0 when it
@@ -261,11 +246,8 @@ bool TyDbAssocViewRepActionBody::computeFollowingMovement(TyDbAssocDraggingState
         type = TyDbImpViewRep::of(pView.object())->viewType();
         center = TyDbImpViewRep::of(pView.object())->center();
     }
-    TyGePoint3d followed = center;
-    followed.transformBy(TyDbViewRepUtil::paperSpaceToViewModelSpaceXform(mViewRepId));
-    followed.transformBy(
-        TyDbViewRepUtil::viewModelSpaceToPaperSpaceXform(TyDbAssocViewRepActionBodyUtil::parentViewRepId(mViewRepId)));
-    if (isDragging(state) && !carryThroughDrag(followed, center))
+    TyGePoint3d followed = TyDbViewRepUtil::projectViewCenterThroughParent(mViewRepId);
+    if (tyhvIsDraggingState(state) && !carryThroughDrag(followed, center))
         return false;
     const TyGePoint2d target(followed.x, followed.y);
     const TyGePoint2d current(center.x, center.y);
@@ -305,12 +287,12 @@ bool TyDbAssocViewRepActionBody::carryThroughDrag(TyGePoint3d& followed, TyGePoi
         TyDbAssocObjectPointer<TyDbViewBorder> pParentBorder(parentViewBorder(), TyDb::kForRead);
         if (pParentBorder.openStatus() != Tyrn::eOk)
             return false;
-        followed.transformBy(dragTransformOf(*pParentBorder.object()));
+        followed.transformBy(tyhvBorderDragTransform(*pParentBorder.object()));
     }
     TyDbAssocObjectPointer<TyDbViewBorder> pBorder(currentViewBorder(), TyDb::kForRead);
     if (pBorder.openStatus() != Tyrn::eOk)
         return false;
-    center.transformBy(dragTransformOf(*pBorder.object()));
+    center.transformBy(tyhvBorderDragTransform(*pBorder.object()));
     return true;
 }
 

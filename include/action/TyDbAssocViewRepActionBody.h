@@ -11,8 +11,8 @@
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector2d.h"
 #include "pal/TyString.h"
-#include "viewrep/TyDbViewRep.h"
 #include "rx/TyRxClass.h"
+#include "viewrep/TyDbViewRep.h"
 
 #include <cstdint>
 #include <optional>
