@@ -69,13 +69,25 @@ bool isHeldByItsOwner(TyDbObjectId actionId)
     return pNetwork.openStatus() == Tyrn::eOk && pNetwork->getActions().contains(actionId);
 }
 
+// The block an action was cloned into as its owner; null when its owner is no block.
+TyDbObjectId blockOwning(TyDbObjectId actionId)
+{
+    TyDbObjectPointer<TyDbAssocAction> pAction(actionId, TyDb::kForRead);
+    if (pAction.openStatus() != Tyrn::eOk || !isOfClass(pAction->ownerId(), TyDbBlockTableRecord::desc()))
+        return TyDbObjectId();
+    return pAction->ownerId();
+}
+
 // A cloned action that no network holds (its clone of an owner names the original's network,
-// which does not hold the clone) joins the network of the block holding its clones.
+// which does not hold the clone) joins the network of the block it was cloned into, or else of
+// the block holding the clones it depends on.
 void joinNetwork(TyDbObjectId actionId, const TyDbObjectIdArray& clones)
 {
     if (isHeldByItsOwner(actionId))
         return;
-    const TyDbObjectId blockId = blockHoldingClonesOf(actionId, clones);
+    TyDbObjectId blockId = blockOwning(actionId);
+    if (blockId.isNull())
+        blockId = blockHoldingClonesOf(actionId, clones);
     if (blockId.isNull())
         return;
     TyDbObjectPointer<TyDbAssocNetwork> pNetwork(TyDbAssocNetwork::getInstanceFromObject(blockId, true),
