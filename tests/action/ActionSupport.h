@@ -38,6 +38,10 @@ public:
     // The drag preview's block reference and alignment line, when made.
     static bool hasPreview(const TyDbAssocViewRepActionBody& body) { return body.mpTransientBlockRef != nullptr; }
     static bool hasAlignmentLine(const TyDbAssocViewRepActionBody& body) { return body.mpTransientLine != nullptr; }
+    static void followParentViewBorder(TyDbAssocViewRepActionBody& body, TyDbAssocDraggingState state)
+    {
+        body.updateCurrentViewBorderFromParentViewBorder(state);
+    }
 };
 
 // The objects of one view of the fixture.
