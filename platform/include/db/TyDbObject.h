@@ -182,6 +182,12 @@ public:
     virtual void erased(const TyDbObject* pObject, bool erasing);
     virtual void copied(const TyDbObject* pObject, const TyDbObject* pCopy);
 
+    // A copy outside any database: an object of the same class whose data is filed over through
+    // a copy filer; it has no owner, persistent reactors or extension dictionary, and keeps the
+    // extended data. Null when the class makes no object or the data does not file over. The
+    // caller owns the copy.
+    TyDbObject* clone() const;
+
     // The state behind the object, defined inside the database library only.
     struct Imp;
     Imp* imp() const { return mpImp; }
