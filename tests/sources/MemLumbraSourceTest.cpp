@@ -7,6 +7,7 @@
 #include "TyHvAllocationSweep.h"
 
 #include "db/TyDbDatabase.h"
+#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "pal/TyPal.h"
 #include "sources/TyDbViewRepModelSpaceViewMgr.h"
@@ -276,6 +277,22 @@ TEST_F(MemLumbraSource, LengthsAreCentimetresInEveryDrawingUnit)
         EXPECT_DOUBLE_EQ(maxPoint.x, c.maxX);
         EXPECT_EQ(pSnapshot->getBodyRecords()[0].getNormalNode(), TyGeVector3d(0, 0, 1));
     }
+}
+
+// Without a drawing named, the lengths follow the host's working drawing.
+TEST_F(MemLumbraSource, WithoutADrawingTheWorkingDrawingGivesTheUnits)
+{
+    writeDesign(designLine(5, "", 10, kGuid1) + "\n");
+    TyDbHostApplicationServices* pServices = tydbHostApplicationServices();
+    TyDbDatabase* pWorking = pServices->workingDatabase();
+    TyDbDatabase metric;
+    metric.setMeasurement(TyDb::kMetric);
+    pServices->setWorkingDatabase(&metric);
+    const Snapshot* pSnapshot = mpSource->getLumbraOccurrenceSnapshot(nullptr);
+    pServices->setWorkingDatabase(pWorking);
+    ASSERT_NE(pSnapshot, nullptr);
+    ASSERT_EQ(pSnapshot->getOccurrences().size(), 1u);
+    EXPECT_DOUBLE_EQ(pSnapshot->getOccurrences()[0].transform().entry[0][3], 100.0);
 }
 
 TEST_F(MemLumbraSource, AMissingFileGivesNoDesignAndIsNotOutOfDate)
