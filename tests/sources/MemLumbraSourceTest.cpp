@@ -4,7 +4,10 @@
 // their persistent source through the active one.
 #include "ModelSpaceTestSupport.h"
 
+#include "TyHvAllocationSweep.h"
+
 #include "db/TyDbDatabase.h"
+#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "pal/TyPal.h"
 #include "sources/TyDbViewRepModelSpaceViewMgr.h"
@@ -276,6 +279,22 @@ TEST_F(MemLumbraSource, LengthsAreCentimetresInEveryDrawingUnit)
     }
 }
 
+// Without a drawing named, the lengths follow the host's working drawing.
+TEST_F(MemLumbraSource, WithoutADrawingTheWorkingDrawingGivesTheUnits)
+{
+    writeDesign(designLine(5, "", 10, kGuid1) + "\n");
+    TyDbHostApplicationServices* pServices = tydbHostApplicationServices();
+    TyDbDatabase* pWorking = pServices->workingDatabase();
+    TyDbDatabase metric;
+    metric.setMeasurement(TyDb::kMetric);
+    pServices->setWorkingDatabase(&metric);
+    const Snapshot* pSnapshot = mpSource->getLumbraOccurrenceSnapshot(nullptr);
+    pServices->setWorkingDatabase(pWorking);
+    ASSERT_NE(pSnapshot, nullptr);
+    ASSERT_EQ(pSnapshot->getOccurrences().size(), 1u);
+    EXPECT_DOUBLE_EQ(pSnapshot->getOccurrences()[0].transform().entry[0][3], 100.0);
+}
+
 TEST_F(MemLumbraSource, AMissingFileGivesNoDesignAndIsNotOutOfDate)
 {
     EXPECT_EQ(mpSource->DesignInfoFileName(), tyFromPosixPath(mFolder) + u"\\design.txt");
@@ -407,6 +426,44 @@ TEST_F(MemLumbraSource, CloudDesignViewsShareTheSourceOfTheActiveDesign)
     TyDbObjectId other;
     ASSERT_EQ(createCloudSource(other), Tyrn::eOk);
     EXPECT_NE(other, sourceId);
+}
+
+// A read with any one allocation failing answers no design, or the whole design; a failed read
+// caches nothing, so the next read is whole.
+TEST_F(MemLumbraSource, AReadWithAFailingAllocationKeepsNothingOfIt)
+{
+    using TyHvAllocationSweep::Outcome;
+    using TyHvAllocationSweep::Source;
+    copyFixture("good.txt");
+    for (const Source source : TyHvAllocationSweep::kSources) {
+        SCOPED_TRACE(TyHvAllocationSweep::nameOf(source));
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = TyHvAllocationSweep::sweep(
+            source,
+            [&] {
+                mpSource->invalidateSnapshotCache();
+                mpSource->setSavedLumbraDesignLastUpdateTime(SYSTEMTIME{});
+            },
+            [&] {
+                return mpSource->getLumbraOccurrenceSnapshot(db()) ? Tyrn::eOk : Tyrn::eOutOfMemory;
+            },
+            [&](uint64_t n, const Outcome& outcome) {
+                SCOPED_TRACE(n);
+                if (!outcome.failed()) {
+                    EXPECT_EQ(mpSource->getLumbraOccurrenceSnapshot(db())->getOccurrences().size(), 3u);
+                    return;
+                }
+                SYSTEMTIME saved{};
+                mpSource->getSavedLumbraDesignLastUpdateTime(saved);
+                EXPECT_EQ(saved.wYear, 0);
+                const Snapshot* pRead = mpSource->getLumbraOccurrenceSnapshot(db());
+                ASSERT_NE(pRead, nullptr);
+                EXPECT_EQ(pRead->getOccurrences().size(), 3u);
+                EXPECT_EQ(pRead->getBodyRecords().size(), 3u);
+            });
+        EXPECT_GT(runs, 0u);
+        TyHvAllocationSweep::report("reading a design", source, runs, started);
+    }
 }
 
 }
