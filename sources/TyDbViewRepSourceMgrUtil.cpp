@@ -238,7 +238,8 @@ Tyrn::ErrorStatus TyDbViewRepSourceMgrUtil::createViewRepSource(TyDbViewRepInfo*
     const TyDbViewRep::SourceType kind = pInfo->sourceType();
     if (kind != TyDbViewRep::kBrontuleSource && kind != TyDbViewRep::kLumbraSource && kind != TyDbViewRep::kModelSpaceSource)
         return Tyrn::eNotApplicable;
-    if (kind == TyDbViewRep::kLumbraSource)
+    // Views of model space and of cloud designs are kept up to date by the drawing's view manager.
+    if (kind == TyDbViewRep::kLumbraSource || kind == TyDbViewRep::kModelSpaceSource)
         TyDbViewRepModelSpaceViewMgrMap::get()->getModelSpaceViewMgr(pDatabase, true, TyString());
     if (!parentId.isNull()) {
         sourceId = parentId;
