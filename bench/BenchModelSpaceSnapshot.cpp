@@ -7,8 +7,8 @@
 // - the dump after one reference moved (ten occurrences changed) on a current snapshot, beside a
 //   plain writing of every occurrence's path and transform into a file; aim at most 0.5 us per
 //   occurrence, flat;
-// - the second question of a current snapshot, answered from what the first one built, beside
-//   the first question, which walks.
+// - the second question whether a view is out of date on a current snapshot, which the cache
+//   answers, beside the first, which compares.
 // Module and baseline rounds are timed in turn, so the ratio holds whatever the machine's load.
 #include "BenchModuleHost.h"
 #include "BenchSupport.h"
@@ -17,6 +17,7 @@
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbDictionary.h"
 #include "db/TyDbObjectPointer.h"
 #include "pal/TyPal.h"
 #include "sources/TyDbViewRepModelSpaceViewMgr.h"
@@ -69,6 +70,17 @@ public:
     TyDbDatabase* db() const { return mpDatabase.get(); }
     TyDbViewRepModelSpaceViewMgr* manager() const { return mpManager; }
     TyString folder() const { return mpManager->getDirectoryEndsWithBackSlash(); }
+
+    // A view of all of model space, kept in the named-objects dictionary.
+    TyDbObjectId addView() const
+    {
+        TyDbObjectPointer<TyDbDictionary> pDictionary(mpDatabase->namedObjectsDictionaryId(), TyDb::kForWrite);
+        TyDbObjectPointer<TyDbViewRep> pView;
+        pView.create();
+        TyDbObjectId viewId;
+        pDictionary->setAt(u"BENCHVIEW", pView.object(), viewId);
+        return viewId;
+    }
 
     // Moves the middle reference of model space along x, back and forth from one call to the next.
     void moveOneReference()
@@ -243,23 +255,31 @@ void BM_DumpAfterMovingOneReference(benchmark::State& state)
     timings.report(state, occurrences);
 }
 
-// The question asked again of a current snapshot, against the first question after a change,
-// which rebuilds it: the ratio says how much of the walk the second one does (none, ideally).
-void BM_SecondSnapshotQuestion(benchmark::State& state)
+// Whether a view is out of date, asked twice of a current snapshot: the first question compares
+// the view's part of the snapshot with the stored one (the baseline), the second comes from what
+// the first left in the cache. The snapshot is rebuilt outside the timing.
+void BM_SecondDirtyQuestion(benchmark::State& state)
 {
     bench::startModuleHost();
     const int occurrences = int(state.range(0));
     AssemblyDrawing drawing(occurrences);
+    TyDbViewRepModelSpaceViewMgr* pManager = drawing.manager();
+    TyDbViewRepSourceMgrUtil::setModelSpaceViewSnapshot(drawing.db(), *pManager->getOccurrenceSnapshot());
+    const TyDbObjectId viewId = drawing.addView();
     Timings timings;
     for (auto _ : state) {
-        drawing.manager()->setSnapshotNeedUpdate(true);
+        pManager->clearMapViewRepObjId2Dirty();
         const bench::Round firstRound;
-        benchmark::DoNotOptimize(snapshotNow(drawing.manager()));
+        const bool first = pManager->isModelSpaceViewDirty(viewId, false);
         timings.baseline(firstRound);
         const bench::Round round;
-        benchmark::DoNotOptimize(snapshotNow(drawing.manager()));
+        const bool second = pManager->isModelSpaceViewDirty(viewId, false);
         timings.module(round);
         state.SetIterationTime(round.seconds());
+        if (first || second) {
+            state.SkipWithError("the view reads as out of date");
+            return;
+        }
     }
     timings.report(state, occurrences);
 }
@@ -273,6 +293,6 @@ void sizes(benchmark::internal::Benchmark* pBenchmark)
 
 BENCHMARK(BM_SnapshotWalk)->Apply(sizes);
 BENCHMARK(BM_DumpAfterMovingOneReference)->Apply(sizes);
-BENCHMARK(BM_SecondSnapshotQuestion)->Apply(sizes);
+BENCHMARK(BM_SecondDirtyQuestion)->Apply(sizes);
 
 BENCHMARK_MAIN();
