@@ -72,10 +72,9 @@ TEST_F(ActionEvaluation, AViewThatLostWhatItCannotLiveWithoutGoesAndOneThatLostI
         EXPECT_EQ(std::count(mTrace.begin(), mTrace.end(), erasedLine), c.erased ? 1 : 0);
         EXPECT_EQ(mGraph[c.view].actionId.isErased(), c.erased);
         EXPECT_EQ(mGraph[c.view].viewId.isErased(), c.erased);
-        if (c.loss != Loss::kParent) {
-            if (!c.erased)
-                EXPECT_EQ(flagsOf(c.view), flagsBefore);
-        } else if (!c.erased) {
+        if (c.loss != Loss::kParent && !c.erased) {
+            EXPECT_EQ(flagsOf(c.view), flagsBefore);
+        } else if (c.loss == Loss::kParent && !c.erased) {
             const uint32_t flags = flagsOf(c.view);
             EXPECT_EQ(flags & (Body::kNoAlignment | Body::kAlignmentBroken), Body::kNoAlignment);
             TyDbObjectPointer<Body> pBody(mGraph[c.view].bodyId, TyDb::kForRead);
@@ -84,8 +83,9 @@ TEST_F(ActionEvaluation, AViewThatLostWhatItCannotLiveWithoutGoesAndOneThatLostI
         }
         if (c.loss != Loss::kParent) {
             TyDbObjectPointer<Body> pBase(mGraph[kBase].bodyId, TyDb::kForRead);
-            if (pBase.openStatus() == Tyrn::eOk)
+            if (pBase.openStatus() == Tyrn::eOk) {
                 EXPECT_EQ(pBase->paramsAtName(Body::kViewSymbolParamName).length(), 1);
+            }
         }
     }
 }
