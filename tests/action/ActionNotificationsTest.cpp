@@ -46,15 +46,20 @@ TEST_F(ActionEvaluation, AMovedAndTurnedViewReportsTheMoveThenTheRotationOnce)
     evaluate(kBase, callback);
     const std::vector<TyHvRecordingEventReactor::Call> calls(mEvents.calls().begin() + long(mEventsSeen),
                                                              mEvents.calls().end());
-    const std::vector<std::string> expected = {"onViewAlignmentChanged", "onViewRepMoved", "onViewRepRotated"};
+    // Turning the base view's border breaks the alignment of both projected views to it.
+    const std::vector<std::string> expected = {"onViewAlignmentChanged", "onViewAlignmentChanged", "onViewRepMoved",
+                                               "onViewRepRotated"};
     EXPECT_EQ(operationsOf(calls), expected);
+    TyDbObjectIdArray realigned;
     for (const TyHvRecordingEventReactor::Call& call : calls) {
-        const TyDbObjectId expectedView = call.operation == "onViewAlignmentChanged" ? mGraph[kTop].viewId
-                                                                                      : mGraph[kBase].viewId;
-        if (call.operation != "updateViewScale") {
-            EXPECT_EQ(call.ids.at(0), expectedView) << call.operation;
+        if (call.operation == "onViewAlignmentChanged") {
+            realigned.append(call.ids.at(0));
+        } else if (call.operation != "updateViewScale") {
+            EXPECT_EQ(call.ids.at(0), mGraph[kBase].viewId) << call.operation;
         }
     }
+    EXPECT_TRUE(realigned.contains(mGraph[kTop].viewId));
+    EXPECT_TRUE(realigned.contains(mGraph[kLeft].viewId));
     EXPECT_EQ(flagsOf(kTop) & Body::kAlignmentChangeToReport, 0u);
     newEvents();
     evaluate(kBase, callback);

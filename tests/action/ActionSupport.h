@@ -44,6 +44,10 @@ public:
     {
         body.transformAssocEntities(state, ids);
     }
+    static void followParentViewBorder(TyDbAssocViewRepActionBody& body, TyDbAssocDraggingState state)
+    {
+        body.updateCurrentViewBorderFromParentViewBorder(state);
+    }
 };
 
 // The objects of one view of the fixture.
