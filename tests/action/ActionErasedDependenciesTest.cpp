@@ -90,4 +90,49 @@ TEST_F(ActionEvaluation, AViewThatLostWhatItCannotLiveWithoutGoesAndOneThatLostI
     }
 }
 
+// A parameter that lost its object goes; a lost label leaves the label hidden for good. The
+// parameters that decide the view's fate, and the hatch manager, which mends its own hatches,
+// stay.
+TEST_F(ActionEvaluation, AParameterThatLostItsObjectGoesAndALostLabelStaysHidden)
+{
+    struct Case {
+        const char16_t* name;
+        bool removed;
+        bool labelHidden;
+    };
+    const Case cases[] = {
+        {Body::kViewLabelParamName, true, true},
+        {u"OtherParamName", true, false},
+        {Body::kHatchManagerParamName, false, false},
+        {Body::kViewRepParamName, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << TyString(c.name).utf8());
+        remake();
+        TyDbObjectId paramId;
+        {
+            TyDbObjectPointer<Body> pBody(mGraph[kTop].bodyId, TyDb::kForRead);
+            paramId = pBody->paramAtName(c.name);
+        }
+        if (paramId.isNull()) {
+            addReadParam(kTop, c.name, addToSheet(new TyDbLine));
+            TyDbObjectPointer<Body> pBody(mGraph[kTop].bodyId, TyDb::kForRead);
+            paramId = pBody->paramAtName(c.name);
+        }
+        {
+            TyDbObjectPointer<TyDbAssocActionParam> pParam(paramId, TyDb::kForWrite);
+            ASSERT_EQ(pParam->setStatus(kErasedAssocStatus, false), Tyrn::eOk);
+        }
+        const uint32_t flagsBefore = flagsOf(kTop);
+        TyHvRecordingEvaluationCallback callback(mTrace);
+        evaluate(kTop, callback);
+        EXPECT_FALSE(mGraph[kTop].actionId.isErased());
+        EXPECT_EQ(paramId.isErased(), c.removed);
+        TyDbObjectPointer<Body> pBody(mGraph[kTop].bodyId, TyDb::kForRead);
+        EXPECT_EQ(pBody->paramAtName(c.name).isNull(), c.removed);
+        EXPECT_EQ(pBody->isShowLabelOverriden(), c.labelHidden);
+        EXPECT_EQ(flagsOf(kTop) & ~Body::kShowLabelOverride, flagsBefore & ~Body::kShowLabelOverride);
+    }
+}
+
 }
