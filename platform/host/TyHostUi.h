@@ -1,6 +1,7 @@
 #pragma once
 // The scenario's stand-in of the user-interface module, TyHostUi.pmod, as tyhost reaches it: by
 // its file name through the host's module loading, and by the names of its exported C functions.
+#include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
 
 #include <cstdint>
@@ -66,5 +67,19 @@ using UpdatePlateView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t v
 // Edits the base view's record to the display style (0 to 3) and hands it to the module.
 inline constexpr const char* kEditBaseViewStyle = "tyHostUiEditBaseViewStyle";
 using EditBaseViewStyle = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t style);
+
+// Where a plate view stands, for the steps that move it as a user does: its border, the border's
+// centre on the sheet and whether the view is aligned to its parent.
+struct ViewPlacement {
+    TyDbObjectId borderId;
+    double x = 0.0;
+    double y = 0.0;
+    bool aligned = false;
+};
+
+// Reads the plate view's placement; eNotApplicable when the layout has no such view.
+inline constexpr const char* kReadPlateViewPlacement = "tyHostUiReadPlateViewPlacement";
+using ReadPlateViewPlacement = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t view,
+                                                     ViewPlacement* pPlacement);
 
 }
