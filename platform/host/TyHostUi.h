@@ -1,6 +1,7 @@
 #pragma once
 // The scenario's stand-in of the user-interface module, TyHostUi.pmod, as tyhost reaches it: by
 // its file name through the host's module loading, and by the names of its exported C functions.
+#include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
 
 #include <cstdint>
@@ -118,5 +119,18 @@ using DumpModelSpace = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, Occurrence
 // the dump, and stores the snapshot it was regenerated from.
 inline constexpr const char* kUpdateModelSpaceView = "tyHostUiUpdateModelSpaceView";
 using UpdateModelSpaceView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, const char16_t* resultPath);
+// Where a plate view stands, for the steps that move it as a user does: its border, the border's
+// centre on the sheet and whether the view is aligned to its parent.
+struct ViewPlacement {
+    TyDbObjectId borderId;
+    double x = 0.0;
+    double y = 0.0;
+    bool aligned = false;
+};
+
+// Reads the plate view's placement; eNotApplicable when the layout has no such view.
+inline constexpr const char* kReadPlateViewPlacement = "tyHostUiReadPlateViewPlacement";
+using ReadPlateViewPlacement = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t view,
+                                                     ViewPlacement* pPlacement);
 
 }
