@@ -33,6 +33,8 @@
 #include "sources/TyDbViewRepModelSpaceViewSelSet.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
+#include "symbols/TyDbViewSymbol.h"
+#include "symbols/TyGripViewSymbolAppData.h"
 #include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepCutDefinition.h"
@@ -157,10 +159,12 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewRepSourceMgr::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
+    {RowCondition::kAlways, TyDbViewSymbol::rxInit},
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
     {RowCondition::kAlways, TyRxSketchManager::rxInit},
+    {RowCondition::kAlways, TyGripViewSymbolAppData::rxInit},
     {RowCondition::kAlways, TyDbRedirectionsStream::rxInit},
     {RowCondition::kAlways, buildClassTree},
     {RowCondition::kAlways, switchOverrulingOn},
@@ -204,9 +208,11 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImageExclusiveViewportPE>},
+    {RowCondition::kAlways, deleteClass<TyDbViewSymbol>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepCutDefinition>},
+    {RowCondition::kAlways, deleteClass<TyGripViewSymbolAppData>},
     {RowCondition::kAlways, deleteClass<TyDbRedirectionsStream>},
     {RowCondition::kAlways, removeHalvornObjService},
 };
