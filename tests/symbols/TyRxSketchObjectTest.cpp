@@ -465,3 +465,36 @@ TEST_F(SketchObjects, MovingASketchMovesItsEntitiesAndItsGroupsWorkPlane)
     EXPECT_TRUE(workPlane().pointOnPlane().isEqualTo(parallel.pointOnPlane()));
     EXPECT_TRUE(workPlane().isParallelTo(parallel));
 }
+
+TEST_F(SketchObjects, TextFilingDemandsItsGroupsInOrder)
+{
+    struct Case {
+        const char* what;
+        TyRxSketchObject* pSketch;
+        std::vector<int> groups;   // 70: a 16-bit integer, 330: an id
+        Tyrn::ErrorStatus expected;
+        int leftFor;               // the group the reader pushed back
+    };
+    const Case cases[] = {
+        {"free sketch: an id where the tag is due", mFree, {330}, Tyrn::eBadDxfSequence, 330},
+        {"section sketch: a tag where the symbol is due", mSection, {70, 70}, Tyrn::eBadDxfSequence, 70},
+        {"section sketch: only two of its ids", mSection, {70, 330, 330, 70}, Tyrn::eBadDxfSequence, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint16_t tagBefore = c.pSketch->sketchTag();
+        TyDbMemoryDxfFiler filer(mpDatabase.get());
+        for (const int group : c.groups) {
+            if (group == 70)
+                filer.writeInt16(70, 42);
+            else
+                filer.writeObjectId(330, mViewId);
+        }
+        filer.rewind();
+        EXPECT_EQ(c.pSketch->dxfInFields(&filer, 1), c.expected);
+        EXPECT_EQ(c.pSketch->sketchTag(), tagBefore) << "nothing is stored from a record read in part";
+        resbuf next{};
+        ASSERT_EQ(filer.readItem(&next), Tyrn::eOk);
+        EXPECT_EQ(next.restype, c.leftFor);
+    }
+}
