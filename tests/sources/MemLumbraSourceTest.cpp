@@ -10,6 +10,7 @@
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "pal/TyPal.h"
+#include "rx/TyRxClass.h"
 #include "sources/TyDbViewRepModelSpaceViewMgr.h"
 #include "sources/TyDbViewRepModelSpaceViewMgrMap.h"
 #include "sources/TyDbViewRepSource.h"
@@ -18,6 +19,7 @@
 #include "viewrep/TyDbViewRepInfo.h"
 
 #include <chrono>
+#include <set>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -463,6 +465,58 @@ TEST_F(MemLumbraSource, AReadWithAFailingAllocationKeepsNothingOfIt)
             });
         EXPECT_GT(runs, 0u);
         TyHvAllocationSweep::report("reading a design", source, runs, started);
+    }
+}
+
+// The classes of the drawing's objects that are not erased, each as often as it occurs.
+std::multiset<std::string> liveClassesOf(TyDbDatabase& database)
+{
+    std::multiset<std::string> classes;
+    for (uint64_t handle = 1; handle < database.handseed().value(); ++handle) {
+        TyDbObjectId id;
+        if (database.getTyDbObjectId(id, false, TyDbHandle(handle)) != Tyrn::eOk || id.isErased())
+            continue;
+        TyDbObjectPointer<TyDbObject> pObject(id, TyDb::kForRead);
+        if (pObject.openStatus() == Tyrn::eOk)
+            classes.insert(TyString(pObject->isA()->name()).utf8());
+    }
+    return classes;
+}
+
+// The round-trip sections written before every save are taken out on reading: opening and saving
+// again and again neither piles them up nor grows the file.
+TEST_F(MemLumbraSource, OpeningAndSavingAgainKeepsTheDrawingAsItWas)
+{
+    copyFixture("good.txt");
+    mpManager->setActiveLumbraSource(mpSource);
+    TyDbObjectId sourceId;
+    ASSERT_EQ(createCloudSource(sourceId), Tyrn::eOk);
+    ASSERT_EQ(TyDbViewRepSourceMgrUtil::setLumbraViewSnapshot(sourceId, *mpSource->getLumbraOccurrenceSnapshot(db())),
+              Tyrn::eOk);
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "text" : "binary");
+        const std::string extension = asText ? ".dxt" : ".tyd";
+        TyDbDatabase* pCurrent = db();
+        std::vector<std::unique_ptr<TyDbDatabase>> opened;
+        std::vector<uintmax_t> sizes;
+        std::vector<std::multiset<std::string>> classes;
+        for (int round = 0; round < 3; ++round) {
+            const std::string file = mFolder + "/round" + std::to_string(round) + extension;
+            const TyString path = tyFromPosixPath(file);
+            ASSERT_EQ(asText ? pCurrent->dxfOut(path.kwszPtr()) : pCurrent->saveAs(path.kwszPtr()), Tyrn::eOk);
+            sizes.push_back(std::filesystem::file_size(file));
+            opened.push_back(std::make_unique<TyDbDatabase>(false));
+            pCurrent = opened.back().get();
+            ASSERT_EQ(asText ? pCurrent->dxfIn(path.kwszPtr()) : pCurrent->readDwgFile(path.kwszPtr()), Tyrn::eOk);
+            classes.push_back(liveClassesOf(*pCurrent));
+        }
+        EXPECT_EQ(classes[1], classes[0]);
+        EXPECT_EQ(classes[2], classes[0]);
+        EXPECT_EQ(classes[0].count("TyDbXrecord"), 0u);
+        if (!asText) {
+            EXPECT_EQ(sizes[1], sizes[0]);
+            EXPECT_EQ(sizes[2], sizes[0]);
+        }
     }
 }
 
