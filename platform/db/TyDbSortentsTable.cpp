@@ -1,6 +1,7 @@
 #include "db/TyDbSortentsTable.h"
 
 #include "TyDbCurveFiling.h"
+#include "TyDbFiledOwnedIds.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbObjectPointer.h"
@@ -366,8 +367,11 @@ Tyrn::ErrorStatus TyDbSortentsTable::dwgOutFields(TyDbDwgFiler* pFiler) const
         return es;
     tydbDwgOutClassVersion(pFiler);
     pFiler->writeSoftPointerId(TyDbSoftPointerId(mpImp->mBlockId));
-    pFiler->writeInt32(int32_t(mpImp->mEntries.size()));
+    const auto idOf = [](const SortEntry& entry) { return entry.mEntityId; };
+    pFiler->writeInt32(int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntries, idOf)));
     for (const SortEntry& entry : mpImp->mEntries) {
+        if (!tydbFilesOwnedId(pFiler->filerType(), entry.mEntityId))
+            continue;
         pFiler->writeSoftPointerId(TyDbSoftPointerId(entry.mEntityId));
         pFiler->writeHandle(entry.mSortHandle);
     }
@@ -408,8 +412,11 @@ Tyrn::ErrorStatus TyDbSortentsTable::dxfOutFields(TyDbDxfFiler* pFiler) const
         return es;
     tydbDxfOutClassVersion(pFiler, u"TyDbSortentsTable");
     pFiler->writeObjectId(kBlockGroup, mpImp->mBlockId);
-    pFiler->writeInt32(kCountGroup, int32_t(mpImp->mEntries.size()));
+    const auto idOf = [](const SortEntry& entry) { return entry.mEntityId; };
+    pFiler->writeInt32(kCountGroup, int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntries, idOf)));
     for (const SortEntry& entry : mpImp->mEntries) {
+        if (!tydbFilesOwnedId(pFiler->filerType(), entry.mEntityId))
+            continue;
         pFiler->writeObjectId(kEntityGroup, entry.mEntityId);
         pFiler->writeHandle(kSortHandleGroup, entry.mSortHandle);
     }

@@ -182,6 +182,29 @@ TEST_F(SortentsTest, TheOrderIsFiledAndReadBackInBothForms)
     }
 }
 
+// A drawing file holds no erased object: the order saved lists the entities left, and an erased
+// one does not come back as an entry naming nothing.
+TEST_F(SortentsTest, ASavedOrderLeavesErasedEntitiesOut)
+{
+    ASSERT_EQ(reorder({3, 2, 0}), Tyrn::eOk);
+    {
+        TyDbObjectPointer<TyDbPoint> pPoint(mIds[2], TyDb::kForWrite);
+        ASSERT_EQ(pPoint->erase(), Tyrn::eOk);
+    }
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "text" : "binary");
+        const TyString path = pathOf(asText ? "erased.tdx" : "erased.tyd");
+        ASSERT_EQ(asText ? db()->dxfOut(path) : db()->saveAs(path), Tyrn::eOk);
+        TyDbDatabase reopened(false, true);
+        ASSERT_EQ(asText ? reopened.dxfIn(path) : reopened.readDwgFile(path), Tyrn::eOk);
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(reopened.blockTableId(), TyDb::kForRead);
+        TyDbObjectId modelSpaceId;
+        ASSERT_EQ(pBlocks->getAt(kTyDbModelSpace, modelSpaceId), Tyrn::eOk);
+        pBlocks.close();
+        EXPECT_EQ(drawOrder(modelSpaceId), (std::vector<int>{3, 1, 0, 4}));
+    }
+}
+
 TEST_F(SortentsTest, UndoPutsTheEarlierOrderBack)
 {
     ASSERT_EQ(reorder({1, 0}), Tyrn::eOk);
