@@ -293,6 +293,7 @@ void sizes(benchmark::internal::Benchmark* pBenchmark)
 
 BENCHMARK(BM_SnapshotWalk)->Apply(sizes);
 BENCHMARK(BM_DumpAfterMovingOneReference)->Apply(sizes);
-BENCHMARK(BM_SecondDirtyQuestion)->Apply(sizes);
+// The cached answer takes too little time for the manual timing to end the runs: a fixed number.
+BENCHMARK(BM_SecondDirtyQuestion)->Apply(sizes)->Iterations(50);
 
 BENCHMARK_MAIN();
