@@ -77,8 +77,8 @@ struct Seed {
     const char* name;
     unsigned content;
     // Kept among the findings (FOLDER/../findings) while its drawing still fails the targets'
-    // round trip: the round-trip sections written before every save are taken out on reading and
-    // stay behind as erased objects, so that every open and save adds a set and moves the handles.
+    // round trip: the round-trip sections written before every save are taken out on reading, so
+    // that every open and save makes them anew under new handles.
     bool finding = false;
 };
 

@@ -14,7 +14,9 @@
 #include "pal/TyPal.h"
 #include "TyHvCaseFolder.h"
 #include "TyHvEditingModuleStandIn.h"
+#include "db/TyDbCommandLine.h"
 #include "db/TyDbHatch.h"
+#include "module/TyHvResourceLibrary.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbMText.h"
 #include "rx/TyRxDictionary.h"
@@ -279,6 +281,41 @@ TEST_F(ActionEvaluation, AChangedDependencyOfAViewWhoseBorderIsErasedIsOnlyMarke
     }
     EXPECT_EQ(dirtyFlagsOf(kTop), 0u);
     EXPECT_EQ(dependencyStatus(dependencyId), kIsUpToDateAssocStatus);
+}
+
+// Turning a view's own border breaks its alignment; the user reads why on the command line at
+// the evaluation that is not a drag sample, never during the samples.
+TEST_F(ActionEvaluation, AnAlignmentBrokenByTurningTheBorderIsReportedOnTheCommandLineOutsideDragSamples)
+{
+    ASSERT_TRUE(TyHvResourceLibrary::load());
+    const TyString message = tyhvLoadResourceString(Body::kAlignmentBrokenByRotationMessage);
+    ASSERT_FALSE(message.isEmpty());
+    struct Case {
+        TyDbAssocDraggingState state;
+        bool printed;
+    };
+    const Case cases[] = {
+        {kNotDraggingAssocDraggingState, true},
+        {kFirstSampleAssocDraggingState, false},
+        {kIntermediateSampleAssocDraggingState, false},
+        {kLastSampleAssocDraggingState, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        remake();
+        const TyGePoint2d center = borderCenter(mGraph[kTop].borderId);
+        ASSERT_EQ(transformBorder(mGraph[kTop].borderId,
+                                  TyGeMatrix3d::rotation(0.3, TyGeVector3d::kZAxis, TyGePoint3d(center.x, center.y, 0))),
+                  Tyrn::eOk);
+        tydbClearCommandLineText();
+        TyHvRecordingEvaluationCallback callback(mTrace);
+        callback.answerDraggingState(c.state);
+        evaluate(kTop, callback);
+        EXPECT_EQ(tydbCommandLineText(), c.printed ? message : TyString());
+        TyDbObjectPointer<Body> pBody(mGraph[kTop].bodyId, TyDb::kForRead);
+        EXPECT_FALSE(pBody->isAligned());
+    }
+    TyHvResourceLibrary::release();
 }
 
 }
