@@ -209,7 +209,7 @@ TEST_F(SketchObjects, DeletingASectionSketchErasesItsEntitiesGroupAndSymbolButAn
         const uint16_t tag = pSketch->sketchTag();
         const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}, {10, 10}}, false);
         const TyDbObjectId construction = addLine(pSketch, 5);
-        const TyDbObjectId symbol = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+        const TyDbObjectId symbol = addSymbol();
         const TyDbObjectId other = addLine(mFree, 6);
         pSketch->setSymbolObjId(symbol);
         pSketch->setDefinitionEntityId(definition);
@@ -253,7 +253,7 @@ TEST_F(SketchObjects, AFreeSketchStaysVisibleAndASymbolSketchHandsItsDefinitionL
         pLayer->close();
     }
     const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}}, false);
-    const TyDbObjectId symbol = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+    const TyDbObjectId symbol = addSymbol();
     mSection->setSymbolObjId(symbol);
     mSection->setDefinitionEntityId(definition);
     const TyDbObjectId sectionLine = addLine(mSection, 1);
@@ -295,7 +295,7 @@ void moveSecondVertex(const TyDbObjectId& polylineId)
 TEST_F(SketchObjects, AFileTakesTheCopyAfreshAndAnUndoRecordBringsTheFiledOneBack)
 {
     const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}, {10, 10}}, false);
-    const TyDbObjectId symbol = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+    const TyDbObjectId symbol = addSymbol();
     mSection->setSymbolObjId(symbol);
     mSection->setChildViewId(mViewId);
     mSection->setDefinitionEntityId(definition);
@@ -411,7 +411,7 @@ TEST_F(SketchObjects, AFiledCopyOfAClassThatCannotBeMadeFailsTheReadAndChangesNo
 TEST_F(SketchObjects, ADeletionUndoneBringsTheSketchBackWithItsFiledCopy)
 {
     const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}, {10, 10}}, false);
-    const TyDbObjectId symbol = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+    const TyDbObjectId symbol = addSymbol();
     mSection->setSymbolObjId(symbol);
     mSection->setDefinitionEntityId(definition);
     moveSecondVertex(definition);
@@ -508,7 +508,7 @@ TEST_F(SketchObjects, TextFilingDemandsItsGroupsInOrder)
 TEST_F(SketchObjects, AReopenedDrawingHoldsTheSketchesWithCopiesTakenFromItsEntities)
 {
     const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}, {10, 10}}, false);
-    const TyDbObjectId symbol = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+    const TyDbObjectId symbol = addSymbol();
     mSection->setSymbolObjId(symbol);
     mSection->setDefinitionEntityId(definition);
     const TyDbObjectId freeLine = addLine(mFree);

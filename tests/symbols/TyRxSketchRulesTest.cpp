@@ -59,7 +59,7 @@ protected:
         TyHvSketchTest::SetUp();
         if (HasFatalFailure())
             return;
-        mSymbolId = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+        mSymbolId = addSymbol();
     }
 
     // A new sketch of class T defining the symbol stand-in with a polyline of the shape.
