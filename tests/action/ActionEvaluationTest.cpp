@@ -4,6 +4,7 @@
 #include "ActionGraphTest.h"
 
 #include "action/TyDbAssocViewRepActionBody.h"
+#include "action/TyDbAssocViewRepActionEvaluationForTests.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocManager.h"
 #include "db/TyDbDatabase.h"
@@ -316,6 +317,36 @@ TEST_F(ActionEvaluation, AnAlignmentBrokenByTurningTheBorderIsReportedOnTheComma
         EXPECT_FALSE(pBody->isAligned());
     }
     TyHvResourceLibrary::release();
+}
+
+// Labels are fields, so evaluation loads the field-evaluation module when its service is missing,
+// unless the product is one that goes without field evaluation.
+TEST_F(ActionEvaluation, EvaluationLoadsTheFieldEvaluationModuleUnlessTheProductGoesWithoutIt)
+{
+    TyHvCaseFolder folder;
+    folder.copySibling("TyFdEval.emod");
+    TyModuleSearchPath::addFolder(folder.path().string());
+    struct Case {
+        int32_t productCode;
+        bool loaded;
+    };
+    for (const Case& c : {Case{4, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.productCode);
+        tyhvResetActionEvaluationForTests();
+        tydbHostApplicationServices()->setProductCode(c.productCode);
+        TyHvRecordingEvaluationCallback callback(mTrace);
+        evaluate(kBase, callback);
+        EXPECT_EQ(tyrxAppIsLoaded(u"TyFdEval.emod"), c.loaded);
+        EXPECT_EQ(tyrxServiceIsRegistered(u"TyrnFieldEval"), c.loaded);
+    }
+    // The product is asked once: a later change of its code changes nothing.
+    tydbHostApplicationServices()->setProductCode(4);
+    ASSERT_TRUE(tyrxUnloadModule(u"TyFdEval.emod"));
+    TyHvRecordingEvaluationCallback callback(mTrace);
+    evaluate(kBase, callback);
+    EXPECT_TRUE(tyrxAppIsLoaded(u"TyFdEval.emod"));
+    EXPECT_TRUE(tyrxUnloadModule(u"TyFdEval.emod"));
+    tydbHostApplicationServices()->setProductCode(0);
 }
 
 }
