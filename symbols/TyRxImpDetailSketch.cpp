@@ -337,9 +337,9 @@ Tyrn::ErrorStatus TyRxImpDetailSketch::getSubentIdsAtPoint(const TyGePoint3d& po
         if (pProtocol->getEdgeVertexSubentities(pEntity, candidate, start, end, others) != Tyrn::eOk)
             continue;
         TyArray<TyDbSubentId> listed;
-        for (const TyDbSubentId& end_ : {start, end}) {
-            if (end_.type() != TyDb::kNullSubentType)
-                listed.append(end_);
+        for (const TyDbSubentId& bound : {start, end}) {
+            if (bound.type() != TyDb::kNullSubentType)
+                listed.append(bound);
         }
         listed.append(others);
         TyGeCurve3d* pEdgeCurve = nullptr;

@@ -15,7 +15,6 @@
 class TyDbDwgFiler;
 class TyDbDxfFiler;
 class TyDbEntity;
-class TyDbPolyline;
 class TyGeCurve3d;
 class TyGeMatrix3d;
 class TyGePlane;

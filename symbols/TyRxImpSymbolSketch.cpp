@@ -12,6 +12,7 @@
 #include "ge/TyGeMatrix3d.h"
 #include "pal/TyString.h"
 #include "rx/TyRxClass.h"
+#include "symbols/TyDbViewSymbol.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyHvRecordReading.h"
@@ -130,7 +131,7 @@ void TyRxImpSymbolSketch::cleanUp(bool undoing)
     mpLastEvaluated.reset();
     if (undoing || !mSymbolId.isValid() || mSymbolId.isErased())
         return;
-    TyDbObjectPointer<TyDbEntity> pSymbol(mSymbolId, TyDb::kForWrite, true);
+    TyDbObjectPointer<TyDbViewSymbol> pSymbol(mSymbolId, TyDb::kForWrite, true);
     if (pSymbol.openStatus() == Tyrn::eOk && !pSymbol->isErased())
         pSymbol->erase(true);
 }

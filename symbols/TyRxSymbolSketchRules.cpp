@@ -3,11 +3,11 @@
 
 #include "assoc/TyDbAssocPersSubentIdPE.h"
 #include "db/TyDbPolyline.h"
-#include "ge/TyGeCompositeCurve3d.h"
+#include "ge/TyGeCurve3d.h"
+#include "md/TyDbDezirOzoSymbolDrawContext.h"
 #include "ge/TyGeTol.h"
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -33,18 +33,14 @@ bool vertexDiffers(const TyDbPolyline& a, const TyDbPolyline& b, unsigned int i,
 
 void tyhvAppendSegmentCurves(const TyDbPolyline& polyline, TyArray<TyGeCurve3d*>& curves)
 {
-    if (polyline.numVerts() < 2)
-        return;
-    TyGeCurve3d* pWhole = nullptr;
-    if (polyline.getGeCurve(pWhole) != Tyrn::eOk)
-        return;
-    // The polyline's own curve holds one curve per segment, in segment order.
-    const std::unique_ptr<TyGeCurve3d> pOwned(pWhole);
-    const TyArray<TyGeCurve3d*>& segments = static_cast<const TyGeCompositeCurve3d*>(pWhole)->curveList();
-    const int count = std::min(segments.length(), int(polyline.numVerts()) - 1);
-    for (int i = 0; i < count; ++i) {
-        if (segments[i])
-            curves.append(static_cast<TyGeCurve3d*>(segments[i]->copy()));
+    for (unsigned int i = 0; i + 1 < polyline.numVerts(); ++i) {
+        TyGePoint3d start, end;
+        double bulge = 0.0;
+        if (polyline.getPointAt(i, start) != Tyrn::eOk || polyline.getPointAt(i + 1, end) != Tyrn::eOk ||
+            polyline.getBulgeAt(i, bulge) != Tyrn::eOk)
+            continue;
+        if (TyGeCurve3d* pCurve = TyDbDezirOzoSymbolDrawContext::getCurve(start, end, bulge))
+            curves.append(pCurve);
     }
 }
 

@@ -10,13 +10,47 @@
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPolyline.h"
 #include "db/TyResbuf.h"
+#include "rx/TyRxClass.h"
+#include "symbols/TyDbImpViewSymbol.h"
+#include "symbols/TyDbViewSymbol.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepHelper.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
+// The least view symbol: the sketch tests need a symbol to erase and to take a layer, nothing
+// it draws or defines.
+class TyHvImpSketchTestSymbol : public TyDbImpViewSymbol {
+public:
+    using TyDbImpViewSymbol::TyDbImpViewSymbol;
+    Tyrn::ErrorStatus updateDefinition() override { return Tyrn::eOk; }
+    Tyrn::ErrorStatus setSymbolGeometry(const TyArray<TyDbObject*>&) override { return Tyrn::eOk; }
+    using TyDbImpViewSymbol::setSymbolGeometry;
+    Tyrn::ErrorStatus getIdentifier(TyString& identifier) const override
+    {
+        identifier = u"A";
+        return Tyrn::eOk;
+    }
+    Tyrn::ErrorStatus setIdentifier(const TyString&) override { return Tyrn::eOk; }
+    bool subWorldDraw(TyGiWorldDraw*) override { return true; }
+    void subSetDatabaseDefaults(TyDbDatabase*) override {}
+    Tyrn::ErrorStatus subGetClassID(GUID&) const override { return Tyrn::eNotApplicable; }
+    Tyrn::ErrorStatus getSymbolCurves(TyArray<TyGeCurve3d*>&) const override { return Tyrn::eOk; }
+    Tyrn::ErrorStatus createDefinition(TyRxSymbolSketch*) override { return Tyrn::eOk; }
+};
+
+class TyHvSketchTestSymbol : public TyDbViewSymbol {
+public:
+    TYRX_DECLARE_MEMBERS(TyHvSketchTestSymbol);
+    TyHvSketchTestSymbol() : TyDbViewSymbol(new TyHvImpSketchTestSymbol(this)) {}
+};
+
+TYRX_DXF_DEFINE_MEMBERS(TyHvSketchTestSymbol, TyDbViewSymbol, 33, 427, 0, u"TYSKETCHTESTSYMBOL", u"TyDezirOzoObj")
+
 void TyHvSketchTest::SetUp()
 {
     TyHvHost::start();
+    TyHvSketchTestSymbol::rxInit();
+    tyrxBuildClassHierarchy();
     mpDatabase = std::make_unique<TyDbDatabase>();
     ASSERT_EQ(TyHvPlateSheet::prepare(*mpDatabase, mSheet), Tyrn::eOk);
     TyHalvornEventReactorMgr::setHalvornEventReactor(&mEvents);
@@ -77,6 +111,11 @@ TyDbObjectId TyHvSketchTest::addPolyline(const std::vector<TyGePoint2d>& points,
         pPolyline->addVertexAt(unsigned(i), points[i], i < bulges.size() ? bulges[i] : 0.0);
     pPolyline->setClosed(closed);
     return addToSketchBlock(pPolyline);
+}
+
+TyDbObjectId TyHvSketchTest::addSymbol() const
+{
+    return addToLayout(new TyHvSketchTestSymbol);
 }
 
 int TyHvSketchTest::markOf(const TyDbObjectId& entityId) const

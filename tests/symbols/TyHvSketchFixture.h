@@ -32,6 +32,8 @@ protected:
     // the segments starting at them (0 where none is given).
     TyDbObjectId addPolyline(const std::vector<TyGePoint2d>& points, bool closed,
                              const std::vector<double>& bulges = {}) const;
+    // A view symbol of the test's own on Layout1, one that draws and files nothing of its own.
+    TyDbObjectId addSymbol() const;
     // The entity's sketch mark: its tag, or -1 without one.
     int markOf(const TyDbObjectId& entityId) const;
 

@@ -3,6 +3,8 @@
 // with the last-evaluated copy of its definition.
 #include "TyHvSketchFixture.h"
 
+#include "TyHvCaseFolder.h"
+
 #include "assoc/TyDbAssoc2dConstraintGroup.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbLayerTable.h"
@@ -15,10 +17,12 @@
 #include "db/TyResbuf.h"
 #include "ge/TyGeMatrix3d.h"
 #include "ge/TyGePlane.h"
+#include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
 #include "symbols/TyRxImpSketchManager.h"
 #include "symbols/TyRxImpSketchObject.h"
 #include "symbols/TyRxSketchClasses.h"
+#include "viewrep/TyDbViewRep.h"
 
 #include <algorithm>
 #include <memory>
@@ -205,7 +209,7 @@ TEST_F(SketchObjects, DeletingASectionSketchErasesItsEntitiesGroupAndSymbolButAn
         const uint16_t tag = pSketch->sketchTag();
         const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}, {10, 10}}, false);
         const TyDbObjectId construction = addLine(pSketch, 5);
-        const TyDbObjectId symbol = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+        const TyDbObjectId symbol = addSymbol();
         const TyDbObjectId other = addLine(mFree, 6);
         pSketch->setSymbolObjId(symbol);
         pSketch->setDefinitionEntityId(definition);
@@ -249,7 +253,7 @@ TEST_F(SketchObjects, AFreeSketchStaysVisibleAndASymbolSketchHandsItsDefinitionL
         pLayer->close();
     }
     const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}}, false);
-    const TyDbObjectId symbol = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+    const TyDbObjectId symbol = addSymbol();
     mSection->setSymbolObjId(symbol);
     mSection->setDefinitionEntityId(definition);
     const TyDbObjectId sectionLine = addLine(mSection, 1);
@@ -291,7 +295,7 @@ void moveSecondVertex(const TyDbObjectId& polylineId)
 TEST_F(SketchObjects, AFileTakesTheCopyAfreshAndAnUndoRecordBringsTheFiledOneBack)
 {
     const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}, {10, 10}}, false);
-    const TyDbObjectId symbol = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+    const TyDbObjectId symbol = addSymbol();
     mSection->setSymbolObjId(symbol);
     mSection->setChildViewId(mViewId);
     mSection->setDefinitionEntityId(definition);
@@ -407,7 +411,7 @@ TEST_F(SketchObjects, AFiledCopyOfAClassThatCannotBeMadeFailsTheReadAndChangesNo
 TEST_F(SketchObjects, ADeletionUndoneBringsTheSketchBackWithItsFiledCopy)
 {
     const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}, {10, 10}}, false);
-    const TyDbObjectId symbol = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+    const TyDbObjectId symbol = addSymbol();
     mSection->setSymbolObjId(symbol);
     mSection->setDefinitionEntityId(definition);
     moveSecondVertex(definition);
@@ -496,5 +500,54 @@ TEST_F(SketchObjects, TextFilingDemandsItsGroupsInOrder)
         resbuf next{};
         ASSERT_EQ(filer.readItem(&next), Tyrn::eOk);
         EXPECT_EQ(next.restype, c.leftFor);
+    }
+}
+
+// A drawing saved and opened again holds the view's sketches, each of its class and tag with its
+// ids, and a symbol sketch compares its definition with a copy taken from the file's entity.
+TEST_F(SketchObjects, AReopenedDrawingHoldsTheSketchesWithCopiesTakenFromItsEntities)
+{
+    const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}, {10, 10}}, false);
+    const TyDbObjectId symbol = addSymbol();
+    mSection->setSymbolObjId(symbol);
+    mSection->setDefinitionEntityId(definition);
+    const TyDbObjectId freeLine = addLine(mFree);
+    moveSecondVertex(definition);
+    ASSERT_TRUE(mSection->isDefinitionDifferentWithLastEvaluated());
+    TyHvCaseFolder folder;
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "text" : "binary");
+        const TyString path = tyFromPosixPath((folder.path() / (asText ? "sketches.dxt" : "sketches.tyd")).string());
+        TyDbDatabase reopened(false);
+        if (asText) {
+            ASSERT_EQ(mpDatabase->dxfOut(path.kwszPtr()), Tyrn::eOk);
+            ASSERT_EQ(reopened.dxfIn(path.kwszPtr()), Tyrn::eOk);
+        } else {
+            ASSERT_EQ(mpDatabase->saveAs(path.kwszPtr()), Tyrn::eOk);
+            ASSERT_EQ(reopened.readDwgFile(path.kwszPtr()), Tyrn::eOk);
+        }
+        const auto idIn = [&](const TyDbObjectId& original) {
+            TyDbObjectId id;
+            EXPECT_EQ(reopened.getTyDbObjectId(id, false, original.handle()), Tyrn::eOk);
+            return id;
+        };
+        TyDbObjectPointer<TyDbViewRep> pView(idIn(mViewId), TyDb::kForRead);
+        ASSERT_EQ(pView.openStatus(), Tyrn::eOk);
+        TyRxSketchManager& reopenedManager = *pView->getSketchManager();
+        pView.close();
+        const TyRxSectionSketch* pSection =
+            TyRxSectionSketch::cast(reopenedManager.getSketchFromTag(mSection->sketchTag()));
+        const TyRxFreeSketch* pFree = TyRxFreeSketch::cast(reopenedManager.getSketchFromTag(mFree->sketchTag()));
+        ASSERT_NE(pSection, nullptr);
+        ASSERT_NE(pFree, nullptr);
+        EXPECT_EQ(pSection->symbolObjId(), idIn(symbol));
+        EXPECT_EQ(pSection->definitionEntityId(), idIn(definition));
+        EXPECT_FALSE(pSection->isDefinitionDifferentWithLastEvaluated()) << "the copy is the file's definition";
+        {
+            TyDbObjectPointer<TyDbPolyline> pDefinition(idIn(definition), TyDb::kForWrite);
+            pDefinition->setPointAt(2, TyGePoint2d(30, 30));
+        }
+        EXPECT_TRUE(pSection->isDefinitionDifferentWithLastEvaluated()) << "there is a copy to differ from";
+        EXPECT_TRUE(pFree->hasEntity(idIn(freeLine)));
     }
 }

@@ -12,8 +12,11 @@
 #include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeCurve3d.h"
 #include "ge/TyGeLinearEnt3d.h"
+#include "ge/TyGeMatrix3d.h"
 #include "symbols/TyRxImpSketchObject.h"
 #include "symbols/TyRxSketchClasses.h"
+#include "viewrep/TyDbImpViewRep.h"
+#include "viewrep/TyDbViewRep.h"
 
 #include <cmath>
 #include <memory>
@@ -56,7 +59,7 @@ protected:
         TyHvSketchTest::SetUp();
         if (HasFatalFailure())
             return;
-        mSymbolId = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+        mSymbolId = addSymbol();
     }
 
     // A new sketch of class T defining the symbol stand-in with a polyline of the shape.
@@ -401,4 +404,35 @@ TEST_F(SketchRules, DetailCurvesAndSubEntitiesOfRectanglesAndCircles)
         EXPECT_TRUE(foundEdge == c.edge);
         EXPECT_TRUE(foundOther == TyDbSubentId()) << "detail sketches never name another vertex";
     }
+}
+
+TEST_F(SketchRules, ExportedCurvesLieInTheViewBlocksSpaceAndAFreeSketchHasNone)
+{
+    TyRxSectionSketch* pSketch = sketchOf<TyRxSectionSketch>({{{0, 0}, {10, 0}, {10, 10}}});
+    TyGeMatrix3d toViewBlock;
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(mViewId, TyDb::kForRead);
+        ASSERT_EQ(TyDbImpViewRep::of(pView)->sketchModelSpaceToViewModelSpaceXform(toViewBlock), Tyrn::eOk);
+    }
+    ASSERT_FALSE(toViewBlock.isEqualTo(TyGeMatrix3d())) << "the two spaces differ, so the move shows";
+    TyArray<TyGeCurve3d*> curves;
+    ASSERT_EQ(pSketch->exportGeometry(curves), Tyrn::eOk);
+    ASSERT_EQ(curves.length(), 2);
+    TyGePoint3d start;
+    ASSERT_TRUE(curves[0]->hasStartPoint(start));
+    EXPECT_TRUE(start.isEqualTo(TyGePoint3d(0, 0, 0).transformBy(toViewBlock)));
+    deleteCurves(curves);
+
+    TyRxFreeSketch* pFree = manager().create<TyRxFreeSketch>();
+    EXPECT_EQ(pFree->getGeometry(curves), Tyrn::eNotImplementedYet);
+    EXPECT_EQ(pFree->exportGeometry(curves), Tyrn::eNotImplementedYet);
+    EXPECT_EQ(pFree->restoreEntity(), Tyrn::eNotImplementedYet);
+    EXPECT_EQ(pFree->validate(), TyRxSketchObject::kSketchValid);
+    EXPECT_TRUE(pFree->repair());
+    EXPECT_TRUE(curves.isEmpty());
+
+    TyRxSectionSketch* pBare = manager().create<TyRxSectionSketch>();
+    EXPECT_EQ(pBare->exportGeometry(curves), Tyrn::eMissingCompanion);
+    EXPECT_EQ(pBare->restoreEntity(), Tyrn::eMissingCompanion);
+    EXPECT_EQ(pBare->updateLastEvaluatedDefintionEntity(), Tyrn::eNullBlockName);
 }
