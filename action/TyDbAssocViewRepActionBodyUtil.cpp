@@ -85,14 +85,16 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::viewRepIdsOnLayout(const TyDbO
     const TyDbObjectId networkId = TyDbAssocNetwork::getInstanceFromObject(layoutBlockId, false, true, TyString());
     if (networkId.isNull())
         return Tyrn::eMissingCompanion;
-    TyDbObjectPointer<TyDbAssocNetwork> pNetwork(networkId, TyDb::kForRead);
+    // The network and a body are used as they are open: an evaluation of the network holds them
+    // open for write while its actions look for their parents.
+    accessTyDbObjectForRead<TyDbAssocNetwork> pNetwork(networkId);
     if (pNetwork.openStatus() != Tyrn::eOk)
         return pNetwork.openStatus();
     for (const TyDbObjectId& actionId : pNetwork->getActions()) {
         const TyDbObjectId bodyId = tyhvBodyOfAction(actionId);
         if (!tyhvIsViewActionBody(bodyId))
             continue;
-        TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody(bodyId, TyDb::kForRead);
+        accessTyDbObjectForRead<TyDbAssocViewRepActionBody> pBody(bodyId);
         if (pBody.openStatus() == Tyrn::eOk)
             viewRepIds.append(pBody->viewRepId());
     }
@@ -206,7 +208,9 @@ TyDbObjectId TyDbAssocViewRepActionBodyUtil::parentViewRepId(const TyDbObjectId&
 {
     TyDbObjectId parentViewportId;
     {
-        TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody(viewRepActionBodyId(viewRepId), TyDb::kForRead);
+        // The body is used as it is open: its own evaluation, which holds it open for write, asks
+        // for its parent too.
+        accessTyDbObjectForRead<TyDbAssocViewRepActionBody> pBody(viewRepActionBodyId(viewRepId));
         if (pBody.openStatus() != Tyrn::eOk)
             return TyDbObjectId();
         parentViewportId = pBody->parentViewport();

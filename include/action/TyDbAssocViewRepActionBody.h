@@ -3,17 +3,25 @@
 // alignment and label state, and reaches the view's border, parent, label, symbols, style, cut
 // definitions and hatch manager through named action parameters.
 #include "TyHvExport.h"
+#include "assoc/TyDbAssocEvaluationCallback.h"
 #include "assoc/TyDbAssocParamBasedActionBody.h"
 #include "border/TyDbViewProp.h"
+#include "ge/TyGeMatrix3d.h"
+#include "ge/TyGePoint2d.h"
+#include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector2d.h"
 #include "pal/TyString.h"
 #include "rx/TyRxClass.h"
+#include "viewrep/TyDbViewRep.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+class TyDbAssocDependency;
 class TyDbBlockReference;
+class TyDbDatabase;
+class TyDbIdMapping;
 class TyDbLine;
 class TyDbViewRepImage;
 
@@ -75,7 +83,7 @@ public:
 
     // Every field zero except the rotation distance (1.0); no alignment until one is given.
     TyDbAssocViewRepActionBody();
-    // The drag-preview entities are released by the drag's clean-up, not here.
+    // A drag preview still held (a drag that never ended) goes with the body.
     ~TyDbAssocViewRepActionBody() override;
 
     // Makes the action and body of a new view through the factory, the arguments passed on in
@@ -143,7 +151,8 @@ public:
     bool breakAlignment();
     void repairAlignment();
     // Given once when the view is made: aligned along the angle (a view below or left of its
-    // parent stores the same angle as one above or right of it), or not aligned.
+    // parent stores the same angle as one above or right of it), or not aligned; an angle that
+    // is not finite gives no line to align on, so the view is not aligned.
     void updateConstraintType(bool aligned, double angle);
     // Reports a pending alignment change to the events interface, when one is installed.
     void notifyAlignmentChange();
@@ -164,16 +173,51 @@ public:
     Tyrn::ErrorStatus getShowHatch(bool& show) const;
     Tyrn::ErrorStatus setShowHatch(bool show, bool secondFlag);
 
+    // Symbols: takes the symbol's parameter off the action; always eOk.
+    Tyrn::ErrorStatus removeViewSymbolParam(const TyDbObjectId& symbolId);
+
     // Cloning of views: cloning a view tells the events interface only while the top of this
     // process-wide stack is true; an empty stack counts as false.
     static std::vector<bool> msEnableDeepCloneStack;
     static bool isDeepCloneEnabled();
+
+    // Deep cloning of views. The host's clone operations are bracketed by these (sibling modules
+    // call them): each operation pushes its own entry, saying whether views may be cloned in it,
+    // and pops it at its end; an insert pops at the insert's end instead. A pop with nothing
+    // pushed is ignored.
+    static void onBeginDeepClone(TyDbDatabase* pDatabase, TyDbIdMapping& idMap);
+    static void onEndDeepClone(TyDbIdMapping& idMap);
+    static void onEndInsert(TyDbDatabase* pDatabase);
+    static void onAbortDeepClone(TyDbIdMapping& idMap);
+    static bool isInDeepClone();
+    // Replaces the innermost operation's entry; nothing when no clone is in progress.
+    static void enableDeepClone(bool enable);
+    // While set, the clean-up of a clone made with view cloning off leaves a cloned viewport.
+    static void skipViewportDeepCloneErase(bool skip);
+    static bool mSkipViewportDeepCloneErase;
+    // With view cloning on, a cloned viewport brings its whole action along; with it off,
+    // whatever part of a view was cloned is erased again after the clone.
+    Tyrn::ErrorStatus addMoreObjectsToDeepCloneOverride(TyDbIdMapping& idMap, TyDbObjectIdArray& ids) const override;
+    Tyrn::ErrorStatus postProcessAfterDeepCloneOverride(TyDbIdMapping& idMap) override;
 
     // The drag preview drawn with the border while it is dragged: made (with the alignment line
     // when asked), brought up to date (answers whether it is shown) and released.
     void createTransientEnts(bool withLine);
     bool processTransientsForViewBorder(bool force, bool unused);
     void cleanupTransientEnts();
+
+    // Evaluation: each changed dependency is recorded as dirty bits, then the view's border,
+    // scale, symbols, viewports, notifications, hatches and label are brought in line, in that
+    // order, and the action is marked up to date.
+    void evaluateOverride() override;
+    Tyrn::ErrorStatus evaluateDependencyOverride(TyDbAssocDependency* pDependency) override;
+    // Releases the drag preview at the end or abort of a drag; always eOk.
+    Tyrn::ErrorStatus dragStatusOverride(TyDb::DragStat status) override;
+
+    // The message printed when rotating a view's border broke its alignment.
+    static constexpr int kAlignmentBrokenByRotationMessage = 510;
+    // The error reported to the evaluation callback for an action that erases itself.
+    static constexpr int kViewActionErasedError = 20095;
 
     // The round-trip section of a detail view's flags: eNotApplicable when nothing is written
     // (flags exactly kNoAlignment, the view not a detail view or not openable) and when there is
@@ -223,6 +267,81 @@ private:
     void eraseViewAndUnusedSource();
     bool IsParentViewErased() const;
 
+    // Evaluation steps.
+    // Clears the dirty bits and marks the action up to date, telling its network.
+    void finishUpToDate();
+    // Whether the evaluation has nothing to update: another document's database, a maximized
+    // viewport, or the suspended application outside a drag.
+    bool isEvaluationToFinishAtOnce(TyDbAssocDraggingState state) const;
+    // The steps between the unlocking of the view-edge layers and their relocking.
+    void updateViewFromDependencies(TyDbAssocDraggingState state);
+    bool isCurrentBorderInDragging() const;
+    bool processTransientEntsForDragging(TyDbAssocDraggingState state);
+    void transformAssocEntities(TyDbAssocDraggingState state, const TyDbObjectIdArray& entityIds);
+    // What a changed dependency on an object of each kind records.
+    void hatchChanged(const TyDbObjectId& hatchId);
+    void labelTextChanged(const TyDbObjectId& mtextId);
+    void viewStyleChanged(const TyDbObjectId& styleId);
+    void viewSymbolChanged(const TyDbObjectId& symbolId);
+    // The section view style that governs the view's hatches, the action's own style taken
+    // over when the view holding the governing style is this view; null without one.
+    TyDbObjectId governingSectionStyle();
+
+    // Erased and broken dependencies.
+    bool processErasedOrBrokenDependencies();
+    void processErasedOrBrokenParameters();
+    bool canEraseMe() const;
+    // Marks the action erased, reporting it to the evaluation callback, and takes this view's
+    // defining symbol off the parent's action.
+    void markErased();
+    void removeErasedParameter(const TyDbObjectId& paramId, const TyString& name, const TyDbObjectId& symbolId);
+
+    // Deep cloning with view cloning off: what got cloned of the view goes again.
+    Tyrn::ErrorStatus eraseClonedAction(const TyDbObjectId& bodyCloneId);
+    Tyrn::ErrorStatus eraseClonedParts(TyDbIdMapping& idMap) const;
+
+    // Following the parent view.
+    bool isChildViewFollowAlignment() const;
+    static bool isRotateCommand();
+    void breakAlignmentIfViewIsRotated(bool& broken);
+    void updateCurrentViewBorderFromParentViewBorder(TyDbAssocDraggingState state);
+    // The steps of following: whether a drag sample lets the view follow (and what the user's
+    // drag of the view's own border did to its alignment), the start of a rotation, the movement
+    // that puts the view where its parent and alignment want it, and applying it.
+    bool followsDuringDrag(TyDbAssocDraggingState state);
+    bool isOwnBorderDraggedByUser() const;
+    bool keepsAlignmentAfterOwnDrag(TyDbAssocDraggingState state);
+    bool regainsAlignmentAfterOwnDrag(TyDbAssocDraggingState state, TyDbViewRep::ViewType type);
+    void recordRotationStart();
+    void followParentViewBorder(TyDbAssocDraggingState state);
+    bool computeFollowingMovement(TyDbAssocDraggingState state, TyDbViewRep::ViewType& type,
+                                  TyGeMatrix3d& movement) const;
+    bool carryThroughDrag(TyGePoint3d& followed, TyGePoint3d& center) const;
+    TyGePoint2d pointOnSectionNormal(const TyGePoint2d& target, const TyGePoint2d& current) const;
+    void turnWithParent(const TyGePoint3d& pivot, TyGeMatrix3d& movement) const;
+    void turnDetailWithParent(TyGeMatrix3d& movement) const;
+    void moveBorder(const TyGeMatrix3d& movement) const;
+    void moveHatches(const TyGeMatrix3d& movement) const;
+
+    // Notifications, scale and section hatches.
+    void notifyViewRepChanges();
+    bool updateViewScaleImmediately();
+    void updateImageViewportFromModelViewport();
+    Tyrn::ErrorStatus updateHatches();
+    // Puts the view's block reference and image on the border's layer.
+    void moveViewEntitiesToBorderLayer() const;
+
+    // Symbols and label, kept in step by evaluation.
+    void updateViewSymbols(TyDbAssocDraggingState state);
+    void processTransientDetailSymbol();
+    void updateParentDetailSymbol();
+    void symbolsChangedImmediately();
+    bool isSymbolChangedDirectly(const TyDbObjectId& symbolId);
+    void updateViewLabel(TyDbAssocDraggingState state, bool borderDragged);
+
+    // The nesting of evaluations that share one unlocking of the view-edge layers.
+    static uint32_t msLayerUnlockNesting;
+
     Tyrn::ErrorStatus addSingleDependencyParam(const TyDbObjectId& targetId, const TyString& name, bool readDependency,
                                                bool writeDependency, int& paramIndex);
     Tyrn::ErrorStatus addParentViewParam(const TyDbObjectId& parentViewRepId);
@@ -241,3 +360,7 @@ private:
     double mRotateStartParentAngle = 0.0;
     double mRotateCenterDistance = 1.0;
 };
+
+// The same as TyDbAssocViewRepActionBody::skipViewportDeepCloneErase, for sibling modules that look
+// it up by name.
+extern "C" TYHV_EXPORT void setViewRepActionBodyDeepCloneViewportEraseSkip(bool skip);
