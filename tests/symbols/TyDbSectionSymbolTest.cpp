@@ -13,6 +13,7 @@
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbPolyline.h"
 #include "ge/TyGeMatrix3d.h"
 #include "md/TyDbDezirOzoSymbolDrawContext.h"
 #include "md/TyDbSectionViewStyle.h"
@@ -20,6 +21,8 @@
 #include "symbols/TyDbImpSectionSymbol.h"
 #include "symbols/TyDbSectionSymbol.h"
 #include "symbols/TyGripViewSymbolAppData.h"
+#include "symbols/TyRxSketchClasses.h"
+#include "symbols/TyRxSketchManager.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +325,86 @@ TEST_F(SectionSymbolTest, ASectionStyleIsGivenToSectionSymbolsInsideADocumentLoc
     EXPECT_EQ(application.mUpdates, 2);
     tyapDocManager()->removeDocument(mpDatabase.get());
     tydbHostApplicationServices()->setInternalApplicationInterface(nullptr);
+}
+
+}
+
+namespace {
+
+// Frees the grip records of a query.
+struct GripRecords {
+    TyDbGripDataPtrArray mGrips;
+    ~GripRecords()
+    {
+        for (TyDbGripData* pGrip : mGrips)
+            delete pGrip;
+    }
+};
+
+TEST_F(SectionSymbolTest, GripsStandForPointsMidpointsAndTheEndLabels)
+{
+    tyrxRegisterHalvornUiService();
+    struct Grip {
+        uint32_t kind;
+        uint32_t index;
+        uint16_t flags;
+        bool operator==(const Grip&) const = default;
+    };
+    struct Case {
+        const char* name;
+        TyGePoint3dArray points;
+        std::vector<Grip> grips;
+    };
+    // Flag bit 1 says the direction can flip; bit 0 that a point may be removed (three points).
+    const Case cases[] = {
+        {"two points", {{0, 0, 0}, {40, 0, 0}}, {{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {3, 0, 2}, {3, 1, 2}}},
+        {"three points", {{0, 0, 0}, {40, 0, 0}, {60, 30, 0}},
+         {{0, 0, 3}, {1, 0, 2}, {0, 1, 3}, {1, 1, 2}, {0, 2, 3}, {3, 0, 2}, {3, 2, 2}}},
+        {"a half section has no last label grip", {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}},
+         {{0, 0, 3}, {1, 0, 2}, {0, 1, 3}, {1, 1, 2}, {0, 2, 3}, {3, 0, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TyDbSectionSymbol> pSymbol = makeSymbol(c.points);
+        GripRecords records;
+        ASSERT_EQ(pSymbol->getGripPoints(records.mGrips, 1.0, 4, TyGeVector3d::kZAxis, 0), Tyrn::eOk);
+        std::vector<Grip> grips;
+        for (const TyDbGripData* pGrip : records.mGrips) {
+            const auto* pData = static_cast<const TyGripViewSymbolAppData*>(pGrip->appData());
+            grips.push_back({pData->mKind, pData->mIndex, pData->mFlags});
+        }
+        EXPECT_EQ(grips, c.grips);
+        pSymbol->gripStatus(TyDb::kGripsToBeDeleted);
+    }
+    tyrxRemoveHalvornUiService();
+    std::unique_ptr<TyDbSectionSymbol> pSymbol = makeSymbol({{0, 0, 0}, {40, 0, 0}});
+    GripRecords none;
+    ASSERT_EQ(pSymbol->getGripPoints(none.mGrips, 1.0, 4, TyGeVector3d::kZAxis, 0), Tyrn::eOk);
+    EXPECT_TRUE(none.mGrips.isEmpty());
+}
+
+TEST_F(SectionSymbolTest, TheDefinitionIsAnInvisiblePolylineOfTheSketchBlock)
+{
+    std::unique_ptr<TyDbSectionSymbol> pSymbol = makeSymbol({{0, 0, 0}, {40, 0, 0}, {60, 30, 0}});
+    pSymbol->setSectionPointAt(1, {40, 0, 0}, 0.5);
+    TyRxSectionSketch* pSketch = manager().create<TyRxSectionSketch>();
+    ASSERT_NE(pSketch, nullptr);
+    ASSERT_EQ(pSymbol->createDefinition(pSketch), Tyrn::eOk);
+    EXPECT_EQ(pSymbol->imp()->sketchTag(), pSketch->sketchTag());
+    {
+        TyDbObjectPointer<TyDbPolyline> pDefinition(pSketch->definitionEntityId(), TyDb::kForRead);
+        ASSERT_EQ(pDefinition.openStatus(), Tyrn::eOk);
+        EXPECT_EQ(pDefinition->ownerId(), sketchBlockId());
+        EXPECT_EQ(pDefinition->visibility(), TyDb::kInvisible);
+        ASSERT_EQ(pDefinition->numVerts(), 3u);
+        double bulge = 0.0;
+        pDefinition->getBulgeAt(1, bulge);
+        EXPECT_DOUBLE_EQ(bulge, 0.5);
+        // A definition that cannot be opened for write cannot be brought up to date.
+        EXPECT_EQ(pSymbol->updateDefinition(), Tyrn::eNullObjectPointer);
+    }
+    // Nor can one without the symbol evaluation callback.
+    EXPECT_EQ(pSymbol->updateDefinition(), Tyrn::eNoGeometry);
 }
 
 }
