@@ -33,9 +33,10 @@
 #include "sources/TyDbViewRepModelSpaceViewSelSet.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
-#include "symbols/TyRxSketchClasses.h"
+#include "symbols/TyDbSectionSymbol.h"
 #include "symbols/TyDbViewSymbol.h"
 #include "symbols/TyGripViewSymbolAppData.h"
+#include "symbols/TyRxSketchClasses.h"
 #include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepCutDefinition.h"
@@ -161,6 +162,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewSymbol::rxInit},
+    {RowCondition::kAlways, TyDbSectionSymbol::rxInit},
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
@@ -220,6 +222,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImageExclusiveViewportPE>},
+    {RowCondition::kAlways, deleteClass<TyDbSectionSymbol>},
     {RowCondition::kAlways, deleteClass<TyDbViewSymbol>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},

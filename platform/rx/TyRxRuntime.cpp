@@ -1,6 +1,8 @@
 // The start of the run-time class system and the system registry it fills.
 #include "TyRxRuntime.h"
 
+#include "rx/TyDbMultiModesGripPE.h"
+#include "rx/TyHalvornUiService.h"
 #include "rx/TyRxAttribute.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxDictionary.h"
@@ -79,6 +81,8 @@ void tyrxRegisterHostClasses()
     TyRxEventReactor::rxInit();
     TyRxOverrule::rxInit();
     TyRxQueryXOverrule::rxInit();
+    TyDbMultiModesGripPE::rxInit();
+    TyHalvornUiService::rxInit();
 }
 
 void tyrxInitRuntime()
