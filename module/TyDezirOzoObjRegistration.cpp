@@ -33,6 +33,7 @@
 #include "sources/TyDbViewRepModelSpaceViewSelSet.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
+#include "symbols/TyRxSketchClasses.h"
 #include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepCutDefinition.h"
@@ -161,6 +162,12 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
     {RowCondition::kAlways, TyRxSketchManager::rxInit},
+    // The sketch classes a view's sketch manager makes.
+    {RowCondition::kAlways, TyRxSketchObject::rxInit},
+    {RowCondition::kAlways, TyRxFreeSketch::rxInit},
+    {RowCondition::kAlways, TyRxSymbolSketch::rxInit},
+    {RowCondition::kAlways, TyRxSectionSketch::rxInit},
+    {RowCondition::kAlways, TyRxDetailSketch::rxInit},
     {RowCondition::kAlways, TyDbRedirectionsStream::rxInit},
     {RowCondition::kAlways, buildClassTree},
     {RowCondition::kAlways, switchOverrulingOn},
@@ -174,6 +181,11 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, detachViewImageExclusiveViewportPE},
     {RowCondition::kAlways, detachViewBlockReferenceExclusiveViewportPE},
     {RowCondition::kAlways, deleteClass<TyRxSketchManager>},
+    {RowCondition::kAlways, deleteClass<TyRxDetailSketch>},
+    {RowCondition::kAlways, deleteClass<TyRxSectionSketch>},
+    {RowCondition::kAlways, deleteClass<TyRxSymbolSketch>},
+    {RowCondition::kAlways, deleteClass<TyRxFreeSketch>},
+    {RowCondition::kAlways, deleteClass<TyRxSketchObject>},
     {RowCondition::kAlways, deleteClass<TyDbViewRep>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewRepActionBody>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewBorderActionParam>},
