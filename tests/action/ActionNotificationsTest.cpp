@@ -51,10 +51,13 @@ TEST_F(ActionEvaluation, AMovedAndTurnedViewReportsTheMoveThenTheRotationOnce)
     EXPECT_EQ(operationsOf(calls), expected);
     TyDbObjectIdArray realigned;
     for (const TyHvRecordingEventReactor::Call& call : calls) {
-        if (call.operation == "onViewAlignmentChanged")
+        if (call.operation == "onViewAlignmentChanged") {
             realigned.append(call.ids.at(0));
-        else if (call.operation != "updateViewScale")
+            continue;
+        }
+        if (call.operation != "updateViewScale") {
             EXPECT_EQ(call.ids.at(0), mGraph[kBase].viewId) << call.operation;
+        }
     }
     EXPECT_TRUE(realigned.contains(mGraph[kTop].viewId));
     EXPECT_TRUE(realigned.contains(mGraph[kLeft].viewId));
