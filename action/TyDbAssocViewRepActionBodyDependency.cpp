@@ -2,6 +2,7 @@
 // the view: dirty bits, and the changed hatches, labels and styles the hatch evaluation notes.
 #include "action/TyDbAssocViewRepActionBody.h"
 
+#include "TyHvActionEvaluation.h"
 #include "action/TyDbAssocViewBorderActionParam.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "assoc/TyDbAssocDependency.h"
@@ -19,8 +20,6 @@
 #include "viewutil/TyDbViewRepUtilCommand.h"
 
 namespace {
-
-constexpr const char16_t* kViewSymbolClassName = u"TyDbViewSymbol";
 
 // Commands during which a label's text changes by the system's own doing, not the user's.
 bool isLabelRewritingCommand(const TyString& command)
@@ -66,7 +65,7 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::evaluateDependencyOverride(TyDbAss
             viewStyleChanged(objectId);
         else if (isOfClass(pClass, TyDbViewBorder::desc()) && isWriteEnabled())
             setDirtyFlag(kViewBorderDirty);
-        else if (isOfClass(pClass, tyrxFindTyRxClass(kViewSymbolClassName)))
+        else if (tyhvIsViewSymbolClass(pClass))
             viewSymbolChanged(objectId);
     }
     return pDependency->setStatus(kIsUpToDateAssocStatus, false);

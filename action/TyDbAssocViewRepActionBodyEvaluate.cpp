@@ -3,6 +3,7 @@
 #include "action/TyDbAssocViewRepActionBody.h"
 #include "action/TyDbAssocViewRepActionEvaluationForTests.h"
 
+#include "TyHvActionEvaluation.h"
 #include "assoc/TyDbAssocAction.h"
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbCommandLine.h"
@@ -33,11 +34,6 @@ constexpr const char16_t* kMaximizedViewportVariable = u"VPMAXIMIZEDSTATE";
 
 // Asked of the host once per process: a product without field evaluation never loads it.
 std::optional<bool> msFieldEvaluationForbidden;
-
-bool isDragging(TyDbAssocDraggingState state)
-{
-    return state == kFirstSampleAssocDraggingState || state == kIntermediateSampleAssocDraggingState;
-}
 
 // Labels are fields: the field-evaluation module is to be there before the label is updated.
 void loadFieldEvaluation()
@@ -71,6 +67,7 @@ uint32_t TyDbAssocViewRepActionBody::msLayerUnlockNesting = 0;
 void tyhvResetActionEvaluationForTests()
 {
     msFieldEvaluationForbidden.reset();
+    TyDbViewBorder::sViewBoderOffset = 0.0;
 }
 
 void TyDbAssocViewRepActionBody::finishUpToDate()
@@ -100,25 +97,33 @@ void TyDbAssocViewRepActionBody::evaluateOverride()
     // The action is being erased: its status says so, and nothing else is to change.
     if (processErasedOrBrokenDependencies())
         return;
-    // Nested evaluations share the outermost one's unlocking of the view-edge layers.
-    std::unique_ptr<TyDbViewRepLayersUnlocker> pUnlocker;
-    if (msLayerUnlockNesting == 0)
-        pUnlocker = std::make_unique<TyDbViewRepLayersUnlocker>(database());
-    ++msLayerUnlockNesting;
+    // Nested evaluations share the outermost one's unlocking of the view-edge layers, which
+    // relocks them when it ends, however it ends.
+    struct Nesting {
+        std::unique_ptr<TyDbViewRepLayersUnlocker> pUnlocker;
+        explicit Nesting(TyDbDatabase* pDatabase)
+        {
+            if (msLayerUnlockNesting == 0)
+                pUnlocker = std::make_unique<TyDbViewRepLayersUnlocker>(pDatabase);
+            ++msLayerUnlockNesting;
+        }
+        ~Nesting() { --msLayerUnlockNesting; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+    } nesting(database());
     updateViewFromDependencies(state);
     finishUpToDate();
-    --msLayerUnlockNesting;
 }
 
 void TyDbAssocViewRepActionBody::updateViewFromDependencies(TyDbAssocDraggingState state)
 {
     bool broken = false;
     breakAlignmentIfViewIsRotated(broken);
-    if (!isDragging(state))
+    if (!tyhvIsDraggingState(state))
         updateViewScaleImmediately();
     updateCurrentViewBorderFromParentViewBorder(state);
     updateViewSymbols(state);
-    if (isDragging(state)) {
+    if (tyhvIsDraggingState(state)) {
         processTransientEntsForDragging(state);
         processTransientDetailSymbol();
     } else {
@@ -135,7 +140,7 @@ void TyDbAssocViewRepActionBody::updateViewFromDependencies(TyDbAssocDraggingSta
     viewRepHatches(hatchIds);
     transformAssocEntities(state, hatchIds);
     evaluateDependencies();
-    if (!isDragging(state) || borderDragged) {
+    if (!tyhvIsDraggingState(state) || borderDragged) {
         updateViewLabel(state, borderDragged);
         updateHatches();
     }

@@ -4,6 +4,7 @@
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbEntity.h"
+#include "db/TyDbObject.h"
 #include "rx/TyRxClass.h"
 
 #include <memory>
@@ -42,9 +43,14 @@ TyDbEntity* tyhvCopyOutsideDatabase(const TyDbEntity& entity)
     return pCopy;
 }
 
+bool tyhvIsViewSymbolClass(const TyRxClass* pClass)
+{
+    // Not built yet: the view symbol class; until it is registered no class is a symbol's.
+    const TyRxClass* pSymbolClass = tyrxFindTyRxClass(kViewSymbolClassName);
+    return pClass && pSymbolClass && pClass->isDerivedFrom(pSymbolClass);
+}
+
 bool tyhvIsViewSymbol(const TyDbObject* pObject)
 {
-    // Not built yet: the view symbol class; until it is registered no object is a symbol.
-    const TyRxClass* pSymbolClass = tyrxFindTyRxClass(kViewSymbolClassName);
-    return pObject && pSymbolClass && pObject->isKindOf(pSymbolClass);
+    return pObject && tyhvIsViewSymbolClass(pObject->isA());
 }

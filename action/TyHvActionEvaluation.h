@@ -6,6 +6,7 @@
 
 class TyDbEntity;
 class TyDbObject;
+class TyRxClass;
 class TyDbViewBorder;
 
 // A first or intermediate drag sample.
@@ -19,5 +20,6 @@ TyGeMatrix3d tyhvBorderDragTransform(const TyDbViewBorder& border);
 // carries it); null when it cannot be made. The caller owns it.
 TyDbEntity* tyhvCopyOutsideDatabase(const TyDbEntity& entity);
 
-// A section line or detail boundary.
+// A section line or detail boundary, or their class.
 bool tyhvIsViewSymbol(const TyDbObject* pObject);
+bool tyhvIsViewSymbolClass(const TyRxClass* pClass);

@@ -34,6 +34,8 @@
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "symbols/TyRxSketchClasses.h"
+#include "symbols/TyDbViewSymbol.h"
+#include "symbols/TyGripViewSymbolAppData.h"
 #include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepCutDefinition.h"
@@ -158,6 +160,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewRepSourceMgr::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
+    {RowCondition::kAlways, TyDbViewSymbol::rxInit},
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
@@ -168,6 +171,7 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyRxSymbolSketch::rxInit},
     {RowCondition::kAlways, TyRxSectionSketch::rxInit},
     {RowCondition::kAlways, TyRxDetailSketch::rxInit},
+    {RowCondition::kAlways, TyGripViewSymbolAppData::rxInit},
     {RowCondition::kAlways, TyDbRedirectionsStream::rxInit},
     {RowCondition::kAlways, buildClassTree},
     {RowCondition::kAlways, switchOverrulingOn},
@@ -216,9 +220,11 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImageExclusiveViewportPE>},
+    {RowCondition::kAlways, deleteClass<TyDbViewSymbol>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepCutDefinition>},
+    {RowCondition::kAlways, deleteClass<TyGripViewSymbolAppData>},
     {RowCondition::kAlways, deleteClass<TyDbRedirectionsStream>},
     {RowCondition::kAlways, removeHalvornObjService},
 };

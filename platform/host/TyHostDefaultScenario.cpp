@@ -8,6 +8,7 @@
 #include "TyHostDefaultScenario.h"
 
 #include "TyHostMarker.h"
+#include "TyHostModelSpaceScenario.h"
 #include "TyHostStep.h"
 #include "TyHostUi.h"
 #include "TyHostUserEdits.h"
@@ -585,6 +586,7 @@ const Step kSteps[] = {
     {"edit base view style", editBaseViewStyle},
     {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
+    {"model-space view of two references", [](DefaultRun&) { return tyHostRunModelSpaceView(); }},
     {"close drawings", closeDrawings},
     {"unload TyHostUi.pmod", unloadUi},
     {"unload TyDezirOzoObj.omod", unloadModule},

@@ -72,10 +72,9 @@ TEST_F(ActionEvaluation, AViewThatLostWhatItCannotLiveWithoutGoesAndOneThatLostI
         EXPECT_EQ(std::count(mTrace.begin(), mTrace.end(), erasedLine), c.erased ? 1 : 0);
         EXPECT_EQ(mGraph[c.view].actionId.isErased(), c.erased);
         EXPECT_EQ(mGraph[c.view].viewId.isErased(), c.erased);
-        if (c.loss != Loss::kParent) {
-            if (!c.erased)
-                EXPECT_EQ(flagsOf(c.view), flagsBefore);
-        } else if (!c.erased) {
+        if (c.loss != Loss::kParent && !c.erased) {
+            EXPECT_EQ(flagsOf(c.view), flagsBefore);
+        } else if (c.loss == Loss::kParent && !c.erased) {
             const uint32_t flags = flagsOf(c.view);
             EXPECT_EQ(flags & (Body::kNoAlignment | Body::kAlignmentBroken), Body::kNoAlignment);
             TyDbObjectPointer<Body> pBody(mGraph[c.view].bodyId, TyDb::kForRead);
@@ -84,9 +83,55 @@ TEST_F(ActionEvaluation, AViewThatLostWhatItCannotLiveWithoutGoesAndOneThatLostI
         }
         if (c.loss != Loss::kParent) {
             TyDbObjectPointer<Body> pBase(mGraph[kBase].bodyId, TyDb::kForRead);
-            if (pBase.openStatus() == Tyrn::eOk)
+            if (pBase.openStatus() == Tyrn::eOk) {
                 EXPECT_EQ(pBase->paramsAtName(Body::kViewSymbolParamName).length(), 1);
+            }
         }
+    }
+}
+
+// A parameter that lost its object goes; a lost label leaves the label hidden for good. The
+// parameters that decide the view's fate, and the hatch manager, which mends its own hatches,
+// stay.
+TEST_F(ActionEvaluation, AParameterThatLostItsObjectGoesAndALostLabelStaysHidden)
+{
+    struct Case {
+        const char16_t* name;
+        bool removed;
+        bool labelHidden;
+    };
+    const Case cases[] = {
+        {Body::kViewLabelParamName, true, true},
+        {u"OtherParamName", true, false},
+        {Body::kHatchManagerParamName, false, false},
+        {Body::kViewRepParamName, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << TyString(c.name).utf8());
+        remake();
+        TyDbObjectId paramId;
+        {
+            TyDbObjectPointer<Body> pBody(mGraph[kTop].bodyId, TyDb::kForRead);
+            paramId = pBody->paramAtName(c.name);
+        }
+        if (paramId.isNull()) {
+            addReadParam(kTop, c.name, addToSheet(new TyDbLine));
+            TyDbObjectPointer<Body> pBody(mGraph[kTop].bodyId, TyDb::kForRead);
+            paramId = pBody->paramAtName(c.name);
+        }
+        {
+            TyDbObjectPointer<TyDbAssocActionParam> pParam(paramId, TyDb::kForWrite);
+            ASSERT_EQ(pParam->setStatus(kErasedAssocStatus, false), Tyrn::eOk);
+        }
+        const uint32_t flagsBefore = flagsOf(kTop);
+        TyHvRecordingEvaluationCallback callback(mTrace);
+        evaluate(kTop, callback);
+        EXPECT_FALSE(mGraph[kTop].actionId.isErased());
+        EXPECT_EQ(paramId.isErased(), c.removed);
+        TyDbObjectPointer<Body> pBody(mGraph[kTop].bodyId, TyDb::kForRead);
+        EXPECT_EQ(pBody->paramAtName(c.name).isNull(), c.removed);
+        EXPECT_EQ(pBody->isShowLabelOverriden(), c.labelHidden);
+        EXPECT_EQ(flagsOf(kTop) & ~Body::kShowLabelOverride, flagsBefore & ~Body::kShowLabelOverride);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ActionGraphTest.h"
 
 #include "action/TyDbAssocViewRepActionBody.h"
+#include "action/TyDbAssocViewRepActionEvaluationForTests.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocManager.h"
 #include "db/TyDbDatabase.h"
@@ -14,7 +15,9 @@
 #include "pal/TyPal.h"
 #include "TyHvCaseFolder.h"
 #include "TyHvEditingModuleStandIn.h"
+#include "db/TyDbCommandLine.h"
 #include "db/TyDbHatch.h"
+#include "module/TyHvResourceLibrary.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbMText.h"
 #include "rx/TyRxDictionary.h"
@@ -279,6 +282,71 @@ TEST_F(ActionEvaluation, AChangedDependencyOfAViewWhoseBorderIsErasedIsOnlyMarke
     }
     EXPECT_EQ(dirtyFlagsOf(kTop), 0u);
     EXPECT_EQ(dependencyStatus(dependencyId), kIsUpToDateAssocStatus);
+}
+
+// Turning a view's own border breaks its alignment; the user reads why on the command line at
+// the evaluation that is not a drag sample, never during the samples.
+TEST_F(ActionEvaluation, AnAlignmentBrokenByTurningTheBorderIsReportedOnTheCommandLineOutsideDragSamples)
+{
+    ASSERT_TRUE(TyHvResourceLibrary::load());
+    const TyString message = tyhvLoadResourceString(Body::kAlignmentBrokenByRotationMessage);
+    ASSERT_FALSE(message.isEmpty());
+    struct Case {
+        TyDbAssocDraggingState state;
+        bool printed;
+    };
+    const Case cases[] = {
+        {kNotDraggingAssocDraggingState, true},
+        {kFirstSampleAssocDraggingState, false},
+        {kIntermediateSampleAssocDraggingState, false},
+        {kLastSampleAssocDraggingState, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        remake();
+        const TyGePoint2d center = borderCenter(mGraph[kTop].borderId);
+        ASSERT_EQ(transformBorder(mGraph[kTop].borderId,
+                                  TyGeMatrix3d::rotation(0.3, TyGeVector3d::kZAxis, TyGePoint3d(center.x, center.y, 0))),
+                  Tyrn::eOk);
+        tydbClearCommandLineText();
+        TyHvRecordingEvaluationCallback callback(mTrace);
+        callback.answerDraggingState(c.state);
+        evaluate(kTop, callback);
+        EXPECT_EQ(tydbCommandLineText(), c.printed ? message : TyString());
+        TyDbObjectPointer<Body> pBody(mGraph[kTop].bodyId, TyDb::kForRead);
+        EXPECT_FALSE(pBody->isAligned());
+    }
+    TyHvResourceLibrary::release();
+}
+
+// Labels are fields, so evaluation loads the field-evaluation module when its service is missing,
+// unless the product is one that goes without field evaluation.
+TEST_F(ActionEvaluation, EvaluationLoadsTheFieldEvaluationModuleUnlessTheProductGoesWithoutIt)
+{
+    TyHvCaseFolder folder;
+    folder.copySibling("TyFdEval.emod");
+    TyModuleSearchPath::addFolder(folder.path().string());
+    struct Case {
+        int32_t productCode;
+        bool loaded;
+    };
+    for (const Case& c : {Case{4, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.productCode);
+        tyhvResetActionEvaluationForTests();
+        tydbHostApplicationServices()->setProductCode(c.productCode);
+        TyHvRecordingEvaluationCallback callback(mTrace);
+        evaluate(kBase, callback);
+        EXPECT_EQ(tyrxAppIsLoaded(u"TyFdEval.emod"), c.loaded);
+        EXPECT_EQ(tyrxServiceIsRegistered(u"TyrnFieldEval"), c.loaded);
+    }
+    // The product is asked once: a later change of its code changes nothing.
+    tydbHostApplicationServices()->setProductCode(4);
+    ASSERT_TRUE(tyrxUnloadModule(u"TyFdEval.emod"));
+    TyHvRecordingEvaluationCallback callback(mTrace);
+    evaluate(kBase, callback);
+    EXPECT_TRUE(tyrxAppIsLoaded(u"TyFdEval.emod"));
+    EXPECT_TRUE(tyrxUnloadModule(u"TyFdEval.emod"));
+    tydbHostApplicationServices()->setProductCode(0);
 }
 
 }

@@ -10,6 +10,7 @@
 #include "db/TyDbDatabaseReactor.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbLayerTable.h"
+#include "db/TyDbRecordingDraw.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 
@@ -53,9 +54,7 @@ TEST_F(ActionEvaluation, AMovedAndTurnedViewReportsTheMoveThenTheRotationOnce)
     for (const TyHvRecordingEventReactor::Call& call : calls) {
         if (call.operation == "onViewAlignmentChanged") {
             realigned.append(call.ids.at(0));
-            continue;
-        }
-        if (call.operation != "updateViewScale") {
+        } else if (call.operation != "updateViewScale") {
             EXPECT_EQ(call.ids.at(0), mGraph[kBase].viewId) << call.operation;
         }
     }
@@ -215,6 +214,34 @@ TEST_F(ActionEvaluation, AMovedOrDraggedBorderWritesNoEntityOfAnyGeometryBlock)
     for (const TyDbObjectId& blockId : geometryBlockIds)
         EXPECT_EQ(written.owners.count(blockId), 0u);
     EXPECT_TRUE(borderCenter(mGraph[kBase].borderId).isEqualTo(TyGePoint2d(128, 154)));
+}
+
+// A dragged border shows its view's preview from the first sample on; the drag's start hands the
+// layout's border offset to the borders; an aborted drag leaves no preview behind.
+TEST_F(ActionEvaluation, ADraggedBorderShowsThePreviewOfItsViewUntilTheDragEnds)
+{
+    ASSERT_EQ(TyDbAssocManager::evaluateTopLevelNetwork(mpDatabase.get()), Tyrn::eOk);
+    const TyDbObjectId borderId = mGraph[kBase].borderId;
+    TyDbAssocDragDriver drag;
+    ASSERT_EQ(drag.start(TyDbObjectIdArray{borderId}), Tyrn::eOk);
+    EXPECT_DOUBLE_EQ(TyDbViewBorder::sViewBoderOffset, 6.5) << "0.65 cm on a millimetre sheet";
+    TyDbEntity* pCopy = drag.copyOf(borderId);
+    ASSERT_NE(pCopy, nullptr);
+    TyDbRecordingDraw frameOnly;
+    frameOnly.drawEntity(pCopy);
+    ASSERT_EQ(drag.sample(TyGeMatrix3d::translation(TyGeVector3d(3, 0, 0))), Tyrn::eOk);
+    TyDbRecordingDraw withPreview;
+    withPreview.drawEntity(pCopy);
+    EXPECT_GT(withPreview.primitives().size() + withPreview.drawn().size(),
+              frameOnly.primitives().size() + frameOnly.drawn().size());
+    {
+        TyDbObjectPointer<Body> pBody(mGraph[kBase].bodyId, TyDb::kForRead);
+        EXPECT_TRUE(Peer::hasPreview(*pBody));
+    }
+    ASSERT_EQ(drag.abort(), Tyrn::eOk);
+    TyDbObjectPointer<Body> pBody(mGraph[kBase].bodyId, TyDb::kForRead);
+    EXPECT_FALSE(Peer::hasPreview(*pBody));
+    EXPECT_TRUE(borderCenter(borderId).isEqualTo(TyGePoint2d(110, 150))) << "an abort moves nothing";
 }
 
 }

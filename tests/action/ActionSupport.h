@@ -38,6 +38,12 @@ public:
     // The drag preview's block reference and alignment line, when made.
     static bool hasPreview(const TyDbAssocViewRepActionBody& body) { return body.mpTransientBlockRef != nullptr; }
     static bool hasAlignmentLine(const TyDbAssocViewRepActionBody& body) { return body.mpTransientLine != nullptr; }
+    // Re-places the entities from the placement they carry, as evaluation does with the hatches.
+    static void transformAssocEntities(TyDbAssocViewRepActionBody& body, TyDbAssocDraggingState state,
+                                       const TyDbObjectIdArray& ids)
+    {
+        body.transformAssocEntities(state, ids);
+    }
     static void followParentViewBorder(TyDbAssocViewRepActionBody& body, TyDbAssocDraggingState state)
     {
         body.updateCurrentViewBorderFromParentViewBorder(state);

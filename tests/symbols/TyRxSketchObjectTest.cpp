@@ -13,6 +13,8 @@
 #include "db/TyDbPolyline.h"
 #include "db/TyDbUndoController.h"
 #include "db/TyResbuf.h"
+#include "ge/TyGeMatrix3d.h"
+#include "ge/TyGePlane.h"
 #include "rx/TyRxClass.h"
 #include "symbols/TyRxImpSketchManager.h"
 #include "symbols/TyRxImpSketchObject.h"
@@ -336,7 +338,8 @@ TEST_F(SketchObjects, AFileTakesTheCopyAfreshAndAnUndoRecordBringsTheFiledOneBac
 
 // A filed copy names its class: a class that is missing, is no entity or makes no object ends
 // the read before anything is made, the sketch keeps what it had, and the manager reading the
-// sketch refuses its record instead of reading the copy's fields as the next sketch.
+// sketch (in its record or in an undo record) refuses it instead of reading the copy's fields
+// as the next sketch.
 TEST_F(SketchObjects, AFiledCopyOfAClassThatCannotBeMadeFailsTheReadAndChangesNothing)
 {
     const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}}, false);
@@ -390,5 +393,108 @@ TEST_F(SketchObjects, AFiledCopyOfAClassThatCannotBeMadeFailsTheReadAndChangesNo
         EXPECT_EQ(target.dwgInFields(&record, 1, nullptr), c.expected);
         EXPECT_FALSE(target.hasSketchObjects());
         EXPECT_EQ(target.imp()->nextTag(), 0);
+
+        // And as the undo record of a deleted sketch: nothing comes back.
+        TyDbMemoryDwgFiler undoRecord(mpDatabase.get(), TyDb::kUndoFiler);
+        undoRecord.writeString(u"TyRxSectionSketch");
+        writeSketch(undoRecord);
+        undoRecord.rewind();
+        EXPECT_EQ(manager().applyPartialUndo(&undoRecord, kSketchDeleted), c.expected);
+        EXPECT_EQ(manager().getSketchFromTag(7), nullptr);
+    }
+}
+
+TEST_F(SketchObjects, ADeletionUndoneBringsTheSketchBackWithItsFiledCopy)
+{
+    const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}, {10, 10}}, false);
+    const TyDbObjectId symbol = addToLayout(new TyDbLine(TyGePoint3d(0, 0, 0), TyGePoint3d(1, 0, 0)));
+    mSection->setSymbolObjId(symbol);
+    mSection->setDefinitionEntityId(definition);
+    moveSecondVertex(definition);
+    const uint16_t tag = mSection->sketchTag();
+    {
+        TyDbUndoGroup group(mpDatabase.get());
+        manager().deleteSketch(mSection);
+    }
+    ASSERT_EQ(manager().getSketchFromTag(tag), nullptr);
+    ASSERT_TRUE(definition.isErased());
+    ASSERT_EQ(mpDatabase->undoController()->undo(), Tyrn::eOk);
+    const TyRxSectionSketch* pBack = TyRxSectionSketch::cast(manager().getSketchFromTag(tag));
+    ASSERT_NE(pBack, nullptr);
+    EXPECT_EQ(pBack->owningSketchManager(), &manager());
+    EXPECT_EQ(pBack->symbolObjId(), symbol);
+    EXPECT_EQ(pBack->definitionEntityId(), definition);
+    EXPECT_FALSE(definition.isErased());
+    EXPECT_FALSE(symbol.isErased());
+    EXPECT_TRUE(pBack->isDefinitionDifferentWithLastEvaluated()) << "the copy from before the move came back";
+}
+
+// ----- Moving
+
+TEST_F(SketchObjects, MovingASketchMovesItsEntitiesAndItsGroupsWorkPlane)
+{
+    const TyDbObjectId definition = addPolyline({{0, 0}, {10, 0}}, false);
+    mSection->setDefinitionEntityId(definition);
+    const TyDbObjectId line = addLine(mSection);
+    TyDbObjectId groupId;
+    mSection->imp()->getConstraintGroup(groupId, true);
+    {
+        TyDbObjectPointer<TyDbAssoc2dConstraintGroup> pGroup(groupId, TyDb::kForWrite);
+        ASSERT_EQ(pGroup->addConstrainedGeometry(TyDbFullSubentPath(definition, TyDbSubentId(TyDb::kEdgeSubentType, 1))),
+                  Tyrn::eOk);
+    }
+    const auto workPlane = [&] { return TyDbObjectPointer<TyDbAssoc2dConstraintGroup>(groupId, TyDb::kForRead)->getWorkPlane(); };
+    const auto lineStart = [&] { return TyDbObjectPointer<TyDbLine>(line, TyDb::kForRead)->startPoint(); };
+    const TyGePlane viewportPlane = workPlane();
+
+    manager().transformSketches(TyGeMatrix3d::translation({0, 0, 5}));
+    EXPECT_TRUE(lineStart().isEqualTo(TyGePoint3d(0, 0, 5)));
+    EXPECT_TRUE(workPlane().pointOnPlane().isEqualTo(viewportPlane.pointOnPlane() + TyGeVector3d(0, 0, 5)));
+
+    // A parallel plane carries the entities along its normal; another plane changes nothing.
+    TyGePoint3d origin;
+    TyGeVector3d u, v;
+    workPlane().getCoordSystem(origin, u, v);
+    const TyGeVector3d normal = u.crossProduct(v);
+    const TyGePlane parallel(origin + normal * 3.0, u, v);
+    manager().updateConstraintGroupWorkPlanes(parallel);
+    EXPECT_TRUE(lineStart().isEqualTo(TyGePoint3d(0, 0, 5) + normal * 3.0));
+    EXPECT_TRUE(workPlane().pointOnPlane().isEqualTo(parallel.pointOnPlane()));
+    manager().updateConstraintGroupWorkPlanes(TyGePlane(origin, u, normal));
+    EXPECT_TRUE(lineStart().isEqualTo(TyGePoint3d(0, 0, 5) + normal * 3.0));
+    EXPECT_TRUE(workPlane().pointOnPlane().isEqualTo(parallel.pointOnPlane()));
+    EXPECT_TRUE(workPlane().isParallelTo(parallel));
+}
+
+TEST_F(SketchObjects, TextFilingDemandsItsGroupsInOrder)
+{
+    struct Case {
+        const char* what;
+        TyRxSketchObject* pSketch;
+        std::vector<int> groups;   // 70: a 16-bit integer, 330: an id
+        Tyrn::ErrorStatus expected;
+        int leftFor;               // the group the reader pushed back
+    };
+    const Case cases[] = {
+        {"free sketch: an id where the tag is due", mFree, {330}, Tyrn::eBadDxfSequence, 330},
+        {"section sketch: a tag where the symbol is due", mSection, {70, 70}, Tyrn::eBadDxfSequence, 70},
+        {"section sketch: only two of its ids", mSection, {70, 330, 330, 70}, Tyrn::eBadDxfSequence, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint16_t tagBefore = c.pSketch->sketchTag();
+        TyDbMemoryDxfFiler filer(mpDatabase.get());
+        for (const int group : c.groups) {
+            if (group == 70)
+                filer.writeInt16(70, 42);
+            else
+                filer.writeObjectId(330, mViewId);
+        }
+        filer.rewind();
+        EXPECT_EQ(c.pSketch->dxfInFields(&filer, 1), c.expected);
+        EXPECT_EQ(c.pSketch->sketchTag(), tagBefore) << "nothing is stored from a record read in part";
+        resbuf next{};
+        ASSERT_EQ(filer.readItem(&next), Tyrn::eOk);
+        EXPECT_EQ(next.restype, c.leftFor);
     }
 }
