@@ -115,13 +115,6 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::subErase(bool erasing)
     return TyDbAssocParamBasedActionBody::subErase(erasing);
 }
 
-bool TyDbAssocViewRepActionBody::IsParentViewErased() const
-{
-    // Not built yet: the checks of the parent parameter's dependencies; without them the parent
-    // counts as present.
-    return false;
-}
-
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::audit(TyDbAuditInfo* pAuditInfo)
 {
     const Tyrn::ErrorStatus baseStatus = TyDbAssocParamBasedActionBody::audit(pAuditInfo);

@@ -1,5 +1,5 @@
-// The view action body's symbol, label and hatch operations, whose behaviour the action's
-// evaluation brings; until then each gives the answer of a view without them.
+// The view action body's symbol and label operations, whose behaviour the symbols and the label
+// update bring; until then each gives the answer of a view without them.
 #include "action/TyDbAssocViewRepActionBody.h"
 
 TyDbObjectId TyDbAssocViewRepActionBody::viewSymbol() const
@@ -50,18 +50,42 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setViewLabelPosition(TyDbViewProp:
     return Tyrn::eNotApplicable;
 }
 
-Tyrn::ErrorStatus TyDbAssocViewRepActionBody::getShowHatch(bool&) const
-{
-    assertReadEnabled();
-    // Not built yet: the section-hatch manager; a view without it answers as one without the
-    // manager parameter.
-    return Tyrn::eNotApplicable;
-}
-
-Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setShowHatch(bool, bool)
+Tyrn::ErrorStatus TyDbAssocViewRepActionBody::removeViewSymbolParam(const TyDbObjectId&)
 {
     assertWriteEnabled();
-    // Not built yet: the section-hatch manager; a view without it answers as one without the
-    // manager parameter.
-    return Tyrn::eNotApplicable;
+    // Not built yet: the symbol sketches a symbol parameter's removal takes along; no parameter
+    // is removed.
+    return Tyrn::eOk;
+}
+
+void TyDbAssocViewRepActionBody::updateViewSymbols(TyDbAssocDraggingState)
+{
+    // Not built yet: the symbols drawn on the view; a view without them has none to update.
+}
+
+void TyDbAssocViewRepActionBody::processTransientDetailSymbol()
+{
+    // Not built yet: the detail symbol class; a view without detail symbols drags none.
+}
+
+void TyDbAssocViewRepActionBody::updateParentDetailSymbol()
+{
+    // Not built yet: the detail symbol class; no parent holds one to update.
+}
+
+void TyDbAssocViewRepActionBody::symbolsChangedImmediately()
+{
+    // Not built yet: the symbols' notifications to the events interface; a view without symbols
+    // has none to send.
+}
+
+bool TyDbAssocViewRepActionBody::isSymbolChangedDirectly(const TyDbObjectId&)
+{
+    // Not built yet: the symbol parameters' dependencies; no symbol counts as changed directly.
+    return false;
+}
+
+void TyDbAssocViewRepActionBody::updateViewLabel(TyDbAssocDraggingState, bool)
+{
+    // Not built yet: the label update; a view without it leaves its label as it is.
 }

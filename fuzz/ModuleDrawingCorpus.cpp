@@ -3,10 +3,14 @@
 // view alone; a base view edited to shaded, with its image; the four plate views, the section
 // hatched, each with its companions, viewports, blocks, sketch manager, border with its frame and
 // action; the four again after the hole moved, regenerated in place, the base view shaded), the
-// mappings of an imported drawing's sheets and views, a redirections text, a stored document, and
-// all of them together. Each is written in the binary format (FOLDER/module_drawing_binary) and
-// in the group-code text form (FOLDER/module_drawing_text), and each module object of them as one
-// object's record in both forms (FOLDER/module_object).
+// mappings of an imported drawing's sheets and views, a redirections text, a stored document,
+// model-space views of a nested assembly (one showing two of its references through its selection
+// set, one showing all of model space) with the model-space source's snapshot, a cloud-design
+// view whose source stores the design read from its design-information file, and all of the
+// plate's together. Each is written in the binary format (FOLDER/module_drawing_binary) and in the
+// group-code text form (FOLDER/module_drawing_text), or among the findings (FOLDER/../findings)
+// while it fails the round trip, and each module object of them as one object's record in both
+// forms (FOLDER/module_object).
 //     make_module_corpus FOLDER COMPOUND_FILE
 // COMPOUND_FILE is the compound document the drawings store.
 //     make_module_corpus --check FOLDER
@@ -14,6 +18,7 @@
 // status 1), so that seeds a change of a record has left behind are seen and written again.
 #include "ModuleFuzzSupport.h"
 
+#include "TyHvModelSpaceBuilder.h"
 #include "TyHvPlateSheet.h"
 #include "TyHvRecordingEventReactor.h"
 #include "db/TyDbDatabase.h"
@@ -24,6 +29,12 @@
 #include "imported/TyHvBrqStorageUtil.h"
 #include "module/TyDezirOzoObjUtil.h"
 #include "pal/TyPal.h"
+#include "sources/TyDbViewRepModelSpaceSource.h"
+#include "sources/TyDbViewRepModelSpaceViewMgr.h"
+#include "sources/TyDbViewRepModelSpaceViewMgrMap.h"
+#include "sources/TyDbViewRepSourceMgr.h"
+#include "sources/TyMemLumbraSource.h"
+#include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRepHelper.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
@@ -49,11 +60,17 @@ enum Content : unsigned {
     kMappings = 16,
     kRedirections = 32,
     kStoredDocument = 64,
+    kModelSpaceViews = 128,
+    kCloudView = 256,
 };
 
 struct Seed {
     const char* name;
     unsigned content;
+    // Kept among the findings (FOLDER/../findings) while its drawing still fails the targets'
+    // round trip: the round-trip sections written before every save are taken out on reading and
+    // stay behind as erased objects, so that every open and save adds a set and moves the handles.
+    bool finding = false;
 };
 
 const Seed kSeeds[] = {
@@ -64,6 +81,8 @@ const Seed kSeeds[] = {
     {"mappings", kBaseView | kMappings},
     {"redirections", kRedirections},
     {"stored_document", kStoredDocument},
+    {"model_space_views", kModelSpaceViews, true},
+    {"cloud_view", kCloudView, true},
     {"everything", kBaseView | kChildViews | kMovedHole | kShaded | kMappings | kRedirections | kStoredDocument},
 };
 
@@ -114,13 +133,8 @@ void addMappings(TyDbDatabase& database, const TyHvPlateSheet::Sheet& sheet, con
                                                                                  ids[TyHvPlateSheet::kBase], true));
 }
 
-void addViews(TyDbDatabase& database, unsigned content)
+void addPlateViews(TyDbDatabase& database, const TyHvPlateSheet::Sheet& sheet, unsigned content)
 {
-    TyHvPlateSheet::Sheet sheet;
-    if (const Tyrn::ErrorStatus es = TyHvPlateSheet::prepare(database, sheet); es != Tyrn::eOk) {
-        report("prepare the sheet", es);
-        return;
-    }
     const PlateViewIds ids = createViews(sheet, content);
     if (content & kMovedHole)
         moveHole(sheet, ids);
@@ -130,9 +144,103 @@ void addViews(TyDbDatabase& database, unsigned content)
         addMappings(database, sheet, ids);
 }
 
+// A base view of the plate's record turned into a view of another kind of source, placed by
+// `offset` from the plate's base view.
+Tyrn::ErrorStatus createViewOf(const TyHvPlateSheet::Sheet& sheet, TyDbViewRep::SourceType kind, uint64_t selSetHandle,
+                               double offset, TyDbObjectId& viewId)
+{
+    Record record(sheet, TyHvPlateSheet::kBase, TyDbObjectId());
+    record.info().setSourceType(kind);
+    record.info().setSelSetId(selSetHandle);
+    TyGePoint3d center = record.info().center();
+    center.x += offset;
+    record.info().setCenter(center);
+    return TyDbViewRepHelper::createViewRep(&record.info(), viewId);
+}
+
+// A selection set of the drawing's model-space source (made first) listing `ids`; its handle.
+uint64_t addSelSet(TyDbDatabase& database, const TyDbObjectIdArray& ids)
+{
+    TyDbViewRepInfo info;
+    info.setDatabase(&database);
+    info.setSourceType(TyDbViewRep::kModelSpaceSource);
+    TyDbObjectId sourceId;
+    report("make the model-space source", TyDbViewRepSourceMgrUtil::createViewRepSource(&info, sourceId));
+    TyDbObjectPointer<TyDbViewRepModelSpaceSource> pSource(sourceId, TyDb::kForWrite);
+    if (pSource.openStatus() != Tyrn::eOk)
+        return 0;
+    return pSource->addSelSet(ids).handle().value();
+}
+
+// The nested assembly in model space, a view of two of its references and a view of all of it,
+// the current snapshot stored as the one the views were made from.
+void addModelSpaceViews(TyDbDatabase& database, const TyHvPlateSheet::Sheet& sheet)
+{
+    const TyHvModelSpaceBuilder::NestedAssembly assembly = TyHvModelSpaceBuilder(&database).addNestedAssembly();
+    const uint64_t selSet = addSelSet(database, {assembly.partReferences[0], assembly.groupReferences[1]});
+    TyDbObjectId viewId;
+    report("create a model-space view", createViewOf(sheet, TyDbViewRep::kModelSpaceSource, selSet, 0.0, viewId));
+    report("create a view of all model space", createViewOf(sheet, TyDbViewRep::kModelSpaceSource, 0, 120.0, viewId));
+    TyDbViewRepModelSpaceViewMgr* pManager =
+        TyDbViewRepModelSpaceViewMgrMap::get()->getModelSpaceViewMgr(&database, true, TyString());
+    report("store the model-space snapshot",
+           TyDbViewRepSourceMgrUtil::setModelSpaceViewSnapshot(&database, *pManager->getOccurrenceSnapshot()));
+}
+
+// Two occurrences of one body under a segment and one body alone, in centimetres.
+constexpr const char* kDesignInformation =
+    "{\"transform\":[[1,0,0,0],[0,1,0,0],[0,0,1,0],[0,0,0,1]],\"Entity Id\":101,"
+    "\"bbox\":{\"startPoint\":{\"x\":0,\"y\":0,\"z\":0},\"endPoint\":{\"x\":1,\"y\":2,\"z\":3}},"
+    "\"path\":[{\"segId\":7,\"entityId\":11}],\"revisionGuid\":\"{1a2b3c4d-0001-4abc-8def-000000000001}\","
+    "\"file\":\"part.f3d\",\"bodySourceType\":0,\"visualMaterialID\":\"Steel\",\"normal\":{\"x\":0,\"y\":0,\"z\":1}}\n"
+    "{\"transform\":[[1,0,0,5],[0,1,0,0],[0,0,1,0],[0,0,0,1]],\"Entity Id\":101,"
+    "\"bbox\":{\"startPoint\":{\"x\":0,\"y\":0,\"z\":0},\"endPoint\":{\"x\":1,\"y\":2,\"z\":3}},"
+    "\"path\":[{\"segId\":7,\"entityId\":12}],\"revisionGuid\":\"{1a2b3c4d-0001-4abc-8def-000000000001}\","
+    "\"file\":\"part.f3d\",\"bodySourceType\":2}\n"
+    "{\"transform\":[[1,0,0,2.5],[0,1,0,0],[0,0,1,0],[0,0,0,1]],\"Entity Id\":-2,"
+    "\"bbox\":{\"startPoint\":{\"x\":0,\"y\":0,\"z\":0},\"endPoint\":{\"x\":1,\"y\":2,\"z\":3}},"
+    "\"path\":[],\"revisionGuid\":\"{1A2B3C4D-0002-4ABC-8DEF-000000000002}\",\"file\":\"part.f3d\",\"bodySourceType\":1}\n";
+
+// A cloud-design view of the active design, its source storing the design as its file holds it.
+void addCloudView(TyDbDatabase& database, const TyHvPlateSheet::Sheet& sheet)
+{
+    TyDbViewRepModelSpaceViewMgr* pManager =
+        TyDbViewRepModelSpaceViewMgrMap::get()->getModelSpaceViewMgr(&database, true, TyString());
+    // The design file is written where the manager looks, whichever step made the manager.
+    pManager->setDirectory(tyFromPosixPath(TyHvFuzzHost::workFolder()));
+    TyMemLumbraSource* pDesign = pManager->addMemLumbraSource(u"seed-design");
+    std::ofstream(TyHvFuzzHost::workFolder() + "/seed-design.txt", std::ios::binary | std::ios::trunc)
+        << kDesignInformation;
+    pManager->setActiveLumbraSource(pDesign);
+    TyDbObjectId viewId;
+    report("create a cloud-design view", createViewOf(sheet, TyDbViewRep::kLumbraSource, 0, 240.0, viewId));
+    const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* pSnapshot = pDesign->getLumbraOccurrenceSnapshot(&database);
+    if (!pSnapshot) {
+        report("read the design", Tyrn::eFileAccessErr);
+        return;
+    }
+    report("store the design", TyDbViewRepSourceMgrUtil::setLumbraViewSnapshot(pDesign->getLumbraSourceId(), *pSnapshot));
+}
+
+// The views the content asks for, all on the plate's sheet.
+void addViews(TyDbDatabase& database, unsigned content)
+{
+    TyHvPlateSheet::Sheet sheet;
+    if (const Tyrn::ErrorStatus es = TyHvPlateSheet::prepare(database, sheet); es != Tyrn::eOk) {
+        report("prepare the sheet", es);
+        return;
+    }
+    if (content & kBaseView)
+        addPlateViews(database, sheet, content);
+    if (content & kModelSpaceViews)
+        addModelSpaceViews(database, sheet);
+    if (content & kCloudView)
+        addCloudView(database, sheet);
+}
+
 void fill(TyDbDatabase& database, unsigned content, const std::string& compoundFile)
 {
-    if (content & kBaseView)
+    if (content & (kBaseView | kModelSpaceViews | kCloudView))
         addViews(database, content);
     if (content & kRedirections)
         TyDezirOzoObjUtil::setRedirectionsInfo(&database, u"from A to B; from C to D");
@@ -197,14 +305,23 @@ private:
     std::set<std::vector<uint8_t>> mWritten;
 };
 
-void write(const std::filesystem::path& folder, const char* name, TyDbDatabase& database, ObjectSeeds& objectSeeds)
+// Where the seed's drawing in one form lies under the corpus folder.
+std::filesystem::path drawingPath(const std::filesystem::path& folder, const Seed& seed, bool asText)
 {
-    const std::string binary = (folder / "module_drawing_binary" / (std::string(name) + ".tyd")).string();
-    const std::string text = (folder / "module_drawing_text" / (std::string(name) + ".dxt")).string();
+    const char* extension = asText ? ".dxt" : ".tyd";
+    if (seed.finding)
+        return folder / ".." / "findings" / ("round_trip_sections_pile_up_" + std::string(seed.name) + extension);
+    return folder / (asText ? "module_drawing_text" : "module_drawing_binary") / (std::string(seed.name) + extension);
+}
+
+void write(const std::filesystem::path& folder, const Seed& seed, TyDbDatabase& database, ObjectSeeds& objectSeeds)
+{
+    const std::string binary = drawingPath(folder, seed, false).string();
+    const std::string text = drawingPath(folder, seed, true).string();
     if (database.saveAs(tyFromPosixPath(binary).constPtr()) != Tyrn::eOk
         || database.dxfOut(tyFromPosixPath(text).constPtr()) != Tyrn::eOk)
-        std::fprintf(stderr, "could not write %s\n", name);
-    objectSeeds.writeAll(name, database);
+        std::fprintf(stderr, "could not write %s\n", seed.name);
+    objectSeeds.writeAll(seed.name, database);
 }
 
 // The seed drawings of the folder that do not open, named in the log.
@@ -213,9 +330,7 @@ int countUnopened(const std::filesystem::path& folder)
     int unopened = 0;
     for (const Seed& seed : kSeeds) {
         for (const bool asText : {false, true}) {
-            const std::filesystem::path path = asText
-                ? folder / "module_drawing_text" / (std::string(seed.name) + ".dxt")
-                : folder / "module_drawing_binary" / (std::string(seed.name) + ".tyd");
+            const std::filesystem::path path = drawingPath(folder, seed, asText);
             const TyString file = tyFromPosixPath(path.string());
             TyDbDatabase database(false);
             const Tyrn::ErrorStatus es = asText ? database.dxfIn(file.constPtr()) : database.readDwgFile(file.constPtr());
@@ -230,7 +345,7 @@ int countUnopened(const std::filesystem::path& folder)
 
 void writeAll(const std::filesystem::path& folder, const std::string& compoundFile)
 {
-    for (const char* form : {"module_drawing_binary", "module_drawing_text", "module_object"})
+    for (const char* form : {"module_drawing_binary", "module_drawing_text", "module_object", "../findings"})
         std::filesystem::create_directories(folder / form);
     TyHvRecordingEventReactor events;
     TyHalvornEventReactorMgr::setHalvornEventReactor(&events);
@@ -238,7 +353,7 @@ void writeAll(const std::filesystem::path& folder, const std::string& compoundFi
     for (const Seed& seed : kSeeds) {
         TyDbDatabase database;
         fill(database, seed.content, compoundFile);
-        write(folder, seed.name, database, objectSeeds);
+        write(folder, seed, database, objectSeeds);
     }
     TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
 }

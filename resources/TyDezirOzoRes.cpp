@@ -30,6 +30,8 @@ const TyResourceStringRow kStrings[] = {
     {820, u"CD_Cutting_Plane"},
     {821, u"CD_Annotation"},
     {822, u"CD_Hatch"},
+    // Printed when turning a view's border broke its alignment to its parent view.
+    {510, u"The view is no longer aligned to its parent view because it was rotated."},
     {530, u"View Edge"},
     {531, u"View Component"},
     {0, nullptr},

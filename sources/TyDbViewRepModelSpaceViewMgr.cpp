@@ -112,6 +112,8 @@ void TyDbViewRepModelSpaceViewMgr::getAllMSViewsSelectedObjIds(TyDbObjectIdArray
 void TyDbViewRepModelSpaceViewMgr::clearMapViewRepObjId2Dirty()
 {
     mMapViewRepObjId2Dirty.clear();
+    for (const auto& [key, pSource] : mMemLumbraSources)
+        pSource->invalidateSnapshotCache();
 }
 
 Tyrn::ErrorStatus TyDbViewRepModelSpaceViewMgr::deleteDumpedFiles()

@@ -1,5 +1,6 @@
-// The files the projection engine reads for model-space views: the occurrence information of
-// what changed since the views were generated, and one body file per body to project.
+// The files the projection engine reads for model-space and cloud-design views: the occurrence
+// information of what changed since the views were generated, and for model space one body file
+// per body to project.
 #include "sources/TyDbViewRepModelSpaceViewMgr.h"
 
 #include "TyHvOccurrenceSnapshotDiff.h"
@@ -8,6 +9,7 @@
 #include "geoment/TyGeomentBodyFile.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "sources/TyHvExchangeRecords.h"
+#include "sources/TyMemLumbraSource.h"
 #include "viewutil/TyHvBuffer.h"
 #include "win/TyWinFiles.h"
 #include "win/TyWinPaths.h"
@@ -27,6 +29,18 @@ bool writeWholeFile(const TyString& path, const tybr::Buffer& buffer)
     const bool written = std::fwrite(buffer.data(), 1, size, pFile) == size;
     const bool closed = std::fclose(pFile) == 0;
     return written && closed;
+}
+
+// The occurrence information as the whole file; a list that could not be written whole is
+// taken away again, so that the engine never reads half of one.
+Tyrn::ErrorStatus writeManifest(const TyString& path, const tybr::DWGOccurrenceInfo& info)
+{
+    tybr::Buffer buffer;
+    tybr::writeOccurrenceInfo(buffer, info);
+    if (writeWholeFile(path, buffer))
+        return Tyrn::eOk;
+    DeleteFileW(path);
+    return Tyrn::eFileAccessErr;
 }
 
 TyString bodyFileName(const GUID& guid)
@@ -77,13 +91,35 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceViewMgr::dumpToSAB(bool force, const TyDb
             es != Tyrn::eOk)
             return es;
     }
-    tybr::Buffer buffer;
-    tybr::writeOccurrenceInfo(buffer, info);
-    if (!writeWholeFile(manifest, buffer)) {
-        DeleteFileW(manifest);
-        return Tyrn::eFileAccessErr;
-    }
-    return Tyrn::eOk;
+    return writeManifest(manifest, info);
+}
+
+Tyrn::ErrorStatus TyDbViewRepModelSpaceViewMgr::dumpLumbraToSAB(bool force)
+{
+    if (getDirectoryEndsWithBackSlash().isEmpty())
+        return Tyrn::eInvalidInput;
+    TyMemLumbraSource* pSource = activeLumbraSource();
+    if (!pSource)
+        return Tyrn::eNotApplicable;
+    const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* pCurrent = pSource->getLumbraOccurrenceSnapshot(mpDb);
+    if (!pCurrent)
+        return Tyrn::eNotApplicable;
+    TyDbViewRepModelSpaceBodyOccurrenceSnapshot stored;
+    if (const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* pStored =
+            TyDbViewRepSourceMgrUtil::getLumbraViewSnapshot(pSource->getLumbraSourceId()))
+        stored = *pStored;
+    OccurrenceSnapshotDiff diff;
+    compareSnapshots(stored, *pCurrent, diff);
+    // A design names its bodies by entity id and GUID as read; there are no bodies to write.
+    tybr::DWGOccurrenceInfo info;
+    std::set<int32_t> bodyIndices;
+    if (const Tyrn::ErrorStatus es = buildOccurrenceInfo(diff, mpDb, pCurrent->getBodyRecords(),
+                                                         stored.getBodyRecords(), force, {}, info, bodyIndices);
+        es != Tyrn::eOk)
+        return es;
+    const TyString manifest = lumbraManifestFilePath();
+    DeleteFileW(manifest);
+    return writeManifest(manifest, info);
 }
 
 Tyrn::ErrorStatus TyDbViewRepModelSpaceViewMgr::bodyOut(const TyString& folder,

@@ -39,12 +39,12 @@ Tyrn::ErrorStatus foundManagerId(TyDbDatabase* pDatabase, bool create, TyDbObjec
     return managerId.isNull() ? Tyrn::eMissingCompanion : Tyrn::eOk;
 }
 
-// The key of the view manager's active in-memory cloud design.
-// Not built yet: the view manager's in-memory cloud-design sources; without an active one there
-// is no key.
-TyString activeLumbraSourceKey(TyDbViewRepModelSpaceViewMgr*)
+// The key of the view manager's active in-memory cloud design; empty without one.
+TyString activeLumbraSourceKey(TyDbViewRepModelSpaceViewMgr* pViewMgr)
 {
-    return TyString();
+    if (!pViewMgr || !pViewMgr->activeLumbraSource())
+        return TyString();
+    return pViewMgr->activeLumbraSource()->key();
 }
 
 // Adds a new source to the database, owned by the manager, and lets `record` enter it in the
@@ -238,7 +238,8 @@ Tyrn::ErrorStatus TyDbViewRepSourceMgrUtil::createViewRepSource(TyDbViewRepInfo*
     const TyDbViewRep::SourceType kind = pInfo->sourceType();
     if (kind != TyDbViewRep::kBrontuleSource && kind != TyDbViewRep::kLumbraSource && kind != TyDbViewRep::kModelSpaceSource)
         return Tyrn::eNotApplicable;
-    if (kind == TyDbViewRep::kLumbraSource)
+    // Views of model space and of cloud designs are kept up to date by the drawing's view manager.
+    if (kind == TyDbViewRep::kLumbraSource || kind == TyDbViewRep::kModelSpaceSource)
         TyDbViewRepModelSpaceViewMgrMap::get()->getModelSpaceViewMgr(pDatabase, true, TyString());
     if (!parentId.isNull()) {
         sourceId = parentId;

@@ -3,6 +3,7 @@
 // alignment and label state, and reaches the view's border, parent, label, symbols, style, cut
 // definitions and hatch manager through named action parameters.
 #include "TyHvExport.h"
+#include "assoc/TyDbAssocEvaluationCallback.h"
 #include "assoc/TyDbAssocParamBasedActionBody.h"
 #include "border/TyDbViewProp.h"
 #include "ge/TyGeVector2d.h"
@@ -13,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class TyDbAssocDependency;
 class TyDbBlockReference;
 class TyDbLine;
 class TyDbViewRepImage;
@@ -164,6 +166,9 @@ public:
     Tyrn::ErrorStatus getShowHatch(bool& show) const;
     Tyrn::ErrorStatus setShowHatch(bool show, bool secondFlag);
 
+    // Symbols: takes the symbol's parameter off the action; always eOk.
+    Tyrn::ErrorStatus removeViewSymbolParam(const TyDbObjectId& symbolId);
+
     // Cloning of views: cloning a view tells the events interface only while the top of this
     // process-wide stack is true; an empty stack counts as false.
     static std::vector<bool> msEnableDeepCloneStack;
@@ -174,6 +179,19 @@ public:
     void createTransientEnts(bool withLine);
     bool processTransientsForViewBorder(bool force, bool unused);
     void cleanupTransientEnts();
+
+    // Evaluation: each changed dependency is recorded as dirty bits, then the view's border,
+    // scale, symbols, viewports, notifications, hatches and label are brought in line, in that
+    // order, and the action is marked up to date.
+    void evaluateOverride() override;
+    Tyrn::ErrorStatus evaluateDependencyOverride(TyDbAssocDependency* pDependency) override;
+    // Releases the drag preview at the end or abort of a drag; always eOk.
+    Tyrn::ErrorStatus dragStatusOverride(TyDb::DragStat status) override;
+
+    // The message printed when rotating a view's border broke its alignment.
+    static constexpr int kAlignmentBrokenByRotationMessage = 510;
+    // The error reported to the evaluation callback for an action that erases itself.
+    static constexpr int kViewActionErasedError = 20095;
 
     // The round-trip section of a detail view's flags: eNotApplicable when nothing is written
     // (flags exactly kNoAlignment, the view not a detail view or not openable) and when there is
@@ -222,6 +240,60 @@ private:
     void updateTemplateViewType();
     void eraseViewAndUnusedSource();
     bool IsParentViewErased() const;
+
+    // Evaluation steps.
+    // Clears the dirty bits and marks the action up to date, telling its network.
+    void finishUpToDate();
+    // Whether the evaluation has nothing to update: another document's database, a maximized
+    // viewport, or the suspended application outside a drag.
+    bool isEvaluationToFinishAtOnce(TyDbAssocDraggingState state) const;
+    // The steps between the unlocking of the view-edge layers and their relocking.
+    void updateViewFromDependencies(TyDbAssocDraggingState state);
+    bool isCurrentBorderInDragging() const;
+    bool processTransientEntsForDragging(TyDbAssocDraggingState state);
+    void transformAssocEntities(TyDbAssocDraggingState state, const TyDbObjectIdArray& entityIds);
+    // What a changed dependency on an object of each kind records.
+    void hatchChanged(const TyDbObjectId& hatchId);
+    void labelTextChanged(const TyDbObjectId& mtextId);
+    void viewStyleChanged(const TyDbObjectId& styleId);
+    void viewSymbolChanged(const TyDbObjectId& symbolId);
+    // The section view style that governs the view's hatches, the action's own style taken
+    // over when the view holding the governing style is this view; null without one.
+    TyDbObjectId governingSectionStyle();
+
+    // Erased and broken dependencies.
+    bool processErasedOrBrokenDependencies();
+    void processErasedOrBrokenParameters();
+    bool canEraseMe() const;
+    // Marks the action erased, reporting it to the evaluation callback, and takes this view's
+    // defining symbol off the parent's action.
+    void markErased();
+    void removeErasedParameter(const TyDbObjectId& paramId, const TyString& name, const TyDbObjectId& symbolId);
+
+    // Following the parent view.
+    bool isChildViewFollowAlignment() const;
+    static bool isRotateCommand();
+    void breakAlignmentIfViewIsRotated(bool& broken);
+    void updateCurrentViewBorderFromParentViewBorder(TyDbAssocDraggingState state);
+
+    // Notifications, scale and section hatches.
+    void notifyViewRepChanges();
+    bool updateViewScaleImmediately();
+    void updateImageViewportFromModelViewport();
+    Tyrn::ErrorStatus updateHatches();
+    // Puts the view's block reference and image on the border's layer.
+    void moveViewEntitiesToBorderLayer() const;
+
+    // Symbols and label, kept in step by evaluation.
+    void updateViewSymbols(TyDbAssocDraggingState state);
+    void processTransientDetailSymbol();
+    void updateParentDetailSymbol();
+    void symbolsChangedImmediately();
+    bool isSymbolChangedDirectly(const TyDbObjectId& symbolId);
+    void updateViewLabel(TyDbAssocDraggingState state, bool borderDragged);
+
+    // The nesting of evaluations that share one unlocking of the view-edge layers.
+    static uint32_t msLayerUnlockNesting;
 
     Tyrn::ErrorStatus addSingleDependencyParam(const TyDbObjectId& targetId, const TyString& name, bool readDependency,
                                                bool writeDependency, int& paramIndex);

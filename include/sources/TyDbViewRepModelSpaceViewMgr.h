@@ -9,6 +9,7 @@
 #include "db/TyrnErrorStatus.h"
 #include "pal/TyString.h"
 #include "sources/TyDbViewRepModelSpaceBodyOccurrenceSnapshot.h"
+#include "sources/TyMemLumbraSource.h"
 
 #include <map>
 #include <memory>
@@ -102,6 +103,8 @@ public:
 
     // The per-view cache of out-of-date answers.
     std::map<TyDbObjectId, bool>& mapViewRepObjId2Dirty() { return mMapViewRepObjId2Dirty; }
+    // Empties the per-view cache and drops the designs the in-memory sources cached, so that
+    // the next question reads their files again.
     void clearMapViewRepObjId2Dirty();
 
     // The views of a layout: all of them with both flags false, else those of one source kind
@@ -163,7 +166,104 @@ public:
     // The GUIDs given to bodies without one, made on first use.
     TyDbViewRepModelSpaceNullGuidBodyMgr* getNullGuidBodyMgr();
 
-    // Not built yet: the in-memory cloud-design sources and their dump.
+    // ----- In-memory cloud-design sources, by key, owned by the manager
+    // The source of exactly that key, or null.
+    TyMemLumbraSource* getMemLumbraSource(const TyString& key) const;
+    // The source of that key, made for the manager's database when there is none yet; the active
+    // source stays as it was.
+    TyMemLumbraSource* addMemLumbraSource(const TyString& key);
+    // The source whose design the cloud-design views being made show; null when there is none.
+    TyMemLumbraSource* activeLumbraSource() const { return mpActiveLumbraSource; }
+    // Makes one of the manager's sources (or none, for null) the active one; a source the
+    // manager does not own is refused and the active source stays as it was.
+    void setActiveLumbraSource(TyMemLumbraSource* pSource);
+    // The design that source reads for `pDb`; null for a null source.
+    static TyDbViewRepModelSpaceBodyOccurrenceSnapshot* getLumbraOccurrenceSnapshot(TyDbDatabase* pDb,
+                                                                                   TyMemLumbraSource* pSource);
+    // Every source in key order (a comparison of the 16-bit code units).
+    const std::map<TyString, std::unique_ptr<TyMemLumbraSource>>& memLumbraSources() const
+    {
+        return mMemLumbraSources;
+    }
+
+    // ----- Out-of-date and unresolved model-space views, and the views' flags after regenerating
+
+    // Whether the stored model-space snapshot differs from the current one over all objects.
+    bool isModelSpaceSnapshotOutOfDate();
+    // Whether the stored snapshot (an empty one when the drawing has no model-space source)
+    // differs from `snapshot` under the top-level objects `ids` (all of them for none); false for
+    // a null database.
+    static bool isModelSpaceSnapshotOutOfDate(TyDbDatabase* pDb, const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot,
+                                              const TyDbObjectIdArray& ids);
+    // A view is dirty when its persistent flag is set or its part of the snapshot changed; a view
+    // that does not open is not. Unless `bypassCache`, the answer comes from, and goes into, the
+    // per-view cache while the snapshot is current.
+    bool isModelSpaceViewDirty(const TyDbObjectId& viewId, bool bypassCache);
+    // Whether a body or a block reference the view was generated from can no longer be reached:
+    // an id that is neither in memory nor erased. With `ignoreExternalReferences`, bodies inside
+    // external references and an external reference that cannot be read never count. A view that
+    // does not open is unresolved, one of another source kind is not.
+    static bool isModelSpaceViewUnresolved(const TyDbObjectId& viewId, bool ignoreExternalReferences);
+    // After the views `ids` were regenerated: clears their flags when the snapshot did not
+    // change; otherwise flags every other view whose part changed and stores the current snapshot
+    // (eInvalidInput without database, else the status of storing it).
+    Tyrn::ErrorStatus updateModelSpaceViewSnapshot(const TyDbObjectIdArray& ids);
+    // Stores the current (or the given) snapshot into the drawing's model-space source;
+    // eInvalidInput without database.
+    Tyrn::ErrorStatus doUpdateModelSpaceViewSnapshot();
+    static Tyrn::ErrorStatus doUpdateModelSpaceViewSnapshot(TyDbDatabase* pDb,
+                                                            const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot);
+    // Sets the persistent flag of every model-space view not in `ids` whose part of the snapshot
+    // changed, then clears the flags of `ids`. Views that do not open are passed over; eOk.
+    Tyrn::ErrorStatus setModelSpaceViewsDirtyExcept(const TyDbObjectIdArray& ids);
+    // Clears the persistent flag of each view of `ids` that opens for write; eOk.
+    Tyrn::ErrorStatus clearDirtyFlag(const TyDbObjectIdArray& ids);
+    // Enters or overwrites the view's cached answer; eOk.
+    Tyrn::ErrorStatus cacheViewRepDirtyStatus(const TyDbObjectId& viewId, bool dirty);
+
+    // ----- Out-of-date and unresolved cloud-design views, by the in-memory source of their key
+
+    // A view is dirty when its persistent flag is set or, while no ViewDirtyCheckDisabler lives,
+    // when the in-memory source of its design's key is out of date; a view, source or in-memory
+    // source that cannot be found makes it not dirty. No cache is used.
+    bool isLumbraViewDirty(const TyDbObjectId& viewId);
+    // Whether the design-information file of the view's design cannot be read; a view or source
+    // that does not open is unresolved, a design without in-memory source is not.
+    static bool isLumbraViewUnresolved(const TyDbObjectId& viewId);
+    // The in-memory source's own answer; false for null.
+    bool isLumbraSnapshotOutOfDate(TyMemLumbraSource* pSource);
+    // Whether `pSnapshot` differs from what the persistent source of that key stores; false for a
+    // null source.
+    static bool isLumbraSnapshotOutOfDate(TyMemLumbraSource* pSource,
+                                          const TyDbViewRepModelSpaceBodyOccurrenceSnapshot* pSnapshot);
+    // Whether any in-memory source, in key order, is out of date.
+    bool isLumbraSnapshotOutOfDate();
+    // After the cloud-design views `ids` were regenerated: clears their flags when no design
+    // changed; otherwise flags every other view of a changed design and stores the designs of
+    // `ids` as their sources' snapshots (the first failing status of storing one).
+    Tyrn::ErrorStatus updateLumbraViewSnapshot(const TyDbObjectIdArray& ids);
+    // Stores the design each in-memory source of the views `ids` reads as the snapshot of its
+    // persistent source, each design once; the first failing status.
+    Tyrn::ErrorStatus doUpdateLumbraViewSnapshot(const TyDbObjectIdArray& ids);
+    // Stores `snapshot` as the snapshot of the persistent source of that in-memory source;
+    // eInvalidInput for a null source.
+    static Tyrn::ErrorStatus doUpdateLumbraViewSnapshot(TyMemLumbraSource* pSource,
+                                                        const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot);
+    // Sets the persistent flag of every cloud-design view not in `ids` whose design changed,
+    // then clears the flags of `ids`. Views that do not open are passed over; eOk.
+    Tyrn::ErrorStatus setLumbraViewsDirtyExcept(const TyDbObjectIdArray& ids);
+    // Whether a design read by an in-memory source holds a body of source type 2.
+    bool hasTrail();
+    // Gives each stored body record of a design the visual material the design file now names,
+    // record by record, when stored and read designs hold as many records.
+    void migrateVisualMaterialInBodyRecords();
+
+    // Writes the occurrence information of the active cloud design into the working folder:
+    // what changed since its views were generated (every occurrence when `force`), against the
+    // snapshot its persistent source keeps. The old list goes first, so that a dump that fails
+    // leaves none: eInvalidInput for an empty folder, eNotApplicable without active source or
+    // when its design cannot be read, eFileAccessErr for a list that cannot be written.
+    Tyrn::ErrorStatus dumpLumbraToSAB(bool force);
 
 private:
     // Walks the block of one top-level reference with a visitor that stops early; the cache is
@@ -182,6 +282,8 @@ private:
     // Block definition -> its occurrences relative to the block, for one walk.
     std::map<TyDbObjectId, TyDbViewRepModelSpaceOccurrenceList> mBlockOccurrenceCache;
     TyDbViewRepModelSpaceBodyOccurrenceSnapshot mSnapshot;
+    std::map<TyString, std::unique_ptr<TyMemLumbraSource>> mMemLumbraSources;
+    TyMemLumbraSource* mpActiveLumbraSource = nullptr;
 };
 
 // Installs a context on the manager of a database for as long as the switcher lives; every

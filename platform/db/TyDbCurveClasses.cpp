@@ -1,5 +1,7 @@
 #include "TyDbCurveClasses.h"
 
+#include "db/TyDb2dPolyline.h"
+#include "db/TyDb2dVertex.h"
 #include "db/TyDb3dPolyline.h"
 #include "db/TyDb3dPolylineVertex.h"
 #include "db/TyDbArc.h"
@@ -26,4 +28,7 @@ void tydbInitCurveClasses()
     TyDbPolyline::rxInit();
     TyDbPoint::rxInit();
     TyDbSortentsTable::rxInit();
+    // The 2D polyline and its vertices.
+    TyDb2dPolyline::rxInit();
+    TyDb2dVertex::rxInit();
 }

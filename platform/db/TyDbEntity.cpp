@@ -170,14 +170,17 @@ void TyDbEntity::setDatabaseDefaults(TyDbDatabase* pDatabase)
 {
     if (!pDatabase)
         pDatabase = database() ? database() : tydbHostApplicationServices()->workingDatabase();
-    if (!pDatabase)
+    if (!pDatabase) {
+        subSetDatabaseDefaults(nullptr);
         return;
+    }
     assertWriteEnabled();
     mpProperties->mLayerId = pDatabase->clayer();
     mpProperties->mLinetypeId = pDatabase->byLayerLinetype();
     mpProperties->mColorIndex = TyDb::kColorByLayer;
     mpProperties->mLinetypeScale = 1.0;
     mpProperties->mLineWeight = TyDb::kLnWtByLayer;
+    subSetDatabaseDefaults(pDatabase);
 }
 
 Tyrn::ErrorStatus TyDbEntity::transformBy(const TyGeMatrix3d& transform)

@@ -119,6 +119,8 @@ Tyrn::ErrorStatus TyDbObject::Imp::close()
         --mNotifiers;
     else
         mWriter = false;
+    if (mode == TyDb::kForWrite && mModifiedForRecompute)
+        notifyClosed();
     return es;
 }
 
@@ -126,6 +128,7 @@ Tyrn::ErrorStatus TyDbObject::Imp::close()
 // it through the pointer they are given.
 void TyDbObject::Imp::endWriteOpening()
 {
+    mModifiedForRecompute = mModified;
     if (mModified)
         notifyModified();
     mModified = false;
@@ -216,6 +219,42 @@ void TyDbObject::Imp::notifyCopied(const TyDbObject* pCopy)
 {
     const TyDbObject* pSelf = mpSelf;
     notify([pSelf, pCopy](auto* pListener) { pListener->copied(pSelf, pCopy); });
+}
+
+void TyDbObject::Imp::notifyClosed()
+{
+    const TyDbObjectId closedId = id();
+    notify([closedId](auto* pListener) { pListener->objectClosed(closedId); });
+}
+
+Tyrn::ErrorStatus TyDbObject::Imp::upgradeFromNotify(bool& wasWritable)
+{
+    wasWritable = mWriter || !isResident();
+    if (wasWritable)
+        return Tyrn::eOk;
+    if (mOpenings.empty() || mOpenings.back() != TyDb::kForNotify)
+        return Tyrn::eInvalidOpenState;
+    if (mReaders > 0)
+        return Tyrn::eWasOpenForRead;
+    mOpenings.back() = TyDb::kForWrite;
+    --mNotifiers;
+    mWriter = true;
+    mModified = false;
+    mWriteAnnounced = false;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbObject::Imp::downgradeToNotify(bool wasWritable)
+{
+    if (wasWritable || !isResident())
+        return Tyrn::eOk;
+    if (mOpenings.empty() || mOpenings.back() != TyDb::kForWrite)
+        return Tyrn::eWasNotOpenForWrite;
+    endWriteOpening();
+    mOpenings.back() = TyDb::kForNotify;
+    ++mNotifiers;
+    mWriter = false;
+    return Tyrn::eOk;
 }
 
 // ----- TyDbObject
@@ -662,3 +701,5 @@ Tyrn::ErrorStatus TyDbObject::subClose()
 {
     return Tyrn::eOk;
 }
+
+void TyDbObject::objectClosed(TyDbObjectId) {}

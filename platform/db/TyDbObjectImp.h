@@ -40,6 +40,10 @@ struct TyDbObject::Imp {
     void notifyModified();
     void notifyErased(bool erasing);
     void notifyCopied(const TyDbObject* pCopy);
+    void notifyClosed();
+    // Notify opening turned into a write opening and back (TyDbObject::upgradeFromNotify).
+    Tyrn::ErrorStatus upgradeFromNotify(bool& wasWritable);
+    Tyrn::ErrorStatus downgradeToNotify(bool wasWritable);
 
     TyDbObject* mpSelf;
     TyDbStub* mpStub = nullptr;
@@ -52,6 +56,8 @@ struct TyDbObject::Imp {
     bool mModified = false;
     bool mWriteAnnounced = false;
     bool mNew = false;
+    // Whether the last write opening that ended had changed the object.
+    bool mModifiedForRecompute = false;
     bool mUndoing = false;
     std::vector<TyDbObjectReactor*> mReactors;
     TyDbObjectIdArray mPersistentReactors;

@@ -11,3 +11,5 @@ void TyDbObjectReactor::modified(const TyDbObject*) {}
 void TyDbObjectReactor::erased(const TyDbObject*, bool) {}
 void TyDbObjectReactor::copied(const TyDbObject*, const TyDbObject*) {}
 void TyDbObjectReactor::goodbye(const TyDbObject*) {}
+
+void TyDbObjectReactor::objectClosed(TyDbObjectId) {}

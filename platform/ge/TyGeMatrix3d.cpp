@@ -3,6 +3,9 @@
 
 #include "TyGeSquareMatrix.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace TyGeSquareMatrix;
 
 const TyGeMatrix3d TyGeMatrix3d::kIdentity;
@@ -184,4 +187,36 @@ TyGeMatrix3d& TyGeMatrix3d::setTranslation(const TyGeVector3d& offset)
 bool TyGeMatrix3d::isEqualTo(const TyGeMatrix3d& m, const TyGeTol& tol) const
 {
     return isEqual<4>(entry, m.entry, tol.equalPoint(), tol.equalVector());
+}
+
+namespace {
+
+TyGeVector3d axisColumn(const TyGeMatrix3d& m, int column)
+{
+    return {m.entry[0][column], m.entry[1][column], m.entry[2][column]};
+}
+
+}
+
+bool TyGeMatrix3d::isUniScaledOrtho(const TyGeTol& tol) const
+{
+    if (entry[3][0] != 0.0 || entry[3][1] != 0.0 || entry[3][2] != 0.0 || entry[3][3] != 1.0)
+        return false;
+    const TyGeVector3d axes[3] = {axisColumn(*this, 0), axisColumn(*this, 1), axisColumn(*this, 2)};
+    const double longest = scale();
+    if (longest <= tol.equalVector())
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(axes[i].length() - longest) > tol.equalVector() * longest)
+            return false;
+        const TyGeVector3d& next = axes[(i + 1) % 3];
+        if (std::fabs(axes[i].dotProduct(next)) > tol.equalVector() * longest * longest)
+            return false;
+    }
+    return true;
+}
+
+double TyGeMatrix3d::scale() const
+{
+    return std::max({axisColumn(*this, 0).length(), axisColumn(*this, 1).length(), axisColumn(*this, 2).length()});
 }

@@ -13,6 +13,7 @@
 #include "output/TyDbViewRepLogical.h"
 #include "pal/TyPal.h"
 #include "sources/TyDbViewRepModelSpaceSource.h"
+#include "sources/TyDbViewRepModelSpaceViewMgrMap.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "viewrep/TyDbViewRepInfo.h"
@@ -138,6 +139,30 @@ TEST_F(SourceRegistry, ViewsShareSourcesByKindAndChildrenTakeTheirParents)
     TyDbObjectPointer<TyDbViewRepBrontuleSource> pDocument(firstDocument, TyDb::kForRead);
     EXPECT_EQ(pDocument->path(), TyString(u"C:\\models\\arm.asm"));
     EXPECT_EQ(pDocument->ownerId(), managerId());
+}
+
+TEST_F(SourceRegistry, ModelSpaceAndCloudDesignViewsGetTheirDrawingsViewManager)
+{
+    struct Case {
+        TyDbViewRep::SourceType kind;
+        bool managed;
+    };
+    const Case cases[] = {
+        {TyDbViewRep::kBrontuleSource, false},
+        {TyDbViewRep::kLumbraSource, true},
+        {TyDbViewRep::kModelSpaceSource, true},
+    };
+    TyDbViewRepModelSpaceViewMgrMap* pManagers = TyDbViewRepModelSpaceViewMgrMap::get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        pManagers->removeModelSpaceViewMgr(db());
+        TyDbViewRepInfo info;
+        info.setDatabase(db());
+        info.setSourceType(c.kind);
+        TyDbObjectId sourceId;
+        TyDbViewRepSourceMgrUtil::createViewRepSource(&info, sourceId);
+        EXPECT_EQ(pManagers->getModelSpaceViewMgr(db(), false, TyString()) != nullptr, c.managed);
+    }
 }
 
 TEST_F(SourceRegistry, RecordsThatNameNoSourceAreRefused)

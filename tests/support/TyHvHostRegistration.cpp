@@ -1,6 +1,7 @@
 // The host with the module's registration pass, for the programs that link the module's code.
 #include "TyHvHost.h"
 
+#include "action/TyDbAssocViewRepActionEvaluationForTests.h"
 #include "imported/TyDbBrqVersion.h"
 #include "imported/TyHvViewEdgeLayerTable.h"
 #include "md/TyDbViewRepStandardUtil.h"
@@ -8,6 +9,7 @@
 #include "module/TyHvApiHandshake.h"
 #include "output/TyDbViewRepBlockReferenceClasses.h"
 #include "output/TyHvResultReader.h"
+#include "sources/TyHvLumbraTransactionForTests.h"
 #include "viewutil/TyDbViewEditingStateForTests.h"
 #include "viewutil/TyDbViewRepLayersUnlockerForTests.h"
 #include "viewutil/TyDbViewRepUtilLumbraServiceHostForTests.h"
@@ -34,6 +36,8 @@ void resetModuleState()
     tyhvResetProjectedEntityHolderClassForTests();
     tybr::DVO::ResultReader::resetCurrentRecords();
     TyDbViewRepStandardUtil::resetViewRepStandardInfos();
+    tyhvResetLumbraTransactionCountsForTests();
+    tyhvResetActionEvaluationForTests();
 }
 
 }

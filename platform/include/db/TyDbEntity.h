@@ -2,15 +2,19 @@
 // The base of every entity: a database object that a block owns and that carries the common
 // properties: layer, colour index, linetype and its scale, lineweight and visibility.
 #include "TyHostExport.h"
+#include "db/TyDbGripData.h"
 #include "db/TyDbObject.h"
+#include "ge/TyGeArrays.h"
 #include "gi/TyGiHighlight.h"
 #include "pal/TyArray.h"
 #include "pal/TyString.h"
+#include "win/TyWinTypes.h"
 
 class TyDbExtents;
 class TyDbFullSubentPath;
 class TyGeMatrix3d;
 class TyGePoint3d;
+class TyGeVector3d;
 class TyGiViewportDraw;
 class TyGiWorldDraw;
 
@@ -96,6 +100,32 @@ public:
                                                TyArray<TyDbFullSubentPath>& paths,
                                                const TyDbObjectIdArray& entityAndInsertStack) const;
 
+    // What the host's editing tools ask of an entity: snap points, grips, its class id, its
+    // listing, and its drawing into an older format's save. Each entry point calls the class's
+    // own sub... operation below; the base entity has no geometry to offer.
+    //
+    // The snap points of the mode (1 end, 2 mid, 7 insertion, 8 perpendicular, 10 nearest, ...)
+    // appended to `snapPoints`: the sub-entity the selection marker names (0: the whole
+    // entity), near the pick point seen along the view transform's third row, the last point
+    // picked for the modes that need one.
+    Tyrn::ErrorStatus getOsnapPoints(int osnapMode, TyGsMarker gsSelectionMark, const TyGePoint3d& pickPoint,
+                                     const TyGePoint3d& lastPoint, const TyGeMatrix3d& viewTransform,
+                                     TyGePoint3dArray& snapPoints, TyArray<int>& geomIds) const;
+    // Grip records appended to `grips`, which the caller owns; the entity keeps what their
+    // application data points to until gripStatus tells it they are released.
+    Tyrn::ErrorStatus getGripPoints(TyDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
+                                    const TyGeVector3d& curViewDir, int bitflags) const;
+    // Moves what the grips of the application data stand for by the offset.
+    Tyrn::ErrorStatus moveGripPointsAt(const TyDbVoidPtrArray& appData, const TyGeVector3d& offset, int bitflags);
+    void gripStatus(TyDb::GripStat status);
+    // The class id the entity answers to the host's object model; eNotApplicable for none.
+    Tyrn::ErrorStatus getClassID(GUID& classId) const;
+    // Prints the entity's description on the command line (tyutPrintf).
+    void list() const;
+    // Draws the entity for a save into an older format (`saveType` the host's number of that
+    // format). The base draws it as worldDraw does when the draw object is not null.
+    virtual void saveAs(TyGiWorldDraw* pWorldDraw, int saveType);
+
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
@@ -136,6 +166,24 @@ protected:
                                                           const TyGeMatrix3d& viewTransform,
                                                           TyArray<TyDbFullSubentPath>& paths,
                                                           const TyDbObjectIdArray& entityAndInsertStack) const;
+
+    // The classes' parts of the editing entry points above. The base offers nothing: no snap
+    // points, no grips, no class id (eNotApplicable each), grip status and moves ignored
+    // (eNotApplicable for a move). Its listing prints the class name and the layer.
+    virtual Tyrn::ErrorStatus subGetOsnapPoints(int osnapMode, TyGsMarker gsSelectionMark, const TyGePoint3d& pickPoint,
+                                                const TyGePoint3d& lastPoint, const TyGeMatrix3d& viewTransform,
+                                                TyGePoint3dArray& snapPoints, TyArray<int>& geomIds) const;
+    virtual Tyrn::ErrorStatus subGetGripPoints(TyDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
+                                               const TyGeVector3d& curViewDir, int bitflags) const;
+    virtual Tyrn::ErrorStatus subMoveGripPointsAt(const TyDbVoidPtrArray& appData, const TyGeVector3d& offset,
+                                                  int bitflags);
+    virtual void subGripStatus(TyDb::GripStat status);
+    virtual Tyrn::ErrorStatus subGetClassID(GUID& classId) const;
+    virtual void subList() const;
+    // The class's part of setDatabaseDefaults, run after the common properties were set (also
+    // when there is no database to take them from, then with a null database). The base does
+    // nothing.
+    virtual void subSetDatabaseDefaults(TyDbDatabase* pDatabase);
 
     // The base object's data and the entity's common properties of a record, read into `part`
     // without storing any of it, and stored at the end of a whole read (as TyDbObject's).

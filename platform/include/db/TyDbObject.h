@@ -16,6 +16,7 @@ class TyDbDwgFiler;
 class TyDbDxfFiler;
 class TyDbIdMapping;
 class TyDbObjectReactor;
+class TyGeMatrix3d;
 class TyRxClass;
 
 // How the host's filing fails, the rule every reader of a filed object and every operation on a
@@ -181,6 +182,27 @@ public:
     virtual void modified(const TyDbObject* pObject);
     virtual void erased(const TyDbObject* pObject, bool erasing);
     virtual void copied(const TyDbObject* pObject, const TyDbObject* pCopy);
+
+    // Opening for notify, and what a reactor learns when an object closes. A write opening
+    // that changed the object, once it has ended, calls objectClosed with the object's id on
+    // its reactors (transient, then persistent ones opened for notify); the closed object can
+    // then be opened again. isModifiedForRecompute tells whether the object's last write
+    // opening changed it.
+    virtual void objectClosed(TyDbObjectId closedObjectId);
+    bool isModifiedForRecompute() const;
+    // A reactor opened for notify turns its notify opening into a write opening for the length
+    // of its own change: wasWritable tells whether it was write-enabled already (nothing then
+    // changes). eInvalidOpenState when not open for notify, eWasOpenForRead while a reader
+    // holds it. downgradeToNotify with the flag upgradeFromNotify gave ends that write opening
+    // (notifying as close does) and makes it a notify opening again; with wasWritable true it
+    // does nothing.
+    Tyrn::ErrorStatus upgradeFromNotify(bool& wasWritable);
+    Tyrn::ErrorStatus downgradeToNotify(bool wasWritable);
+    // Moves the world points (1011), displacements (1012) and directions (1013, kept unit
+    // length) of every application's extended data by the matrix, and scales the distances
+    // (1041) and scale factors (1042) by its scale. Needs write-enabled; eOk without
+    // extended data.
+    Tyrn::ErrorStatus xDataTransformBy(const TyGeMatrix3d& transform);
 
     // The state behind the object, defined inside the database library only.
     struct Imp;

@@ -2,6 +2,7 @@
 // A transient object reactor: a C++ object registered on a database object that hears what
 // happens to it. Every notification does nothing unless overridden.
 #include "TyHostExport.h"
+#include "db/TyDbObjectId.h"
 #include "rx/TyRxObject.h"
 
 class TyDbObject;
@@ -19,6 +20,8 @@ public:
     virtual void erased(const TyDbObject* pObject, bool erasing);
     // The object was copied into `pCopy` (cloning).
     virtual void copied(const TyDbObject* pObject, const TyDbObject* pCopy);
+    // A write opening that changed the object has ended (see TyDbObject::objectClosed).
+    virtual void objectClosed(TyDbObjectId closedObjectId);
     // The object is being deleted from memory.
     virtual void goodbye(const TyDbObject* pObject);
 };

@@ -61,6 +61,14 @@ public:
     bool operator==(const TyGeMatrix3d& m) const { return isEqualTo(m); }
     bool operator!=(const TyGeMatrix3d& m) const { return !isEqualTo(m); }
 
+    // Shape of the linear part, for entities that accept only moves, rotations, mirrors and
+    // uniform scalings. Uniformly scaled and orthogonal: the last row is (0, 0, 0, 1) and the
+    // three axis columns are pairwise perpendicular, none zero, and of equal length (lengths and
+    // dot products compared relative to the longest axis, within the vector tolerance).
+    bool isUniScaledOrtho(const TyGeTol& tol = TyGeContext::gTol) const;
+    // The length of the longest axis column: the scale factor of a uniformly scaled matrix.
+    double scale() const;
+
     double operator()(int row, int col) const { return entry[row][col]; }
     double& operator()(int row, int col) { return entry[row][col]; }
 

@@ -4,6 +4,9 @@
 #include "TyHostExport.h"
 #include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
+#include "ge/TyGePoint3d.h"
+
+#include <vector>
 
 class TyDbDatabase;
 
@@ -25,5 +28,23 @@ enum RenderMode : int {
 // status when the dictionary cannot be read. The id is null unless eOk.
 TYHOST_EXPORT Tyrn::ErrorStatus mapRenderModeToVisualStyle(TyDbDatabase* pDatabase, int renderMode,
                                                            TyDbObjectId& visualStyleId);
+
+// The host's rectangle grip glyph: a square of `size` pixels at the point, stretched by the two
+// scales, in the colour, drawn as `drawType` (a TyDbGripOperations::DrawType) says, filled when
+// `flag` is set. The stand-in has no screen: it records each call, in order, for tests to read.
+struct RectangleGripDrawing {
+    TyGePoint3d mPoint;
+    int mDrawType = 0;
+    int mSize = 0;
+    double mXScale = 1.0;
+    double mYScale = 1.0;
+    int mColor = 0;
+    bool mFlag = false;
+};
+TYHOST_EXPORT void drawRectangleGrip(const TyGePoint3d& point, int drawType, int size, double xScale, double yScale,
+                                     int color, bool flag);
+// What drawRectangleGrip recorded since the start or the last clear.
+TYHOST_EXPORT std::vector<RectangleGripDrawing> drawnRectangleGrips();
+TYHOST_EXPORT void clearDrawnRectangleGrips();
 
 }

@@ -172,3 +172,33 @@ TEST_F(Matrix3dTest, GlobalToleranceDecidesTheDefaultComparisons)
     TyGeContext::resetTolerance();
     EXPECT_NE(off, TyGeMatrix3d::kIdentity);
 }
+
+TEST(TyGeMatrix3dShape, OnlyMovesTurnsMirrorsAndUniformScalingsAreUniformlyScaledAndOrthogonal)
+{
+    TyGeMatrix3d sheared;
+    sheared(0, 1) = 0.5;
+    TyGeMatrix3d projective;
+    projective(3, 0) = 0.1;
+    const TyGeMatrix3d mirror = TyGeMatrix3d::scaling(TyGeScale3d(-1, 1, 1));
+    struct Case {
+        const char* name;
+        TyGeMatrix3d matrix;
+        bool uniScaledOrtho;
+        double scale;
+    };
+    const Case cases[] = {
+        {"identity", TyGeMatrix3d(), true, 1.0},
+        {"move", TyGeMatrix3d::translation({3, -4, 5}), true, 1.0},
+        {"turn and scale 3", TyGeMatrix3d::rotation(0.7, {1, 2, 3}) * TyGeMatrix3d::scaling(3.0), true, 3.0},
+        {"mirror", mirror, true, 1.0},
+        {"stretch along x", TyGeMatrix3d::scaling(TyGeScale3d(2, 1, 1)), false, 2.0},
+        {"shear", sheared, false, std::sqrt(1.25)},
+        {"projective row", projective, false, 1.0},
+        {"collapse", TyGeMatrix3d::scaling(0.0), false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.matrix.isUniScaledOrtho(), c.uniScaledOrtho);
+        EXPECT_NEAR(c.matrix.scale(), c.scale, 1e-12);
+    }
+}
