@@ -405,6 +405,8 @@ Tyrn::ErrorStatus TyDbXData::replaceChecked(const resbuf* pChain)
 
 bool TyDbXData::holds(const resbuf* pChain) const
 {
+    if (!pChain || pChain->restype != TyDb::kDxfRegAppName)
+        return false;
     size_t parts = 0;
     for (const resbuf* pName = pChain; pName; pName = endOfPart(pName))
         ++parts;
@@ -417,7 +419,8 @@ bool TyDbXData::holds(const resbuf* pChain) const
         head = next(head);
     for (const resbuf* pName = pChain; pName; head = next(head)) {
         const Entry& nameEntry = mStore.entry(head);
-        if (!sameName(mStore.units() + nameEntry.mSpan.mStart, nameEntry.mSpan.mLength, pName->resval.rstring))
+        if (!pName->resval.rstring
+            || !sameName(mStore.units() + nameEntry.mSpan.mStart, nameEntry.mSpan.mLength, pName->resval.rstring))
             return false;
         // Items of the same kinds, each a plain value equal to the stored one, and no more.
         const size_t end = next(head);
