@@ -285,6 +285,7 @@ TyDbXData::Entry TyDbXData::storeItem(const resbuf* pNode)
     } else {
         entry.mValue = pNode->resval;
     }
+    entry.mPlain = holdsPlainValue(pNode);
     return entry;
 }
 
@@ -324,7 +325,7 @@ bool TyDbXData::hasShapeOf(size_t head, const resbuf* pFirst, const resbuf* pEnd
     const resbuf* pSource = pFirst;
     size_t target = head + 1;
     for (; pSource != pEnd && target < end; pSource = pSource->rbnext, ++target) {
-        if (pSource->restype != mStore.entry(target).mCode || !holdsPlainValue(pSource))
+        if (pSource->restype != mStore.entry(target).mCode || !mStore.entry(target).mPlain)
             return false;
     }
     return pSource == pEnd && target == end;
@@ -427,8 +428,10 @@ bool TyDbXData::holds(const resbuf* pChain) const
         size_t item = head + 1;
         const resbuf* pNode = pName->rbnext;
         for (; pNode && pNode->restype != TyDb::kDxfRegAppName; pNode = pNode->rbnext, ++item) {
-            if (item == end || pNode->restype != mStore.entry(item).mCode || !holdsPlainValue(pNode)
-                || !sameValue(mStore.entry(item).mValue, pNode))
+            if (item == end)
+                return false;
+            const Entry& held = mStore.entry(item);
+            if (pNode->restype != held.mCode || !held.mPlain || !sameValue(held.mValue, pNode))
                 return false;
         }
         if (item == head + 1 || item != end)

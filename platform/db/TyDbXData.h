@@ -65,6 +65,9 @@ private:
     // items after it, which is what ends its part.
     struct Entry {
         int16_t mCode = 0;
+        // Whether the item keeps its value (not a text, handle or chunk): what its code says,
+        // kept so that comparing a chain with the stored items need not look the code up.
+        bool mPlain = false;
         uint32_t mItems = 0;
         union {
             Span mSpan{};
