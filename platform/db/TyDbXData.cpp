@@ -64,10 +64,10 @@ size_t nodeUnits(const resbuf* pNode)
     return 0;
 }
 
-// A value the node holds in itself: nothing on the heap to copy or free.
-bool holdsPlainValue(const resbuf* pNode)
+// Whether a node of the type holds its value in itself: nothing on the heap to copy or free.
+bool isPlainType(TyDb::DwgDataType type)
 {
-    switch (tydbGroupCodeToType(pNode->restype)) {
+    switch (type) {
     case TyDb::kDwgText:
     case TyDb::kDwgHandle:
     case TyDb::kDwgBChunk:
@@ -285,7 +285,7 @@ TyDbXData::Entry TyDbXData::storeItem(const resbuf* pNode)
     } else {
         entry.mValue = pNode->resval;
     }
-    entry.mPlain = holdsPlainValue(pNode);
+    entry.mPlain = isPlainType(type);
     return entry;
 }
 
