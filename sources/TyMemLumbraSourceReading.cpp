@@ -191,16 +191,25 @@ bool readDesignLine(const Json::Value& object, DesignLine& line)
         && readOptionalMembers(object, line);
 }
 
-// Parses one line as a JSON object; false for anything else, also for nesting deeper than the
-// strict reader allows.
-bool parseObject(Json::CharReader& reader, const std::string& text, Json::Value& object)
+// Parses one line as JSON; false for text that is not, also for nesting deeper than the strict
+// reader allows.
+bool parseJson(Json::CharReader& reader, const std::string& text, Json::Value& value)
 {
     try {
-        if (!reader.parse(text.data(), text.data() + text.size(), &object, nullptr))
-            return false;
+        return reader.parse(text.data(), text.data() + text.size(), &value, nullptr);
     } catch (const Json::Exception&) {
         return false;
     }
+}
+
+// Parses one line as a JSON object; false for anything else. The JSON reader converts numbers
+// with a fraction or an exponent through a string stream, which swallows an allocation that
+// fails and reports the number as bad: a line that does not parse is parsed once more, so that
+// a passing shortage of memory does not drop a good line.
+bool parseObject(Json::CharReader& reader, const std::string& text, Json::Value& object)
+{
+    if (!parseJson(reader, text, object) && !parseJson(reader, text, object))
+        return false;
     return object.isObject();
 }
 

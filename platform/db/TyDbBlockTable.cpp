@@ -1,6 +1,7 @@
 #include "db/TyDbBlockTable.h"
 
 #include "TyDbCurveFiling.h"
+#include "TyDbFiledOwnedIds.h"
 
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbDatabase.h"
@@ -365,9 +366,10 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) const
     if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
     pFiler->writePoint3d(mpImp->mOrigin);
-    pFiler->writeUInt32(uint32_t(mpImp->mEntities.length()));
+    pFiler->writeUInt32(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntities, [](const TyDbObjectId& id) { return id; }));
     for (const TyDbObjectId& id : mpImp->mEntities)
-        pFiler->writeHardOwnershipId(id);
+        if (tydbFilesOwnedId(pFiler->filerType(), id))
+            pFiler->writeHardOwnershipId(id);
     pFiler->writeSoftPointerId(mpImp->mLayoutId);
     return pFiler->filerStatus();
 }
@@ -413,9 +415,10 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dxfOutFields(TyDbDxfFiler* pFiler) const
         return es;
     pFiler->writeSubclassData(u"TyDbBlockTableRecord");
     pFiler->writePoint3d(TyDb::kDxfXCoord, mpImp->mOrigin);
-    pFiler->writeInt32(TyDb::kDxfInt32, mpImp->mEntities.length());
+    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntities, [](const TyDbObjectId& id) { return id; })));
     for (const TyDbObjectId& id : mpImp->mEntities)
-        pFiler->writeObjectId(TyDb::kDxfHardOwnershipId, id);
+        if (tydbFilesOwnedId(pFiler->filerType(), id))
+            pFiler->writeObjectId(TyDb::kDxfHardOwnershipId, id);
     pFiler->writeObjectId(kLayoutGroup, mpImp->mLayoutId);
     return pFiler->filerStatus();
 }

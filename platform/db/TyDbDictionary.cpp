@@ -1,5 +1,6 @@
 #include "db/TyDbDictionary.h"
 
+#include "TyDbFiledOwnedIds.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
@@ -247,8 +248,10 @@ Tyrn::ErrorStatus TyDbDictionary::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
-    pFiler->writeUInt32(uint32_t(mpEntries->mEntries.size()));
+    pFiler->writeUInt32(tydbFiledOwnedCount(pFiler->filerType(), mpEntries->mEntries, [](const Entry& entry) { return entry.mId; }));
     for (const Entry& entry : mpEntries->mEntries) {
+        if (!tydbFilesOwnedId(pFiler->filerType(), entry.mId))
+            continue;
         pFiler->writeString(entry.mKey);
         pFiler->writeHardOwnershipId(entry.mId);
     }
@@ -292,6 +295,8 @@ Tyrn::ErrorStatus TyDbDictionary::dxfOutFields(TyDbDxfFiler* pFiler) const
         return es;
     pFiler->writeSubclassData(u"TyDbDictionary");
     for (const Entry& entry : mpEntries->mEntries) {
+        if (!tydbFilesOwnedId(pFiler->filerType(), entry.mId))
+            continue;
         pFiler->writeString(kKeyGroup, entry.mKey);
         pFiler->writeObjectId(TyDb::kDxfHardOwnershipId, entry.mId);
     }

@@ -16,7 +16,7 @@ std::vector<TyDbStub*> tydbStubsInHandleOrder(const TyDbDatabase::Imp& imp)
 {
     std::vector<TyDbStub*> stubs;
     for (const TyDbStub& stub : imp.mStubs) {
-        if (stub.mpObject)
+        if (stub.mpObject && !stub.mErased)
             stubs.push_back(const_cast<TyDbStub*>(&stub));
     }
     std::sort(stubs.begin(), stubs.end(), [](const TyDbStub* a, const TyDbStub* b) { return a->mHandle < b->mHandle; });

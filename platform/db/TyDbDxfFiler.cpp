@@ -234,7 +234,8 @@ Tyrn::ErrorStatus TyDbDxfFiler::writeObjectId(int groupCode, const TyDbObjectId&
         return filerStatus();
     }
     resbuf item = itemOf(groupCode);
-    tydbGetAdsName(item.resval.rlname, value);
+    // A drawing file holds no erased object, so an id naming one is filed as the null id.
+    tydbGetAdsName(item.resval.rlname, filerType() == TyDb::kFileFiler && value.isErased() ? TyDbObjectId() : value);
     return writeItem(item);
 }
 

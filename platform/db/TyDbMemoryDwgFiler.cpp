@@ -119,6 +119,9 @@ Tyrn::ErrorStatus writeId(TyDbMemoryDwgFiler& filer, TyDbMemoryDwgFiler::Imp& im
 {
     if (imp.mIdsAsReferences)
         return writeFixed(filer, imp, tag, uint64_t(reinterpret_cast<uintptr_t>(id.stub())));
+    // A drawing file holds no erased object, so an id naming one is filed as the null id.
+    if (filer.filerType() == TyDb::kFileFiler && id.isErased())
+        return writeFixed(filer, imp, tag, uint64_t(0));
     return writeFixed(filer, imp, tag, id.handle().value());
 }
 

@@ -1,5 +1,6 @@
 #include "db/TyDbSymbolTable.h"
 
+#include "TyDbFiledOwnedIds.h"
 #include "TyDbIdMappingImp.h"
 #include "TyDbObjectImp.h"
 #include "TyDbStub.h"
@@ -248,9 +249,10 @@ Tyrn::ErrorStatus TyDbSymbolTable::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
-    pFiler->writeUInt32(uint32_t(mpRecords->mIds.size()));
+    pFiler->writeUInt32(tydbFiledOwnedCount(pFiler->filerType(), mpRecords->mIds, [](const TyDbObjectId& id) { return id; }));
     for (const TyDbObjectId& id : mpRecords->mIds)
-        pFiler->writeHardOwnershipId(id);
+        if (tydbFilesOwnedId(pFiler->filerType(), id))
+            pFiler->writeHardOwnershipId(id);
     return pFiler->filerStatus();
 }
 
@@ -286,9 +288,10 @@ Tyrn::ErrorStatus TyDbSymbolTable::dxfOutFields(TyDbDxfFiler* pFiler) const
     if (const Tyrn::ErrorStatus es = TyDbObject::dxfOutFields(pFiler); es != Tyrn::eOk)
         return es;
     pFiler->writeSubclassData(u"TyDbSymbolTable");
-    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(mpRecords->mIds.size()));
+    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpRecords->mIds, [](const TyDbObjectId& id) { return id; })));
     for (const TyDbObjectId& id : mpRecords->mIds)
-        pFiler->writeObjectId(TyDb::kDxfHardOwnershipId, id);
+        if (tydbFilesOwnedId(pFiler->filerType(), id))
+            pFiler->writeObjectId(TyDb::kDxfHardOwnershipId, id);
     return pFiler->filerStatus();
 }
 

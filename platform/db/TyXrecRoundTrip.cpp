@@ -30,12 +30,33 @@ TyDbObjectId sectionId(const TyDbObject* pObject, const char16_t* sectionName)
     return id;
 }
 
+// A section that exists takes the new chain where it is, so that saving again keeps its handle
+// and leaves no replaced section behind; an empty chain cannot be held by one, so the old
+// section is erased and `rewritten` stays false for a new one to be made.
+Tyrn::ErrorStatus rewriteSection(const TyDbObjectId& sectionId, const resbuf* pChain, bool& rewritten)
+{
+    TyDbObjectPointer<TyDbXrecord> pSection(sectionId, TyDb::kForWrite);
+    if (pSection.openStatus() != Tyrn::eOk)
+        return pSection.openStatus();
+    if (!pChain)
+        return pSection->erase();
+    if (const Tyrn::ErrorStatus es = pSection->setFromRbChain(*pChain); es != Tyrn::eOk)
+        return es;
+    rewritten = true;
+    return Tyrn::eOk;
+}
+
 }
 
 Tyrn::ErrorStatus TyXrecRoundTrip::setRoundTrip(TyDbObject* pObject, const char16_t* sectionName, const resbuf* pChain)
 {
     if (const Tyrn::ErrorStatus es = checkWritable(pObject, sectionName); es != Tyrn::eOk)
         return es;
+    if (const TyDbObjectId existing = sectionId(pObject, sectionName); !existing.isNull() && !existing.isErased()) {
+        bool rewritten = false;
+        if (const Tyrn::ErrorStatus es = rewriteSection(existing, pChain, rewritten); es != Tyrn::eOk || rewritten)
+            return es;
+    }
     TyDbXrecord* pSection = new TyDbXrecord;
     if (pChain) {
         if (const Tyrn::ErrorStatus es = pSection->setFromRbChain(*pChain); es != Tyrn::eOk) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -62,10 +63,16 @@ HANDLE CreateFileW(LPCWSTR path, DWORD desiredAccess, DWORD, void*, DWORD creati
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    auto* pFile = new OpenFile{descriptor};
-    std::lock_guard<std::mutex> lock(sMutex);
-    sOpenFiles.insert(pFile);
-    return pFile;
+    // An allocation that fails while the open file is recorded gives the descriptor back.
+    try {
+        auto pFile = std::make_unique<OpenFile>(OpenFile{descriptor});
+        std::lock_guard<std::mutex> lock(sMutex);
+        sOpenFiles.insert(pFile.get());
+        return pFile.release();
+    } catch (...) {
+        close(descriptor);
+        throw;
+    }
 }
 
 BOOL GetFileTime(HANDLE file, FILETIME* pCreationTime, FILETIME* pLastAccessTime, FILETIME* pLastWriteTime)

@@ -4,9 +4,13 @@
 // their persistent source through the active one.
 #include "ModelSpaceTestSupport.h"
 
+#include "TyHvAllocationSweep.h"
+
 #include "db/TyDbDatabase.h"
+#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "pal/TyPal.h"
+#include "rx/TyRxClass.h"
 #include "sources/TyDbViewRepModelSpaceViewMgr.h"
 #include "sources/TyDbViewRepModelSpaceViewMgrMap.h"
 #include "sources/TyDbViewRepSource.h"
@@ -15,6 +19,7 @@
 #include "viewrep/TyDbViewRepInfo.h"
 
 #include <chrono>
+#include <set>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -276,6 +281,22 @@ TEST_F(MemLumbraSource, LengthsAreCentimetresInEveryDrawingUnit)
     }
 }
 
+// Without a drawing named, the lengths follow the host's working drawing.
+TEST_F(MemLumbraSource, WithoutADrawingTheWorkingDrawingGivesTheUnits)
+{
+    writeDesign(designLine(5, "", 10, kGuid1) + "\n");
+    TyDbHostApplicationServices* pServices = tydbHostApplicationServices();
+    TyDbDatabase* pWorking = pServices->workingDatabase();
+    TyDbDatabase metric;
+    metric.setMeasurement(TyDb::kMetric);
+    pServices->setWorkingDatabase(&metric);
+    const Snapshot* pSnapshot = mpSource->getLumbraOccurrenceSnapshot(nullptr);
+    pServices->setWorkingDatabase(pWorking);
+    ASSERT_NE(pSnapshot, nullptr);
+    ASSERT_EQ(pSnapshot->getOccurrences().size(), 1u);
+    EXPECT_DOUBLE_EQ(pSnapshot->getOccurrences()[0].transform().entry[0][3], 100.0);
+}
+
 TEST_F(MemLumbraSource, AMissingFileGivesNoDesignAndIsNotOutOfDate)
 {
     EXPECT_EQ(mpSource->DesignInfoFileName(), tyFromPosixPath(mFolder) + u"\\design.txt");
@@ -407,6 +428,96 @@ TEST_F(MemLumbraSource, CloudDesignViewsShareTheSourceOfTheActiveDesign)
     TyDbObjectId other;
     ASSERT_EQ(createCloudSource(other), Tyrn::eOk);
     EXPECT_NE(other, sourceId);
+}
+
+// A read with any one allocation failing answers no design, or the whole design; a failed read
+// caches nothing, so the next read is whole.
+TEST_F(MemLumbraSource, AReadWithAFailingAllocationKeepsNothingOfIt)
+{
+    using TyHvAllocationSweep::Outcome;
+    using TyHvAllocationSweep::Source;
+    copyFixture("good.txt");
+    for (const Source source : TyHvAllocationSweep::kSources) {
+        SCOPED_TRACE(TyHvAllocationSweep::nameOf(source));
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = TyHvAllocationSweep::sweep(
+            source,
+            [&] {
+                mpSource->invalidateSnapshotCache();
+                mpSource->setSavedLumbraDesignLastUpdateTime(SYSTEMTIME{});
+            },
+            [&] {
+                return mpSource->getLumbraOccurrenceSnapshot(db()) ? Tyrn::eOk : Tyrn::eOutOfMemory;
+            },
+            [&](uint64_t n, const Outcome& outcome) {
+                SCOPED_TRACE(n);
+                if (!outcome.failed()) {
+                    EXPECT_EQ(mpSource->getLumbraOccurrenceSnapshot(db())->getOccurrences().size(), 3u);
+                    return;
+                }
+                SYSTEMTIME saved{};
+                mpSource->getSavedLumbraDesignLastUpdateTime(saved);
+                EXPECT_EQ(saved.wYear, 0);
+                const Snapshot* pRead = mpSource->getLumbraOccurrenceSnapshot(db());
+                ASSERT_NE(pRead, nullptr);
+                EXPECT_EQ(pRead->getOccurrences().size(), 3u);
+                EXPECT_EQ(pRead->getBodyRecords().size(), 3u);
+            });
+        EXPECT_GT(runs, 0u);
+        TyHvAllocationSweep::report("reading a design", source, runs, started);
+    }
+}
+
+// The classes of the drawing's objects that are not erased, each as often as it occurs.
+std::multiset<std::string> liveClassesOf(TyDbDatabase& database)
+{
+    std::multiset<std::string> classes;
+    for (uint64_t handle = 1; handle < database.handseed().value(); ++handle) {
+        TyDbObjectId id;
+        if (database.getTyDbObjectId(id, false, TyDbHandle(handle)) != Tyrn::eOk || id.isErased())
+            continue;
+        TyDbObjectPointer<TyDbObject> pObject(id, TyDb::kForRead);
+        if (pObject.openStatus() == Tyrn::eOk)
+            classes.insert(TyString(pObject->isA()->name()).utf8());
+    }
+    return classes;
+}
+
+// The round-trip sections written before every save are taken out on reading: opening and saving
+// again and again neither piles them up nor grows the file.
+TEST_F(MemLumbraSource, OpeningAndSavingAgainKeepsTheDrawingAsItWas)
+{
+    copyFixture("good.txt");
+    mpManager->setActiveLumbraSource(mpSource);
+    TyDbObjectId sourceId;
+    ASSERT_EQ(createCloudSource(sourceId), Tyrn::eOk);
+    ASSERT_EQ(TyDbViewRepSourceMgrUtil::setLumbraViewSnapshot(sourceId, *mpSource->getLumbraOccurrenceSnapshot(db())),
+              Tyrn::eOk);
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "text" : "binary");
+        const std::string extension = asText ? ".dxt" : ".tyd";
+        TyDbDatabase* pCurrent = db();
+        std::vector<std::unique_ptr<TyDbDatabase>> opened;
+        std::vector<uintmax_t> sizes;
+        std::vector<std::multiset<std::string>> classes;
+        for (int round = 0; round < 3; ++round) {
+            const std::string file = mFolder + "/round" + std::to_string(round) + extension;
+            const TyString path = tyFromPosixPath(file);
+            ASSERT_EQ(asText ? pCurrent->dxfOut(path.kwszPtr()) : pCurrent->saveAs(path.kwszPtr()), Tyrn::eOk);
+            sizes.push_back(std::filesystem::file_size(file));
+            opened.push_back(std::make_unique<TyDbDatabase>(false));
+            pCurrent = opened.back().get();
+            ASSERT_EQ(asText ? pCurrent->dxfIn(path.kwszPtr()) : pCurrent->readDwgFile(path.kwszPtr()), Tyrn::eOk);
+            classes.push_back(liveClassesOf(*pCurrent));
+        }
+        EXPECT_EQ(classes[1], classes[0]);
+        EXPECT_EQ(classes[2], classes[0]);
+        EXPECT_EQ(classes[0].count("TyDbXrecord"), 0u);
+        if (!asText) {
+            EXPECT_EQ(sizes[1], sizes[0]);
+            EXPECT_EQ(sizes[2], sizes[0]);
+        }
+    }
 }
 
 }

@@ -185,11 +185,27 @@ Snapshot snapshotOf(TyDbDatabase* pDatabase)
 
 }
 
+// What a drawing file keeps of a drawing: erased objects are left out, and so are the entries
+// that name them (the fixture's dictionary entry "Gone").
+Snapshot savedFormOf(const Snapshot& snapshot)
+{
+    Snapshot saved;
+    for (std::string line : snapshot.lines) {
+        if (line.find(" erased") != std::string::npos)
+            continue;
+        if (const size_t gone = line.find(" [Gone]"); gone != std::string::npos)
+            line.erase(gone, std::string(" [Gone]").size());
+        saved.lines.push_back(line);
+    }
+    return saved;
+}
+
 class DrawingFileTest : public DbTest {
 protected:
     // A drawing with a layer, a dashed linetype, entities with extended data, nested
-    // dictionaries, an xrecord with ids, an erased object, an extension dictionary, a persistent
-    // reactor, a temporary annotation scale and settings other than the defaults.
+    // dictionaries, an xrecord with ids, an erased object (which no file keeps), an extension
+    // dictionary, a persistent reactor, a temporary annotation scale and settings other than the
+    // defaults.
     void fill(TyDbDatabase* pDatabase)
     {
         registerApp(pDatabase, u"TYTEST");
@@ -297,7 +313,8 @@ TEST_F(DrawingFileTest, ASavedDrawingOpensWithEveryObjectHandleAndValue)
 
     TyDbDatabase reopened(false);
     ASSERT_EQ(reopened.readDwgFile(pathOf("drawing.tyd")), Tyrn::eOk);
-    EXPECT_EQ(snapshotOf(&reopened), before);
+    EXPECT_EQ(snapshotOf(&reopened), savedFormOf(before));
+    EXPECT_NE(savedFormOf(before), before);
     EXPECT_EQ(reopened.modelSpaceId().handle(), db()->modelSpaceId().handle());
     EXPECT_EQ(reopened.continuousLinetype().handle(), db()->continuousLinetype().handle());
     EXPECT_EQ(int(reopened.originalFileVersion()), 33);
@@ -315,7 +332,7 @@ TEST_F(DrawingFileTest, ASavedDrawingOpensWholeFromTheTextForm)
 
     TyDbDatabase reopened(false);
     ASSERT_EQ(reopened.dxfIn(pathOf("drawing.tdx")), Tyrn::eOk);
-    EXPECT_EQ(snapshotOf(&reopened), before);
+    EXPECT_EQ(snapshotOf(&reopened), savedFormOf(before));
 }
 
 TEST_F(DrawingFileTest, NewObjectsOfAReopenedDrawingGetFreshHandles)
