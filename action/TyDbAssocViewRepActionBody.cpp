@@ -42,7 +42,10 @@ TyDbAssocViewRepActionBody::TyDbAssocViewRepActionBody()
     mFlags = kNoAlignment;
 }
 
-TyDbAssocViewRepActionBody::~TyDbAssocViewRepActionBody() = default;
+TyDbAssocViewRepActionBody::~TyDbAssocViewRepActionBody()
+{
+    cleanupTransientEnts();
+}
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::createInstance(const TyDbObjectId& viewId,
                                                              const TyDbObjectId& viewportId,

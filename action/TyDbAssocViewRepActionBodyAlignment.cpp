@@ -19,13 +19,13 @@ bool isNear(double value, double target)
     return std::fabs(value - target) < kAngleTolerance;
 }
 
-// Into [0, 2 pi]; pi and 2 pi become 0, 3 pi / 2 becomes pi / 2, so that opposite sides of the
-// parent share one angle.
+// Into [0, 2 pi); pi and 2 pi become 0, 3 pi / 2 becomes pi / 2, so that opposite sides of the
+// parent share one angle. The angle is taken by its remainder, so that an angle of any size is
+// folded at once.
 double foldedAlignmentAngle(double angle)
 {
-    while (angle > kTwoPi)
-        angle -= kTwoPi;
-    while (angle < 0.0)
+    angle = std::fmod(angle, kTwoPi);
+    if (angle < 0.0)
         angle += kTwoPi;
     if (isNear(angle, std::numbers::pi) || isNear(angle, kTwoPi))
         angle = 0.0;
@@ -87,7 +87,7 @@ void TyDbAssocViewRepActionBody::repairAlignment()
 void TyDbAssocViewRepActionBody::updateConstraintType(bool aligned, double angle)
 {
     assertWriteEnabled();
-    if (aligned) {
+    if (aligned && std::isfinite(angle)) {
         mAlignmentAngle = foldedAlignmentAngle(angle);
         unsetFlag(kNoAlignment);
     } else {

@@ -71,6 +71,7 @@ uint32_t TyDbAssocViewRepActionBody::msLayerUnlockNesting = 0;
 void tyhvResetActionEvaluationForTests()
 {
     msFieldEvaluationForbidden.reset();
+    TyDbViewBorder::sViewBoderOffset = 0.0;
 }
 
 void TyDbAssocViewRepActionBody::finishUpToDate()

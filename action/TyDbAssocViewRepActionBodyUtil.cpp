@@ -2,6 +2,7 @@
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 
 #include "TyHvActionLinks.h"
+#include "action/TyDbAssocViewRepActionParam.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocDependency.h"
 #include "assoc/TyDbAssocNetwork.h"
@@ -85,14 +86,16 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::viewRepIdsOnLayout(const TyDbO
     const TyDbObjectId networkId = TyDbAssocNetwork::getInstanceFromObject(layoutBlockId, false, true, TyString());
     if (networkId.isNull())
         return Tyrn::eMissingCompanion;
-    TyDbObjectPointer<TyDbAssocNetwork> pNetwork(networkId, TyDb::kForRead);
+    // The network and a body are used as they are open: an evaluation of the network holds them
+    // open for write while its actions look for their parents.
+    accessTyDbObjectForRead<TyDbAssocNetwork> pNetwork(networkId);
     if (pNetwork.openStatus() != Tyrn::eOk)
         return pNetwork.openStatus();
     for (const TyDbObjectId& actionId : pNetwork->getActions()) {
         const TyDbObjectId bodyId = tyhvBodyOfAction(actionId);
         if (!tyhvIsViewActionBody(bodyId))
             continue;
-        TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody(bodyId, TyDb::kForRead);
+        accessTyDbObjectForRead<TyDbAssocViewRepActionBody> pBody(bodyId);
         if (pBody.openStatus() == Tyrn::eOk)
             viewRepIds.append(pBody->viewRepId());
     }
@@ -202,17 +205,56 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::viewRepIdByViewSymbolId(const 
     return Tyrn::eNotApplicable;
 }
 
+namespace {
+
+// The view of the action that the parent parameter names, when that view shows the viewport: the
+// view a search of the viewport's layout finds, found without walking every view of the layout.
+TyDbObjectId viewShowingViewportOfParentAction(const TyDbObjectId& parentParamId, const TyDbObjectId& viewportId)
+{
+    TyDbObjectId parentBodyId;
+    {
+        TyDbObjectPointer<TyDbAssocViewRepActionParam> pParam(parentParamId, TyDb::kForRead);
+        if (pParam.openStatus() != Tyrn::eOk)
+            return TyDbObjectId();
+        parentBodyId = pParam->actionBodyId();
+    }
+    TyDbObjectId candidateId;
+    {
+        accessTyDbObjectForRead<TyDbAssocViewRepActionBody> pParentBody(parentBodyId);
+        if (pParentBody.openStatus() != Tyrn::eOk)
+            return TyDbObjectId();
+        candidateId = pParentBody->viewRepId();
+    }
+    accessTyDbObjectForRead<TyDbViewRep> pView(candidateId);
+    if (pView.openStatus() != Tyrn::eOk)
+        return TyDbObjectId();
+    const TyDbImpViewRep* pImp = TyDbImpViewRep::of(pView.object());
+    return pImp->viewportId() == viewportId || pImp->getImageViewportId() == viewportId ? candidateId
+                                                                                        : TyDbObjectId();
+}
+
+}
+
 TyDbObjectId TyDbAssocViewRepActionBodyUtil::parentViewRepId(const TyDbObjectId& viewRepId)
 {
     TyDbObjectId parentViewportId;
+    TyDbObjectId parentParamId;
     {
-        TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody(viewRepActionBodyId(viewRepId), TyDb::kForRead);
+        // The body is used as it is open: its own evaluation, which holds it open for write, asks
+        // for its parent too.
+        accessTyDbObjectForRead<TyDbAssocViewRepActionBody> pBody(viewRepActionBodyId(viewRepId));
         if (pBody.openStatus() != Tyrn::eOk)
             return TyDbObjectId();
         parentViewportId = pBody->parentViewport();
+        parentParamId = pBody->paramAtName(TyDbAssocViewRepActionBody::kViewRepParamName);
     }
     if (parentViewportId.isNull())
         return TyDbObjectId();
+    // Walks up a chain of views look for parents again and again: the parent's own view answers
+    // first.
+    if (const TyDbObjectId parentId = viewShowingViewportOfParentAction(parentParamId, parentViewportId);
+        !parentId.isNull())
+        return parentId;
     TyDbObjectId parentId;
     viewRepIdByViewportId(parentViewportId, parentId);
     return parentId;

@@ -1,8 +1,8 @@
 // Decoding speed of projection results: results of 1k to 1M edges decoded into a counting
 // receiver, beside their plain baselines over the same bytes (a copy of the stream, and a plain
 // bounds-checked decoder of its layout into plain records). The module's decoding reports its
-// ratio to the plain decoder, timed round by round in turn in the same run; the aim is at most
-// 2, flat as the count grows.
+// ratio to the plain decoder and to the copy, timed round by round in turn in the same run; the
+// aim is at most 2 to the plain decoder, flat as the count grows.
 #include "BenchPlainDecoder.h"
 #include "BenchSupport.h"
 #include "TyHvRecordingOutput.h"
@@ -64,7 +64,8 @@ void BM_PlainDecode(benchmark::State& state)
     rounds.report(state, edgeCount);
 }
 
-// The module's decoding, each round followed by a round of the plain decoder.
+// The module's decoding, each round followed by a round of the plain decoder and a copy of the
+// stream, the least any reading of the bytes costs.
 void BM_DecodeResultStream(benchmark::State& state)
 {
     const int edgeCount = int(state.range(0));
@@ -72,6 +73,7 @@ void BM_DecodeResultStream(benchmark::State& state)
     tybr::DVO::ResultReader::resetCurrentRecords();
     bench::PlainResult records;
     plainDecode(bytes, records, edgeCount);
+    std::vector<uint8_t> copy(bytes.size());
     bench::Rounds rounds;
     for (auto _ : state) {
         const bench::Round moduleRound;
@@ -83,8 +85,12 @@ void BM_DecodeResultStream(benchmark::State& state)
         const bench::Round baselineRound;
         plainDecode(bytes, records, edgeCount);
         rounds.baseline(baselineRound);
+        const bench::Round copyRound;
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+        rounds.floor(copyRound);
     }
-    rounds.report(state, edgeCount);
+    rounds.report(state, edgeCount, "copy");
 }
 
 void sizes(benchmark::internal::Benchmark* pBenchmark)

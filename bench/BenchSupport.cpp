@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <malloc.h>
 #include <numbers>
+#include <string>
 
 namespace bench {
 
@@ -74,10 +75,15 @@ void Rounds::module(benchmark::State& state, const Round& round)
     state.SetIterationTime(seconds);
 }
 
-void Rounds::report(benchmark::State& state, int edgeCount) const
+void Rounds::report(benchmark::State& state, int edgeCount, const char* floorName) const
 {
     const double moduleNs = median(mModule) * 1e9 / edgeCount;
     state.counters["ns_per_edge"] = moduleNs;
+    if (!mFloor.empty()) {
+        const double floorNs = median(mFloor) * 1e9 / edgeCount;
+        state.counters[std::string(floorName) + "_ns_per_edge"] = floorNs;
+        state.counters["ratio_to_" + std::string(floorName)] = floorNs > 0.0 ? moduleNs / floorNs : 0.0;
+    }
     if (mBaseline.empty())
         return;
     const double baselineNs = median(mBaseline) * 1e9 / edgeCount;

@@ -37,13 +37,17 @@ class Rounds {
 public:
     void module(benchmark::State& state, const Round& round);
     void baseline(const Round& round) { mBaseline.push_back(round.seconds()); }
+    // A second, lower baseline (a copy of the same bytes, say), reported under its own name.
+    void floor(const Round& round) { mFloor.push_back(round.seconds()); }
     // Counters: the median per edge of the rounds, in nanoseconds, and with a baseline its
-    // median and the ratio of the two.
-    void report(benchmark::State& state, int edgeCount) const;
+    // median and the ratio of the two; with a floor `<floorName>_ns_per_edge` and
+    // `ratio_to_<floorName>` likewise.
+    void report(benchmark::State& state, int edgeCount, const char* floorName = "floor") const;
 
 private:
     std::vector<double> mModule;
     std::vector<double> mBaseline;
+    std::vector<double> mFloor;
 };
 
 }

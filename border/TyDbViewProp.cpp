@@ -11,3 +11,6 @@ TyDbViewProp::ViewStyleType TyDbViewProp::getViewStyleType(const TyDbViewRepInfo
         return visibleEdges ? kShadedVisibleEdges : kShadedHiddenEdges;
     return visibleEdges ? kWireframeVisibleEdges : kWireframeHiddenEdges;
 }
+
+// Not built yet: the common property lines of the drawing-view listing.
+void TyDbViewProp::listCommonEntityProp(const TyDbEntity*) {}

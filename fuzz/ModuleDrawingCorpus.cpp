@@ -4,8 +4,9 @@
 // hatched, each with its companions, viewports, blocks, sketch manager, border with its frame and
 // action; the four again after the hole moved, regenerated in place, the base view shaded), the
 // mappings of an imported drawing's sheets and views, a redirections text, a stored document,
-// model-space views of a nested assembly (one showing two of its references through its selection
-// set, one showing all of model space) with the model-space source's snapshot, a cloud-design
+// the base view with sketches of every class, model-space views of a nested assembly (one
+// showing two of its references through its selection set, one showing all of model space) with
+// the model-space source's snapshot, a cloud-design
 // view whose source stores the design read from its design-information file, and all of the
 // plate's together. Each is written in the binary format (FOLDER/module_drawing_binary) and in the
 // group-code text form (FOLDER/module_drawing_text), or among the findings (FOLDER/../findings)
@@ -21,10 +22,15 @@
 #include "TyHvModelSpaceBuilder.h"
 #include "TyHvPlateSheet.h"
 #include "TyHvRecordingEventReactor.h"
+#include "db/TyDbBlockReference.h"
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbCircle.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbLine.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbPolyline.h"
 #include "imported/TyDbHalvornMappingsUtil.h"
 #include "imported/TyHvBrqStorageUtil.h"
 #include "module/TyDezirOzoObjUtil.h"
@@ -34,6 +40,8 @@
 #include "sources/TyDbViewRepModelSpaceViewMgrMap.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "sources/TyMemLumbraSource.h"
+#include "symbols/TyRxSketchClasses.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRepHelper.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
@@ -62,6 +70,7 @@ enum Content : unsigned {
     kStoredDocument = 64,
     kModelSpaceViews = 128,
     kCloudView = 256,
+    kSketches = 512,
 };
 
 struct Seed {
@@ -83,6 +92,7 @@ const Seed kSeeds[] = {
     {"stored_document", kStoredDocument},
     {"model_space_views", kModelSpaceViews, true},
     {"cloud_view", kCloudView, true},
+    {"sketches", kBaseView | kSketches, true},
     {"everything", kBaseView | kChildViews | kMovedHole | kShaded | kMappings | kRedirections | kStoredDocument},
 };
 
@@ -133,9 +143,57 @@ void addMappings(TyDbDatabase& database, const TyHvPlateSheet::Sheet& sheet, con
                                                                                  ids[TyHvPlateSheet::kBase], true));
 }
 
+// Sketches of every class in the base view's sketch block: a free sketch with a line, a section
+// sketch defined by an open polyline of two segments, a detail sketch defined by a circle.
+TyDbObjectId appendToSketchBlock(const TyRxSketchManager& manager, TyDbEntity* pEntity)
+{
+    TyDbObjectId blockId;
+    {
+        TyDbObjectPointer<TyDbBlockReference> pReference(manager.sketchBlockReference(), TyDb::kForRead);
+        if (pReference.openStatus() == Tyrn::eOk)
+            blockId = pReference->blockTableRecord();
+    }
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForWrite);
+    TyDbObjectId id;
+    if (pBlock.openStatus() != Tyrn::eOk || pBlock->appendTyDbEntity(id, pEntity) != Tyrn::eOk) {
+        delete pEntity;
+        return TyDbObjectId();
+    }
+    pEntity->close();
+    return id;
+}
+
+void addSketches(const TyDbObjectId& viewId)
+{
+    TyRxSketchManager* pManager = nullptr;
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+        if (pView.openStatus() != Tyrn::eOk) {
+            report("open the base view", pView.openStatus());
+            return;
+        }
+        pManager = pView->getSketchManager();
+    }
+    auto* pPolyline = new TyDbPolyline;
+    pPolyline->addVertexAt(0, TyGePoint2d(-10000, -10000));
+    pPolyline->addVertexAt(1, TyGePoint2d(-9990, -10000));
+    pPolyline->addVertexAt(2, TyGePoint2d(-9990, -9990));
+    TyRxSectionSketch* pSection = pManager->create<TyRxSectionSketch>();
+    pSection->setDefinitionEntityId(appendToSketchBlock(*pManager, pPolyline));
+    TyRxDetailSketch* pDetail = pManager->create<TyRxDetailSketch>();
+    pDetail->setDefinitionEntityId(
+        appendToSketchBlock(*pManager, new TyDbCircle(TyGePoint3d(-9995, -9995, 0), TyGeVector3d::kZAxis, 3)));
+    TyRxFreeSketch* pFree = pManager->create<TyRxFreeSketch>();
+    const TyDbObjectId lineId =
+        appendToSketchBlock(*pManager, new TyDbLine(TyGePoint3d(-10000, -9980, 0), TyGePoint3d(-9980, -9980, 0)));
+    pFree->addEntities(TyArray<TyDbObjectId>{lineId});
+}
+
 void addPlateViews(TyDbDatabase& database, const TyHvPlateSheet::Sheet& sheet, unsigned content)
 {
     const PlateViewIds ids = createViews(sheet, content);
+    if (content & kSketches)
+        addSketches(ids[TyHvPlateSheet::kBase]);
     if (content & kMovedHole)
         moveHole(sheet, ids);
     if (content & kShaded)

@@ -33,6 +33,9 @@
 #include "sources/TyDbViewRepModelSpaceViewSelSet.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
+#include "symbols/TyRxSketchClasses.h"
+#include "symbols/TyDbViewSymbol.h"
+#include "symbols/TyGripViewSymbolAppData.h"
 #include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepCutDefinition.h"
@@ -157,10 +160,18 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewRepSourceMgr::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
+    {RowCondition::kAlways, TyDbViewSymbol::rxInit},
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
     {RowCondition::kAlways, TyRxSketchManager::rxInit},
+    // The sketch classes a view's sketch manager makes.
+    {RowCondition::kAlways, TyRxSketchObject::rxInit},
+    {RowCondition::kAlways, TyRxFreeSketch::rxInit},
+    {RowCondition::kAlways, TyRxSymbolSketch::rxInit},
+    {RowCondition::kAlways, TyRxSectionSketch::rxInit},
+    {RowCondition::kAlways, TyRxDetailSketch::rxInit},
+    {RowCondition::kAlways, TyGripViewSymbolAppData::rxInit},
     {RowCondition::kAlways, TyDbRedirectionsStream::rxInit},
     {RowCondition::kAlways, buildClassTree},
     {RowCondition::kAlways, switchOverrulingOn},
@@ -174,6 +185,11 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, detachViewImageExclusiveViewportPE},
     {RowCondition::kAlways, detachViewBlockReferenceExclusiveViewportPE},
     {RowCondition::kAlways, deleteClass<TyRxSketchManager>},
+    {RowCondition::kAlways, deleteClass<TyRxDetailSketch>},
+    {RowCondition::kAlways, deleteClass<TyRxSectionSketch>},
+    {RowCondition::kAlways, deleteClass<TyRxSymbolSketch>},
+    {RowCondition::kAlways, deleteClass<TyRxFreeSketch>},
+    {RowCondition::kAlways, deleteClass<TyRxSketchObject>},
     {RowCondition::kAlways, deleteClass<TyDbViewRep>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewRepActionBody>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewBorderActionParam>},
@@ -204,9 +220,11 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImageExclusiveViewportPE>},
+    {RowCondition::kAlways, deleteClass<TyDbViewSymbol>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepCutDefinition>},
+    {RowCondition::kAlways, deleteClass<TyGripViewSymbolAppData>},
     {RowCondition::kAlways, deleteClass<TyDbRedirectionsStream>},
     {RowCondition::kAlways, removeHalvornObjService},
 };

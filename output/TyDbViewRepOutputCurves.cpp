@@ -38,27 +38,23 @@ constexpr double kDegenerateVectorTolerance = 1e-9;
 constexpr double kClosedSplineTolerance = 1e-6;
 constexpr double kEqualKnotTolerance = 1e-7;
 
-// The angle of a point about an arc's centre, measured as the arc entity measures it: in the
-// frame whose z axis is the normal and whose x axis is the normal's perpendicular vector.
-struct ArcFrame {
-    explicit ArcFrame(const TyGeVector3d& normal)
-    {
-        const TyGeVector3d z = normal.normal();
-        const TyGeVector3d x = z.perpVector().normal();
-        TyGeMatrix3d frame;
-        frame.setCoordSystem(TyGePoint3d::kOrigin, x, z.crossProduct(x), z);
-        mToFrame = frame.inverse();
-    }
+// The matrix into the frame in which the arc entity measures the angles of an arc of that
+// normal: its z axis the normal, its x axis the normal's perpendicular vector.
+TyGeMatrix3d toArcFrame(const TyGeVector3d& normal)
+{
+    const TyGeVector3d z = normal.normal();
+    const TyGeVector3d x = z.perpVector().normal();
+    TyGeMatrix3d frame;
+    frame.setCoordSystem(TyGePoint3d::kOrigin, x, z.crossProduct(x), z);
+    return frame.inverse();
+}
 
-    double angleOf(const TyGeVector3d& offset) const
-    {
-        TyGeVector3d local = offset;
-        local.transformBy(mToFrame);
-        return std::atan2(local.y, local.x);
-    }
-
-    TyGeMatrix3d mToFrame;
-};
+double angleIn(const TyGeMatrix3d& toFrame, const TyGeVector3d& offset)
+{
+    TyGeVector3d local = offset;
+    local.transformBy(toFrame);
+    return std::atan2(local.y, local.x);
+}
 
 TyDbEntity* lineEntity(TyDbViewRepEntityPool& pools, const TyGePoint3d& start, const TyGePoint3d& end)
 {
@@ -91,11 +87,10 @@ TyDbEntity* circleEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc)
     return pCircle;
 }
 
-TyDbEntity* arcEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc)
+TyDbEntity* arcEntity(TyDbViewRepEntityPool& pools, const TyGeMatrix3d& toFrame, const TyGeCircArc3d& arc)
 {
-    const ArcFrame frame(arc.normal());
-    const double startAngle = frame.angleOf(arc.startPoint() - arc.center());
-    const double endAngle = frame.angleOf(arc.endPoint() - arc.center());
+    const double startAngle = angleIn(toFrame, arc.startPoint() - arc.center());
+    const double endAngle = angleIn(toFrame, arc.endPoint() - arc.center());
     TyDbArc* pArc = pools.takeArc();
     if (!pArc)
         return new (std::nothrow) TyDbArc(arc.center(), arc.normal(), arc.radius(), startAngle, endAngle);
@@ -105,12 +100,6 @@ TyDbEntity* arcEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc)
     pArc->setStartAngle(startAngle);
     pArc->setEndAngle(endAngle);
     return pArc;
-}
-
-Tyrn::ErrorStatus circularArcToEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc, TyDbEntity*& pEntity)
-{
-    pEntity = arc.isClosed() ? circleEntity(pools, arc) : arcEntity(pools, arc);
-    return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
 }
 
 Tyrn::ErrorStatus ellipticalArcToEntity(TyDbViewRepEntityPool& pools, const TyGeEllipArc3d& arc, TyDbEntity*& pEntity)
@@ -276,7 +265,7 @@ Tyrn::ErrorStatus TyDbViewRepOutput::curveToEntity(const TyGeCurve3d& curve, TyD
     case TyGe::kLineSeg3d:
         return lineToEntity(*mpPools, curve, pEntity);
     case TyGe::kCircArc3d:
-        return circularArcToEntity(*mpPools, static_cast<const TyGeCircArc3d&>(curve), pEntity);
+        return circularArcToEntity(static_cast<const TyGeCircArc3d&>(curve), pEntity);
     case TyGe::kEllipArc3d:
         return ellipticalArcToEntity(*mpPools, static_cast<const TyGeEllipArc3d&>(curve), pEntity);
     case TyGe::kPolyline3d:
@@ -286,6 +275,23 @@ Tyrn::ErrorStatus TyDbViewRepOutput::curveToEntity(const TyGeCurve3d& curve, TyD
     default:
         return Tyrn::eOk;
     }
+}
+
+Tyrn::ErrorStatus TyDbViewRepOutput::circularArcToEntity(const TyGeCircArc3d& arc, TyDbEntity*& pEntity)
+{
+    if (arc.isClosed()) {
+        pEntity = circleEntity(*mpPools, arc);
+        return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
+    }
+    const TyGeVector3d normal = arc.normal();
+    if (!mArcFrame.made || mArcFrame.normal.x != normal.x || mArcFrame.normal.y != normal.y
+        || mArcFrame.normal.z != normal.z) {
+        mArcFrame.toFrame = toArcFrame(normal);
+        mArcFrame.normal = normal;
+        mArcFrame.made = true;
+    }
+    pEntity = arcEntity(*mpPools, mArcFrame.toFrame, arc);
+    return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
 }
 
 TyDbPoint* TyDbViewRepOutput::pointToEntity(const TyGePoint3d& position)

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -106,64 +109,139 @@ bool bodyChanged(const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& stored,
     return !unchangedAcrossXrefs(stored, current, now);
 }
 
-// Orders occurrences by body and path, so that the stored ones are found in logarithmic time.
-struct OccurrenceKeyLess {
-    static bool segmentLess(const TyDbViewRepModelSpaceBodyPathSegment& a, const TyDbViewRepModelSpaceBodyPathSegment& b)
+// Occurrences are the same one when their bodies and paths are: every segment equal in object
+// id, handle and context.
+struct OccurrenceKeyHash {
+    // Stub addresses and handles differ in few low bits: each value is stirred in whole.
+    static uint64_t mixed(uint64_t hash, uint64_t value)
     {
-        if (a.objectId != b.objectId)
-            return a.objectId < b.objectId;
-        if (a.handle.value() != b.handle.value())
-            return a.handle.value() < b.handle.value();
-        return a.contextId < b.contextId;
+        uint64_t x = hash ^ (value + 0x9E3779B97F4A7C15u);
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+        return x ^ (x >> 31);
     }
-    bool operator()(const TyDbViewRepModelSpaceOccurrence* a, const TyDbViewRepModelSpaceOccurrence* b) const
+    size_t operator()(const TyDbViewRepModelSpaceOccurrence* p) const
     {
-        if (a->bodyObjId() != b->bodyObjId())
-            return a->bodyObjId() < b->bodyObjId();
-        return std::lexicographical_compare(a->bodyPath().begin(), a->bodyPath().end(), b->bodyPath().begin(),
-                                            b->bodyPath().end(), segmentLess);
+        uint64_t hash = mixed(0, uint64_t(p->bodyObjId().asOldId()));
+        for (const TyDbViewRepModelSpaceBodyPathSegment& segment : p->bodyPath()) {
+            hash = mixed(hash, uint64_t(segment.objectId.asOldId()));
+            hash = mixed(hash, segment.handle.value());
+            hash = mixed(hash, segment.contextId);
+        }
+        return size_t(hash);
     }
 };
 
-// The stored occurrences by body and path, the first of each kept; the flag says whether the
-// current snapshot has it too.
-using StoredIndex = std::map<const TyDbViewRepModelSpaceOccurrence*, bool, OccurrenceKeyLess>;
+struct OccurrenceKeyEqual {
+    bool operator()(const TyDbViewRepModelSpaceOccurrence* a, const TyDbViewRepModelSpaceOccurrence* b) const
+    {
+        return a->bodyObjId() == b->bodyObjId() && a->bodyPath() == b->bodyPath();
+    }
+};
 
-StoredIndex indexOf(const TyDbViewRepModelSpaceOccurrenceList& occurrences)
-{
-    StoredIndex index;
-    for (const TyDbViewRepModelSpaceOccurrence& occurrence : occurrences)
-        index.emplace(&occurrence, false);
-    return index;
-}
+// The stored occurrences grouped by key, so that each current occurrence finds its stored one in
+// constant time however many there are, in a flat table (no allocation per occurrence). A group
+// knows its first occurrence (the one a current occurrence is compared with) and how many
+// current occurrences took one of its members out of the removed ones; the members beyond that
+// count stay removed.
+class StoredIndex {
+public:
+    explicit StoredIndex(const TyDbViewRepModelSpaceOccurrenceList& stored) : mStored(stored)
+    {
+        size_t slots = 16;
+        while (slots < 2 * stored.size())
+            slots *= 2;
+        mSlots.assign(slots, kEmpty);
+        mMask = slots - 1;
+        mGroupOf.reserve(stored.size());
+        mRank.reserve(stored.size());
+        for (const TyDbViewRepModelSpaceOccurrence& occurrence : stored) {
+            uint32_t& slot = mSlots[slotOf(occurrence)];
+            if (slot == kEmpty) {
+                slot = uint32_t(mGroups.size());
+                mGroups.push_back(Group{&occurrence});
+            }
+            Group& group = mGroups[slot];
+            mGroupOf.push_back(slot);
+            mRank.push_back(group.members++);
+        }
+    }
 
-void appendConverted(const TyDbViewRepModelSpaceOccurrenceList& occurrences,
+    // The stored occurrence `occurrence` is compared with, and one of its group taken out of the
+    // removed ones; null when the stored snapshot has none of its key.
+    const TyDbViewRepModelSpaceOccurrence* take(const TyDbViewRepModelSpaceOccurrence& occurrence)
+    {
+        const uint32_t slot = mSlots[slotOf(occurrence)];
+        if (slot == kEmpty)
+            return nullptr;
+        Group& group = mGroups[slot];
+        ++group.taken;
+        return group.pFirst;
+    }
+
+    // The stored occurrences no current one took out, in stored order.
+    OccurrenceRefs removed() const
+    {
+        OccurrenceRefs left;
+        for (size_t i = 0; i < mStored.size(); ++i) {
+            if (mRank[i] >= mGroups[mGroupOf[i]].taken)
+                left.push_back(&mStored[i]);
+        }
+        return left;
+    }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    struct Group {
+        const TyDbViewRepModelSpaceOccurrence* pFirst;
+        uint32_t members = 0;
+        uint32_t taken = 0;
+    };
+
+    // The slot of the occurrence's group, or the empty one where it would go; the table is
+    // never more than half full, so the probing ends.
+    size_t slotOf(const TyDbViewRepModelSpaceOccurrence& occurrence) const
+    {
+        size_t at = OccurrenceKeyHash()(&occurrence) & mMask;
+        while (mSlots[at] != kEmpty && !OccurrenceKeyEqual()(mGroups[mSlots[at]].pFirst, &occurrence))
+            at = (at + 1) & mMask;
+        return at;
+    }
+
+    const TyDbViewRepModelSpaceOccurrenceList& mStored;
+    std::vector<uint32_t> mSlots;
+    size_t mMask = 0;
+    std::vector<Group> mGroups;
+    std::vector<uint32_t> mGroupOf;
+    std::vector<uint32_t> mRank;
+};
+
+void appendConverted(const OccurrenceRefs& occurrences,
                      const TyDbViewRepModelSpaceBodyRecordList& records, uint32_t code, bool removed,
                      tybr::DWGOccurrenceInfo& info, std::set<int32_t>* pBodyIndices)
 {
-    for (const TyDbViewRepModelSpaceOccurrence& occurrence : occurrences) {
+    for (const TyDbViewRepModelSpaceOccurrence* pOccurrence : occurrences) {
         tybr::DWGBodyOccurrence record;
-        occurrence.transfer2DWGOccurrence(records, &record, removed);
+        pOccurrence->transfer2DWGOccurrence(records, &record, removed);
         record.changeCode = code;
         info.occurrences.append(std::move(record));
         if (pBodyIndices)
-            pBodyIndices->insert(occurrence.bodyRecordIndex());
+            pBodyIndices->insert(pOccurrence->bodyRecordIndex());
     }
 }
 
 // The unchanged occurrences whose bodies the caller names.
-TyDbViewRepModelSpaceOccurrenceList namedUnchanged(const OccurrenceSnapshotDiff& diff,
-                                                    const TyDbViewRepModelSpaceBodyRecordList& records,
-                                                    const TyDbObjectIdArray& bodyIds)
+OccurrenceRefs namedUnchanged(const OccurrenceSnapshotDiff& diff, const TyDbViewRepModelSpaceBodyRecordList& records,
+                              const TyDbObjectIdArray& bodyIds)
 {
-    TyDbViewRepModelSpaceOccurrenceList named;
+    OccurrenceRefs named;
     for (const TyDbObjectId& bodyId : bodyIds) {
         for (size_t index = 0; index < records.size(); ++index) {
             if (records[index].bodyObjId() != bodyId)
                 continue;
-            for (const TyDbViewRepModelSpaceOccurrence& occurrence : diff.unchanged) {
-                if (occurrence.bodyRecordIndex() == int32_t(index))
-                    named.push_back(occurrence);
+            for (const TyDbViewRepModelSpaceOccurrence* pOccurrence : diff.unchanged) {
+                if (pOccurrence->bodyRecordIndex() == int32_t(index))
+                    named.push_back(pOccurrence);
             }
         }
     }
@@ -182,36 +260,29 @@ void compareSnapshots(const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& stored,
                       const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& current, OccurrenceSnapshotDiff& diff)
 {
     diff = OccurrenceSnapshotDiff();
-    StoredIndex storedIndex = indexOf(stored.getOccurrences());
+    StoredIndex storedIndex(stored.getOccurrences());
     std::map<TyDbObjectId, bool> changedBodies;
     for (const TyDbViewRepModelSpaceOccurrence& now : current.getOccurrences()) {
-        const auto found = storedIndex.find(&now);
-        if (found == storedIndex.end()) {
-            diff.added.push_back(now);
+        const TyDbViewRepModelSpaceOccurrence* pBefore = storedIndex.take(now);
+        if (!pBefore) {
+            diff.added.push_back(&now);
             continue;
         }
-        found->second = true;
-        const TyDbViewRepModelSpaceOccurrence& before = *found->first;
-        if (!before.transform().isEqualTo(now.transform(), transformTolerance())) {
-            diff.changed.push_back(now);
+        if (!pBefore->transform().isEqualTo(now.transform(), transformTolerance())) {
+            diff.changed.push_back(&now);
             continue;
         }
         bool changed = false;
         if (const auto known = changedBodies.find(now.bodyObjId()); known != changedBodies.end()) {
             changed = known->second;
         } else {
-            changed = bodyChanged(stored, current, now, before);
+            changed = bodyChanged(stored, current, now, *pBefore);
             if (!now.bodyObjId().isNull())
                 changedBodies.emplace(now.bodyObjId(), changed);
         }
-        (changed ? diff.changed : diff.unchanged).push_back(now);
+        (changed ? diff.changed : diff.unchanged).push_back(&now);
     }
-    // Removed: every stored occurrence the current snapshot does not have, in stored order.
-    for (const TyDbViewRepModelSpaceOccurrence& before : stored.getOccurrences()) {
-        const auto found = storedIndex.find(&before);
-        if (found->first != &before || !found->second)
-            diff.removed.push_back(before);
-    }
+    diff.removed = storedIndex.removed();
     diff.bodyRecords = current.getBodyRecords();
 }
 
@@ -229,7 +300,7 @@ Tyrn::ErrorStatus buildOccurrenceInfo(const OccurrenceSnapshotDiff& diff, TyDbDa
     appendConverted(diff.removed, storedRecords, tybr::kOccurrenceRemoved, true, info, nullptr);
     appendConverted(diff.added, currentRecords, tybr::kOccurrenceAdded, false, info, &bodyIndices);
     appendConverted(diff.changed, currentRecords, tybr::kOccurrenceChanged, false, info, &bodyIndices);
-    const TyDbViewRepModelSpaceOccurrenceList resent =
+    const OccurrenceRefs resent =
         force ? diff.unchanged : namedUnchanged(diff, currentRecords, bodyIds);
     appendConverted(resent, currentRecords, tybr::kOccurrenceUnchanged, false, info, &bodyIndices);
     for (const int32_t index : bodyIndices) {

@@ -6,14 +6,18 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 class TyDbDatabase;
 
+// The occurrences are those of the two snapshots compared (removed ones of the stored, the others
+// of the current one), which outlive the diff: a comparison of many occurrences copies none.
+using OccurrenceRefs = std::vector<const TyDbViewRepModelSpaceOccurrence*>;
 struct OccurrenceSnapshotDiff {
-    TyDbViewRepModelSpaceOccurrenceList added;
-    TyDbViewRepModelSpaceOccurrenceList removed;
-    TyDbViewRepModelSpaceOccurrenceList changed;
-    TyDbViewRepModelSpaceOccurrenceList unchanged;
+    OccurrenceRefs added;
+    OccurrenceRefs removed;
+    OccurrenceRefs changed;
+    OccurrenceRefs unchanged;
     TyDbViewRepModelSpaceBodyRecordList bodyRecords;
 };
 

@@ -1,7 +1,11 @@
-// The free, symbol, section and detail sketch classes: shells whose implementation objects hold
-// the sketch's data.
+// The free, symbol, section and detail sketch classes: shells that make their implementation
+// object and forward to it.
 #include "symbols/TyRxSketchClasses.h"
 
+#include "TyRxImpSketchObject.h"
+#include "TyRxSketchMark.h"
+#include "action/TyDbAssocViewRepActionBodyUtil.h"
+#include "db/TyDbEntity.h"
 #include "rx/TyRxClass.h"
 
 TYRX_CONS_DEFINE_MEMBERS(TyRxFreeSketch, TyRxSketchObject)
@@ -9,87 +13,103 @@ TYRX_NO_CONS_DEFINE_MEMBERS(TyRxSymbolSketch, TyRxSketchObject)
 TYRX_CONS_DEFINE_MEMBERS(TyRxSectionSketch, TyRxSymbolSketch)
 TYRX_CONS_DEFINE_MEMBERS(TyRxDetailSketch, TyRxSymbolSketch)
 
-// Not built yet: the implementation objects of the four classes; a sketch made now has none.
-TyRxFreeSketch::TyRxFreeSketch() = default;
-TyRxFreeSketch::TyRxFreeSketch(TyRxSketchManager*, uint16_t) {}
+TyRxFreeSketch::TyRxFreeSketch() : TyRxFreeSketch(nullptr, 0) {}
+
+TyRxFreeSketch::TyRxFreeSketch(TyRxSketchManager* pOwner, uint16_t tag)
+{
+    mpImp = new TyRxImpFreeSketch(pOwner, tag);
+}
+
 TyRxSymbolSketch::TyRxSymbolSketch() = default;
-TyRxSectionSketch::TyRxSectionSketch() = default;
-TyRxSectionSketch::TyRxSectionSketch(TyRxSketchManager*, uint16_t) {}
-TyRxDetailSketch::TyRxDetailSketch() = default;
-TyRxDetailSketch::TyRxDetailSketch(TyRxSketchManager*, uint16_t) {}
+
+TyRxSectionSketch::TyRxSectionSketch() : TyRxSectionSketch(nullptr, 0) {}
+
+TyRxSectionSketch::TyRxSectionSketch(TyRxSketchManager* pOwner, uint16_t tag)
+{
+    mpImp = new TyRxImpSectionSketch(pOwner, tag);
+}
+
+TyRxDetailSketch::TyRxDetailSketch() : TyRxDetailSketch(nullptr, 0) {}
+
+TyRxDetailSketch::TyRxDetailSketch(TyRxSketchManager* pOwner, uint16_t tag)
+{
+    mpImp = new TyRxImpDetailSketch(pOwner, tag);
+}
+
+// Every symbol sketch made is a section or detail sketch, whose implementation is a symbol
+// sketch's.
+TyRxImpSymbolSketch* TyRxSymbolSketch::symbolImp() const
+{
+    return static_cast<TyRxImpSymbolSketch*>(mpImp);
+}
 
 TyDbObjectId TyRxSymbolSketch::symbolObjId() const
 {
-    // Not built yet: the symbol id the implementation object holds.
-    return TyDbObjectId();
+    return symbolImp()->symbolObjId();
 }
 
-void TyRxSymbolSketch::setSymbolObjId(TyDbObjectId)
+void TyRxSymbolSketch::setSymbolObjId(TyDbObjectId symbolId)
 {
-    // Not built yet: the implementation object that keeps the symbol id.
+    symbolImp()->setSymbolObjId(symbolId);
 }
 
 TyDbObjectId TyRxSymbolSketch::childViewId() const
 {
-    // Not built yet: the child view id the implementation object holds.
-    return TyDbObjectId();
+    return symbolImp()->childViewId();
 }
 
-void TyRxSymbolSketch::setChildViewId(TyDbObjectId)
+void TyRxSymbolSketch::setChildViewId(TyDbObjectId childViewId)
 {
-    // Not built yet: the implementation object that keeps the child view id.
+    symbolImp()->setChildViewId(childViewId);
 }
 
 TyDbObjectId TyRxSymbolSketch::definitionEntityId() const
 {
-    // Not built yet: the definition entity id the implementation object holds.
-    return TyDbObjectId();
+    return symbolImp()->definitionEntityId();
 }
 
-void TyRxSymbolSketch::setDefinitionEntityId(const TyDbObjectId&)
+void TyRxSymbolSketch::setDefinitionEntityId(const TyDbObjectId& entityId)
 {
-    // Not built yet: making an entity the sketch's definition.
+    symbolImp()->setDefinitionEntityId(entityId);
 }
 
 bool TyRxSymbolSketch::isDefinitionDifferentWithLastEvaluated() const
 {
-    // Not built yet: comparing the definition with its last-evaluated copy.
-    return false;
+    return symbolImp()->isDefinitionDifferentWithLastEvaluated();
 }
 
 Tyrn::ErrorStatus TyRxSymbolSketch::updateLastEvaluatedDefintionEntity()
 {
-    // Not built yet: taking a new copy of the definition entity; a sketch now has no definition.
-    return Tyrn::eNullBlockName;
+    return symbolImp()->updateLastEvaluatedDefintionEntity();
 }
 
-Tyrn::ErrorStatus TyRxSymbolSketch::getConstructionGeometry(TyArray<TyDbObjectId>&)
+Tyrn::ErrorStatus TyRxSymbolSketch::getConstructionGeometry(TyArray<TyDbObjectId>& entityIds)
 {
-    // Not built yet: the sketch's entities without its definition entity.
-    return Tyrn::eNotImplementedYet;
+    return symbolImp()->getConstructionGeometry(entityIds);
 }
 
 Tyrn::ErrorStatus TyRxSymbolSketch::createDefinitionConstraints()
 {
-    // Not built yet: the constraints of a rectangular detail boundary; a section sketch has none.
-    return Tyrn::eOk;
+    return symbolImp()->createDefinitionConstraints();
 }
 
 Tyrn::ErrorStatus TyRxSymbolSketch::inferConstraints(const TyGePoint3d&, TyDbPointRef::OsnapType,
                                                      const TyArray<TyDbFullSubentPath>&)
 {
-    // Not built yet: the definition's sub-entities at the point; a sketch without a definition has
-    // no vertex or edge there.
+    // Not built yet: inferring constraints from a snap onto view geometry; none is inferred.
     return Tyrn::eNotApplicable;
 }
 
+// The answer of the registration is not passed on: a view without action keeps its sketch.
 void TyRxSymbolSketch::associateSymbolAndDefinition()
 {
-    // Not built yet: registering the definition entity as the view's cut definition.
+    TyDbAssocViewRepActionBodyUtil::setDefinitionToViewRep(symbolImp()->owningViewRepId(), definitionEntityId(),
+                                                           sketchTag());
 }
 
-bool TyRxSymbolSketch::isConstructionGeometry(const TyDbEntity&) const
+bool TyRxSymbolSketch::isConstructionGeometry(const TyDbEntity& entity) const
 {
-    // Not built yet: reading the entity's sketch mark.
-    return false;
+    if (entity.objectId() == definitionEntityId())
+        return false;
+    return tyhvReadSketchMark(entity).isTag(sketchTag());
 }

@@ -99,14 +99,15 @@ Tyrn::ErrorStatus TyRxImpSketchManager::undoCreation(TyDbDwgFiler* pUndoFiler)
     return es;
 }
 
-// The sketch comes back at the end of the list.
+// The sketch comes back at the end of the list; a record whose sketch cannot be read is refused
+// with the reading's status and changes nothing.
 Tyrn::ErrorStatus TyRxImpSketchManager::undoDeletion(TyDbDwgFiler* pUndoFiler)
 {
     TyRxSketchObject* pRead = nullptr;
     const Tyrn::ErrorStatus es = TyRxSketchObject::dwgInFields(pUndoFiler, kUndoSketchVersion, pRead);
     std::unique_ptr<TyRxSketchObject> pSketch(pRead);
-    if (es != Tyrn::eOk || !pSketch)
-        return Tyrn::eOk;
+    if (es != Tyrn::eOk)
+        return es;
     pSketch->setOwner(mpOwner);
     const uint16_t tag = pSketch->sketchTag();
     mSketches.push_back(std::move(pSketch));

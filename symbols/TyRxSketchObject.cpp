@@ -2,6 +2,7 @@
 // manager uses, and the operations that forward to the sketch's implementation object.
 #include "symbols/TyRxSketchObject.h"
 
+#include "TyRxImpSketchObject.h"
 #include "db/TyDbDwgFiler.h"
 #include "rx/TyRxClass.h"
 #include "symbols/TyRxSketchManager.h"
@@ -10,21 +11,23 @@ TYRX_NO_CONS_DEFINE_MEMBERS(TyRxSketchObject, TyRxObject)
 
 TyRxSketchObject::TyRxSketchObject() = default;
 
-// Not built yet: deleting the implementation object; no sketch has one yet.
-TyRxSketchObject::~TyRxSketchObject() = default;
+TyRxSketchObject::~TyRxSketchObject()
+{
+    delete mpImp;
+}
 
+// The class is tested before anything is made, so that a name from a file never makes an
+// object of a class that is no sketch.
 Tyrn::ErrorStatus TyRxSketchObject::createOfClass(const TyString& className, TyRxSketchObject*& pSketch)
 {
     pSketch = nullptr;
     const TyRxClass* pClass = tyrxFindTyRxClass(className.kwszPtr());
     if (!pClass)
         return Tyrn::eWrongObjectType;
-    TyRxObject* pMade = pClass->create();
-    pSketch = TyRxSketchObject::cast(pMade);
-    if (pSketch)
-        return Tyrn::eOk;
-    delete pMade;
-    return Tyrn::eNoGeometry;
+    if (!pClass->isDerivedFrom(TyRxSketchObject::desc()) || !pClass->constructor())
+        return Tyrn::eNoGeometry;
+    pSketch = TyRxSketchObject::cast(pClass->create());
+    return pSketch ? Tyrn::eOk : Tyrn::eNoGeometry;
 }
 
 Tyrn::ErrorStatus TyRxSketchObject::dwgOutFields(TyDbDwgFiler* pFiler, const TyRxSketchObject* pSketch)
@@ -32,27 +35,31 @@ Tyrn::ErrorStatus TyRxSketchObject::dwgOutFields(TyDbDwgFiler* pFiler, const TyR
     if (!pSketch)
         return Tyrn::eNoGeometry;
     pFiler->writeString(TyString(pSketch->isA()->name()));
-    pSketch->dwgOutFields(pFiler);
-    return Tyrn::eOk;
+    return pSketch->dwgOutFields(pFiler);
 }
 
-// The sketch's own reading answers through the filer's status, which the caller reads.
+// A sketch whose own fields cannot be read is not handed out: what follows it in the record
+// would be read from the wrong place.
 Tyrn::ErrorStatus TyRxSketchObject::dwgInFields(TyDbDwgFiler* pFiler, uint16_t version, TyRxSketchObject*& pSketch)
 {
     pSketch = nullptr;
     TyString className;
     if (const Tyrn::ErrorStatus es = pFiler->readString(className); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = createOfClass(className, pSketch); es != Tyrn::eOk)
+    TyRxSketchObject* pMade = nullptr;
+    if (const Tyrn::ErrorStatus es = createOfClass(className, pMade); es != Tyrn::eOk)
         return es;
-    pSketch->dwgInFields(pFiler, version);
+    if (const Tyrn::ErrorStatus es = pMade->dwgInFields(pFiler, version); es != Tyrn::eOk) {
+        delete pMade;
+        return es;
+    }
+    pSketch = pMade;
     return Tyrn::eOk;
 }
 
 uint16_t TyRxSketchObject::sketchTag() const
 {
-    // Not built yet: the tag the implementation object holds.
-    return 0;
+    return mpImp->sketchTag();
 }
 
 TyDbObjectId TyRxSketchObject::sketchBlkRefId() const
@@ -63,130 +70,114 @@ TyDbObjectId TyRxSketchObject::sketchBlkRefId() const
 
 TyRxSketchManager* TyRxSketchObject::owningSketchManager()
 {
-    // Not built yet: the owner the implementation object holds.
-    return nullptr;
+    return mpImp->owner();
 }
 
 const TyRxSketchManager* TyRxSketchObject::owningSketchManager() const
 {
-    // Not built yet: the owner the implementation object holds.
-    return nullptr;
+    return mpImp->owner();
 }
 
-void TyRxSketchObject::setOwner(TyRxSketchManager*)
+void TyRxSketchObject::setOwner(TyRxSketchManager* pOwner)
 {
-    // Not built yet: the implementation object that keeps the owner.
+    mpImp->setOwner(pOwner);
 }
 
-Tyrn::ErrorStatus TyRxSketchObject::dwgOutFields(TyDbDwgFiler*) const
+Tyrn::ErrorStatus TyRxSketchObject::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
-    // Not built yet: the sketch's own fields (its tag, and a symbol sketch's ids and copy).
-    return Tyrn::eNotImplementedYet;
+    return mpImp->dwgOutFields(pFiler);
 }
 
-Tyrn::ErrorStatus TyRxSketchObject::dwgInFields(TyDbDwgFiler*, uint16_t)
+Tyrn::ErrorStatus TyRxSketchObject::dwgInFields(TyDbDwgFiler* pFiler, uint16_t version)
 {
-    // Not built yet: reading the sketch's own fields.
-    return Tyrn::eNotImplementedYet;
+    return mpImp->dwgInFields(pFiler, version);
 }
 
-Tyrn::ErrorStatus TyRxSketchObject::dxfOutFields(TyDbDxfFiler*) const
+Tyrn::ErrorStatus TyRxSketchObject::dxfOutFields(TyDbDxfFiler* pFiler) const
 {
-    // Not built yet: the sketch's own text fields.
-    return Tyrn::eNotImplementedYet;
+    return mpImp->dxfOutFields(pFiler);
 }
 
-Tyrn::ErrorStatus TyRxSketchObject::dxfInFields(TyDbDxfFiler*, uint16_t)
+Tyrn::ErrorStatus TyRxSketchObject::dxfInFields(TyDbDxfFiler* pFiler, uint16_t version)
 {
-    // Not built yet: reading the sketch's own text fields.
-    return Tyrn::eNotImplementedYet;
+    return mpImp->dxfInFields(pFiler, version);
 }
 
-void TyRxSketchObject::transform(const TyGeMatrix3d&)
+void TyRxSketchObject::transform(const TyGeMatrix3d& transform)
 {
-    // Not built yet: moving the sketch's entities and its constraint group's work plane.
+    mpImp->transform(transform);
 }
 
-void TyRxSketchObject::setConstraintGroupWorkplane(const TyGePlane&)
+void TyRxSketchObject::setConstraintGroupWorkplane(const TyGePlane& plane)
 {
-    // Not built yet: moving the constraint group and the sketch's entities to the plane.
+    mpImp->setConstraintGroupWorkplane(plane);
 }
 
 TyRxSketchObject::TyHvSketchObjValidateStatus TyRxSketchObject::validate()
 {
-    // Not built yet: the section and detail definition rules.
-    return kSketchNoDefinition;
+    return mpImp->validate();
 }
 
 bool TyRxSketchObject::repair()
 {
-    // Not built yet: mending a section or detail definition.
-    return false;
+    return mpImp->repair();
 }
 
-Tyrn::ErrorStatus TyRxSketchObject::getEntities(TyArray<TyDbObjectId>&) const
+Tyrn::ErrorStatus TyRxSketchObject::getEntities(TyArray<TyDbObjectId>& entityIds) const
 {
-    // Not built yet: the entities of the sketch block marked with the sketch's tag.
-    return Tyrn::eNotImplementedYet;
+    return mpImp->getEntities(entityIds);
 }
 
-void TyRxSketchObject::addEntities(const TyArray<TyDbObjectId>&)
+void TyRxSketchObject::addEntities(const TyArray<TyDbObjectId>& entityIds)
 {
-    // Not built yet: marking entities with the sketch's tag.
+    mpImp->addEntities(entityIds);
 }
 
 bool TyRxSketchObject::hasEntity(TyDbObjectId entityId) const
 {
     TyArray<TyDbObjectId> entityIds;
-    if (getEntities(entityIds) != Tyrn::eOk)
-        return false;
-    for (int i = 0; i < entityIds.length(); ++i) {
-        if (entityIds[i] == entityId)
-            return true;
-    }
-    return false;
+    getEntities(entityIds);
+    return entityIds.contains(entityId);
 }
 
-Tyrn::ErrorStatus TyRxSketchObject::getGeometry(TyArray<TyGeCurve3d*>&)
+Tyrn::ErrorStatus TyRxSketchObject::getGeometry(TyArray<TyGeCurve3d*>& curves)
 {
-    // Not built yet: the sketch's curves in the sketch block's model space.
-    return Tyrn::eNotImplementedYet;
+    return mpImp->getGeometry(curves);
 }
 
-Tyrn::ErrorStatus TyRxSketchObject::exportGeometry(TyArray<TyGeCurve3d*>&)
+Tyrn::ErrorStatus TyRxSketchObject::exportGeometry(TyArray<TyGeCurve3d*>& curves)
 {
-    // Not built yet: the sketch's curves in the view block's model space.
-    return Tyrn::eNotImplementedYet;
+    return mpImp->exportGeometry(curves);
 }
 
 TyDbObjectId TyRxSketchObject::getConstraintGroup()
 {
-    // Not built yet: the 2D constraint group that depends on the sketch's entities.
-    return TyDbObjectId();
+    TyDbObjectId groupId;
+    mpImp->getConstraintGroup(groupId, false);
+    return groupId;
 }
 
 Tyrn::ErrorStatus TyRxSketchObject::restoreEntity()
 {
-    // Not built yet: copying the last-evaluated copy back into the definition entity.
-    return Tyrn::eNotImplementedYet;
+    return mpImp->restoreEntity();
 }
 
 void TyRxSketchObject::cleanUp()
 {
-    // Not built yet: erasing the sketch's entities, constraint group and symbol.
+    mpImp->cleanUp(false);
 }
 
 void TyRxSketchObject::cleanUpWhileUndoing()
 {
-    // Not built yet: dropping the last-evaluated copy; the database is the host's undo's.
+    mpImp->cleanUp(true);
 }
 
 void TyRxSketchObject::activate()
 {
-    // Not built yet: showing the sketch's entities for editing.
+    mpImp->activate();
 }
 
 void TyRxSketchObject::deActivate()
 {
-    // Not built yet: hiding the sketch's entities after editing.
+    mpImp->deActivate();
 }

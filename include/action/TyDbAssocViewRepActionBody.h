@@ -6,9 +6,13 @@
 #include "assoc/TyDbAssocEvaluationCallback.h"
 #include "assoc/TyDbAssocParamBasedActionBody.h"
 #include "border/TyDbViewProp.h"
+#include "ge/TyGeMatrix3d.h"
+#include "ge/TyGePoint2d.h"
+#include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector2d.h"
 #include "pal/TyString.h"
 #include "rx/TyRxClass.h"
+#include "viewrep/TyDbViewRep.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +20,8 @@
 
 class TyDbAssocDependency;
 class TyDbBlockReference;
+class TyDbDatabase;
+class TyDbIdMapping;
 class TyDbLine;
 class TyDbViewRepImage;
 
@@ -77,7 +83,7 @@ public:
 
     // Every field zero except the rotation distance (1.0); no alignment until one is given.
     TyDbAssocViewRepActionBody();
-    // The drag-preview entities are released by the drag's clean-up, not here.
+    // A drag preview still held (a drag that never ended) goes with the body.
     ~TyDbAssocViewRepActionBody() override;
 
     // Makes the action and body of a new view through the factory, the arguments passed on in
@@ -145,7 +151,8 @@ public:
     bool breakAlignment();
     void repairAlignment();
     // Given once when the view is made: aligned along the angle (a view below or left of its
-    // parent stores the same angle as one above or right of it), or not aligned.
+    // parent stores the same angle as one above or right of it), or not aligned; an angle that
+    // is not finite gives no line to align on, so the view is not aligned.
     void updateConstraintType(bool aligned, double angle);
     // Reports a pending alignment change to the events interface, when one is installed.
     void notifyAlignmentChange();
@@ -173,6 +180,25 @@ public:
     // process-wide stack is true; an empty stack counts as false.
     static std::vector<bool> msEnableDeepCloneStack;
     static bool isDeepCloneEnabled();
+
+    // Deep cloning of views. The host's clone operations are bracketed by these (sibling modules
+    // call them): each operation pushes its own entry, saying whether views may be cloned in it,
+    // and pops it at its end; an insert pops at the insert's end instead. A pop with nothing
+    // pushed is ignored.
+    static void onBeginDeepClone(TyDbDatabase* pDatabase, TyDbIdMapping& idMap);
+    static void onEndDeepClone(TyDbIdMapping& idMap);
+    static void onEndInsert(TyDbDatabase* pDatabase);
+    static void onAbortDeepClone(TyDbIdMapping& idMap);
+    static bool isInDeepClone();
+    // Replaces the innermost operation's entry; nothing when no clone is in progress.
+    static void enableDeepClone(bool enable);
+    // While set, the clean-up of a clone made with view cloning off leaves a cloned viewport.
+    static void skipViewportDeepCloneErase(bool skip);
+    static bool mSkipViewportDeepCloneErase;
+    // With view cloning on, a cloned viewport brings its whole action along; with it off,
+    // whatever part of a view was cloned is erased again after the clone.
+    Tyrn::ErrorStatus addMoreObjectsToDeepCloneOverride(TyDbIdMapping& idMap, TyDbObjectIdArray& ids) const override;
+    Tyrn::ErrorStatus postProcessAfterDeepCloneOverride(TyDbIdMapping& idMap) override;
 
     // The drag preview drawn with the border while it is dragged: made (with the alignment line
     // when asked), brought up to date (answers whether it is shown) and released.
@@ -270,11 +296,32 @@ private:
     void markErased();
     void removeErasedParameter(const TyDbObjectId& paramId, const TyString& name, const TyDbObjectId& symbolId);
 
+    // Deep cloning with view cloning off: what got cloned of the view goes again.
+    Tyrn::ErrorStatus eraseClonedAction(const TyDbObjectId& bodyCloneId);
+    Tyrn::ErrorStatus eraseClonedParts(TyDbIdMapping& idMap) const;
+
     // Following the parent view.
     bool isChildViewFollowAlignment() const;
     static bool isRotateCommand();
     void breakAlignmentIfViewIsRotated(bool& broken);
     void updateCurrentViewBorderFromParentViewBorder(TyDbAssocDraggingState state);
+    // The steps of following: whether a drag sample lets the view follow (and what the user's
+    // drag of the view's own border did to its alignment), the start of a rotation, the movement
+    // that puts the view where its parent and alignment want it, and applying it.
+    bool followsDuringDrag(TyDbAssocDraggingState state);
+    bool isOwnBorderDraggedByUser() const;
+    bool keepsAlignmentAfterOwnDrag(TyDbAssocDraggingState state);
+    bool regainsAlignmentAfterOwnDrag(TyDbAssocDraggingState state, TyDbViewRep::ViewType type);
+    void recordRotationStart();
+    void followParentViewBorder(TyDbAssocDraggingState state);
+    bool computeFollowingMovement(TyDbAssocDraggingState state, TyDbViewRep::ViewType& type,
+                                  TyGeMatrix3d& movement) const;
+    bool carryThroughDrag(TyGePoint3d& followed, TyGePoint3d& center) const;
+    TyGePoint2d pointOnSectionNormal(const TyGePoint2d& target, const TyGePoint2d& current) const;
+    void turnWithParent(const TyGePoint3d& pivot, TyGeMatrix3d& movement) const;
+    void turnDetailWithParent(TyGeMatrix3d& movement) const;
+    void moveBorder(const TyGeMatrix3d& movement) const;
+    void moveHatches(const TyGeMatrix3d& movement) const;
 
     // Notifications, scale and section hatches.
     void notifyViewRepChanges();
@@ -313,3 +360,7 @@ private:
     double mRotateStartParentAngle = 0.0;
     double mRotateCenterDistance = 1.0;
 };
+
+// The same as TyDbAssocViewRepActionBody::skipViewportDeepCloneErase, for sibling modules that look
+// it up by name.
+extern "C" TYHV_EXPORT void setViewRepActionBodyDeepCloneViewportEraseSkip(bool skip);

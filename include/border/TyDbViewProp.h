@@ -3,6 +3,7 @@
 // shared by the property palette, the view border and the view symbols.
 #include <cstdint>
 
+class TyDbEntity;
 class TyDbViewRepInfo;
 
 class TyDbViewProp {
@@ -44,4 +45,7 @@ public:
     // Not built yet: the other property enumerations and the record conversions.
 
     TyDbViewProp() = delete;
+
+    // Prints the property lines every listed drawing-view entity starts with (tyutPrintf).
+    static void listCommonEntityProp(const TyDbEntity* pEntity);
 };

@@ -9,6 +9,7 @@
 #include "db/TyrnErrorStatus.h"
 #include "ge/TyGeMatrix3d.h"
 #include "ge/TyGePoint3d.h"
+#include "ge/TyGeVector3d.h"
 #include "output/TyHvDrawingViewOutput.h"
 #include "pal/TyArray.h"
 
@@ -27,6 +28,7 @@ class TyDbPoint;
 class TyDbViewRepEntityPool;
 class TyDbViewRepLogical;
 class TyGeBoundBlock3d;
+class TyGeCircArc3d;
 class TyGeCurve3d;
 struct resbuf;
 
@@ -109,6 +111,13 @@ private:
         Tyrn::ErrorStatus status = Tyrn::eOk;
         TyDbObjectId layerId;
     };
+    // The frame the angles of the last arc were measured in, from its normal: the arcs of a
+    // view mostly share their normal, and the frame costs a matrix inversion to make.
+    struct ArcFrame {
+        bool made = false;
+        TyGeVector3d normal;
+        TyGeMatrix3d toFrame;
+    };
 
     void start();
     // Gives up the regeneration before it changed anything: status() answers why.
@@ -120,6 +129,9 @@ private:
     TyDbEdgeRep* edgeRepFor(const tybr::DVO::EdgeInfo& edge);
     void outputSegment(const EdgeContext& context, TyGeCurve3d* pCurve, bool visible);
     Tyrn::ErrorStatus makeEntity(const EdgeContext& context, const TyGeCurve3d& curve, TyDbEntity*& pEntity);
+    // A circle for a closed arc, else an arc whose angles are measured in the frame of its
+    // normal.
+    Tyrn::ErrorStatus circularArcToEntity(const TyGeCircArc3d& arc, TyDbEntity*& pEntity);
     void applyVisibility(const EdgeContext& context, TyDbEntity* pEntity, bool visible) const;
     Tyrn::ErrorStatus tagEntity(const EdgeContext& context, TyDbEntity* pEntity);
     bool viewHidesEdgeType(uint32_t viewEdgeType) const;
@@ -140,6 +152,7 @@ private:
     TyDbImpViewRep* mpImpViewRep;
     // Indexed by layer kind; kinds without an entry of their own share that of kind 7.
     LayerSlot mLayers[12];
+    ArcFrame mArcFrame;
     TyDbObjectId mSectionViewStyleId;
     TyGePoint3d mMinPoint;
     TyGePoint3d mMaxPoint;

@@ -258,7 +258,6 @@ public:
     // record by record, when stored and read designs hold as many records.
     void migrateVisualMaterialInBodyRecords();
 
-    // Not built yet: the dump of the active cloud design.
     // Writes the occurrence information of the active cloud design into the working folder:
     // what changed since its views were generated (every occurrence when `force`), against the
     // snapshot its persistent source keeps. The old list goes first, so that a dump that fails

@@ -7,6 +7,7 @@
 #include "symbols/TyRxSketchObject.h"
 
 class TyDbEntity;
+class TyRxImpSymbolSketch;
 
 // A free-form sketch of a view: an annotation that stays visible after sketch mode.
 class TYHV_EXPORT TyRxFreeSketch : public TyRxSketchObject {
@@ -23,7 +24,6 @@ private:
 class TYHV_EXPORT TyRxSymbolSketch : public TyRxSketchObject {
 public:
     TYRX_DECLARE_MEMBERS(TyRxSymbolSketch);
-    TyRxSymbolSketch();
 
     // The symbol entity that the sketch defines.
     TyDbObjectId symbolObjId() const;
@@ -51,6 +51,13 @@ public:
     // Whether the entity is construction geometry of this sketch: marked with its tag and not
     // the definition entity.
     bool isConstructionGeometry(const TyDbEntity& entity) const;
+
+protected:
+    // The base of the section and detail sketches, which give it their implementation.
+    TyRxSymbolSketch();
+
+private:
+    TyRxImpSymbolSketch* symbolImp() const;
 };
 
 // Defines a section line.

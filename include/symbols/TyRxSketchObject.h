@@ -80,6 +80,8 @@ public:
     TyDbObjectId getConstraintGroup();
     Tyrn::ErrorStatus restoreEntity();
 
+    TyRxImpSketchObject* imp() const { return mpImp; }
+
 protected:
     TyRxSketchObject();
     void setOwner(TyRxSketchManager* pOwner);

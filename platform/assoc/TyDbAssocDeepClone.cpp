@@ -1,8 +1,8 @@
-// The association framework's part in a cloning: before it, the bodies of the actions that depend
-// on an object to be cloned may add objects to clone (those are asked about in turn); after the
-// id translation, each cloned action joins the network of the block that holds the clones it
-// depends on, each cloned dependency becomes a reactor of its object (and a clone is heard only by
-// the dependencies on it), and the bodies asked before finish the cloning.
+// The association framework's part in a cloning: once the listed objects are cloned, the bodies of
+// the actions that depend on one of them may add objects to clone (those are asked about in
+// turn); after the id translation, each cloned action joins the network of the block that holds
+// the clones it depends on, each cloned dependency becomes a reactor of its object (and a clone is
+// heard only by the dependencies on it), and the bodies asked before finish the cloning.
 #include "TyDbAssocDeepClone.h"
 
 #include "TyDbAssocEvaluationOrder.h"
@@ -69,13 +69,25 @@ bool isHeldByItsOwner(TyDbObjectId actionId)
     return pNetwork.openStatus() == Tyrn::eOk && pNetwork->getActions().contains(actionId);
 }
 
+// The block an action was cloned into as its owner; null when its owner is no block.
+TyDbObjectId blockOwning(TyDbObjectId actionId)
+{
+    TyDbObjectPointer<TyDbAssocAction> pAction(actionId, TyDb::kForRead);
+    if (pAction.openStatus() != Tyrn::eOk || !isOfClass(pAction->ownerId(), TyDbBlockTableRecord::desc()))
+        return TyDbObjectId();
+    return pAction->ownerId();
+}
+
 // A cloned action that no network holds (its clone of an owner names the original's network,
-// which does not hold the clone) joins the network of the block holding its clones.
+// which does not hold the clone) joins the network of the block it was cloned into, or else of
+// the block holding the clones it depends on.
 void joinNetwork(TyDbObjectId actionId, const TyDbObjectIdArray& clones)
 {
     if (isHeldByItsOwner(actionId))
         return;
-    const TyDbObjectId blockId = blockHoldingClonesOf(actionId, clones);
+    TyDbObjectId blockId = blockOwning(actionId);
+    if (blockId.isNull())
+        blockId = blockHoldingClonesOf(actionId, clones);
     if (blockId.isNull())
         return;
     TyDbObjectPointer<TyDbAssocNetwork> pNetwork(TyDbAssocNetwork::getInstanceFromObject(blockId, true),
@@ -126,6 +138,30 @@ void dropForeignDependencies(TyDbObjectId cloneId)
         pClone->removePersistentReactor(reactorId);
 }
 
+// The actions of the networks of the blocks that own the objects, each once, in network order.
+TyDbObjectIdArray actionsOfBlocksHolding(const TyDbObjectIdArray& ids)
+{
+    TyDbObjectIdArray blockIds;
+    for (const TyDbObjectId& id : ids) {
+        TyDbObjectPointer<TyDbObject> pObject(id, TyDb::kForRead);
+        if (pObject.openStatus() == Tyrn::eOk && isOfClass(pObject->ownerId(), TyDbBlockTableRecord::desc()) &&
+            !blockIds.contains(pObject->ownerId()))
+            blockIds.append(pObject->ownerId());
+    }
+    TyDbObjectIdArray actionIds;
+    for (const TyDbObjectId& blockId : blockIds) {
+        TyDbObjectPointer<TyDbAssocNetwork> pNetwork(TyDbAssocNetwork::getInstanceFromObject(blockId, false),
+                                                     TyDb::kForRead);
+        if (pNetwork.openStatus() != Tyrn::eOk)
+            continue;
+        for (const TyDbObjectId& actionId : pNetwork->getActions()) {
+            if (!actionIds.contains(actionId))
+                actionIds.append(actionId);
+        }
+    }
+    return actionIds;
+}
+
 class AssocDeepCloneParticipant final : public TyDbDeepCloneParticipant {
 public:
     void addMoreObjectsToClone(TyDbIdMapping& idMap, TyDbObjectIdArray& ids) override
@@ -136,6 +172,10 @@ public:
             for (const TyDbObjectId& actionId : tyassocActionsOnObject(id, true, true))
                 askBody(bodyOf(actionId), idMap, ids, cloning.bodies);
         }
+        // An entity that no action depends on may still be part of what an action of its block
+        // keeps together (a viewport of a drawing view, say): those actions are asked as well.
+        for (const TyDbObjectId& actionId : actionsOfBlocksHolding(ids))
+            askBody(bodyOf(actionId), idMap, ids, cloning.bodies);
         mCloning.push_back(std::move(cloning));
     }
 

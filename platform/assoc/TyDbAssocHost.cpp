@@ -1,6 +1,7 @@
 #include "assoc/TyDbAssocHost.h"
 
 #include "TyDbAssocDeepClone.h"
+#include "assoc/TyDbAssoc2dConstraintGroup.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocActionBody.h"
 #include "assoc/TyDbAssocActionParam.h"
@@ -9,6 +10,8 @@
 #include "assoc/TyDbAssocNetwork.h"
 #include "assoc/TyDbAssocObjectActionParam.h"
 #include "assoc/TyDbAssocParamBasedActionBody.h"
+#include "assoc/TyDbAssocPersSubentIdPE.h"
+#include "assoc/TyGeomConstraint.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "rx/TyRxClass.h"
 
@@ -25,6 +28,11 @@ void tyassocInitHost()
     TyDbAssocObjectActionParam::rxInit();
     TyDbAssocCompoundActionParam::rxInit();
     TyDbAssocDependency::rxInit();
+    TyDbAssoc2dConstraintGroup::rxInit();
+    TyGeomConstraint::rxInit();
+    TyExplicitConstraint::rxInit();
+    TyDbAssocPersSubentIdPE::rxInit();
     tyrxBuildClassHierarchy();
+    tyassocAttachCurvePersSubentIdPEs();
     tyassocTakePartInDeepClones();
 }

@@ -15,9 +15,11 @@ TYRX_DXF_DEFINE_MEMBERS(TyDbAssocParamBasedActionBody, TyDbAssocActionBody, TyDb
 
 namespace {
 
+// The action is used as it is open: while it evaluates, the network holds it open for write and
+// its body still reaches its parameters.
 TyDbObjectIdArray paramsOf(TyDbObjectId actionId)
 {
-    TyDbObjectPointer<TyDbAssocAction> pAction(actionId, TyDb::kForRead);
+    accessTyDbObjectForRead<TyDbAssocAction> pAction(actionId);
     return pAction.openStatus() == Tyrn::eOk ? pAction->ownedParams() : TyDbObjectIdArray();
 }
 
@@ -71,7 +73,7 @@ Tyrn::ErrorStatus TyDbAssocParamBasedActionBody::addParam(const TyString& name, 
 
 Tyrn::ErrorStatus TyDbAssocParamBasedActionBody::addParam(TyDbObjectId paramId, int& paramIndex)
 {
-    TyDbObjectPointer<TyDbAssocAction> pAction(parentAction(), TyDb::kForWrite);
+    accessTyDbObjectForWrite<TyDbAssocAction> pAction(parentAction());
     if (pAction.openStatus() != Tyrn::eOk)
         return pAction.openStatus();
     return pAction->addParam(paramId, paramIndex);
@@ -79,7 +81,7 @@ Tyrn::ErrorStatus TyDbAssocParamBasedActionBody::addParam(TyDbObjectId paramId, 
 
 Tyrn::ErrorStatus TyDbAssocParamBasedActionBody::removeParam(TyDbObjectId paramId, bool alsoEraseIt)
 {
-    TyDbObjectPointer<TyDbAssocAction> pAction(parentAction(), TyDb::kForWrite);
+    accessTyDbObjectForWrite<TyDbAssocAction> pAction(parentAction());
     if (pAction.openStatus() != Tyrn::eOk)
         return pAction.openStatus();
     return pAction->removeParam(paramId, alsoEraseIt);
@@ -87,7 +89,7 @@ Tyrn::ErrorStatus TyDbAssocParamBasedActionBody::removeParam(TyDbObjectId paramI
 
 Tyrn::ErrorStatus TyDbAssocParamBasedActionBody::removeAllParams(bool alsoEraseThem)
 {
-    TyDbObjectPointer<TyDbAssocAction> pAction(parentAction(), TyDb::kForWrite);
+    accessTyDbObjectForWrite<TyDbAssocAction> pAction(parentAction());
     if (pAction.openStatus() != Tyrn::eOk)
         return pAction.openStatus();
     for (const TyDbObjectId& paramId : pAction->ownedParams()) {

@@ -224,25 +224,36 @@ Tyrn::ErrorStatus translateIds(const TyDbIdMapping& idMap)
     return first;
 }
 
-// Clones each object into the owner as a primary clone, together with what the deep-clone
-// participants add, then translates; the translation runs also after a failure, so that the
-// clones made so far hold consistent ids, and the participants hear of it in any case.
+// Clones each object into the owner as a primary clone, stopping at the first failure.
 template <class CloneOne>
-Tyrn::ErrorStatus cloneList(const TyDbObjectIdArray& listed, TyDbIdMapping& idMap, CloneOne cloneOne)
+Tyrn::ErrorStatus cloneEach(const TyDbObjectIdArray& ids, CloneOne cloneOne)
 {
-    TyDbObjectIdArray ids = listed;
-    tydbAskParticipantsForMoreObjects(idMap, ids);
-    Tyrn::ErrorStatus es = Tyrn::eOk;
     for (const TyDbObjectId& id : ids) {
         TyDbObjectAccess original;
-        es = original.forRead(id, false, nullptr);
+        Tyrn::ErrorStatus es = original.forRead(id, false, nullptr);
         TyDbObject* pClone = nullptr;
         if (es == Tyrn::eOk)
             es = cloneOne(original.object(), pClone);
         if (pClone)
             pClone->close();
         if (es != Tyrn::eOk)
-            break;
+            return es;
+    }
+    return Tyrn::eOk;
+}
+
+// Clones the listed objects, then what the deep-clone participants add once they can see in the
+// map what was cloned (objects cloned already are not cloned again), then translates; the
+// translation runs also after a failure, so that the clones made so far hold consistent ids, and
+// the participants hear of it in any case.
+template <class CloneOne>
+Tyrn::ErrorStatus cloneList(const TyDbObjectIdArray& listed, TyDbIdMapping& idMap, CloneOne cloneOne)
+{
+    Tyrn::ErrorStatus es = cloneEach(listed, cloneOne);
+    if (es == Tyrn::eOk) {
+        TyDbObjectIdArray ids = listed;
+        tydbAskParticipantsForMoreObjects(idMap, ids);
+        es = cloneEach(ids, cloneOne);
     }
     const Tyrn::ErrorStatus translated = translateIds(idMap);
     tydbTellParticipantsIdsTranslated(idMap);

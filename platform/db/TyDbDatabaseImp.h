@@ -119,6 +119,9 @@ struct TyDbDatabase::Imp {
     TyDbObjectId mModelSpace;
     TyDbObjectId mPaperSpace;
     TyDbObjectId mClayer;
+    // The current section and detail view styles; not filed.
+    TyDbObjectId mSectionViewStyle;
+    TyDbObjectId mDetailViewStyle;
     TyDbObjectId mByLayer;
     TyDbObjectId mByBlock;
     TyDbObjectId mContinuous;

@@ -49,6 +49,15 @@
 
 TyDbInternalApplicationInterface::~TyDbInternalApplicationInterface() = default;
 
+TyApDocManager* TyDbInternalApplicationInterface::documentManager()
+{
+    return tyapDocManager();
+}
+
+void TyDbInternalApplicationInterface::updateChangedGraphics() {}
+
+void TyDbInternalApplicationInterface::updateDisplay() {}
+
 TyDbSystemVariableReader::~TyDbSystemVariableReader() = default;
 
 namespace {

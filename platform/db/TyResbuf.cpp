@@ -174,6 +174,12 @@ char16_t* tyutNewString(const char16_t* text)
     return pCopy;
 }
 
+void tyutDelBuffer(char16_t*& pBuffer)
+{
+    tyHeapFree(pBuffer);
+    pBuffer = nullptr;
+}
+
 resbuf* tyutNewRb(int restype)
 {
     resbuf* pNode = static_cast<resbuf*>(tyHeapAlloc(sizeof(resbuf)));

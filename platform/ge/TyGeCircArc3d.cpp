@@ -57,6 +57,26 @@ TyGePoint3d TyGeCircArc3d::evalPoint(double param) const
     return mCenter + (mRefVec * std::cos(param) + side * std::sin(param)) * mRadius;
 }
 
+bool TyGeCircArc3d::isOn(const TyGePoint3d& point, const TyGeTol& tol) const
+{
+    const TyGeVector3d offset = point - mCenter;
+    if (std::fabs(offset.dotProduct(mNormal)) > tol.equalPoint())
+        return false;
+    if (std::fabs(offset.length() - mRadius) > tol.equalPoint())
+        return false;
+    if (mEndAngle - mStartAngle >= 2.0 * M_PI)
+        return true;
+    const TyGeVector3d side = mNormal.crossProduct(mRefVec);
+    double angle = std::atan2(offset.dotProduct(side), offset.dotProduct(mRefVec));
+    while (angle < mStartAngle)
+        angle += 2.0 * M_PI;
+    while (angle > mStartAngle + 2.0 * M_PI)
+        angle -= 2.0 * M_PI;
+    // Near an end the distance to the end point decides, so that the tolerance is one of length.
+    return angle <= mEndAngle || point.distanceTo(evalPoint(mStartAngle)) <= tol.equalPoint() ||
+           point.distanceTo(evalPoint(mEndAngle)) <= tol.equalPoint();
+}
+
 double TyGeCircArc3d::length(double fromParam, double toParam, double) const
 {
     return mRadius * std::fabs(toParam - fromParam);

@@ -130,3 +130,8 @@ void TyGeCurve3d::getSamplePoints(int numSample, TyGePoint3dArray& points) const
         points.append(evalPoint(t));
     }
 }
+
+bool TyGeCurve3d::isOn(const TyGePoint3d&, const TyGeTol&) const
+{
+    return false;
+}

@@ -125,6 +125,11 @@ double TyGeLineSeg3d::distanceTo(const TyGePoint3d& point) const
     return point.distanceTo(evalPoint(t));
 }
 
+bool TyGeLineSeg3d::isOn(const TyGePoint3d& point, const TyGeTol& tol) const
+{
+    return distanceTo(point) <= tol.equalPoint();
+}
+
 TyGeLineSeg3d& TyGeLineSeg3d::set(const TyGePoint3d& start, const TyGePoint3d& end)
 {
     mStart = start;

@@ -8,8 +8,10 @@
 #include "TyHostDefaultScenario.h"
 
 #include "TyHostMarker.h"
+#include "TyHostModelSpaceScenario.h"
 #include "TyHostStep.h"
 #include "TyHostUi.h"
+#include "TyHostUserEdits.h"
 #include "assoc/TyDbAssocHost.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
@@ -83,6 +85,8 @@ using Chain = std::unique_ptr<resbuf, ChainDeleter>;
 // views are objects of the modules' classes, then the modules.
 struct DefaultRun {
     const TyHostOptions& options;
+    // Where the steps that print lines of their own write them.
+    std::ostream& out;
     HostProgramInterface hostProgram;
     std::unique_ptr<TyDbDatabase> pWorkingDatabase;
     std::unique_ptr<TyDbDatabase> pMade;
@@ -94,7 +98,7 @@ struct DefaultRun {
     bool moduleLoaded = false;
     bool uiLoaded = false;
 
-    explicit DefaultRun(const TyHostOptions& runOptions) : options(runOptions) {}
+    DefaultRun(const TyHostOptions& runOptions, std::ostream& output) : options(runOptions), out(output) {}
 
     ~DefaultRun()
     {
@@ -507,6 +511,15 @@ TyHostStep editBaseViewStyle(DefaultRun& run)
     return TyHostStep::succeeded(contentsText(contents));
 }
 
+// Views edited as a user edits them, before the section and detail views are made: the drawing's
+// associations are evaluated after each edit.
+TyHostStep dragViewsAsUser(DefaultRun& run)
+{
+    if (!tyHostDragPlateViews(run.out, *run.pMade))
+        return TyHostStep::failed("a drag did not leave the views where they belong");
+    return TyHostStep::succeeded("the views are back where they began");
+}
+
 TyHostStep saveEditedDrawing(DefaultRun& run)
 {
     return TyHostStep::fromStatus(run.pOpened->saveAs(run.drawingPath));
@@ -562,6 +575,7 @@ const Step kSteps[] = {
     {"prepare sheet Layout1", prepareSheet},
     {"make base view from plate_base.hvr", makePlateView<TyHostUi::kPlateBase>},
     {"make projected view from plate_projected.hvr", makePlateView<TyHostUi::kPlateProjected>},
+    {"drag views as a user", dragViewsAsUser},
     {"make section view from plate_section.hvr", makePlateView<TyHostUi::kPlateSection>},
     {"make detail view from plate_detail.hvr", makePlateView<TyHostUi::kPlateDetail>},
     {"save drawing", saveDrawing},
@@ -572,6 +586,7 @@ const Step kSteps[] = {
     {"edit base view style", editBaseViewStyle},
     {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
+    {"model-space view of two references", [](DefaultRun&) { return tyHostRunModelSpaceView(); }},
     {"close drawings", closeDrawings},
     {"unload TyHostUi.pmod", unloadUi},
     {"unload TyDezirOzoObj.omod", unloadModule},
@@ -581,7 +596,7 @@ const Step kSteps[] = {
 
 bool tyHostRunDefaultScenario(std::ostream& out, const TyHostOptions& options)
 {
-    DefaultRun run(options);
+    DefaultRun run(options, out);
     for (const Step& step : kSteps) {
         if (!tyHostReport(out, step.what, step.run(run)))
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The scenario's stand-in of the user-interface module, TyHostUi.pmod, as tyhost reaches it: by
 // its file name through the host's module loading, and by the names of its exported C functions.
+#include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
 
 #include <cstdint>
@@ -66,5 +67,70 @@ using UpdatePlateView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t v
 // Edits the base view's record to the display style (0 to 3) and hands it to the module.
 inline constexpr const char* kEditBaseViewStyle = "tyHostUiEditBaseViewStyle";
 using EditBaseViewStyle = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t style);
+
+// ----- The model-space view: a view of objects of the drawing's own model space
+
+// The most selected objects and listed occurrences the stand-in hands back.
+inline constexpr int32_t kMaxSelectedObjects = 8;
+inline constexpr int32_t kMaxListedOccurrences = 16;
+
+// What the model-space view on "Layout1" holds, read back from the drawing: its source kind, the
+// handles of the model-space objects its selection set names (ascending), and its curves.
+struct ModelSpaceViewContents {
+    int32_t sourceType = 0;
+    int32_t selectedCount = 0;
+    uint64_t selectedHandles[kMaxSelectedObjects] = {};
+    int32_t curveCount = 0;
+};
+
+// One occurrence the occurrence-information file lists: its change code (1 unchanged, 2 added,
+// 3 removed, 4 changed) and the handles of its path, outermost first (the first two).
+struct ListedOccurrence {
+    uint32_t changeCode = 0;
+    int32_t pathLength = 0;
+    uint64_t pathHandles[2] = {};
+};
+struct OccurrenceList {
+    int32_t bodyCount = 0;
+    int32_t occurrenceCount = 0;
+    ListedOccurrence occurrences[kMaxListedOccurrences];
+};
+
+// Makes on "Layout1" a view of the model-space objects of the handles, with its selection set of
+// them, from the projection result in the file; the snapshot it was made from is then stored.
+inline constexpr const char* kMakeModelSpaceView = "tyHostUiMakeModelSpaceView";
+using MakeModelSpaceView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, const uint64_t* pHandles, int32_t count,
+                                                 const char16_t* resultPath);
+
+// Reads what the model-space view holds; eNotApplicable when the layout has none.
+inline constexpr const char* kReadModelSpaceView = "tyHostUiReadModelSpaceView";
+using ReadModelSpaceView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, ModelSpaceViewContents* pContents);
+
+// Whether the model-space view is out of date, as the module answers it.
+inline constexpr const char* kIsModelSpaceViewOutOfDate = "tyHostUiIsModelSpaceViewOutOfDate";
+using IsModelSpaceViewOutOfDate = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, bool* pOutOfDate);
+
+// Has the module write the files the projection engine reads for model-space views and reads
+// back the occurrence-information file as the engine would.
+inline constexpr const char* kDumpModelSpace = "tyHostUiDumpModelSpace";
+using DumpModelSpace = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, OccurrenceList* pList);
+
+// Regenerates the model-space view from the result in the file, as after the engine projected
+// the dump, and stores the snapshot it was regenerated from.
+inline constexpr const char* kUpdateModelSpaceView = "tyHostUiUpdateModelSpaceView";
+using UpdateModelSpaceView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, const char16_t* resultPath);
+// Where a plate view stands, for the steps that move it as a user does: its border, the border's
+// centre on the sheet and whether the view is aligned to its parent.
+struct ViewPlacement {
+    TyDbObjectId borderId;
+    double x = 0.0;
+    double y = 0.0;
+    bool aligned = false;
+};
+
+// Reads the plate view's placement; eNotApplicable when the layout has no such view.
+inline constexpr const char* kReadPlateViewPlacement = "tyHostUiReadPlateViewPlacement";
+using ReadPlateViewPlacement = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t view,
+                                                     ViewPlacement* pPlacement);
 
 }

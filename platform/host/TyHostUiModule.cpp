@@ -371,3 +371,30 @@ extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiEditBaseViewStyle(TyDbDatabas
     info.setViewStyleType(TyDbViewRep::ViewStyleType(style));
     return TyDbViewRepHelper::editViewRep(&info, true);
 }
+
+// Views moved as a user moves them: where each stands and whether it keeps its alignment.
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiReadPlateViewPlacement(TyDbDatabase* pDatabase, int32_t view,
+                                                                          TyHostUi::ViewPlacement* pPlacement)
+{
+    if (!pDatabase || !isPlateView(view) || !pPlacement)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId viewId = plateViewOf(*pDatabase, view);
+    if (viewId.isNull())
+        return Tyrn::eNotApplicable;
+    TyHostUi::ViewPlacement placement;
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+        if (pView.openStatus() != Tyrn::eOk)
+            return pView.openStatus();
+        placement.borderId = pView->viewBorderId();
+    }
+    TyDbObjectPointer<TyDbViewBorder> pBorder(placement.borderId, TyDb::kForRead);
+    if (pBorder.openStatus() != Tyrn::eOk)
+        return pBorder.openStatus();
+    const TyGePoint2d center = pBorder->centerPoint(false);
+    placement.x = center.x;
+    placement.y = center.y;
+    placement.aligned = TyDbAssocViewRepActionBodyUtil::isAligned(viewId);
+    *pPlacement = placement;
+    return Tyrn::eOk;
+}

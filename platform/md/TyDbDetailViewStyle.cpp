@@ -8,3 +8,33 @@ TYRX_DXF_DEFINE_MEMBERS(TyDbDetailViewStyle, TyDbDezirOzoViewStyle, TyDb::kDHL_C
 TyDbDetailViewStyle::TyDbDetailViewStyle() = default;
 
 TyDbDetailViewStyle::~TyDbDetailViewStyle() = default;
+
+TyDbDetailViewStyle::ModelEdge TyDbDetailViewStyle::modelEdge() const
+{
+    assertReadEnabled();
+    return mModelEdge;
+}
+
+Tyrn::ErrorStatus TyDbDetailViewStyle::setModelEdge(ModelEdge modelEdge)
+{
+    if (modelEdge < kSmooth || modelEdge > kJagged)
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mModelEdge = modelEdge;
+    return Tyrn::eOk;
+}
+
+TyDbDetailViewStyle::IdentifierPlacement TyDbDetailViewStyle::identifierPlacement() const
+{
+    assertReadEnabled();
+    return mIdentifierPlacement;
+}
+
+Tyrn::ErrorStatus TyDbDetailViewStyle::setIdentifierPlacement(IdentifierPlacement placement)
+{
+    if (placement < kOutsideBoundary || placement > kOnBoundaryWithBreak)
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mIdentifierPlacement = placement;
+    return Tyrn::eOk;
+}

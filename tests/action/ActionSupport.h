@@ -35,6 +35,19 @@ public:
     static void setFlags(TyDbAssocViewRepActionBody& body, uint32_t flags) { body.mFlags = flags; }
     static uint32_t dirtyFlags(const TyDbAssocViewRepActionBody& body) { return body.mDirtyFlags; }
     static void setAlignmentAngle(TyDbAssocViewRepActionBody& body, double angle) { body.mAlignmentAngle = angle; }
+    // The drag preview's block reference and alignment line, when made.
+    static bool hasPreview(const TyDbAssocViewRepActionBody& body) { return body.mpTransientBlockRef != nullptr; }
+    static bool hasAlignmentLine(const TyDbAssocViewRepActionBody& body) { return body.mpTransientLine != nullptr; }
+    // Re-places the entities from the placement they carry, as evaluation does with the hatches.
+    static void transformAssocEntities(TyDbAssocViewRepActionBody& body, TyDbAssocDraggingState state,
+                                       const TyDbObjectIdArray& ids)
+    {
+        body.transformAssocEntities(state, ids);
+    }
+    static void followParentViewBorder(TyDbAssocViewRepActionBody& body, TyDbAssocDraggingState state)
+    {
+        body.updateCurrentViewBorderFromParentViewBorder(state);
+    }
 };
 
 // The objects of one view of the fixture.

@@ -1,135 +1,39 @@
-// Writes what a series of regenerations of one view stores, byte for byte: after each
-// regeneration the filed record of every entity of the geometry block (extended data with it),
-// the block's draw-order table, the view's record (its logical tree inside) and the tree's text
-// filing. Results of changing sizes and kinds go over the same block, so that fresh, reused,
-// left-over and pruned entities all show. Two builds' dumps compared with cmp show whether a
-// change of the regeneration's inner working kept every stored byte:
+// Writes what a series of regenerations of one view stores, byte for byte, or with --digest the
+// digest of each regeneration's parts that tests/fixtures/regeneration_bytes.digest records. Two
+// builds' dumps compared with cmp show whether a change of the regeneration's inner working kept
+// every stored byte, and where:
 //   dump_regeneration_bytes before.bin
+//   dump_regeneration_bytes --digest tests/fixtures/regeneration_bytes.digest
+#include "RegenerationBytes.h"
 #include "SinkTestSupport.h"
 #include "TyHvHost.h"
-#include "TyHvResultStreamWriter.h"
-#include "db/TyDbBlockTable.h"
-#include "db/TyDbDatabase.h"
-#include "db/TyDbDictionary.h"
-#include "db/TyDbEntity.h"
-#include "db/TyDbMemoryDwgFiler.h"
-#include "db/TyDbMemoryDxfFiler.h"
-#include "db/TyDbObjectPointer.h"
-#include "db/TyDbSortentsTable.h"
-#include "ge/TyGeCircArc3d.h"
-#include "ge/TyGeEllipArc3d.h"
-#include "ge/TyGeKnotVector.h"
-#include "ge/TyGeLinearEnt3d.h"
-#include "ge/TyGeNurbCurve3d.h"
-#include "ge/TyGePolyline3d.h"
-#include "output/TyDbViewRepLogical.h"
-#include "output/TyDbViewRepOutput.h"
-#include "output/TyHvResultReader.h"
-#include "rx/TyRxClass.h"
-#include "rx/TyRxRegistry.h"
-#include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <memory>
-#include <numbers>
-#include <string>
 
 namespace {
 
-constexpr int kEdgesPerBody = 400;
+// Writes each part's name and text as a line, and bytes as their count, a colon, the bytes and
+// a line end.
+class Dump : public TyHvRegenerationBytesReceiver {
+public:
+    explicit Dump(std::ofstream& file) : mFile(file) {}
 
-// The curves one result draws from: every kind the sink makes entities of, moved by `shift` so
-// that each regeneration gives reused entities other values.
-struct Curves {
-    explicit Curves(double shift)
-        : circle(TyGePoint3d(5 + shift, 5, 0), TyGeVector3d::kZAxis, 2.0),
-          front(TyGePoint3d(5 + shift, 5, 0), TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 2.0, std::numbers::pi,
-                2 * std::numbers::pi),
-          back(TyGePoint3d(5 + shift, 5, 0), TyGeVector3d::kZAxis, TyGeVector3d::kXAxis, 2.0, 0.0, std::numbers::pi),
-          ellipse(TyGePoint3d(shift, 2, 0), TyGeVector3d::kXAxis, TyGeVector3d::kYAxis, 3.0, 1.0, 0.2, 2.5)
+    void regeneration(const std::string& title) override { text(title); }
+    void part(const std::string& part) override { text(part); }
+    void text(const std::string& line) override { mFile << line << '\n'; }
+    void bytes(const uint8_t* pBytes, size_t count) override
     {
-        TyGePoint3dArray points;
-        points.append(TyGePoint3d(shift, 0, 0));
-        points.append(TyGePoint3d(shift + 1, 2, 0));
-        points.append(TyGePoint3d(shift + 3, 1, 0));
-        points.append(TyGePoint3d(shift + 4, 3, 0));
-        polyline = TyGePolyline3d(points);
-        const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
-        nurbs = TyGeNurbCurve3d(3, TyGeKnotVector(8, knots), points);
+        mFile << count << ':';
+        mFile.write(reinterpret_cast<const char*>(pBytes), std::streamsize(count));
+        mFile << '\n';
     }
 
-    TyGeCircArc3d circle;
-    TyGeCircArc3d front;
-    TyGeCircArc3d back;
-    TyGeEllipArc3d ellipse;
-    TyGePolyline3d polyline;
-    TyGeNurbCurve3d nurbs;
+private:
+    std::ofstream& mFile;
 };
-
-// A result of `edgeCount` edges in bodies of 400, the step number choosing which edges and
-// bodies take part, their kinds and their places.
-std::vector<uint8_t> resultOfStep(int edgeCount, int step)
-{
-    TyHvResultStreamWriter writer;
-    TyHvResultStreamWriter::Header header;
-    header.label = u"Dump";
-    header.eye = TyGePoint3d(0, 0, 100);
-    header.upVector = TyGeVector3d(0, 1, 0);
-    writer.header(header);
-    const Curves curves(0.5 * step);
-    std::vector<TyGeLineSeg3d> lines;
-    lines.reserve(size_t(edgeCount));
-    for (int i = 0; i < edgeCount; ++i)
-        lines.emplace_back(TyGePoint3d(i, step, 0), TyGePoint3d(i, step + 1 + i % 3, 0));
-    for (int first = 0; first < edgeCount; first += kEdgesPerBody) {
-        TyHvResultStreamWriter::Body body;
-        const int bodyNumber = first / kEdgesPerBody;
-        body.bodyId = (uint64_t(bodyNumber % 3) << 32) + uint64_t(bodyNumber + 1 + (step % 2) * (bodyNumber % 2));
-        body.occPath = {1, body.bodyId};
-        body.transform = TyGeMatrix3d::translation(TyGeVector3d(double(first), double(step), 0));
-        body.flags = bodyNumber % 4 == 1 ? uint8_t(0x20) : bodyNumber % 4 == 3 ? uint8_t(0x01) : uint8_t(0);
-        writer.body(body);
-        for (int i = first; i < std::min(first + kEdgesPerBody, edgeCount); ++i) {
-            TyHvResultStreamWriter::Edge edge;
-            edge.index = (i - first) * (1 + step % 2);
-            edge.featureId = uint32_t((i - first) / (8 + step));
-            const TyGeLineSeg3d& line = lines[size_t(i)];
-            if ((i + step) % 8 == 0) {
-                edge.pFullCurve = &curves.circle;
-                edge.segments = {{&curves.front, true}, {&curves.back, false}};
-            } else if ((i + step) % 13 == 0) {
-                edge.segments = {{&curves.ellipse, true}};
-            } else if ((i + step) % 29 == 0) {
-                edge.segments = {{&curves.polyline, (i % 2) == 0}};
-            } else if ((i + step) % 31 == 0) {
-                edge.segments = {{&curves.nurbs, true}};
-            } else if ((i + step) % 37 == 0) {
-                edge.engineType = 15;
-                edge.segments = {{&line, true}};
-            } else if ((i + step) % 41 == 0) {
-                edge.engineType = 3;
-                edge.thread.faceId = uint32_t(i);
-                edge.thread.pairs = {{1, 2}, {3, uint32_t(step)}};
-                edge.thread.axisPoint = TyGePoint3d(i, 0, 0);
-                edge.thread.axisDirection = TyGeVector3d::kZAxis;
-                edge.segments = {{&line, true}};
-            } else if ((i + step) % 17 == 0) {
-                edge.engineType = 5;
-                edge.segments = {{&line, true}, {&line, false}};
-            } else if ((i + step) % 11 == 0) {
-                edge.segments = {{&line, false}};
-            } else {
-                edge.segments = {{&line, true}};
-            }
-            writer.edge(edge);
-        }
-        writer.endOfEdges();
-    }
-    writer.endOfBodies();
-    return writer.bytes();
-}
 
 void startHost()
 {
@@ -138,126 +42,26 @@ void startHost()
     TyHalvornEventReactorMgr::setHalvornEventReactor(&events);
 }
 
-class Dump {
-public:
-    explicit Dump(const char* path) : mFile(path, std::ios::binary) {}
-    bool isOpen() const { return bool(mFile); }
-
-    void text(const std::string& line) { mFile << line << '\n'; }
-    void bytes(const uint8_t* pBytes, size_t count)
-    {
-        mFile << count << ':';
-        mFile.write(reinterpret_cast<const char*>(pBytes), std::streamsize(count));
-        mFile << '\n';
-    }
-    void filed(const TyDbMemoryDwgFiler& filer) { bytes(filer.data(), filer.size()); }
-
-private:
-    std::ofstream mFile;
-};
-
-std::string handleText(const TyDbObjectId& id)
-{
-    return std::to_string(id.handle().value());
-}
-
-void dumpBlock(Dump& dump, TyDbDatabase* pDb, const TyDbObjectId& blockId)
-{
-    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForWrite);
-    for (const TyDbObjectId& id : pBlock->entityIds()) {
-        TyDbObjectPointer<TyDbEntity> pEntity(id, TyDb::kForRead);
-        if (pEntity.openStatus() != Tyrn::eOk) {
-            dump.text("entity " + handleText(id) + " not open " + std::to_string(int(pEntity.openStatus())));
-            continue;
-        }
-        dump.text("entity " + handleText(id) + " " + TyString(pEntity->isA()->name()).utf8());
-        TyDbMemoryDwgFiler filer(pDb);
-        pEntity->dwgOutFields(&filer);
-        dump.filed(filer);
-    }
-    TyDbSortentsTable* pTable = nullptr;
-    if (pBlock->getSortentsTable(pTable, TyDb::kForRead, false) != Tyrn::eOk) {
-        dump.text("no draw order");
-        return;
-    }
-    TyDbMemoryDwgFiler filer(pDb);
-    pTable->dwgOutFields(&filer);
-    pTable->close();
-    dump.text("draw order");
-    dump.filed(filer);
-}
-
-void dumpView(Dump& dump, TyDbDatabase* pDb, TyDbViewRep* pView)
-{
-    TyDbMemoryDwgFiler filer(pDb);
-    pView->dwgOutFields(&filer);
-    dump.text("view");
-    dump.filed(filer);
-    TyDbMemoryDxfFiler text(pDb);
-    TyDbImpViewRepTestPeer::logical(*TyDbImpViewRep::of(pView))->dxfOutFields(&text);
-    dump.text("tree text");
-    dump.text(text.toText().utf8());
-}
-
 }
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: dump_regeneration_bytes <output file>\n");
+    const bool digest = argc == 3 && std::strcmp(argv[1], "--digest") == 0;
+    if (argc != 2 && !digest) {
+        std::fprintf(stderr, "usage: dump_regeneration_bytes [--digest] <output file>\n");
         return 2;
     }
-    Dump dump(argv[1]);
-    if (!dump.isOpen())
+    std::ofstream file(argv[argc - 1], std::ios::binary);
+    if (!file)
         return 1;
     startHost();
-    auto pDatabase = std::make_unique<TyDbDatabase>();
-    pDatabase->setMeasurement(TyDb::kMetric);
-    auto* pView = new TyDbViewRep;
-    TyDbObjectId viewId;
-    {
-        TyDbObjectPointer<TyDbDictionary> pDictionary(pDatabase->namedObjectsDictionaryId(), TyDb::kForWrite);
-        pDictionary->setAt(u"DUMPVIEW", pView, viewId);
+    if (!digest) {
+        Dump dump(file);
+        return tyhvRunRegenerationSeries(dump) ? 0 : 1;
     }
-    TyDbImpViewRepTestPeer::logical(*TyDbImpViewRep::of(pView));
-    TyDbObjectId blockId;
-    {
-        TyDbObjectPointer<TyDbBlockTable> pBlocks(pDatabase->blockTableId(), TyDb::kForWrite);
-        TyDbObjectPointer<TyDbBlockTableRecord> pBlock;
-        pBlock.create();
-        pBlock->setName(u"DUMPVIEW_GEOMETRY");
-        pBlocks->add(blockId, pBlock.object());
-    }
-    // The same result three times in a row, as most regenerations are in use, between results
-    // that grow, shrink and change.
-    const std::pair<int, int> results[] = {{1200, 0}, {3000, 1}, {700, 2}, {3000, 3},
-                                           {3000, 3}, {3000, 3}, {2000, 4}, {4000, 5}};
-    for (const auto& [size, step] : results) {
-        const std::vector<uint8_t> stream = resultOfStep(size, step);
-        TyDbBlockTableRecord* pBlock = nullptr;
-        if (tydbOpenObject(pBlock, blockId, TyDb::kForWrite) != Tyrn::eOk)
-            return 1;
-        Tyrn::ErrorStatus status = Tyrn::eOk;
-        {
-            TyDbViewRepOutput sink(TyDbImpViewRep::of(pView), nullptr, pBlock);
-            sink.setReferenceLineType(step % 3 == 2 ? TyDbViewProp::kAsOff : TyDbViewProp::kAsParts);
-            tybr::DVO::ResultReader reader(stream.data(), stream.size(), &sink);
-            reader.readAll();
-            status = reader.status();
-            sink.applyDrawOrder();
-            dump.text("regeneration " + std::to_string(step) + " of " + std::to_string(size) + " status "
-                      + std::to_string(int(status)));
-            const TyGePoint3d& low = sink.minPoint();
-            const TyGePoint3d& high = sink.maxPoint();
-            dump.bytes(reinterpret_cast<const uint8_t*>(&low), sizeof low);
-            dump.bytes(reinterpret_cast<const uint8_t*>(&high), sizeof high);
-            pBlock->close();
-        }
-        dumpBlock(dump, pDatabase.get(), blockId);
-        dumpView(dump, pDatabase.get(), pView);
-        if (status != Tyrn::eOk)
-            return 1;
-    }
-    pView->close();
-    return 0;
+    TyHvRegenerationDigest digests;
+    const bool whole = tyhvRunRegenerationSeries(digests);
+    for (const std::string& line : digests.lines())
+        file << line << '\n';
+    return whole ? 0 : 1;
 }

@@ -138,6 +138,7 @@ TEST_F(ResultStreamTest, PlateResultsShowTheirViewsOfTheHole)
         {"plate_projected_moved.hvr", 202, 4, 0, 1, 0, 0, 5, 7},
         {"plate_section_moved.hvr", 203, 8, 0, 2, 0, 2, 5, 7},
         {"plate_detail_moved.hvr", 204, 2, 2, 2, 2, 0, 5, 7},
+        {"plate_model_space.hvr", 205, 4, 2, 0, 0, 0, 4, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

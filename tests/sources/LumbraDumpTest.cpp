@@ -106,29 +106,34 @@ protected:
 TEST_F(LumbraDumpTest, TheDesignIsListedAgainstWhatItsViewsWereMadeFrom)
 {
     const std::string twoComponents = designLine(101, 1, kFirstGuid) + designLine(102, 2, kSecondGuid);
+    const std::string samePathTwice = designLine(101, 1, kFirstGuid) + designLine(101, 2, kFirstGuid);
     struct Case {
         const char* what;
-        bool stored;
+        // The design its views were made from; nothing stored for none.
+        std::string stored;
         std::string design;
         bool force;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
         {"nothing stored: every occurrence added, GUIDs as read",
-         false, twoComponents, false,
+         "", twoComponents, false,
          {"01000000", "02000000", kFirstBody, kSecondBody, "02000000",
           kFirstPath, kFirstGuidField, kAtX10, "02000000",
           kSecondPath, kSecondGuidField, kAtX20, "02000000"}},
         {"nothing changed: unit, no body, no occurrence",
-         true, twoComponents, false,
+         twoComponents, twoComponents, false,
          {"01000000", "00000000", "00000000"}},
         {"forced: every occurrence unchanged",
-         true, twoComponents, true,
+         twoComponents, twoComponents, true,
          {"01000000", "02000000", kFirstBody, kSecondBody, "02000000",
           kFirstPath, kFirstGuidField, kAtX10, "01000000",
           kSecondPath, kSecondGuidField, kAtX20, "01000000"}},
+        {"two lines on one path, unchanged: both compare with the first, so the second changed; none removed",
+         samePathTwice, samePathTwice, false,
+         {"01000000", "01000000", kFirstBody, "01000000", kFirstPath, kFirstGuidField, kAtX20, "04000000"}},
         {"the second component moved to 3 cm and the first one gone",
-         true, designLine(102, 3, kSecondGuid), false,
+         twoComponents, designLine(102, 3, kSecondGuid), false,
          {"01000000", "01000000", kSecondBody, "02000000",
           kFirstPath, "01", kAtX10, "03000000",
           kSecondPath, kSecondGuidField, "2184 D67B 0000000000003E40", "04000000"}},
@@ -137,9 +142,10 @@ TEST_F(LumbraDumpTest, TheDesignIsListedAgainstWhatItsViewsWereMadeFrom)
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        writeDesign(twoComponents);
-        if (c.stored)
+        if (!c.stored.empty()) {
+            writeDesign(c.stored);
             storeDesign();
+        }
         writeDesign(c.design);
         ASSERT_EQ(mpManager->dumpLumbraToSAB(c.force), Tyrn::eOk);
         const Bytes bytes = manifest();

@@ -347,6 +347,15 @@ std::vector<uint8_t> plateBase(double holeX)
     return writer.bytes();
 }
 
+std::vector<uint8_t> plateModelSpace()
+{
+    PlateWriter writer = frontWriter(kPlateModelSpaceViewId, u"Model", 0x20);
+    writePlateEdges(writer, onFrontFace);
+    writeHiddenHoleSilhouettes(writer, kPlateHoleX);
+    writer.endBodies();
+    return writer.bytes();
+}
+
 std::vector<uint8_t> plateProjected(double holeX)
 {
     constexpr double kPi = std::numbers::pi;
@@ -470,6 +479,7 @@ std::vector<Named> all()
         {"plate_projected_moved.hvr", plateProjected(kPlateMovedHoleX)},
         {"plate_section_moved.hvr", plateSection(kPlateMovedHoleX)},
         {"plate_detail_moved.hvr", plateDetail(kPlateMovedHoleX)},
+        {"plate_model_space.hvr", plateModelSpace()},
     };
 }
 

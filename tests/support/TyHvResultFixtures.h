@@ -34,6 +34,7 @@ inline constexpr uint64_t kPlateBaseViewId = 201;
 inline constexpr uint64_t kPlateProjectedViewId = 202;
 inline constexpr uint64_t kPlateSectionViewId = 203;
 inline constexpr uint64_t kPlateDetailViewId = 204;
+inline constexpr uint64_t kPlateModelSpaceViewId = 205;
 // The detail view's boundary: a circle of this radius about the middle of the hole in the front
 // view (x = 50, z = 5), wide enough to hold the hole in either place.
 inline constexpr double kPlateDetailRadius = 25.0;
@@ -53,12 +54,16 @@ std::vector<uint8_t> plateSection(double holeX = kPlateHoleX);
 // plate, marked as cut-boundary edges (feature-type bit 2).
 std::vector<uint8_t> plateDetail(double holeX = kPlateHoleX);
 
+// The plate in the drawing's own model space seen from the front, as the engine projects a
+// model-space view of it: the base view's curves under the model-space view's id.
+std::vector<uint8_t> plateModelSpace();
+
 struct Named {
     std::string fileName;
     std::vector<uint8_t> bytes;
 };
 // Every result with its file name under tests/fixtures: the box, cylinder and section, then
-// the plate's four views and the four after the hole moved.
+// the plate's four views, the four after the hole moved, and its model-space view.
 std::vector<Named> all();
 
 }

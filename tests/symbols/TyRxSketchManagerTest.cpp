@@ -133,7 +133,7 @@ protected:
 
 // ----- A new manager
 
-TEST_F(SketchManager, NewManagerHoldsNothingAndMakesNoSketchOfAClassNotRegistered)
+TEST_F(SketchManager, NewManagerHoldsNothingAndHandsOutTagsInOrder)
 {
     struct Case {
         const char* what;
@@ -156,12 +156,19 @@ TEST_F(SketchManager, NewManagerHoldsNothingAndMakesNoSketchOfAClassNotRegistere
         EXPECT_FALSE(c.pManager->isDirty());
         EXPECT_FALSE(c.pManager->hasSketchObjects());
         EXPECT_EQ(c.pManager->getActiveSketch(), nullptr);
-        // The sketch classes are not registered yet: no sketch is made and no tag handed out.
-        EXPECT_EQ(c.pManager->create<TyRxFreeSketch>(), nullptr);
-        EXPECT_EQ(c.pManager->create<TyRxSectionSketch>(), nullptr);
-        EXPECT_EQ(c.pManager->create<TyRxDetailSketch>(), nullptr);
-        EXPECT_EQ(c.pManager->imp()->nextTag(), 0);
         EXPECT_TRUE(c.pManager->getSketchObjects<TyRxSymbolSketch>().isEmpty());
+        // Each new sketch takes the next tag and the manager as its owner.
+        const TyRxSketchObject* made[] = {c.pManager->create<TyRxFreeSketch>(),
+                                          c.pManager->create<TyRxSectionSketch>(),
+                                          c.pManager->create<TyRxDetailSketch>()};
+        for (uint16_t i = 0; i < 3; ++i) {
+            ASSERT_NE(made[i], nullptr);
+            EXPECT_EQ(made[i]->sketchTag(), i + 1);
+            EXPECT_EQ(made[i]->owningSketchManager(), c.pManager);
+            EXPECT_EQ(c.pManager->getSketchFromTag(i + 1), made[i]);
+        }
+        EXPECT_EQ(c.pManager->imp()->nextTag(), 3);
+        EXPECT_EQ(c.pManager->getSketchObjects<TyRxSymbolSketch>().length(), 2);
         EXPECT_EQ(c.pManager->getSymbolSketchFromChildViewId(mViewId), nullptr);
         EXPECT_EQ(c.pManager->enterSketchMode(nullptr), Tyrn::eNotImplementedYet);
         EXPECT_EQ(c.pManager->exitSketchMode(), Tyrn::eOk);
@@ -239,6 +246,7 @@ TEST_F(SketchManager, DamagedBinaryRecordIsRefusedAtItsFirstFailedRead)
         {"a negative count", -1, {}, Tyrn::eNegativeCount},
         {"a class that is not registered", 2, {u"TyHvNoSuchSketch", u"TyHvNoSuchSketch"}, Tyrn::eWrongObjectType},
         {"a class that is no sketch", 2, {u"TyRxSketchManager", u"TyRxSketchManager"}, Tyrn::eNoGeometry},
+        {"a sketch class that makes no object", 2, {u"TyRxSymbolSketch", u"TyRxSymbolSketch"}, Tyrn::eNoGeometry},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

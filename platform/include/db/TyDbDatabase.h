@@ -95,6 +95,14 @@ public:
     TyDbObjectId clayer() const;
     // eInvalidInput for an id that is not a layer of this database.
     Tyrn::ErrorStatus setClayer(TyDbObjectId layerId);
+    // The current section and detail view styles that new section lines and detail boundaries
+    // take (the host's model-documentation settings); null until set. The stand-in keeps them for
+    // the life of the database and does not file them. eInvalidInput for an id of another
+    // database; the null id clears the setting.
+    TyDbObjectId sectionViewStyle() const;
+    Tyrn::ErrorStatus setSectionViewStyle(TyDbObjectId styleId);
+    TyDbObjectId detailViewStyle() const;
+    Tyrn::ErrorStatus setDetailViewStyle(TyDbObjectId styleId);
     TyDb::MeasurementValue measurement() const;
     Tyrn::ErrorStatus setMeasurement(TyDb::MeasurementValue value);
     TyDbObjectId byLayerLinetype() const;

@@ -1,7 +1,8 @@
 #pragma once
 // A library above the database that takes part in every deep or wblock clone of a list of
-// objects: before anything is cloned it may add ids to the list (cloned as the others), and once
-// the clones' ids are translated it may finish what the clones need. The participant stays its
+// objects: once the listed objects are cloned (the map tells which) it may add ids to the list
+// (cloned as the others, before any id is translated), and once the clones' ids are translated
+// it may finish what the clones need. The participant stays its
 // adder's; participants are asked in the order they were added.
 #include "TyHostExport.h"
 #include "db/TyDbObjectId.h"

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 
+class TyApDocManager;
 class TyDbDatabase;
 class TyDbGlobals;
 struct resbuf;
@@ -36,10 +37,17 @@ private:
     std::map<TyString, int16_t> mIntegers;
 };
 
-// What the host program offers of itself to modules; only its presence is used so far.
+// What the host program offers of itself to modules: its document manager, and the two calls
+// that bring the display up to date after a change the user should see at once (the stand-in
+// has no display: they do nothing unless a host program or a test overrides them).
 class TYHOST_EXPORT TyDbInternalApplicationInterface {
 public:
     virtual ~TyDbInternalApplicationInterface();
+    // The process's one document manager (tyapDocManager).
+    virtual TyApDocManager* documentManager();
+    // Draws again what changed, then the whole display.
+    virtual void updateChangedGraphics();
+    virtual void updateDisplay();
 };
 
 class TYHOST_EXPORT TyDbHostApplicationServices {

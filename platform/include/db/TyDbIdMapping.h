@@ -11,10 +11,11 @@ class TyDbDatabase;
 
 namespace TyDb {
 
-// What a cloning is done for; the host's numbers.
+// What a cloning is done for; the host's numbers, which the modules compare (explode 1, insert 6,
+// insert copy 10).
 enum DeepCloneType : int {
-    kDcCopy = 1,
-    kDcExplode = 2,
+    kDcCopy = 0,
+    kDcExplode = 1,
     kDcBlock = 3,
     kDcXrefBind = 4,
     kDcSymTableMerge = 5,

@@ -203,6 +203,11 @@ public:
     // (1041) and scale factors (1042) by its scale. Needs write-enabled; eOk without
     // extended data.
     Tyrn::ErrorStatus xDataTransformBy(const TyGeMatrix3d& transform);
+    // A copy outside any database: an object of the same class whose data is filed over through
+    // a copy filer; it has no owner, persistent reactors or extension dictionary, and keeps the
+    // extended data. Null when the class makes no object or the data does not file over. The
+    // caller owns the copy.
+    TyDbObject* clone() const;
 
     // The state behind the object, defined inside the database library only.
     struct Imp;

@@ -54,6 +54,9 @@ TYHOST_EXPORT resbuf* tyutCopyRbChain(const resbuf* pChain);
 TYHOST_EXPORT bool tyutCopyRbValue(resbuf* pTarget, const resbuf* pSource);
 // A heap copy of text for a node's rstring; null for null text.
 TYHOST_EXPORT char16_t* tyutNewString(const char16_t* text);
+// Frees a heap copy of text handed out by tyutNewString (or a buffer of the platform heap); null
+// is accepted.
+TYHOST_EXPORT void tyutDelBuffer(char16_t*& pBuffer);
 
 // The kind of value a group code carries; kDwgNotRecognized outside the table.
 TYHOST_EXPORT TyDb::DwgDataType tydbGroupCodeToType(int groupCode);

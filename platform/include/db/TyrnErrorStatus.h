@@ -72,6 +72,8 @@ enum ErrorStatus : int32_t {
     eWrongDatabase = 146,
     eNoFreeBlockName = 151,
     eWrongSubentityKind = 230,
+    // A 2D constraint group holds the geometry or the constraint already.
+    eAlreadyInGroup = 260,
     eMakeMeProxy = 301,
     eVersionTooNew = 301,
     eUnknownUndoOpcode = 431,
@@ -80,5 +82,7 @@ enum ErrorStatus : int32_t {
     eMissingCompanion = 600,
     eNoXrefDatabase = 601,
     eNameFound = 5100,
+    // A constraint a 2D constraint group's geometry holds already through others.
+    eConstraintAlreadyHolds = 20082,
 };
 }

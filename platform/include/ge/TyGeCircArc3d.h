@@ -25,6 +25,8 @@ public:
     TyGePoint3d evalPoint(double param) const override;
     double length(double fromParam, double toParam, double tolerance = 1e-12) const override;
     TyGeBoundBlock3d orthoBoundBlock() const override;
+    // On the circle's plane, at the radius from the centre, and within the angles.
+    bool isOn(const TyGePoint3d& point, const TyGeTol& tol = TyGeContext::gTol) const override;
 
     // The normal and the reference direction are kept of unit length, the reference direction
     // made perpendicular to the normal.

@@ -30,6 +30,9 @@ public:
     // Arc length between two parameters, in either order (never negative), within `tolerance`
     // relative to the length.
     virtual double length(double fromParam, double toParam, double tolerance = 1e-12) const;
+    // Whether the point lies on the curve within the point tolerance. Line segments and circular
+    // arcs answer it; the base, for the other curves, answers false.
+    virtual bool isOn(const TyGePoint3d& point, const TyGeTol& tol = TyGeContext::gTol) const;
     // The axis-aligned box of the curve; an unbounded curve answers the box of all space.
     virtual TyGeBoundBlock3d orthoBoundBlock() const;
     TyGeBoundBlock3d boundBlock() const { return orthoBoundBlock(); }

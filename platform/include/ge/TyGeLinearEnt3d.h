@@ -63,6 +63,7 @@ public:
 
     TyGePoint3d pointOnLine() const override { return mStart; }
     TyGeVector3d direction() const override { return mEnd - mStart; }
+    bool isOn(const TyGePoint3d& point, const TyGeTol& tol = TyGeContext::gTol) const override;
     double distanceTo(const TyGePoint3d& point) const override;
     TyGeLineSeg3d& set(const TyGePoint3d& start, const TyGePoint3d& end);
 
