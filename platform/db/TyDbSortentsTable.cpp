@@ -1,6 +1,7 @@
 #include "db/TyDbSortentsTable.h"
 
 #include "TyDbCurveFiling.h"
+#include "TyDbFiledOwnedIds.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbObjectPointer.h"
@@ -28,6 +29,12 @@ struct SortEntry {
     TyDbObjectId mEntityId;
     TyDbHandle mSortHandle;
 };
+
+// An entry names an entity that may since have been erased, which no drawing file keeps.
+TyDbObjectId entityIdOf(const SortEntry& entry)
+{
+    return entry.mEntityId;
+}
 
 // Lookups over a whole block go through an open-addressed table sized once for the ids it will
 // hold, so that reordering every entity of a block costs a pass over it and a sort, however
@@ -366,8 +373,10 @@ Tyrn::ErrorStatus TyDbSortentsTable::dwgOutFields(TyDbDwgFiler* pFiler) const
         return es;
     tydbDwgOutClassVersion(pFiler);
     pFiler->writeSoftPointerId(TyDbSoftPointerId(mpImp->mBlockId));
-    pFiler->writeInt32(int32_t(mpImp->mEntries.size()));
+    pFiler->writeInt32(int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntries, entityIdOf)));
     for (const SortEntry& entry : mpImp->mEntries) {
+        if (!tydbFilesOwnedId(pFiler->filerType(), entry.mEntityId))
+            continue;
         pFiler->writeSoftPointerId(TyDbSoftPointerId(entry.mEntityId));
         pFiler->writeHandle(entry.mSortHandle);
     }
@@ -408,8 +417,10 @@ Tyrn::ErrorStatus TyDbSortentsTable::dxfOutFields(TyDbDxfFiler* pFiler) const
         return es;
     tydbDxfOutClassVersion(pFiler, u"TyDbSortentsTable");
     pFiler->writeObjectId(kBlockGroup, mpImp->mBlockId);
-    pFiler->writeInt32(kCountGroup, int32_t(mpImp->mEntries.size()));
+    pFiler->writeInt32(kCountGroup, int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntries, entityIdOf)));
     for (const SortEntry& entry : mpImp->mEntries) {
+        if (!tydbFilesOwnedId(pFiler->filerType(), entry.mEntityId))
+            continue;
         pFiler->writeObjectId(kEntityGroup, entry.mEntityId);
         pFiler->writeHandle(kSortHandleGroup, entry.mSortHandle);
     }
