@@ -226,6 +226,27 @@ TEST_F(DetailSymbolTest, ChangingTheShapeCarriesTheSizeOver)
     EXPECT_EQ(loose.boundarySize(), TyGeVector2d(20, 20));
 }
 
+TEST_F(DetailSymbolTest, ANewShapeGetsANewDefinitionEntityInTheSketch)
+{
+    std::unique_ptr<TyDbDetailSymbol> pSymbol = makeSymbol(TyDbDetailSymbol::kRectangular, {20, 10});
+    TyRxDetailSketch* pSketch = manager().create<TyRxDetailSketch>();
+    ASSERT_NE(pSketch, nullptr);
+    ASSERT_EQ(pSymbol->createDefinition(pSketch), Tyrn::eOk);
+    const TyDbObjectId rectangleId = pSketch->definitionEntityId();
+    {
+        TyDbObjectPointer<TyDbPolyline> pRectangle(rectangleId, TyDb::kForRead);
+        ASSERT_EQ(pRectangle.openStatus(), Tyrn::eOk);
+        EXPECT_EQ(pRectangle->numVerts(), 4u);
+        EXPECT_TRUE(pRectangle->isClosed());
+    }
+    ASSERT_EQ(pSymbol->setBoundaryType(TyDbDetailSymbol::kCircular), Tyrn::eOk);
+    ASSERT_NE(pSketch->definitionEntityId(), rectangleId);
+    TyDbObjectPointer<TyDbCircle> pCircle(pSketch->definitionEntityId(), TyDb::kForRead);
+    ASSERT_EQ(pCircle.openStatus(), Tyrn::eOk);
+    EXPECT_EQ(pCircle->ownerId(), sketchBlockId());
+    EXPECT_EQ(pCircle->visibility(), TyDb::kInvisible);
+}
+
 TEST_F(DetailSymbolTest, ACircleHasHalfTheLargerOfWidthAndHeightAsItsRadiusEverywhere)
 {
     std::unique_ptr<TyDbDetailSymbol> pSymbol = makeSymbol(TyDbDetailSymbol::kCircular, {10, 20});
