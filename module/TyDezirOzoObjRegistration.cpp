@@ -33,9 +33,12 @@
 #include "sources/TyDbViewRepModelSpaceViewSelSet.h"
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
+#include "symbols/TyDbAssocViewSymbolConstrGrpPE.h"
 #include "symbols/TyDbDetailSymbol.h"
 #include "symbols/TyDbSectionSymbol.h"
+#include "symbols/TyDbSymbolEvaluationRelease.h"
 #include "symbols/TyDbViewSymbol.h"
+#include "symbols/TyDbViewSymbolMultiModesGripPE.h"
 #include "symbols/TyGripViewSymbolAppData.h"
 #include "symbols/TyRxSketchClasses.h"
 #include "symbols/TyRxSketchManager.h"
@@ -122,6 +125,18 @@ void detachViewImageExclusiveViewportPE()
     delete TyDbViewRepImage::desc()->delX(TyDbEntityExclusiveViewportPE::desc());
 }
 
+// Symbol grips and constraints: a section line or detail boundary answers the host's
+// constraint-group questions through its own extension.
+void attachViewSymbolConstrGrpPE()
+{
+    TyDbViewSymbol::desc()->addX(TyDbAssoc2dConstraintGroupPE::desc(), new TyDbAssocViewSymbolConstrGrpPE);
+}
+
+void detachViewSymbolConstrGrpPE()
+{
+    delete TyDbViewSymbol::desc()->delX(TyDbAssoc2dConstraintGroupPE::desc());
+}
+
 template <class Class>
 void deleteClass()
 {
@@ -176,19 +191,31 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyRxSymbolSketch::rxInit},
     {RowCondition::kAlways, TyRxSectionSketch::rxInit},
     {RowCondition::kAlways, TyRxDetailSketch::rxInit},
+    // Symbol grips and constraints: the grip extension's class, before the grip data's.
+    {RowCondition::kAlways, TyDbViewSymbolMultiModesGripPE::rxInit},
     {RowCondition::kAlways, TyGripViewSymbolAppData::rxInit},
+    // Symbol grips and constraints: the constraint-group extension's class.
+    {RowCondition::kAlways, TyDbAssocViewSymbolConstrGrpPE::rxInit},
     {RowCondition::kAlways, TyDbRedirectionsStream::rxInit},
     {RowCondition::kAlways, buildClassTree},
     {RowCondition::kAlways, switchOverrulingOn},
     {RowCondition::kAlways, attachViewBlockReferenceExclusiveViewportPE},
     {RowCondition::kAlways, attachViewImageExclusiveViewportPE},
+    // Symbol grips and constraints: the symbols' extensions, once their classes are registered.
+    {RowCondition::kAlways, attachViewSymbolConstrGrpPE},
+    {RowCondition::kAlways, TyDbViewSymbolMultiModesGripPE::init},
     {RowCondition::kAlways, TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo},
     {RowCondition::kCloudDocument, buildClassTree},
 };
 
 const PassRow kUnregistrationRows[] = {
+    // Symbol grips and constraints: the host calls no callback of an unloaded module.
+    {RowCondition::kAlways, releaseSymbolEvaluationCallback},
     {RowCondition::kAlways, detachViewImageExclusiveViewportPE},
     {RowCondition::kAlways, detachViewBlockReferenceExclusiveViewportPE},
+    // Symbol grips and constraints: the symbols' extensions.
+    {RowCondition::kAlways, TyDbViewSymbolMultiModesGripPE::uninit},
+    {RowCondition::kAlways, detachViewSymbolConstrGrpPE},
     {RowCondition::kAlways, deleteClass<TyRxSketchManager>},
     {RowCondition::kAlways, deleteClass<TyRxDetailSketch>},
     {RowCondition::kAlways, deleteClass<TyRxSectionSketch>},
@@ -232,8 +259,12 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepDetailDefinition>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepCutDefinition>},
+    // Symbol grips and constraints: the grip extension's class, before the grip data's.
+    {RowCondition::kAlways, deleteClass<TyDbViewSymbolMultiModesGripPE>},
     {RowCondition::kAlways, deleteClass<TyGripViewSymbolAppData>},
     {RowCondition::kAlways, deleteClass<TyDbRedirectionsStream>},
+    // Symbol grips and constraints: the constraint-group extension's class.
+    {RowCondition::kAlways, deleteClass<TyDbAssocViewSymbolConstrGrpPE>},
     {RowCondition::kAlways, removeHalvornObjService},
 };
 

@@ -2,6 +2,7 @@
 
 #include "TyDbAssocDeepClone.h"
 #include "assoc/TyDbAssoc2dConstraintGroup.h"
+#include "assoc/TyDbAssoc2dConstraintGroupPE.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocActionBody.h"
 #include "assoc/TyDbAssocActionParam.h"
@@ -32,6 +33,7 @@ void tyassocInitHost()
     TyGeomConstraint::rxInit();
     TyExplicitConstraint::rxInit();
     TyDbAssocPersSubentIdPE::rxInit();
+    TyDbAssoc2dConstraintGroupPE::rxInit();
     tyrxBuildClassHierarchy();
     tyassocAttachCurvePersSubentIdPEs();
     tyassocTakePartInDeepClones();

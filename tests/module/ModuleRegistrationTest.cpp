@@ -67,12 +67,16 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyRxSymbolSketch"),
         classCreated(u"TyRxSectionSketch"),
         classCreated(u"TyRxDetailSketch"),
+        classCreated(u"TyDbViewSymbolMultiModesGripPE"),
         classCreated(u"TyGripViewSymbolAppData"),
+        classCreated(u"TyDbAssocViewSymbolConstrGrpPE"),
         classCreated(u"TyDbRedirectionsStream"),
         {TyRxTrace::kHierarchyBuilt, u"", u""},
         {TyRxTrace::kOverrulingSet, u"true", u""},
         {TyRxTrace::kExtensionAdded, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
         {TyRxTrace::kExtensionAdded, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepImage"},
+        {TyRxTrace::kExtensionAdded, u"TyDbAssoc2dConstraintGroupPE", u"TyDbViewSymbol"},
+        {TyRxTrace::kExtensionAdded, u"TyDbMultiModesGripPE", u"TyDbViewSymbol"},
     };
     if (cloudDocument)
         rows.push_back({TyRxTrace::kHierarchyBuilt, u"", u""});
@@ -86,6 +90,8 @@ std::vector<Entry> expectedUnregistration()
     return {
         {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepImage"},
         {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
+        {TyRxTrace::kExtensionRemoved, u"TyDbMultiModesGripPE", u"TyDbViewSymbol"},
+        {TyRxTrace::kExtensionRemoved, u"TyDbAssoc2dConstraintGroupPE", u"TyDbViewSymbol"},
         classDeleted(u"TyRxSketchManager"),
         classDeleted(u"TyRxDetailSketch"),
         classDeleted(u"TyRxSectionSketch"),
@@ -127,8 +133,10 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyDbViewRepSectionDefinition"),
         classDeleted(u"TyDbViewRepDetailDefinition"),
         classDeleted(u"TyDbViewRepCutDefinition"),
+        classDeleted(u"TyDbViewSymbolMultiModesGripPE"),
         classDeleted(u"TyGripViewSymbolAppData"),
         classDeleted(u"TyDbRedirectionsStream"),
+        classDeleted(u"TyDbAssocViewSymbolConstrGrpPE"),
         {TyRxTrace::kServiceRemoved, u"TYHALVORNOBJ", u""},
     };
 }

@@ -20,6 +20,7 @@
 #include "rx/TyHalvornUiService.h"
 #include "symbols/TyDbImpSectionSymbol.h"
 #include "symbols/TyDbSectionSymbol.h"
+#include "symbols/TyDbSymbolAssocEvaluationCallback.h"
 #include "symbols/TyGripViewSymbolAppData.h"
 #include "symbols/TyRxSketchClasses.h"
 #include "symbols/TyRxSketchManager.h"
@@ -403,8 +404,18 @@ TEST_F(SectionSymbolTest, TheDefinitionIsAnInvisiblePolylineOfTheSketchBlock)
         // A definition that cannot be opened for write cannot be brought up to date.
         EXPECT_EQ(pSymbol->updateDefinition(), Tyrn::eNullObjectPointer);
     }
-    // Nor can one without the symbol evaluation callback.
-    EXPECT_EQ(pSymbol->updateDefinition(), Tyrn::eNoGeometry);
+    // A symbol outside the database (a dragged copy) brings the private copy of its definition up
+    // to date and leaves the resident definition as it was.
+    TyDbEntity* pCopy = symbolEvaluationCallback()->getDefinitionEntityCopy(pSketch->definitionEntityId());
+    ASSERT_NE(pCopy, nullptr);
+    ASSERT_EQ(pSymbol->setSectionPointAt(1, {40, 5, 0}, 0.5), Tyrn::eOk);
+    ASSERT_EQ(pSymbol->updateDefinition(), Tyrn::eOk);
+    TyGePoint3d copied;
+    TyDbPolyline::cast(pCopy)->getPointAt(1, copied);
+    TyDbObjectPointer<TyDbPolyline> pDefinition(pSketch->definitionEntityId(), TyDb::kForRead);
+    TyGePoint3d resident;
+    pDefinition->getPointAt(1, resident);
+    EXPECT_NEAR(copied.distanceTo(resident), 5.0, 1e-9);
 }
 
 }
