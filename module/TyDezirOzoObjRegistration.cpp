@@ -34,6 +34,7 @@
 #include "sources/TyDbViewRepSource.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "symbols/TyDbAssocViewSymbolConstrGrpPE.h"
+#include "symbols/TyDbDetailSymbol.h"
 #include "symbols/TyDbSectionSymbol.h"
 #include "symbols/TyDbSymbolEvaluationRelease.h"
 #include "symbols/TyDbViewSymbol.h"
@@ -178,6 +179,8 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewSymbol::rxInit},
     {RowCondition::kAlways, TyDbSectionSymbol::rxInit},
+    // The detail boundary.
+    {RowCondition::kAlways, TyDbDetailSymbol::rxInit},
     {RowCondition::kAlways, TyDbViewRepCutDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepSectionDefinition::rxInit},
     {RowCondition::kAlways, TyDbViewRepDetailDefinition::rxInit},
@@ -249,6 +252,8 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImageExclusiveViewportPE>},
+    // The detail boundary.
+    {RowCondition::kAlways, deleteClass<TyDbDetailSymbol>},
     {RowCondition::kAlways, deleteClass<TyDbSectionSymbol>},
     {RowCondition::kAlways, deleteClass<TyDbViewSymbol>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSectionDefinition>},

@@ -1,6 +1,10 @@
 // The section-line geometry check: segments in the plane z = 0, linked at shared end points.
 #include "symbols/TyDbViewSymbolGeomChecker.h"
 
+#include "db/TyDb2dPolyline.h"
+#include "db/TyDb2dVertex.h"
+#include "db/TyDbLine.h"
+#include "db/TyDbPolyline.h"
 #include "ge/TyGeContext.h"
 #include "ge/TyGeVector3d.h"
 
@@ -91,6 +95,41 @@ bool samePoint(const TyGePoint3d& a, const TyGePoint3d& b, const TyGeTol& tol)
     return flat(a).isEqualTo(flat(b), tol);
 }
 
+bool inPlane(const TyGePoint3d& point)
+{
+    return std::fabs(point.z) < kPlaneTolerance;
+}
+
+// The mark of the vertices examined so far: an arc prevails over a vertex off the plane.
+Status markedWith(Status mark, Status vertexMark)
+{
+    return mark == TyRxSketchObject::kSketchHasArc ? mark : vertexMark;
+}
+
+// What a vertex at `position` with `bulge` marks the polyline with, given the mark so far.
+Status vertexMark(Status mark, const TyGePoint3d& position, double bulge)
+{
+    if (std::fabs(bulge) >= kPlaneTolerance)
+        mark = TyRxSketchObject::kSketchHasArc;
+    if (!inPlane(position))
+        mark = markedWith(mark, TyRxSketchObject::kSketchWrongGeometry);
+    return mark;
+}
+
+// The position and bulge of the vertex the iterator is at; false for a vertex that cannot be
+// opened or a spline control vertex, which the walk passes over.
+bool takenVertex(const TyDb2dVertexIterator& iterator, TyGePoint3d& position, double& bulge)
+{
+    TyDb2dVertex* pVertex = nullptr;
+    if (iterator.getVertex(pVertex, TyDb::kForRead) != Tyrn::eOk)
+        return false;
+    const bool taken = pVertex->vertexType() != TyDb::k2dSplineCtlVertex;
+    position = pVertex->position();
+    bulge = pVertex->bulge();
+    pVertex->close();
+    return taken;
+}
+
 }
 
 TyDbViewSymbolGeomChecker::TyDbViewSymbolGeomChecker(bool closedAllowed) : mSegments(0, 8), mClosedAllowed(closedAllowed)
@@ -165,6 +204,102 @@ Status TyDbViewSymbolGeomChecker::addSegment(const TyGePoint3d& start, const TyG
         linkAt(*s.pEndLink, endJoint) = &s;
     mSegments.append(pNew.release());
     return TyRxSketchObject::kSketchValid;
+}
+
+Status TyDbViewSymbolGeomChecker::addSegment(const TyDbObject* pObject)
+{
+    const int count = mSegments.length();
+    Status status = TyRxSketchObject::kSketchValid;
+    if (const TyDbLine* pLine = TyDbLine::cast(pObject)) {
+        if (!inPlane(pLine->startPoint()) || !inPlane(pLine->endPoint()))
+            return TyRxSketchObject::kSketchWrongGeometry;
+        return addSegment(pLine->startPoint(), pLine->endPoint());
+    }
+    if (const TyDbPolyline* pPolyline = TyDbPolyline::cast(pObject))
+        status = addPolyline(*pPolyline);
+    else if (const TyDb2dPolyline* p2dPolyline = TyDb2dPolyline::cast(pObject))
+        status = add2dPolyline(*p2dPolyline);
+    if (status != TyRxSketchObject::kSketchValid)
+        dropSegmentsFrom(count);
+    return status;
+}
+
+Status TyDbViewSymbolGeomChecker::addPolyline(const TyDbPolyline& polyline)
+{
+    if (!polyline.normal().isCodirectionalTo(TyGeVector3d::kZAxis))
+        return TyRxSketchObject::kSketchWrongGeometry;
+    if (polyline.isClosed() && !mClosedAllowed)
+        return TyRxSketchObject::kSketchNotOpenChain;
+    Status mark = TyRxSketchObject::kSketchValid;
+    bool first = true;
+    TyGePoint3d previous;
+    for (unsigned int i = 0; i < polyline.numVerts(); ++i) {
+        TyGePoint3d position;
+        double bulge = 0.0;
+        if (polyline.getPointAt(i, position) != Tyrn::eOk || polyline.getBulgeAt(i, bulge) != Tyrn::eOk) {
+            mark = markedWith(mark, TyRxSketchObject::kSketchWrongGeometry);
+            continue;
+        }
+        mark = vertexMark(mark, position, bulge);
+        if (!first) {
+            const Status added = addSegment(previous, position);
+            if (added != TyRxSketchObject::kSketchValid)
+                return added;
+        }
+        first = false;
+        previous = position;
+    }
+    return mark;
+}
+
+Status TyDbViewSymbolGeomChecker::add2dPolyline(const TyDb2dPolyline& polyline)
+{
+    if (!polyline.normal().isCodirectionalTo(TyGeVector3d::kZAxis) || polyline.elevation() != 0.0)
+        return TyRxSketchObject::kSketchWrongGeometry;
+    if (polyline.isClosed() && !mClosedAllowed)
+        return TyRxSketchObject::kSketchNotOpenChain;
+    Status mark = TyRxSketchObject::kSketchValid;
+    bool first = true;
+    TyGePoint3d previous;
+    std::unique_ptr<TyDb2dVertexIterator> pIterator(polyline.vertexIterator());
+    for (; !pIterator->done(); pIterator->step()) {
+        TyGePoint3d position;
+        double bulge = 0.0;
+        if (!takenVertex(*pIterator, position, bulge))
+            continue;
+        mark = vertexMark(mark, position, bulge);
+        if (!first) {
+            const Status added = addSegment(previous, position);
+            if (added != TyRxSketchObject::kSketchValid)
+                return added;
+        }
+        first = false;
+        previous = position;
+    }
+    return mark;
+}
+
+void TyDbViewSymbolGeomChecker::dropSegmentsFrom(int count)
+{
+    while (mSegments.length() > count) {
+        Segment* pDropped = mSegments.last();
+        for (Segment* pLinked : {pDropped->pStartLink, pDropped->pEndLink}) {
+            if (!pLinked)
+                continue;
+            if (pLinked->pStartLink == pDropped)
+                pLinked->pStartLink = nullptr;
+            if (pLinked->pEndLink == pDropped)
+                pLinked->pEndLink = nullptr;
+        }
+        mSegments.removeLast();
+        delete pDropped;
+    }
+}
+
+bool TyDbViewSymbolGeomChecker::addSegments(const TyArray<TyDbObject*>& objects)
+{
+    return std::all_of(objects.begin(), objects.end(),
+                       [this](const TyDbObject* pObject) { return addSegment(pObject) == TyRxSketchObject::kSketchValid; });
 }
 
 bool TyDbViewSymbolGeomChecker::addSegments(const TyArray<TyGePoint3d>& points)

@@ -15,6 +15,7 @@
 #include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeCurve3d.h"
 #include "ge/TyGeTol.h"
+#include "symbols/TyDbDetailSymbol.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 
@@ -91,11 +92,13 @@ bool isDone(Tyrn::ErrorStatus es)
 
 }
 
-Tyrn::ErrorStatus TyRxImpDetailSketch::boundaryType(int&) const
+Tyrn::ErrorStatus TyRxImpDetailSketch::boundaryType(int& type) const
 {
-    // Not built yet: the detail symbol and its boundary type; no symbol opens as one, so every
-    // symbol answers as one of another class.
-    return Tyrn::eNotThatKindOfClass;
+    TyDbObjectPointer<TyDbDetailSymbol> pSymbol(symbolObjId(), TyDb::kForRead);
+    if (pSymbol.openStatus() != Tyrn::eOk)
+        return pSymbol.openStatus();
+    type = pSymbol->boundaryType();
+    return Tyrn::eOk;
 }
 
 TyHvSketchObjValidateStatus TyRxImpDetailSketch::validate()

@@ -366,7 +366,7 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) const
     if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
     pFiler->writePoint3d(mpImp->mOrigin);
-    pFiler->writeUInt32(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntities, [](const TyDbObjectId& id) { return id; }));
+    pFiler->writeUInt32(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntities));
     for (const TyDbObjectId& id : mpImp->mEntities)
         if (tydbFilesOwnedId(pFiler->filerType(), id))
             pFiler->writeHardOwnershipId(id);
@@ -415,7 +415,7 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::dxfOutFields(TyDbDxfFiler* pFiler) const
         return es;
     pFiler->writeSubclassData(u"TyDbBlockTableRecord");
     pFiler->writePoint3d(TyDb::kDxfXCoord, mpImp->mOrigin);
-    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntities, [](const TyDbObjectId& id) { return id; })));
+    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntities)));
     for (const TyDbObjectId& id : mpImp->mEntities)
         if (tydbFilesOwnedId(pFiler->filerType(), id))
             pFiler->writeObjectId(TyDb::kDxfHardOwnershipId, id);

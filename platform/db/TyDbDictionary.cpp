@@ -248,7 +248,8 @@ Tyrn::ErrorStatus TyDbDictionary::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
-    pFiler->writeUInt32(tydbFiledOwnedCount(pFiler->filerType(), mpEntries->mEntries, [](const Entry& entry) { return entry.mId; }));
+    const auto idOf = [](const Entry& entry) { return entry.mId; };
+    pFiler->writeUInt32(tydbFiledOwnedCount(pFiler->filerType(), mpEntries->mEntries, idOf));
     for (const Entry& entry : mpEntries->mEntries) {
         if (!tydbFilesOwnedId(pFiler->filerType(), entry.mId))
             continue;

@@ -20,3 +20,10 @@ uint32_t tydbFiledOwnedCount(TyDb::FilerType filerType, const Entries& entries, 
     return uint32_t(std::count_if(entries.begin(), entries.end(),
                                   [&](const auto& entry) { return tydbFilesOwnedId(filerType, idOf(entry)); }));
 }
+
+// How many of the owner's ids the filer writes.
+template <class Ids>
+uint32_t tydbFiledOwnedCount(TyDb::FilerType filerType, const Ids& ids)
+{
+    return tydbFiledOwnedCount(filerType, ids, [](const TyDbObjectId& id) { return id; });
+}

@@ -512,8 +512,10 @@ Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
 bool TyDbObject::holdsXData(const resbuf* pXData) const
 {
     assertReadEnabled();
-    // A new object holds nothing: the chain need not even be looked at.
-    return !mpImp->mXData.isEmpty() && TyDbXData::check(pXData) == Tyrn::eOk && mpImp->mXData.holds(pXData);
+    // A new object holds nothing: the chain need not even be looked at. A chain held matches
+    // stored names and codes item for item, all of which were checked when stored, so it need
+    // not be checked again.
+    return !mpImp->mXData.isEmpty() && mpImp->mXData.holds(pXData);
 }
 
 // ----- Filing of the base data

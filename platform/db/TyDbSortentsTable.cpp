@@ -30,6 +30,12 @@ struct SortEntry {
     TyDbHandle mSortHandle;
 };
 
+// An entry names an entity that may since have been erased, which no drawing file keeps.
+TyDbObjectId entityIdOf(const SortEntry& entry)
+{
+    return entry.mEntityId;
+}
+
 // Lookups over a whole block go through an open-addressed table sized once for the ids it will
 // hold, so that reordering every entity of a block costs a pass over it and a sort, however
 // large the block, with no allocation per entity.
@@ -367,8 +373,7 @@ Tyrn::ErrorStatus TyDbSortentsTable::dwgOutFields(TyDbDwgFiler* pFiler) const
         return es;
     tydbDwgOutClassVersion(pFiler);
     pFiler->writeSoftPointerId(TyDbSoftPointerId(mpImp->mBlockId));
-    const auto idOf = [](const SortEntry& entry) { return entry.mEntityId; };
-    pFiler->writeInt32(int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntries, idOf)));
+    pFiler->writeInt32(int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntries, entityIdOf)));
     for (const SortEntry& entry : mpImp->mEntries) {
         if (!tydbFilesOwnedId(pFiler->filerType(), entry.mEntityId))
             continue;
@@ -412,8 +417,7 @@ Tyrn::ErrorStatus TyDbSortentsTable::dxfOutFields(TyDbDxfFiler* pFiler) const
         return es;
     tydbDxfOutClassVersion(pFiler, u"TyDbSortentsTable");
     pFiler->writeObjectId(kBlockGroup, mpImp->mBlockId);
-    const auto idOf = [](const SortEntry& entry) { return entry.mEntityId; };
-    pFiler->writeInt32(kCountGroup, int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntries, idOf)));
+    pFiler->writeInt32(kCountGroup, int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpImp->mEntries, entityIdOf)));
     for (const SortEntry& entry : mpImp->mEntries) {
         if (!tydbFilesOwnedId(pFiler->filerType(), entry.mEntityId))
             continue;

@@ -249,7 +249,7 @@ Tyrn::ErrorStatus TyDbSymbolTable::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbObject::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
-    pFiler->writeUInt32(tydbFiledOwnedCount(pFiler->filerType(), mpRecords->mIds, [](const TyDbObjectId& id) { return id; }));
+    pFiler->writeUInt32(tydbFiledOwnedCount(pFiler->filerType(), mpRecords->mIds));
     for (const TyDbObjectId& id : mpRecords->mIds)
         if (tydbFilesOwnedId(pFiler->filerType(), id))
             pFiler->writeHardOwnershipId(id);
@@ -288,7 +288,7 @@ Tyrn::ErrorStatus TyDbSymbolTable::dxfOutFields(TyDbDxfFiler* pFiler) const
     if (const Tyrn::ErrorStatus es = TyDbObject::dxfOutFields(pFiler); es != Tyrn::eOk)
         return es;
     pFiler->writeSubclassData(u"TyDbSymbolTable");
-    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpRecords->mIds, [](const TyDbObjectId& id) { return id; })));
+    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(tydbFiledOwnedCount(pFiler->filerType(), mpRecords->mIds)));
     for (const TyDbObjectId& id : mpRecords->mIds)
         if (tydbFilesOwnedId(pFiler->filerType(), id))
             pFiler->writeObjectId(TyDb::kDxfHardOwnershipId, id);

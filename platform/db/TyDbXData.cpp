@@ -64,10 +64,10 @@ size_t nodeUnits(const resbuf* pNode)
     return 0;
 }
 
-// A value the node holds in itself: nothing on the heap to copy or free.
-bool holdsPlainValue(const resbuf* pNode)
+// Whether a node of the type holds its value in itself: nothing on the heap to copy or free.
+bool isPlainType(TyDb::DwgDataType type)
 {
-    switch (tydbGroupCodeToType(pNode->restype)) {
+    switch (type) {
     case TyDb::kDwgText:
     case TyDb::kDwgHandle:
     case TyDb::kDwgBChunk:
@@ -285,6 +285,7 @@ TyDbXData::Entry TyDbXData::storeItem(const resbuf* pNode)
     } else {
         entry.mValue = pNode->resval;
     }
+    entry.mPlain = isPlainType(type);
     return entry;
 }
 
@@ -324,7 +325,7 @@ bool TyDbXData::hasShapeOf(size_t head, const resbuf* pFirst, const resbuf* pEnd
     const resbuf* pSource = pFirst;
     size_t target = head + 1;
     for (; pSource != pEnd && target < end; pSource = pSource->rbnext, ++target) {
-        if (pSource->restype != mStore.entry(target).mCode || !holdsPlainValue(pSource))
+        if (pSource->restype != mStore.entry(target).mCode || !mStore.entry(target).mPlain)
             return false;
     }
     return pSource == pEnd && target == end;
@@ -405,6 +406,8 @@ Tyrn::ErrorStatus TyDbXData::replaceChecked(const resbuf* pChain)
 
 bool TyDbXData::holds(const resbuf* pChain) const
 {
+    if (!pChain || pChain->restype != TyDb::kDxfRegAppName)
+        return false;
     size_t parts = 0;
     for (const resbuf* pName = pChain; pName; pName = endOfPart(pName))
         ++parts;
@@ -417,15 +420,18 @@ bool TyDbXData::holds(const resbuf* pChain) const
         head = next(head);
     for (const resbuf* pName = pChain; pName; head = next(head)) {
         const Entry& nameEntry = mStore.entry(head);
-        if (!sameName(mStore.units() + nameEntry.mSpan.mStart, nameEntry.mSpan.mLength, pName->resval.rstring))
+        if (!pName->resval.rstring
+            || !sameName(mStore.units() + nameEntry.mSpan.mStart, nameEntry.mSpan.mLength, pName->resval.rstring))
             return false;
         // Items of the same kinds, each a plain value equal to the stored one, and no more.
         const size_t end = next(head);
         size_t item = head + 1;
         const resbuf* pNode = pName->rbnext;
         for (; pNode && pNode->restype != TyDb::kDxfRegAppName; pNode = pNode->rbnext, ++item) {
-            if (item == end || pNode->restype != mStore.entry(item).mCode || !holdsPlainValue(pNode)
-                || !sameValue(mStore.entry(item).mValue, pNode))
+            if (item == end)
+                return false;
+            const Entry& held = mStore.entry(item);
+            if (pNode->restype != held.mCode || !held.mPlain || !sameValue(held.mValue, pNode))
                 return false;
         }
         if (item == head + 1 || item != end)

@@ -34,11 +34,12 @@ public:
     // replace for a chain that check has accepted; eOutOfMemory, with nothing changed, when
     // there is no room for it.
     Tyrn::ErrorStatus replaceChecked(const resbuf* pChain);
-    // Whether replacing with a chain that check has accepted would leave this set as it is:
-    // each application it names is, in the chain's order, among the last parts, spelt as in
-    // the chain, with items of the same kinds and plain values (numbers, points: texts,
-    // handles and chunks are never held) equal bit for bit. A chain that removes a part is
-    // never held.
+    // Whether replacing with the chain would leave this set as it is: each application it
+    // names is, in the chain's order, among the last parts, spelt as in the chain, with items
+    // of the same kinds and plain values (numbers, points: texts, handles and chunks are never
+    // held) equal bit for bit. A chain that removes a part is never held, nor one that does not
+    // start with an application name. Every stored name and code passed check, so a chain held
+    // is one check accepts.
     bool holds(const resbuf* pChain) const;
     bool isEmpty() const { return mStore.entryCount() == 0; }
 
@@ -64,6 +65,9 @@ private:
     // items after it, which is what ends its part.
     struct Entry {
         int16_t mCode = 0;
+        // Whether the item keeps its value (not a text, handle or chunk): what its code says,
+        // kept so that comparing a chain with the stored items need not look the code up.
+        bool mPlain = false;
         uint32_t mItems = 0;
         union {
             Span mSpan{};

@@ -30,20 +30,14 @@ TyDbObjectId sectionId(const TyDbObject* pObject, const char16_t* sectionName)
     return id;
 }
 
-// A section that exists takes the new chain where it is, so that saving again keeps its handle
-// and leaves no replaced section behind; an empty chain cannot be held by one, so the old
-// section is erased and `rewritten` stays false for a new one to be made.
-Tyrn::ErrorStatus rewriteSection(const TyDbObjectId& sectionId, const resbuf* pChain, bool& rewritten)
+// The chain written into the section that exists, where it is, so that saving again keeps its
+// handle.
+Tyrn::ErrorStatus rewriteSection(const TyDbObjectId& sectionId, const resbuf& chain)
 {
     TyDbObjectPointer<TyDbXrecord> pSection(sectionId, TyDb::kForWrite);
     if (pSection.openStatus() != Tyrn::eOk)
         return pSection.openStatus();
-    if (!pChain)
-        return pSection->erase();
-    if (const Tyrn::ErrorStatus es = pSection->setFromRbChain(*pChain); es != Tyrn::eOk)
-        return es;
-    rewritten = true;
-    return Tyrn::eOk;
+    return pSection->setFromRbChain(chain);
 }
 
 }
@@ -52,11 +46,10 @@ Tyrn::ErrorStatus TyXrecRoundTrip::setRoundTrip(TyDbObject* pObject, const char1
 {
     if (const Tyrn::ErrorStatus es = checkWritable(pObject, sectionName); es != Tyrn::eOk)
         return es;
-    if (const TyDbObjectId existing = sectionId(pObject, sectionName); !existing.isNull() && !existing.isErased()) {
-        bool rewritten = false;
-        if (const Tyrn::ErrorStatus es = rewriteSection(existing, pChain, rewritten); es != Tyrn::eOk || rewritten)
-            return es;
-    }
+    // An empty chain cannot be written into an xrecord: an empty section is a new one, which
+    // the dictionary puts in place of the earlier.
+    if (const TyDbObjectId existing = sectionId(pObject, sectionName); pChain && !existing.isNull() && !existing.isErased())
+        return rewriteSection(existing, *pChain);
     TyDbXrecord* pSection = new TyDbXrecord;
     if (pChain) {
         if (const Tyrn::ErrorStatus es = pSection->setFromRbChain(*pChain); es != Tyrn::eOk) {

@@ -201,8 +201,18 @@ TEST_F(Following, AnAlignedProjectedViewMovesOnlyAcrossItsLineAndABrokenOneNotAt
 TEST_F(Following, DraggingAChildsOwnBorderBreaksItsAlignmentAtTheLastSampleAndDraggingItBackRepairsIt)
 {
     const TyDbObjectId topId = mGraph[kTop].viewId;
-    // Off the line: the samples leave the alignment alone, the drop breaks it and reports it.
-    drag(kTop, {TyGeMatrix3d::translation({10, 5, 0}), TyGeMatrix3d::translation({25, 10, 0})});
+    // Off the line: the samples leave the alignment and the real border alone, the drop breaks
+    // the alignment and reports it.
+    {
+        TyDbAssocDragDriver driver;
+        ASSERT_EQ(driver.start({mGraph[kTop].borderId}), Tyrn::eOk);
+        ASSERT_EQ(driver.sample(TyGeMatrix3d::translation({10, 5, 0})), Tyrn::eOk);
+        ASSERT_EQ(driver.sample(TyGeMatrix3d::translation({25, 10, 0})), Tyrn::eOk);
+        EXPECT_TRUE(isAligned(kTop));
+        EXPECT_TRUE(borderCenter(mGraph[kTop].borderId).isEqualTo(TyGePoint2d(110, 230)));
+        EXPECT_TRUE(alignmentReports().empty());
+        ASSERT_EQ(driver.end(), Tyrn::eOk);
+    }
     EXPECT_TRUE(borderCenter(mGraph[kTop].borderId).isEqualTo(TyGePoint2d(135, 240)));
     EXPECT_FALSE(isAligned(kTop));
     EXPECT_EQ(alignmentReports(), (std::vector<std::pair<TyDbObjectId, bool>>{{topId, false}}));

@@ -12,7 +12,8 @@ class TyDbObject;
 class TYHOST_EXPORT TyXrecRoundTrip {
 public:
     // Puts a copy of the chain (null: an empty section) under the name; a section of that name
-    // takes the chain where it is, keeping its handle. The caller keeps and frees its chain. Makes the extension dictionary when the
+    // takes the chain where it is, keeping its handle (an empty one replaces it, and the
+    // replaced one is erased). The caller keeps and frees its chain. Makes the extension dictionary when the
     // object has none. Needs the object write-enabled and in a database: eNullObjectPointer,
     // eInvalidInput for a null or empty name, eNotInDatabase, eWasNotOpenForWrite, or the open
     // status of the extension dictionary; nothing is then changed.

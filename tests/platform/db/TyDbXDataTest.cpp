@@ -334,6 +334,11 @@ TEST_F(XDataRewriteTest, AChainIsHeldOnlyWhenSettingItAgainWouldChangeNothing)
         {"fewer items", [] { return tyutBuildList(1001, u"FIRST", 1071, 1, 0); }, false},
         {"a removal", [] { return tyutBuildList(1001, u"FIRST", 0); }, false},
         {"an application without a part", [] { return tyutBuildList(1001, u"THIRD", 1071, 1, 0); }, false},
+        {"items before the first name",
+         [] { return tyutBuildList(1071, 1, 1070, 2, 1001, u"FIRST", 1071, 1, 1070, 2, 0); }, false},
+        {"a code outside extended data after the items",
+         [] { return tyutBuildList(1001, u"FIRST", 1071, 1, 1070, 2, 70, 2, 0); }, false},
+        {"no chain", []() -> resbuf* { return nullptr; }, false},
     };
     registerApp(db(), u"THIRD");
     Chain pStart(tyutBuildList(1001, u"SECOND", 1071, 3, 1001, u"FIRST", 1071, 1, 1070, 2, 0));

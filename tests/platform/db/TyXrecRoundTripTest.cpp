@@ -130,6 +130,38 @@ TEST_F(SectionRoundTripTest, ASectionPutAgainReplacesTheEarlierOneAndOthersStay)
     EXPECT_EQ(pOther->resval.rlong, 1);
 }
 
+// Saving writes the sections again before every save: a section written again stays the same
+// xrecord, so no replaced one is left behind; an empty one takes the place of the earlier, which
+// is erased.
+TEST_F(SectionRoundTripTest, ASectionPutAgainKeepsItsXrecordUnlessItIsEmpty)
+{
+    TyDbObjectPointer<TyDbTestNote> pNote(addNote(), TyDb::kForWrite);
+    const auto sectionIdOf = [&] {
+        TyDbObjectPointer<TyDbDictionary> pExtension(pNote->extensionDictionary(), TyDb::kForRead);
+        TyDbObjectId id;
+        EXPECT_EQ(pExtension->getAt(kSection, id), Tyrn::eOk);
+        return id;
+    };
+    Chain pFirst(tyutBuildList(90, int32_t(1), 0));
+    Chain pSecond(tyutBuildList(90, int32_t(2), 0));
+    ASSERT_EQ(TyXrecRoundTrip::setRoundTrip(pNote, kSection, pFirst.get()), Tyrn::eOk);
+    const TyDbObjectId first = sectionIdOf();
+    ASSERT_EQ(TyXrecRoundTrip::setRoundTrip(pNote, kSection, pSecond.get()), Tyrn::eOk);
+    EXPECT_EQ(sectionIdOf(), first);
+
+    ASSERT_EQ(TyXrecRoundTrip::setRoundTrip(pNote, kSection, nullptr), Tyrn::eOk);
+    const TyDbObjectId empty = sectionIdOf();
+    EXPECT_NE(empty, first);
+    EXPECT_TRUE(first.isErased());
+    ASSERT_EQ(TyXrecRoundTrip::setRoundTrip(pNote, kSection, pFirst.get()), Tyrn::eOk);
+    EXPECT_EQ(sectionIdOf(), empty);
+    resbuf* pRaw = nullptr;
+    ASSERT_EQ(TyXrecRoundTrip::takeRoundTrip(pNote, kSection, pRaw), Tyrn::eOk);
+    Chain pTaken(pRaw);
+    ASSERT_NE(pTaken, nullptr);
+    EXPECT_EQ(pTaken->resval.rlong, 1);
+}
+
 TEST_F(SectionRoundTripTest, WhatCannotHoldASectionIsRefusedAndNothingIsMade)
 {
     const TyDbObjectId noteId = addNote();
