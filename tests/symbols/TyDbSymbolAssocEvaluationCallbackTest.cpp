@@ -8,6 +8,7 @@
 #include "assoc/TyDbAssoc2dConstraintGroupPE.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocManager.h"
+#include "assoc/TyDbAssocNetwork.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
@@ -23,10 +24,22 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
 constexpr uint32_t kPointGrip = 0;
+
+// A global callback of the test's own: the drag sample it reports, and the actions whose
+// evaluation began.
+class DragSampleProbe : public TyDbAssocEvaluationCallback {
+public:
+    TyDbAssocDraggingState draggingState() const override { return mState; }
+    void beginActionEvaluation(TyDbAssocAction* pAction) override { mBegun.insert(pAction->objectId()); }
+
+    TyDbAssocDraggingState mState = kNotDraggingAssocDraggingState;
+    std::set<TyDbObjectId> mBegun;
+};
 
 class SymbolEvaluationCallbackTest : public TyHvSketchTest {
 protected:
@@ -124,6 +137,38 @@ TEST_F(SymbolEvaluationCallbackTest, ADragIsHandedPrivateCopiesThatTheEndOfTheDr
     ASSERT_EQ(TyDbAssocManager::evaluateTopLevelNetwork(mpDatabase.get()), Tyrn::eOk);
     EXPECT_EQ(substituteFor(mDefinitionId), nullptr) << "the drawing's evaluation dropped the copy";
     EXPECT_EQ(definitionVertex(1), before);
+}
+
+TEST_F(SymbolEvaluationCallbackTest, OnlyTheLastSampleOfADragMarksTheSketchNetworkForEvaluation)
+{
+    std::unique_ptr<TyDbSectionSymbol> pDragged;
+    makeSymbol(false, pDragged);
+    const TyDbObjectId networkId = TyDbAssocNetwork::getInstanceFromObject(sketchBlockId(), true, true);
+    ASSERT_FALSE(networkId.isNull());
+    DragSampleProbe probe;
+    ASSERT_EQ(TyDbAssocManager::addGlobalEvaluationCallback(&probe, 0), Tyrn::eOk);
+    ASSERT_EQ(TyDbAssocManager::evaluateTopLevelNetwork(mpDatabase.get()), Tyrn::eOk);
+
+    struct Case {
+        const char* name;
+        TyDbAssocDraggingState state;
+        bool evaluated;
+    };
+    const Case cases[] = {
+        {"an intermediate sample", kIntermediateSampleAssocDraggingState, false},
+        {"the last sample", kLastSampleAssocDraggingState, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TyGripViewSymbolAppData grip({40, 0, 0}, kPointGrip, 1);
+        ASSERT_EQ(pDragged->moveGripPointsAt(TyDbVoidPtrArray{&grip}, {0, 1, 0}, 0), Tyrn::eOk);
+        ASSERT_NE(substituteFor(mDefinitionId), nullptr);
+        probe.mState = c.state;
+        probe.mBegun.clear();
+        ASSERT_EQ(TyDbAssocManager::evaluateTopLevelNetwork(mpDatabase.get()), Tyrn::eOk);
+        EXPECT_EQ(probe.mBegun.count(networkId) == 1, c.evaluated);
+    }
+    TyDbAssocManager::removeGlobalEvaluationCallback(&probe);
 }
 
 TEST_F(SymbolEvaluationCallbackTest, TheModelTabAndAnEvaluationOutsideTheSketchesAnswerTheObjectsMode)
