@@ -5,6 +5,7 @@
 // extension of the symbols.
 #include "TyHvSketchFixture.h"
 
+#include "assoc/TyDbAssoc2dConstraintGroup.h"
 #include "assoc/TyDbAssoc2dConstraintGroupPE.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocManager.h"
@@ -19,6 +20,7 @@
 #include "symbols/TyDbSymbolAssocEvaluationCallback.h"
 #include "symbols/TyDbSymbolEvaluationRelease.h"
 #include "symbols/TyGripViewSymbolAppData.h"
+#include "symbols/TyRxImpSketchObject.h"
 #include "symbols/TyRxSketchClasses.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,7 @@ protected:
         EXPECT_NE(pSketch, nullptr);
         EXPECT_EQ(pSymbol->createDefinition(pSketch), Tyrn::eOk);
         mDefinitionId = pSketch->definitionEntityId();
+        mpSketch = pSketch;
         if (!resident) {
             pLoose = std::move(pSymbol);
             return TyDbObjectId();
@@ -93,6 +96,7 @@ protected:
     }
 
     TyDbObjectId mDefinitionId;
+    TyRxSectionSketch* mpSketch = nullptr;
 };
 
 TEST_F(SymbolEvaluationCallbackTest, AMovedSymbolsDefinitionIsUpdatedWhenTheNextActionEvaluates)
@@ -220,6 +224,25 @@ TEST_F(SymbolEvaluationCallbackTest, ASymbolIsConstrainedOnlyWhenAConstraintGrou
     EXPECT_FALSE(pExtension->isConstrained(nullptr));
     TyDbLine line({0, 0, 0}, {1, 0, 0});
     EXPECT_FALSE(pExtension->isConstrained(&line));
+
+    // Once the sketch's constraint group holds an edge of the definition, the symbol is
+    // constrained.
+    std::unique_ptr<TyDbSectionSymbol> pNone;
+    const TyDbObjectId symbolId = makeSymbol(true, pNone);
+    mpSketch->setSymbolObjId(symbolId);
+    TyDbObjectPointer<TyDbSectionSymbol> pResident(symbolId, TyDb::kForRead);
+    ASSERT_EQ(pResident.openStatus(), Tyrn::eOk);
+    EXPECT_FALSE(pExtension->isConstrained(pResident.object()));
+    TyDbObjectId groupId;
+    mpSketch->imp()->getConstraintGroup(groupId, true);
+    ASSERT_FALSE(groupId.isNull());
+    {
+        TyDbObjectPointer<TyDbAssoc2dConstraintGroup> pGroup(groupId, TyDb::kForWrite);
+        ASSERT_EQ(pGroup->addConstrainedGeometry(
+                      TyDbFullSubentPath(mDefinitionId, TyDbSubentId(TyDb::kEdgeSubentType, 1))),
+                  Tyrn::eOk);
+    }
+    EXPECT_TRUE(pExtension->isConstrained(pResident.object()));
 }
 
 }
