@@ -5,9 +5,11 @@
 // extension of the symbols.
 #include "TyHvSketchFixture.h"
 
+#include "assoc/TyDbAssoc2dConstraintGroup.h"
 #include "assoc/TyDbAssoc2dConstraintGroupPE.h"
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocManager.h"
+#include "assoc/TyDbAssocNetwork.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
@@ -18,15 +20,28 @@
 #include "symbols/TyDbSymbolAssocEvaluationCallback.h"
 #include "symbols/TyDbSymbolEvaluationRelease.h"
 #include "symbols/TyGripViewSymbolAppData.h"
+#include "symbols/TyRxImpSketchObject.h"
 #include "symbols/TyRxSketchClasses.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
 constexpr uint32_t kPointGrip = 0;
+
+// A global callback of the test's own: the drag sample it reports, and the actions whose
+// evaluation began.
+class DragSampleProbe : public TyDbAssocEvaluationCallback {
+public:
+    TyDbAssocDraggingState draggingState() const override { return mState; }
+    void beginActionEvaluation(TyDbAssocAction* pAction) override { mBegun.insert(pAction->objectId()); }
+
+    TyDbAssocDraggingState mState = kNotDraggingAssocDraggingState;
+    std::set<TyDbObjectId> mBegun;
+};
 
 class SymbolEvaluationCallbackTest : public TyHvSketchTest {
 protected:
@@ -55,6 +70,7 @@ protected:
         EXPECT_NE(pSketch, nullptr);
         EXPECT_EQ(pSymbol->createDefinition(pSketch), Tyrn::eOk);
         mDefinitionId = pSketch->definitionEntityId();
+        mpSketch = pSketch;
         if (!resident) {
             pLoose = std::move(pSymbol);
             return TyDbObjectId();
@@ -80,6 +96,7 @@ protected:
     }
 
     TyDbObjectId mDefinitionId;
+    TyRxSectionSketch* mpSketch = nullptr;
 };
 
 TEST_F(SymbolEvaluationCallbackTest, AMovedSymbolsDefinitionIsUpdatedWhenTheNextActionEvaluates)
@@ -124,6 +141,38 @@ TEST_F(SymbolEvaluationCallbackTest, ADragIsHandedPrivateCopiesThatTheEndOfTheDr
     ASSERT_EQ(TyDbAssocManager::evaluateTopLevelNetwork(mpDatabase.get()), Tyrn::eOk);
     EXPECT_EQ(substituteFor(mDefinitionId), nullptr) << "the drawing's evaluation dropped the copy";
     EXPECT_EQ(definitionVertex(1), before);
+}
+
+TEST_F(SymbolEvaluationCallbackTest, OnlyTheLastSampleOfADragMarksTheSketchNetworkForEvaluation)
+{
+    std::unique_ptr<TyDbSectionSymbol> pDragged;
+    makeSymbol(false, pDragged);
+    const TyDbObjectId networkId = TyDbAssocNetwork::getInstanceFromObject(sketchBlockId(), true, true);
+    ASSERT_FALSE(networkId.isNull());
+    DragSampleProbe probe;
+    ASSERT_EQ(TyDbAssocManager::addGlobalEvaluationCallback(&probe, 0), Tyrn::eOk);
+    ASSERT_EQ(TyDbAssocManager::evaluateTopLevelNetwork(mpDatabase.get()), Tyrn::eOk);
+
+    struct Case {
+        const char* name;
+        TyDbAssocDraggingState state;
+        bool evaluated;
+    };
+    const Case cases[] = {
+        {"an intermediate sample", kIntermediateSampleAssocDraggingState, false},
+        {"the last sample", kLastSampleAssocDraggingState, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TyGripViewSymbolAppData grip({40, 0, 0}, kPointGrip, 1);
+        ASSERT_EQ(pDragged->moveGripPointsAt(TyDbVoidPtrArray{&grip}, {0, 1, 0}, 0), Tyrn::eOk);
+        ASSERT_NE(substituteFor(mDefinitionId), nullptr);
+        probe.mState = c.state;
+        probe.mBegun.clear();
+        ASSERT_EQ(TyDbAssocManager::evaluateTopLevelNetwork(mpDatabase.get()), Tyrn::eOk);
+        EXPECT_EQ(probe.mBegun.count(networkId) == 1, c.evaluated);
+    }
+    TyDbAssocManager::removeGlobalEvaluationCallback(&probe);
 }
 
 TEST_F(SymbolEvaluationCallbackTest, TheModelTabAndAnEvaluationOutsideTheSketchesAnswerTheObjectsMode)
@@ -175,6 +224,25 @@ TEST_F(SymbolEvaluationCallbackTest, ASymbolIsConstrainedOnlyWhenAConstraintGrou
     EXPECT_FALSE(pExtension->isConstrained(nullptr));
     TyDbLine line({0, 0, 0}, {1, 0, 0});
     EXPECT_FALSE(pExtension->isConstrained(&line));
+
+    // Once the sketch's constraint group holds an edge of the definition, the symbol is
+    // constrained.
+    std::unique_ptr<TyDbSectionSymbol> pNone;
+    const TyDbObjectId symbolId = makeSymbol(true, pNone);
+    mpSketch->setSymbolObjId(symbolId);
+    TyDbObjectPointer<TyDbSectionSymbol> pResident(symbolId, TyDb::kForRead);
+    ASSERT_EQ(pResident.openStatus(), Tyrn::eOk);
+    EXPECT_FALSE(pExtension->isConstrained(pResident.object()));
+    TyDbObjectId groupId;
+    mpSketch->imp()->getConstraintGroup(groupId, true);
+    ASSERT_FALSE(groupId.isNull());
+    {
+        TyDbObjectPointer<TyDbAssoc2dConstraintGroup> pGroup(groupId, TyDb::kForWrite);
+        ASSERT_EQ(pGroup->addConstrainedGeometry(
+                      TyDbFullSubentPath(mDefinitionId, TyDbSubentId(TyDb::kEdgeSubentType, 1))),
+                  Tyrn::eOk);
+    }
+    EXPECT_TRUE(pExtension->isConstrained(pResident.object()));
 }
 
 }

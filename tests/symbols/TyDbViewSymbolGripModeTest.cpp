@@ -9,6 +9,8 @@
 #include "module/TyHvResourceLibrary.h"
 #include "rx/TyHalvornUiService.h"
 #include "rx/TyRxClass.h"
+#include "symbols/TyDbDetailSymbol.h"
+#include "symbols/TyDbImpDetailSymbol.h"
 #include "symbols/TyDbSectionSymbol.h"
 #include "symbols/TyDbViewSymbolMultiModesGripPE.h"
 #include "symbols/TyGripViewSymbolAppData.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-// The grip kinds the symbols hand out.
+// The grip kinds the symbols hand out (a test-side copy, so that the tables read as numbers).
 enum : uint32_t {
     kPoint = 0,
     kStraightMidpoint = 1,
@@ -307,6 +309,40 @@ TEST_F(SymbolGripModeTest, CentreGripsShowTheirCommandLineTextsBeforeAnyMenuIsAs
         ASSERT_NE(pDisplay, nullptr);
         EXPECT_EQ(TyString(pPrompt), tyhvLoadResourceString(703));
         EXPECT_EQ(TyString(pDisplay), tyhvLoadResourceString(702));
+    }
+    pSymbol->gripStatus(TyDb::kGripsToBeDeleted);
+}
+
+TEST_F(SymbolGripModeTest, ADetailBoundarysGripsOfferTheirMenusAndItsCentreShowsItsTexts)
+{
+    auto pSymbol = std::make_unique<TyDbDetailSymbol>();
+    pSymbol->setOwningViewRep(mViewId);
+    pSymbol->setSymbolStyleId(mSheet.detailStyleId);
+    static_cast<TyDbImpDetailSymbol*>(pSymbol->imp())->writableFields().mBoundaryType = TyDbDetailSymbol::kRectangular;
+    pSymbol->setBoundarySize({20, 10});
+    pSymbol->setOrigin({100, 50, 0});
+    pSymbol->setIdentifier(u"B");
+    pSymbol->resetIdentifierPosition();
+    ASSERT_TRUE(TyDbMultiModesGripPE::cast(TyDbDetailSymbol::desc()->queryX(TyDbMultiModesGripPE::desc())));
+
+    tyrxRegisterHalvornUiService();
+    GripRecords records;
+    ASSERT_EQ(pSymbol->getGripPoints(records.mGrips, 1.0, 4, TyGeVector3d::kZAxis, 0), Tyrn::eOk);
+    tyrxRemoveHalvornUiService();
+    const std::vector<std::vector<unsigned>> expectedByKind = {
+        {}, {}, {}, {}, {}, {}, {121, 114, 117}, {}, {121, 114, 117}, {118, 120}};
+    ASSERT_FALSE(records.mGrips.isEmpty());
+    for (TyDbGripData* pGrip : records.mGrips) {
+        auto* pData = static_cast<TyGripViewSymbolAppData*>(pGrip->appData());
+        SCOPED_TRACE(pData->mKind);
+        ASSERT_LT(pData->mKind, expectedByKind.size());
+        bool answered = false;
+        EXPECT_EQ(menu(pSymbol.get(), *pData, answered), expectedByKind[pData->mKind]);
+        EXPECT_TRUE(answered);
+        if (pData->mKind != kRectangleCenter)
+            continue;
+        EXPECT_EQ(TyString(pGrip->getCLIPromptFunc()(pGrip)), tyhvLoadResourceString(703));
+        EXPECT_EQ(TyString(pGrip->getCLIDisplayStringFunc()(pGrip)), tyhvLoadResourceString(702));
     }
     pSymbol->gripStatus(TyDb::kGripsToBeDeleted);
 }
