@@ -1,13 +1,21 @@
 // Fuzz target of drawing files, built once for each form (TYHV_DRAWING_TEXT 0: the binary
 // format, 1: the group-code text form) and for each fuzz host (FuzzHost.h: the host's classes,
-// or the module's too): any bytes are opened into an empty database. A drawing that opens must save in both forms and open again from each with the
-// same objects (its binary save byte for byte). The input is then opened again with one
+// or the module's too): any bytes are opened into an empty database. A drawing that opens must
+// save in both forms and open again from each with the same objects: its binary save value for
+// value, up to new handles (see canonicalFormOf). The input is then opened again with one
 // allocation of the platform heap failing, chosen by the input among the allocations of the
 // clean open: that open must fail (by a status or the allocation's exception) and leave the
 // database empty, or open the same drawing. Nothing may crash or leak.
 #include "FuzzHost.h"
 
 #include "db/TyDbDatabase.h"
+#include "db/TyDbMemoryDwgFiler.h"
+#include "db/TyResbuf.h"
+#include "ge/TyGePoint2d.h"
+#include "ge/TyGePoint3d.h"
+#include "ge/TyGeScale3d.h"
+#include "ge/TyGeVector2d.h"
+#include "ge/TyGeVector3d.h"
 #include "pal/TyHeap.h"
 #include "pal/TyPal.h"
 
@@ -17,9 +25,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #ifndef TYHV_DRAWING_TEXT
@@ -66,6 +77,241 @@ std::vector<uint8_t> binaryOf(TyDbDatabase& database)
     return bytesOf("compare.tyd");
 }
 
+// Handle values renumbered by the order in which each first appears; the null handle stays 0.
+class Renumbering {
+public:
+    uint64_t operator()(uint64_t handle)
+    {
+        if (handle == 0)
+            return 0;
+        return mRanks.emplace(handle, mRanks.size() + 1).first->second;
+    }
+
+private:
+    std::map<uint64_t, uint64_t> mRanks;
+};
+
+template <class T>
+void appendRaw(std::vector<uint8_t>& form, const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* pBytes = reinterpret_cast<const uint8_t*>(&value);
+    form.insert(form.end(), pBytes, pBytes + sizeof value);
+}
+
+// Reads a binary save value by value, whatever the kind of each (the filer refuses a value of
+// another kind without moving), and writes each into a form of its own: the value's kind, then
+// its bytes, with handles and ids renumbered. Ids are read as the filed handles themselves, so
+// no database binds them. At the top of a drawing the handle seed (its first 64-bit value) is
+// left out, and each object's block of fields is read the same way in place of its bytes.
+class CanonicalReader : public TyDbMemoryDwgFiler {
+public:
+    CanonicalReader(const uint8_t* pBytes, size_t size, Renumbering& renumbering, bool topLevel)
+        : mRenumbering(renumbering), mTopLevel(topLevel)
+    {
+        keepIdsAsReferences();
+        setData(pBytes, size);
+    }
+
+    // Every value's kind and bytes; nothing when a value of no known kind is met.
+    std::optional<std::vector<uint8_t>> readAll()
+    {
+        std::vector<uint8_t> form;
+        while (bytesLeft() != 0) {
+            if (!readValue(form))
+                return std::nullopt;
+        }
+        return form;
+    }
+
+private:
+    using ValueReader = bool (CanonicalReader::*)(std::vector<uint8_t>&);
+
+    bool readValue(std::vector<uint8_t>& form)
+    {
+        static const ValueReader kReaders[] = {
+            &CanonicalReader::fixed<bool, &TyDbMemoryDwgFiler::readBool>,
+            &CanonicalReader::fixed<int8_t, &TyDbMemoryDwgFiler::readInt8>,
+            &CanonicalReader::fixed<uint8_t, &TyDbMemoryDwgFiler::readUInt8>,
+            &CanonicalReader::fixed<int16_t, &TyDbMemoryDwgFiler::readInt16>,
+            &CanonicalReader::fixed<uint16_t, &TyDbMemoryDwgFiler::readUInt16>,
+            &CanonicalReader::fixed<int32_t, &TyDbMemoryDwgFiler::readInt32>,
+            &CanonicalReader::count,
+            &CanonicalReader::fixed<int64_t, &TyDbMemoryDwgFiler::readInt64>,
+            &CanonicalReader::unsigned64,
+            &CanonicalReader::fixed<double, &TyDbMemoryDwgFiler::readDouble>,
+            &CanonicalReader::fixed<TyGePoint2d, &TyDbMemoryDwgFiler::readPoint2d>,
+            &CanonicalReader::fixed<TyGePoint3d, &TyDbMemoryDwgFiler::readPoint3d>,
+            &CanonicalReader::fixed<TyGeVector2d, &TyDbMemoryDwgFiler::readVector2d>,
+            &CanonicalReader::fixed<TyGeVector3d, &TyDbMemoryDwgFiler::readVector3d>,
+            &CanonicalReader::fixed<TyGeScale3d, &TyDbMemoryDwgFiler::readScale3d>,
+            &CanonicalReader::fixed<void*, &TyDbMemoryDwgFiler::readAddress>,
+            &CanonicalReader::string,
+            &CanonicalReader::chunk,
+            &CanonicalReader::handle,
+            &CanonicalReader::id<TyDbSoftPointerId, &TyDbMemoryDwgFiler::readSoftPointerId>,
+            &CanonicalReader::id<TyDbHardPointerId, &TyDbMemoryDwgFiler::readHardPointerId>,
+            &CanonicalReader::id<TyDbSoftOwnershipId, &TyDbMemoryDwgFiler::readSoftOwnershipId>,
+            &CanonicalReader::id<TyDbHardOwnershipId, &TyDbMemoryDwgFiler::readHardOwnershipId>,
+            &CanonicalReader::bytes,
+        };
+        uint8_t kind = 0;
+        for (const ValueReader read : kReaders) {
+            const size_t start = form.size();
+            form.push_back(kind++);
+            if ((this->*read)(form))
+                return true;
+            form.resize(start);
+            resetFilerStatus();
+        }
+        return false;
+    }
+
+    template <class T, Tyrn::ErrorStatus (TyDbMemoryDwgFiler::*Read)(T*)>
+    bool fixed(std::vector<uint8_t>& form)
+    {
+        T value{};
+        if ((this->*Read)(&value) != Tyrn::eOk)
+            return false;
+        appendRaw(form, value);
+        return true;
+    }
+
+    // A 32-bit value, kept as the size of a block of bytes that may follow.
+    bool count(std::vector<uint8_t>& form)
+    {
+        if (readUInt32(&mLastCount) != Tyrn::eOk)
+            return false;
+        appendRaw(form, mLastCount);
+        return true;
+    }
+
+    // A 64-bit value; the first of a drawing is its handle seed, left out.
+    bool unsigned64(std::vector<uint8_t>& form)
+    {
+        uint64_t value = 0;
+        if (readUInt64(&value) != Tyrn::eOk)
+            return false;
+        if (mTopLevel && !mSeedLeftOut) {
+            mSeedLeftOut = true;
+            return true;
+        }
+        appendRaw(form, value);
+        return true;
+    }
+
+    bool string(std::vector<uint8_t>& form)
+    {
+        TyString value;
+        if (readString(value) != Tyrn::eOk)
+            return false;
+        const std::string utf8 = value.utf8();
+        appendRaw(form, uint64_t(utf8.size()));
+        form.insert(form.end(), utf8.begin(), utf8.end());
+        return true;
+    }
+
+    bool chunk(std::vector<uint8_t>& form)
+    {
+        TyResbufBinary value{};
+        if (readBinaryChunk(&value) != Tyrn::eOk)
+            return false;
+        appendRaw(form, value.clen);
+        form.insert(form.end(), value.buf, value.buf + value.clen);
+        tyHeapFree(value.buf);
+        return true;
+    }
+
+    bool handle(std::vector<uint8_t>& form)
+    {
+        TyDbHandle value;
+        if (readHandle(&value) != Tyrn::eOk)
+            return false;
+        appendRaw(form, mRenumbering(value.value()));
+        return true;
+    }
+
+    template <class Id, Tyrn::ErrorStatus (TyDbMemoryDwgFiler::*Read)(Id*)>
+    bool id(std::vector<uint8_t>& form)
+    {
+        Id value;
+        if ((this->*Read)(&value) != Tyrn::eOk)
+            return false;
+        appendRaw(form, mRenumbering(uint64_t(reinterpret_cast<uintptr_t>(value.stub()))));
+        return true;
+    }
+
+    // A block of bytes, its size tried first as the 32-bit value before it. At the top of a
+    // drawing it is an object's fields, read value by value.
+    bool bytes(std::vector<uint8_t>& form)
+    {
+        std::optional<std::vector<uint8_t>> value = readBlock(mLastCount);
+        if (!value)
+            value = readBlockOfAnySize();
+        if (!value)
+            return false;
+        if (!mTopLevel) {
+            appendRaw(form, uint64_t(value->size()));
+            form.insert(form.end(), value->begin(), value->end());
+            return true;
+        }
+        std::optional<std::vector<uint8_t>> fields =
+            CanonicalReader(value->data(), value->size(), mRenumbering, false).readAll();
+        if (!fields)
+            return false;
+        appendRaw(form, uint64_t(fields->size()));
+        form.insert(form.end(), fields->begin(), fields->end());
+        return true;
+    }
+
+    std::optional<std::vector<uint8_t>> readBlock(size_t size)
+    {
+        if (size > bytesLeft())
+            return std::nullopt;
+        std::vector<uint8_t> block(size);
+        if (readBytes(block.data(), size) == Tyrn::eOk)
+            return block;
+        resetFilerStatus();
+        return std::nullopt;
+    }
+
+    // The filer reads a block only at the size it holds, so each size that fits is tried.
+    std::optional<std::vector<uint8_t>> readBlockOfAnySize()
+    {
+        std::vector<uint8_t> block(bytesLeft());
+        for (size_t size = 0; size <= block.size(); ++size) {
+            if (readBytes(block.data(), size) == Tyrn::eOk) {
+                block.resize(size);
+                return block;
+            }
+            resetFilerStatus();
+        }
+        return std::nullopt;
+    }
+
+    Renumbering& mRenumbering;
+    const bool mTopLevel;
+    uint32_t mLastCount = 0;
+    bool mSeedLeftOut = false;
+};
+
+// A binary save as the values it files, each with its kind, the handle seed left out and handles
+// and ids renumbered by first appearance. Two saves have the same form exactly when renaming
+// handles one for one turns one into the other: the same classes and objects in the same order
+// with the same values, whatever handles a save gave to what it made anew (the round-trip
+// sections written before every save and taken out again on reading).
+std::optional<std::vector<uint8_t>> canonicalFormOf(const std::vector<uint8_t>& save)
+{
+    Renumbering renumbering;
+    return CanonicalReader(save.data(), save.size(), renumbering, true).readAll();
+}
+
+bool holdsSameObjects(const std::vector<uint8_t>& save, const std::vector<uint8_t>& expected)
+{
+    const std::optional<std::vector<uint8_t>> form = canonicalFormOf(save);
+    return form && form == canonicalFormOf(expected);
+}
+
 // What opened saves in both forms and opens again from each with the same objects.
 void checkRoundTrip(TyDbDatabase& opened)
 {
@@ -77,7 +323,7 @@ void checkRoundTrip(TyDbDatabase& opened)
         TyDbDatabase reopened(false);
         if (const Tyrn::ErrorStatus es = open(reopened, asText, path); es != Tyrn::eOk)
             fail(asText ? "its text copy opens" : "its binary copy opens", es);
-        if (binaryOf(reopened) != expected)
+        if (!holdsSameObjects(binaryOf(reopened), expected))
             fail(asText ? "its text copy holds the same objects" : "its binary copy holds the same objects", 0);
     }
 }
@@ -95,7 +341,7 @@ void checkFailingOpen(const TyString& input, uint64_t n, const std::vector<uint8
     }
     Malloc::tyFailAllocationAt(0);
     if (es == Tyrn::eOk) {
-        if (!pExpected || binaryOf(target) != *pExpected)
+        if (!pExpected || !holdsSameObjects(binaryOf(target), *pExpected))
             fail("an open that answers success with a failing allocation read the whole drawing", 0);
         return;
     }

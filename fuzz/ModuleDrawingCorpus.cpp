@@ -77,8 +77,7 @@ struct Seed {
     const char* name;
     unsigned content;
     // Kept among the findings (FOLDER/../findings) while its drawing still fails the targets'
-    // round trip: the round-trip sections written before every save are taken out on reading, so
-    // that every open and save makes them anew under new handles.
+    // round trip.
     bool finding = false;
 };
 
@@ -90,9 +89,9 @@ const Seed kSeeds[] = {
     {"mappings", kBaseView | kMappings},
     {"redirections", kRedirections},
     {"stored_document", kStoredDocument},
-    {"model_space_views", kModelSpaceViews, true},
-    {"cloud_view", kCloudView, true},
-    {"sketches", kBaseView | kSketches, true},
+    {"model_space_views", kModelSpaceViews},
+    {"cloud_view", kCloudView},
+    {"sketches", kBaseView | kSketches},
     {"everything", kBaseView | kChildViews | kMovedHole | kShaded | kMappings | kRedirections | kStoredDocument},
 };
 
@@ -368,7 +367,7 @@ std::filesystem::path drawingPath(const std::filesystem::path& folder, const See
 {
     const char* extension = asText ? ".dxt" : ".tyd";
     if (seed.finding)
-        return folder / ".." / "findings" / ("round_trip_sections_pile_up_" + std::string(seed.name) + extension);
+        return folder / ".." / "findings" / (std::string(seed.name) + extension);
     return folder / (asText ? "module_drawing_text" : "module_drawing_binary") / (std::string(seed.name) + extension);
 }
 
