@@ -520,6 +520,15 @@ TyHostStep dragViewsAsUser(DefaultRun& run)
     return TyHostStep::succeeded("the views are back where they began");
 }
 
+// Views copied as a user copies them, and the copy's parent erased, before the section and detail
+// views are made.
+TyHostStep copyViewsAsUser(DefaultRun& run)
+{
+    if (!tyHostCopyPlateViews(run.out, *run.pMade))
+        return TyHostStep::failed("a copy or erasure did not leave the views where they belong");
+    return TyHostStep::succeeded("the copy of the projected view stands alone");
+}
+
 TyHostStep saveEditedDrawing(DefaultRun& run)
 {
     return TyHostStep::fromStatus(run.pOpened->saveAs(run.drawingPath));
@@ -576,6 +585,7 @@ const Step kSteps[] = {
     {"make base view from plate_base.hvr", makePlateView<TyHostUi::kPlateBase>},
     {"make projected view from plate_projected.hvr", makePlateView<TyHostUi::kPlateProjected>},
     {"drag views as a user", dragViewsAsUser},
+    {"copy views as a user", copyViewsAsUser},
     {"make section view from plate_section.hvr", makePlateView<TyHostUi::kPlateSection>},
     {"make detail view from plate_detail.hvr", makePlateView<TyHostUi::kPlateDetail>},
     {"save drawing", saveDrawing},

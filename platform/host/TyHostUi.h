@@ -133,4 +133,20 @@ inline constexpr const char* kReadPlateViewPlacement = "tyHostUiReadPlateViewPla
 using ReadPlateViewPlacement = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t view,
                                                      ViewPlacement* pPlacement);
 
+// Reads the placement of the view of the id (a copy, say); an error status when it is not there.
+inline constexpr const char* kReadViewPlacement = "tyHostUiReadViewPlacement";
+using ReadViewPlacement = Tyrn::ErrorStatus (*)(const TyDbObjectId* pViewId, ViewPlacement* pPlacement);
+
+// Copies the plate views as a user copies them, picking their viewports and borders on the sheet,
+// in one clone operation that allows views to be cloned: each whole view comes along, its copy
+// standing where the view does, and a copied view made from a copied one is made from the copy.
+// The copies' ids, in the order of the views; eNotApplicable when a view was not copied.
+inline constexpr const char* kCopyPlateViews = "tyHostUiCopyPlateViews";
+using CopyPlateViews = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, const int32_t* pViews, int32_t count,
+                                             TyDbObjectId* pCopyIds);
+
+// Erases the view of the id as a user erases a view: its action goes, and the view with it.
+inline constexpr const char* kEraseView = "tyHostUiEraseView";
+using EraseView = Tyrn::ErrorStatus (*)(const TyDbObjectId* pViewId);
+
 }

@@ -7,6 +7,8 @@
 #include "TyHostUi.h"
 
 #include "TyHostExport.h"
+#include "TyHostUiEvents.h"
+#include "action/TyDbAssocViewRepActionBody.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbArc.h"
@@ -15,6 +17,7 @@
 #include "db/TyDbCurve.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbIdMapping.h"
 #include "db/TyDbLayout.h"
 #include "db/TyDbLayoutManager.h"
 #include "db/TyDbLine.h"
@@ -271,6 +274,54 @@ void readBlocks(const TyDbViewRep& view, TyHostUi::ViewContents& contents)
     readCurves(pViewBlock->blockTableRecord(), contents);
 }
 
+// Where the view stands: its border, the border's centre on the sheet and whether the view is
+// aligned to its parent.
+Tyrn::ErrorStatus readPlacement(const TyDbObjectId& viewId, TyHostUi::ViewPlacement& placement)
+{
+    TyHostUi::ViewPlacement read;
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+        if (pView.openStatus() != Tyrn::eOk)
+            return pView.openStatus();
+        read.borderId = pView->viewBorderId();
+    }
+    TyDbObjectPointer<TyDbViewBorder> pBorder(read.borderId, TyDb::kForRead);
+    if (pBorder.openStatus() != Tyrn::eOk)
+        return pBorder.openStatus();
+    const TyGePoint2d center = pBorder->centerPoint(false);
+    read.x = center.x;
+    read.y = center.y;
+    read.aligned = TyDbAssocViewRepActionBodyUtil::isAligned(viewId);
+    placement = read;
+    return Tyrn::eOk;
+}
+
+// What a user picks of the view on the layout: its viewports and its border.
+Tyrn::ErrorStatus pickView(const TyDbObjectId& viewId, const TyDbObjectId& layoutId, TyDbObjectIdArray& pickedIds)
+{
+    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+    if (pView.openStatus() != Tyrn::eOk)
+        return pView.openStatus();
+    TyDbObjectPointer<TyDbLayout> pLayout(layoutId, TyDb::kForRead);
+    if (pLayout.openStatus() != Tyrn::eOk)
+        return pLayout.openStatus();
+    for (const TyDbObjectId& viewportId : pLayout->getViewportArray()) {
+        TyDbObjectId ownerViewId;
+        if (TyDbAssocViewRepActionBodyUtil::viewRepIdByViewportId(viewportId, ownerViewId) == Tyrn::eOk
+            && ownerViewId == viewId)
+            pickedIds.append(viewportId);
+    }
+    pickedIds.append(pView->viewBorderId());
+    return Tyrn::eOk;
+}
+
+// The copy the clone operation made of the object; null when it made none.
+TyDbObjectId cloneOf(const TyDbIdMapping& idMap, const TyDbObjectId& id)
+{
+    TyDbIdPair pair(id);
+    return idMap.compute(pair) && pair.isCloned() ? pair.value() : TyDbObjectId();
+}
+
 void readViewports(const TyDbViewRep& view, const TyDbObjectId& layoutId, TyHostUi::ViewContents& contents)
 {
     TyDbObjectPointer<TyDbLayout> pLayout(layoutId, TyDb::kForRead);
@@ -290,8 +341,14 @@ void readViewports(const TyDbViewRep& view, const TyDbObjectId& layoutId, TyHost
 
 }
 
-extern "C" TYHOST_EXPORT int32_t tyrxEntryPoint(int32_t, void*)
+// Like the user-interface module, the stand-in has its events interface installed for as long as
+// it is loaded.
+extern "C" TYHOST_EXPORT int32_t tyrxEntryPoint(int32_t message, void*)
 {
+    if (message == TyRx::kInitAppMsg)
+        tyHostUiInstallEvents();
+    if (message == TyRx::kUnloadAppMsg)
+        tyHostUiRemoveEvents();
     return TyRx::kRetOK;
 }
 
@@ -381,20 +438,61 @@ extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiReadPlateViewPlacement(TyDbDa
     const TyDbObjectId viewId = plateViewOf(*pDatabase, view);
     if (viewId.isNull())
         return Tyrn::eNotApplicable;
-    TyHostUi::ViewPlacement placement;
-    {
-        TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
-        if (pView.openStatus() != Tyrn::eOk)
-            return pView.openStatus();
-        placement.borderId = pView->viewBorderId();
+    return readPlacement(viewId, *pPlacement);
+}
+
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiReadViewPlacement(const TyDbObjectId* pViewId,
+                                                                     TyHostUi::ViewPlacement* pPlacement)
+{
+    if (!pViewId || pViewId->isNull() || !pPlacement)
+        return Tyrn::eInvalidInput;
+    return readPlacement(*pViewId, *pPlacement);
+}
+
+// The user picks the views on the sheet and copies them: one clone operation of the host, views
+// allowed in it, brings each whole view along; the copies stand where their originals do.
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiCopyPlateViews(TyDbDatabase* pDatabase, const int32_t* pViews,
+                                                                  int32_t count, TyDbObjectId* pCopyIds)
+{
+    if (!pDatabase || !pViews || !pCopyIds || count <= 0 || !std::all_of(pViews, pViews + count, isPlateView))
+        return Tyrn::eInvalidInput;
+    std::vector<TyDbObjectId> viewIds;
+    TyDbObjectIdArray pickedIds;
+    for (int32_t i = 0; i < count; ++i) {
+        viewIds.push_back(plateViewOf(*pDatabase, pViews[i]));
+        if (Tyrn::ErrorStatus es = pickView(viewIds.back(), layoutOf(*pDatabase), pickedIds); es != Tyrn::eOk)
+            return es;
     }
-    TyDbObjectPointer<TyDbViewBorder> pBorder(placement.borderId, TyDb::kForRead);
-    if (pBorder.openStatus() != Tyrn::eOk)
-        return pBorder.openStatus();
-    const TyGePoint2d center = pBorder->centerPoint(false);
-    placement.x = center.x;
-    placement.y = center.y;
-    placement.aligned = TyDbAssocViewRepActionBodyUtil::isAligned(viewId);
-    *pPlacement = placement;
-    return Tyrn::eOk;
+    TyDbIdMapping idMap;
+    TyDbAssocViewRepActionBody::onBeginDeepClone(pDatabase, idMap);
+    TyDbAssocViewRepActionBody::enableDeepClone(true);
+    const Tyrn::ErrorStatus es = pDatabase->deepCloneObjects(pickedIds, layoutBlockOf(layoutOf(*pDatabase)), idMap);
+    TyDbAssocViewRepActionBody::onEndDeepClone(idMap);
+    if (es != Tyrn::eOk)
+        return es;
+    for (int32_t i = 0; i < count; ++i)
+        pCopyIds[i] = cloneOf(idMap, viewIds[size_t(i)]);
+    return std::any_of(pCopyIds, pCopyIds + count, [](const TyDbObjectId& id) { return id.isNull(); })
+        ? Tyrn::eNotApplicable
+        : Tyrn::eOk;
+}
+
+// The user erases a view as the user-interface side offers it: the view's action goes, and with
+// it the view; the evaluation after the edit settles what depended on it.
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiEraseView(const TyDbObjectId* pViewId)
+{
+    if (!pViewId || pViewId->isNull())
+        return Tyrn::eInvalidInput;
+    TyDbObjectId actionId;
+    {
+        TyDbObjectPointer<TyDbObject> pBody(TyDbAssocViewRepActionBodyUtil::viewRepActionBodyId(*pViewId),
+                                            TyDb::kForRead);
+        if (pBody.openStatus() != Tyrn::eOk)
+            return pBody.openStatus();
+        actionId = pBody->ownerId();
+    }
+    TyDbObjectPointer<TyDbObject> pAction(actionId, TyDb::kForWrite);
+    if (pAction.openStatus() != Tyrn::eOk)
+        return pAction.openStatus();
+    return pAction->erase();
 }

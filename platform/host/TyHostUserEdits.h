@@ -1,5 +1,6 @@
 #pragma once
-// The steps of the default scenario that edit views as a user does (grip drags of their borders),
+// The steps of the default scenario that edit views as a user does (grip drags of their borders,
+// copies and erasures),
 // and the evaluation of the drawing's associations that the host runs after every such edit.
 #include "db/TyrnErrorStatus.h"
 
@@ -16,3 +17,8 @@ Tyrn::ErrorStatus tyHostEvaluateAfterUserEdit(TyDbDatabase& database);
 // back. One line per drag says where the views stand; they end where they began. Answers whether
 // every drag did what it should.
 bool tyHostDragPlateViews(std::ostream& out, TyDbDatabase& database);
+
+// Copies the plate's base view and its projected view and moves the copies below them; then
+// erases the copy of the base view, the copy of the projected view staying, unaligned. One line
+// per edit says where the copies stand. Answers whether every edit did what it should.
+bool tyHostCopyPlateViews(std::ostream& out, TyDbDatabase& database);

@@ -56,6 +56,11 @@ const char* const kDefaultRun = "scenario default\n"
                                 "drag base view back by (-20, -10): ok (base view at (110, 150), projected view at "
                                 "(110, 230), aligned)\n"
                                 "drag views as a user: ok (the views are back where they began)\n"
+                                "copy base and projected view, the copy moved by (0, -125): ok (copied base view at "
+                                "(110, 25), unaligned, copied projected view at (110, 105), aligned)\n"
+                                "erase the copied base view: ok (copied base view erased, copied projected view at "
+                                "(110, 105), unaligned)\n"
+                                "copy views as a user: ok (the copy of the projected view stands alone)\n"
                                 "make section view from plate_section.hvr: ok (8 lines, 2 arcs, 0 not drawn)\n"
                                 "make detail view from plate_detail.hvr: ok (4 lines, 2 arcs, 2 not drawn)\n"
                                 "save drawing: ok\n"
@@ -65,7 +70,7 @@ const char* const kDefaultRun = "scenario default\n"
                                 "update views from the moved-hole results: ok (every curve entity reused)\n"
                                 "edit base view style: ok (6 lines, 0 arcs, 2 not drawn)\n"
                                 "save edited drawing: ok\n"
-                                "plot sheet: ok (27 strokes)\n"
+                                "plot sheet: ok (32 strokes)\n"
                                 "model-space view of two references: ok (reopened, also from format 29, with its 2 "
                                 "references; moved [34]: out of date, the dump lists occurrence [34] as changed; "
                                 "regenerated: up to date)\n"
@@ -127,15 +132,16 @@ TEST_F(HostProgram, DefaultScenarioLeavesOnlyThePictureOfTheSheetBehind)
 }
 
 // The sheet's frame, and in each view's main viewport the curves it draws: the base view's
-// outline (its hidden lines edited away), the top view's outline and hole, the section's two cut
-// rectangles and the far halves of the hole's circles, the detail's edges and hidden lines (its
-// full boundary stands for its boundary arcs).
+// outline (its hidden lines edited away), the top view's outline and hole and those of its copy,
+// the section's two cut rectangles and the far halves of the hole's circles, the detail's edges
+// and hidden lines (its full boundary stands for its boundary arcs).
 TEST_F(HostProgram, ThePictureOfTheSheetHoldsTheCurvesOfEveryView)
 {
     ASSERT_EQ(runProgram(tyhost(), "", mFolder).exitCode, 0);
     const std::string svg = contentsOf(defaultSheet());
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-    const std::map<std::string, int> expected = {{"paper", 4}, {"viewport-2", 4}, {"viewport-4", 5}, {"viewport-6", 10}, {"viewport-8", 4}};
+    const std::map<std::string, int> expected = {{"paper", 4},       {"viewport-2", 4},  {"viewport-4", 5},
+                                                 {"viewport-6", 5},  {"viewport-8", 10}, {"viewport-10", 4}};
     EXPECT_EQ(curvesPerGroup(svg), expected);
 }
 
@@ -145,7 +151,7 @@ TEST_F(HostProgram, ThePictureGoesWhereTheCommandLineSays)
     ProgramRun run = runProgram(tyhost(), "--sheet '" + sheet.string() + "'", mFolder);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, defaultRunWritingTo(sheet));
-    EXPECT_EQ(curvesPerGroup(contentsOf(sheet)).size(), 5u);
+    EXPECT_EQ(curvesPerGroup(contentsOf(sheet)).size(), 6u);
     EXPECT_FALSE(std::filesystem::exists(defaultSheet()));
 }
 

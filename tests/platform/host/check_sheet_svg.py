@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the host program's default scenario and reads the picture of the sheet it writes with the
-standard library's XML parser, independent of the plotter that wrote it: every view of the plate
-is drawn in a viewport group of its own, at its place on the sheet, with the curves it shows.
+standard library's XML parser, independent of the plotter that wrote it: every view of the plate,
+and the copy of one, is drawn in a viewport group of its own, at its place on the sheet, with the
+curves it shows.
 
 Usage: check_sheet_svg.py TYHOST      exit status 1 when the picture is not what the views show.
 """
@@ -19,10 +20,12 @@ SVG = "{http://www.w3.org/2000/svg}"
 # height they cover. The base view draws its outline but no longer the hole's hidden lines; the
 # top view its outline and hole; the section its two cut rectangles and the far halves of the
 # hole's circles; the detail, at 2:1, the edges inside its circle and the hole's hidden lines,
-# its boundary arcs being left to its full boundary.
+# its boundary arcs being left to its full boundary. The copy of the top view, left alone below the
+# base view when the copy of the base view was erased, draws what the top view drew when copied.
 VIEWS = {
     "base view": {"centre": (110.0, 150.0), "curves": 4, "size": (100.0, 10.0)},
     "projected view": {"centre": (110.0, 230.0), "curves": 5, "size": (100.0, 60.0)},
+    "copied projected view": {"centre": (110.0, 105.0), "curves": 5, "size": (100.0, 60.0)},
     "section view": {"centre": (280.0, 150.0), "curves": 10, "size": (100.0, 10.0)},
     "detail view": {"centre": (290.0, 60.0), "curves": 4, "size": (97.980, 20.0)},
 }
