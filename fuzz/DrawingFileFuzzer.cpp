@@ -2,9 +2,9 @@
 // format, 1: the group-code text form) and for each fuzz host (FuzzHost.h: the host's classes,
 // or the module's too): any bytes are opened into an empty database. A drawing that opens must
 // save in both forms and open again from each with the same objects: its binary save value for
-// value, up to new handles (see canonicalFormOf). The input is then opened again with one
-// allocation of the platform heap failing, chosen by the input among the allocations of the
-// clean open: that open must fail (by a status or the allocation's exception) and leave the
+// value, up to the handles its saves give to what they make anew (see canonicalFormOf). The
+// input is then opened again with one allocation of the platform heap failing, chosen by the
+// input among the allocations of the clean open: that open must fail (by a status or the allocation's exception) and leave the
 // database empty, or open the same drawing. Nothing may crash or leak.
 #include "FuzzHost.h"
 
@@ -77,17 +77,22 @@ std::vector<uint8_t> binaryOf(TyDbDatabase& database)
     return bytesOf("compare.tyd");
 }
 
-// Handle values renumbered by the order in which each first appears; the null handle stays 0.
+// Handle values as a save compares: a handle the drawing held before the save stays itself, a
+// handle the save made anew is renumbered by the order in which it first appears; the two kinds
+// never meet (even and odd values), and the null handle stays 0.
 class Renumbering {
 public:
+    explicit Renumbering(uint64_t firstNewHandle) : mFirstNewHandle(firstNewHandle) {}
+
     uint64_t operator()(uint64_t handle)
     {
-        if (handle == 0)
-            return 0;
-        return mRanks.emplace(handle, mRanks.size() + 1).first->second;
+        if (handle < mFirstNewHandle)
+            return handle * 2;
+        return mRanks.emplace(handle, mRanks.size()).first->second * 2 + 1;
     }
 
 private:
+    uint64_t mFirstNewHandle;
     std::map<uint64_t, uint64_t> mRanks;
 };
 
@@ -295,18 +300,32 @@ private:
     bool mSeedLeftOut = false;
 };
 
-// A binary save as the values it files, each with its kind, the handle seed left out and handles
-// and ids renumbered by first appearance. Two saves have the same form exactly when renaming
-// handles one for one turns one into the other: the same classes and objects in the same order
-// with the same values, whatever handles a save gave to what it made anew (the round-trip
-// sections written before every save and taken out again on reading).
-std::optional<std::vector<uint8_t>> canonicalFormOf(const std::vector<uint8_t>& save)
+// A binary save with the first handle its saves may have given to what they made anew: the
+// drawing's handle seed as it opened.
+struct Save {
+    std::vector<uint8_t> bytes;
+    uint64_t firstNewHandle = 0;
+};
+
+// The save of a drawing just opened.
+Save saveOf(TyDbDatabase& database)
 {
-    Renumbering renumbering;
-    return CanonicalReader(save.data(), save.size(), renumbering, true).readAll();
+    const uint64_t firstNewHandle = database.handseed().value();
+    return {binaryOf(database), firstNewHandle};
 }
 
-bool holdsSameObjects(const std::vector<uint8_t>& save, const std::vector<uint8_t>& expected)
+// A binary save as the values it files, each with its kind, the handle seed left out and the
+// handles the save made anew renumbered by first appearance. Two saves have the same form
+// exactly when they hold the same classes and objects in the same order with the same values,
+// every object the drawing held under its own handle, whatever handles each save gave to what
+// it made anew (the round-trip sections written before every save and taken out on reading).
+std::optional<std::vector<uint8_t>> canonicalFormOf(const Save& save)
+{
+    Renumbering renumbering(save.firstNewHandle);
+    return CanonicalReader(save.bytes.data(), save.bytes.size(), renumbering, true).readAll();
+}
+
+bool holdsSameObjects(const Save& save, const Save& expected)
 {
     const std::optional<std::vector<uint8_t>> form = canonicalFormOf(save);
     return form && form == canonicalFormOf(expected);
@@ -315,7 +334,7 @@ bool holdsSameObjects(const std::vector<uint8_t>& save, const std::vector<uint8_
 // What opened saves in both forms and opens again from each with the same objects.
 void checkRoundTrip(TyDbDatabase& opened)
 {
-    const std::vector<uint8_t> expected = binaryOf(opened);
+    const Save expected = saveOf(opened);
     for (const bool asText : {false, true}) {
         const TyString path = pathOf(asText ? "saved.dxt" : "saved.tyd");
         if (const Tyrn::ErrorStatus es = save(opened, asText, path); es != Tyrn::eOk)
@@ -323,14 +342,14 @@ void checkRoundTrip(TyDbDatabase& opened)
         TyDbDatabase reopened(false);
         if (const Tyrn::ErrorStatus es = open(reopened, asText, path); es != Tyrn::eOk)
             fail(asText ? "its text copy opens" : "its binary copy opens", es);
-        if (!holdsSameObjects(binaryOf(reopened), expected))
+        if (!holdsSameObjects(saveOf(reopened), expected))
             fail(asText ? "its text copy holds the same objects" : "its binary copy holds the same objects", 0);
     }
 }
 
 // An open with the n-th heap allocation failing ends as a clean open would or leaves the
 // database empty.
-void checkFailingOpen(const TyString& input, uint64_t n, const std::vector<uint8_t>* pExpected)
+void checkFailingOpen(const TyString& input, uint64_t n, const Save* pExpected)
 {
     TyDbDatabase target(false);
     Tyrn::ErrorStatus es = Tyrn::eOutOfMemory;
@@ -341,7 +360,7 @@ void checkFailingOpen(const TyString& input, uint64_t n, const std::vector<uint8
     }
     Malloc::tyFailAllocationAt(0);
     if (es == Tyrn::eOk) {
-        if (!pExpected || !holdsSameObjects(binaryOf(target), *pExpected))
+        if (!pExpected || !holdsSameObjects(saveOf(target), *pExpected))
             fail("an open that answers success with a failing allocation read the whole drawing", 0);
         return;
     }
@@ -360,7 +379,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
                           std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(pData), std::streamsize(size));
     }
-    std::unique_ptr<std::vector<uint8_t>> pExpected;
+    std::unique_ptr<Save> pExpected;
     uint64_t allocations = 0;
     {
         TyDbDatabase opened(false);
@@ -368,8 +387,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t size)
         const Tyrn::ErrorStatus es = open(opened, TYHV_DRAWING_TEXT != 0, input);
         allocations = Malloc::tyAllocationCount() - before;
         if (es == Tyrn::eOk) {
+            const uint64_t firstNewHandle = opened.handseed().value();
             checkRoundTrip(opened);
-            pExpected = std::make_unique<std::vector<uint8_t>>(binaryOf(opened));
+            pExpected = std::make_unique<Save>(Save{binaryOf(opened), firstNewHandle});
         }
     }
     if (allocations == 0)
