@@ -160,8 +160,14 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::addMoreObjectsToDeepCloneOverride(
     if (pView.openStatus() != Tyrn::eOk)
         return pView.openStatus();
     const TyDbObjectId viewportCloneId = cloneOf(idMap, TyDbImpViewRep::of(pView.object())->viewportId());
-    if (!viewportCloneId.isNull() && !viewportCloneId.isErased())
-        ids.append(parentAction());
+    if (viewportCloneId.isNull() || viewportCloneId.isErased())
+        return Tyrn::eOk;
+    ids.append(parentAction());
+    // The border goes along too: a copied view left naming the original's border would move it
+    // and erase it as its own.
+    const TyDbObjectId borderId = currentViewBorder();
+    if (!borderId.isNull() && cloneOf(idMap, borderId).isNull())
+        ids.append(borderId);
     return Tyrn::eOk;
 }
 

@@ -233,11 +233,12 @@ Tyrn::ErrorStatus TyDbImpViewRep::subDeepClone(TyDbObject*, TyDbObject*& pClone,
     const bool viewportsFollow = !isLayoutNetworkMapped(mainViewportId, idMap);
     if (viewportsFollow)
         appendIfSet(ids, mainViewportId);
-    if (hasFlag(kShaded)) {
+    // The image viewport goes along shaded or not: a copy that kept the original's would take it
+    // with it when erased.
+    if (hasFlag(kShaded))
         appendIfSet(ids, mImageEntityId);
-        if (viewportsFollow)
-            appendIfSet(ids, mImageViewportId);
-    }
+    if (viewportsFollow)
+        appendIfSet(ids, mImageViewportId);
     for (const TyDbObjectId& id : ids) {
         if (const Tyrn::ErrorStatus es = deepCloneIntoOwner(id, idMap); es != Tyrn::eOk)
             return es;

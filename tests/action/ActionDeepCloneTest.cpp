@@ -11,6 +11,8 @@
 #include "db/TyDbDatabase.h"
 #include "db/TyDbIdMapping.h"
 #include "db/TyDbObjectPointer.h"
+#include "viewrep/TyDbImpViewRep.h"
+#include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +146,48 @@ TEST_F(DeepCloningViews, AViewportCopiedWithViewCloningOnCopiesTheWholeView)
     EXPECT_EQ(TyDbAssocViewRepActionBodyUtil::viewRepActionBodyId(viewClone), cloneOf(idMap, mGraph[kLeft].bodyId));
     EXPECT_EQ(mEvents.callsOf("onViewRepCloned").size(), 1u);
     EXPECT_TRUE(cloneOf(idMap, mGraph[kBase].actionId).isNull()) << "the parent is not copied with its child";
+}
+
+// The copy owns all its parts: a copy left naming the original's border or image viewport
+// would move them as its own, and erasing it would erase them with it.
+TEST_F(DeepCloningViews, AViewCopiedFromItsViewportOwnsItsBorderAndViewportsAndGoesAloneWhenErased)
+{
+    TyDbIdMapping idMap;
+    copy({mGraph[kLeft].viewportId}, true, idMap);
+    const TyDbObjectId viewClone = cloneOf(idMap, mGraph[kLeft].viewId);
+    const TyDbObjectId bodyClone = cloneOf(idMap, mGraph[kLeft].bodyId);
+    ASSERT_FALSE(viewClone.isNull());
+    ASSERT_FALSE(bodyClone.isNull());
+    TyDbObjectId originalImageViewport;
+    {
+        TyDbObjectPointer<TyDbViewRep> pOriginal(mGraph[kLeft].viewId, TyDb::kForRead);
+        originalImageViewport = TyDbImpViewRep::of(pOriginal.object())->getImageViewportId();
+    }
+    {
+        TyDbObjectPointer<TyDbViewRep> pCopy(viewClone, TyDb::kForRead);
+        ASSERT_EQ(pCopy.openStatus(), Tyrn::eOk);
+        const TyDbImpViewRep* pImp = TyDbImpViewRep::of(pCopy.object());
+        EXPECT_EQ(pImp->viewportId(), cloneOf(idMap, mGraph[kLeft].viewportId));
+        ASSERT_FALSE(originalImageViewport.isNull());
+        EXPECT_EQ(pImp->getImageViewportId(), cloneOf(idMap, originalImageViewport));
+    }
+    TyDbObjectId copiedBorder;
+    {
+        TyDbObjectPointer<Body> pBody(bodyClone, TyDb::kForRead);
+        ASSERT_EQ(pBody.openStatus(), Tyrn::eOk);
+        copiedBorder = pBody->currentViewBorder();
+    }
+    EXPECT_FALSE(copiedBorder.isNull());
+    EXPECT_EQ(copiedBorder, cloneOf(idMap, mGraph[kLeft].borderId));
+
+    {
+        TyDbObjectPointer<TyDbObject> pAction(cloneOf(idMap, mGraph[kLeft].actionId), TyDb::kForWrite);
+        ASSERT_EQ(pAction.openStatus(), Tyrn::eOk);
+        ASSERT_EQ(pAction->erase(), Tyrn::eOk);
+    }
+    for (const TyDbObjectId& id : {mGraph[kLeft].viewId, mGraph[kLeft].viewportId, mGraph[kLeft].borderId,
+                                   originalImageViewport})
+        EXPECT_FALSE(id.isErased()) << "the original keeps its parts";
 }
 
 TEST_F(DeepCloningViews, WithViewCloningOffWhatWasCopiedOfAViewGoesAgain)
