@@ -23,8 +23,10 @@ namespace {
 
 constexpr int kLastIndex = 9999;
 
-// The indices of the style's default view names, listed on the first lookup so that each
-// symbol's names are found without asking the style again.
+// The indices of the style's default view names. A name is first read as a place in the
+// sequence of letters the host's styles name views with and taken when the style gives that
+// name at that index, so that each symbol costs one name of the style; any other name is looked
+// up in the list of all the style's names, made once.
 class ViewNameIndex {
 public:
     explicit ViewNameIndex(const TyDbDezirOzoViewStyle& style) : mStyle(style) {}
@@ -32,6 +34,8 @@ public:
     // The smallest index whose default name is exactly `name`; 0 when there is none.
     int indexOf(const TyString& name)
     {
+        if (const int index = placeInLetterSequence(name); index > 0 && mStyle.defaultViewName(index) == name)
+            return index;
         if (mIndices.empty())
             listNames();
         const auto found = mIndices.find(std::u16string(name.view()));
@@ -39,6 +43,21 @@ public:
     }
 
 private:
+    // The index of the name in the sequence "A" to "Z", "AA" to "ZZ", ...; 0 for a name of any
+    // other character or beyond the last index.
+    static int placeInLetterSequence(const TyString& name)
+    {
+        int index = 0;
+        for (const char16_t letter : name.view()) {
+            if (letter < u'A' || letter > u'Z')
+                return 0;
+            index = index * 26 + (letter - u'A' + 1);
+            if (index > kLastIndex)
+                return 0;
+        }
+        return index;
+    }
+
     void listNames()
     {
         for (int index = 1; index <= kLastIndex; ++index)
