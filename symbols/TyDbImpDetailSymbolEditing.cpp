@@ -4,6 +4,7 @@
 
 #include "TyDbSymbolAssocEvaluationCallback.h"
 #include "TyDbViewSymbolGripMode.h"
+#include "TyHvSymbolInteraction.h"
 #include "TyHvSymbolSnaps.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr double kSizeTolerance = 1e-6;
 constexpr int kInsertionSnap = 7;
-constexpr const char16_t* kUserInterfaceService = u"TYHALVORNUI";
 
 // The grip modes a single detail grip's move goes by before the shared ones.
 constexpr int kMoveLabelMode = 107;
@@ -60,18 +60,6 @@ const double kCornerFactors[4][2] = {{-0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}, {0.5
 TyGePoint3d flat(const TyGePoint3d& point)
 {
     return {point.x, point.y, 0.0};
-}
-
-// The user-interface conditions under which a detail boundary neither follows a transform nor
-// offers grips.
-bool interactionIsBlocked(const TyDbObjectId& owningViewId)
-{
-    if (!tyrxServiceIsRegistered(kUserInterfaceService))
-        return true;
-    ITyHalvornEventReactor* pEvents = TyHalvornEventReactorMgr::halvornEventReactor();
-    if (!pEvents || pEvents->isViewRepBusy(owningViewId) || pEvents->isViewRepUpdatePending(owningViewId))
-        return true;
-    return TyDbViewRepUtil::isViewRepEmpty(owningViewId);
 }
 
 // The parameter along a→b (0 at a, 1 at b) where it meets the segment c→d in the xy plane;
@@ -336,7 +324,7 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::subGetOsnapPoints(int osnapMode, TyGsMark
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::subTransformBy(const TyGeMatrix3d& transform)
 {
-    if (interactionIsBlocked(owningViewRep()))
+    if (tyhvSymbolInteractionIsBlocked(owningViewRep()))
         return Tyrn::eOk;
     if (!acceptsTransform(transform))
         return Tyrn::eCannotScaleNonUniformly;
@@ -351,7 +339,7 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::subTransformBy(const TyGeMatrix3d& transf
 Tyrn::ErrorStatus TyDbImpDetailSymbol::subGetGripPoints(TyDbGripDataPtrArray& grips, double, int,
                                                         const TyGeVector3d&, int)
 {
-    if (interactionIsBlocked(owningViewRep()))
+    if (tyhvSymbolInteractionIsBlocked(owningViewRep()))
         return Tyrn::eOk;
     deleteGripData();
     std::vector<TyGePoint3d> used;

@@ -3,6 +3,7 @@
 #include "TyDbImpSectionSymbol.h"
 
 #include "TyDbSymbolAssocEvaluationCallback.h"
+#include "TyHvSymbolInteraction.h"
 #include "TyHvSymbolSnaps.h"
 #include "db/TyDbArc.h"
 #include "db/TyDbBlockReference.h"
@@ -40,7 +41,6 @@ constexpr int kEndSnap = 1;
 constexpr int kMidSnap = 2;
 constexpr uint32_t kStyleLabel = 603;
 constexpr uint32_t kIdentifierLabel = 604;
-constexpr const char16_t* kUserInterfaceService = u"TYHALVORNUI";
 
 TyGePoint3d flat(const TyGePoint3d& point)
 {
@@ -71,17 +71,6 @@ bool liesBetween(const TyGePoint3d& point, const TyGePoint3d& a, const TyGePoint
         return false;
     const double t = (point - a).dotProduct(along) / lengthSqrd;
     return t >= 0 && t <= 1 && samePoint(a + along * t, point);
-}
-
-// The user-interface conditions under which a section line does not follow a transform.
-bool transformIsBlocked(const TyDbObjectId& owningViewId)
-{
-    if (!tyrxServiceIsRegistered(kUserInterfaceService))
-        return true;
-    ITyHalvornEventReactor* pEvents = TyHalvornEventReactorMgr::halvornEventReactor();
-    if (!pEvents || pEvents->isViewRepBusy(owningViewId) || pEvents->isViewRepUpdatePending(owningViewId))
-        return true;
-    return TyDbViewRepUtil::isViewRepEmpty(owningViewId);
 }
 
 }
@@ -296,7 +285,7 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::subGetOsnapPoints(int osnapMode, TyGsMar
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::subTransformBy(const TyGeMatrix3d& transform)
 {
-    if (transformIsBlocked(owningViewRep()))
+    if (tyhvSymbolInteractionIsBlocked(owningViewRep()))
         return Tyrn::eOk;
     if (!acceptsTransform(transform))
         return Tyrn::eCannotScaleNonUniformly;
@@ -316,7 +305,8 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::subTransformBy(const TyGeMatrix3d& trans
 Tyrn::ErrorStatus TyDbImpSectionSymbol::subGetGripPoints(TyDbGripDataPtrArray& grips, double, int,
                                                          const TyGeVector3d&, int)
 {
-    if (!tyrxServiceIsRegistered(kUserInterfaceService) || !TyDbViewRepUtil::isViewRepUptodate(owningViewRep()))
+    if (!tyrxServiceIsRegistered(kTyHvSymbolUserInterfaceService)
+        || !TyDbViewRepUtil::isViewRepUptodate(owningViewRep()))
         return Tyrn::eOk;
     deleteGripData();
     const int n = mPoints.length();
