@@ -165,57 +165,27 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::getSymbolCurves(TyArray<TyGeCurve3d*>& cu
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::createDefinition(TyRxSymbolSketch* pSketch)
 {
-    if (!pSketch || !pSketch->owningSketchManager())
-        return Tyrn::eInvalidInput;
-    TyDbObjectPointer<TyDbBlockReference> pReference(pSketch->owningSketchManager()->sketchBlockReference(),
-                                                      TyDb::kForRead);
-    if (pReference.openStatus() != Tyrn::eOk)
-        return pReference.openStatus();
-    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(pReference->blockTableRecord(), TyDb::kForWrite);
-    if (pBlock.openStatus() != Tyrn::eOk)
-        return pBlock.openStatus();
-    TyDbEntity* pDefinition = nullptr;
-    if (mFields.mBoundaryType == kCircular) {
-        pDefinition = new TyDbCircle(mFields.mOrigin, TyGeVector3d::kZAxis, radius());
-    } else if (mFields.mBoundaryType == kRectangular) {
+    return addDefinitionEntity(pSketch, [this]() -> TyDbEntity* {
+        if (mFields.mBoundaryType == kCircular)
+            return new TyDbCircle(mFields.mOrigin, TyGeVector3d::kZAxis, radius());
+        if (mFields.mBoundaryType != kRectangular)
+            return nullptr;
         auto* pPolyline = new TyDbPolyline;
         TyGePoint3d points[4];
         corners(mFields.mOrigin, 1.0, points);
         for (unsigned i = 0; i < 4; ++i)
             pPolyline->addVertexAt(i, {points[i].x, points[i].y}, 0.0, -1, -1);
         pPolyline->setClosed(true);
-        pDefinition = pPolyline;
-    } else {
-        return Tyrn::eNotImplementedYet;
-    }
-    paperSpaceToSketchSpace(pDefinition);
-    pDefinition->setLayer(owner()->layerId());
-    TyDbObjectId definitionId;
-    if (const Tyrn::ErrorStatus es = pBlock->appendTyDbEntity(definitionId, pDefinition); es != Tyrn::eOk) {
-        delete pDefinition;
-        return es;
-    }
-    pDefinition->setVisibility(TyDb::kInvisible);
-    pDefinition->close();
-    pSketch->setDefinitionEntityId(definitionId);
-    return Tyrn::eOk;
+        return pPolyline;
+    });
 }
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::updateDefinition()
 {
-    const TyRxSymbolSketch* pSketch = symbolSketch();
-    const TyDbObjectId definitionId = pSketch ? pSketch->definitionEntityId() : TyDbObjectId();
-    TyDbObjectPointer<TyDbEntity> pDefinition(definitionId, TyDb::kForWrite);
-    if (pDefinition.openStatus() != Tyrn::eOk)
-        return Tyrn::eNullObjectPointer;
-    TyDbSymbolAssocEvaluationCallback* pCallback = symbolEvaluationCallback();
-    if (!pCallback)
-        return Tyrn::eNoGeometry;
-    TyDbEntity* pEdited = pDefinition.object();
-    if (owner()->database())
-        pCallback->registerDefinitionEntity(definitionId);
-    else
-        pEdited = pCallback->getDefinitionEntityCopy(definitionId);
+    TyDbObjectPointer<TyDbEntity> pDefinition;
+    TyDbEntity* pEdited = nullptr;
+    if (const Tyrn::ErrorStatus es = openDefinitionToEdit(pDefinition, pEdited); es != Tyrn::eOk)
+        return es;
     if (mFields.mBoundaryType == kRectangular) {
         TyDbPolyline* pPolyline = TyDbPolyline::cast(pEdited);
         if (!pPolyline)

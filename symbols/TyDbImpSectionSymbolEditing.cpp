@@ -108,46 +108,21 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::getSymbolCurves(TyArray<TyGeCurve3d*>& c
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::createDefinition(TyRxSymbolSketch* pSketch)
 {
-    if (!pSketch || !pSketch->owningSketchManager())
-        return Tyrn::eInvalidInput;
-    TyDbObjectPointer<TyDbBlockReference> pReference(pSketch->owningSketchManager()->sketchBlockReference(),
-                                                      TyDb::kForRead);
-    if (pReference.openStatus() != Tyrn::eOk)
-        return pReference.openStatus();
-    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(pReference->blockTableRecord(), TyDb::kForWrite);
-    if (pBlock.openStatus() != Tyrn::eOk)
-        return pBlock.openStatus();
-    auto* pPolyline = new TyDbPolyline;
-    pPolyline->setLayer(owner()->layerId());
-    for (int i = 0; i < mPoints.length(); ++i)
-        pPolyline->addVertexAt(unsigned(i), {mPoints[i].mPosition.x, mPoints[i].mPosition.y}, mPoints[i].mBulge, -1, -1);
-    paperSpaceToSketchSpace(pPolyline);
-    TyDbObjectId definitionId;
-    if (const Tyrn::ErrorStatus es = pBlock->appendTyDbEntity(definitionId, pPolyline); es != Tyrn::eOk) {
-        delete pPolyline;
-        return es;
-    }
-    pPolyline->setVisibility(TyDb::kInvisible);
-    pPolyline->close();
-    pSketch->setDefinitionEntityId(definitionId);
-    return Tyrn::eOk;
+    return addDefinitionEntity(pSketch, [this]() -> TyDbEntity* {
+        auto* pPolyline = new TyDbPolyline;
+        for (int i = 0; i < mPoints.length(); ++i)
+            pPolyline->addVertexAt(unsigned(i), {mPoints[i].mPosition.x, mPoints[i].mPosition.y}, mPoints[i].mBulge,
+                                   -1, -1);
+        return pPolyline;
+    });
 }
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::updateDefinition()
 {
-    const TyRxSymbolSketch* pSketch = symbolSketch();
-    const TyDbObjectId definitionId = pSketch ? pSketch->definitionEntityId() : TyDbObjectId();
-    TyDbObjectPointer<TyDbEntity> pDefinition(definitionId, TyDb::kForWrite);
-    if (pDefinition.openStatus() != Tyrn::eOk)
-        return Tyrn::eNullObjectPointer;
-    TyDbSymbolAssocEvaluationCallback* pCallback = symbolEvaluationCallback();
-    if (!pCallback)
-        return Tyrn::eNoGeometry;
-    TyDbEntity* pEdited = pDefinition.object();
-    if (owner()->database())
-        pCallback->registerDefinitionEntity(definitionId);
-    else
-        pEdited = pCallback->getDefinitionEntityCopy(definitionId);
+    TyDbObjectPointer<TyDbEntity> pDefinition;
+    TyDbEntity* pEdited = nullptr;
+    if (const Tyrn::ErrorStatus es = openDefinitionToEdit(pDefinition, pEdited); es != Tyrn::eOk)
+        return es;
     TyDbPolyline* pPolyline = TyDbPolyline::cast(pEdited);
     if (!pPolyline)
         return Tyrn::eNullObjectPointer;

@@ -8,6 +8,8 @@
 #include "border/TyDbViewBorder.h"
 #include "border/TyDbViewProp.h"
 #include "db/TyDbAuditInfo.h"
+#include "db/TyDbBlockReference.h"
+#include "db/TyDbBlockTable.h"
 #include "db/TyDbCurve.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
@@ -547,6 +549,53 @@ TyDbObjectId TyDbImpViewSymbol::symbolId() const
         return mpOwner->objectId();
     const TyRxSymbolSketch* pSketch = symbolSketch();
     return pSketch ? pSketch->symbolObjId() : TyDbObjectId();
+}
+
+Tyrn::ErrorStatus TyDbImpViewSymbol::addDefinitionEntity(TyRxSymbolSketch* pSketch,
+                                                         const std::function<TyDbEntity*()>& make) const
+{
+    if (!pSketch || !pSketch->owningSketchManager())
+        return Tyrn::eInvalidInput;
+    TyDbObjectPointer<TyDbBlockReference> pReference(pSketch->owningSketchManager()->sketchBlockReference(),
+                                                      TyDb::kForRead);
+    if (pReference.openStatus() != Tyrn::eOk)
+        return pReference.openStatus();
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(pReference->blockTableRecord(), TyDb::kForWrite);
+    if (pBlock.openStatus() != Tyrn::eOk)
+        return pBlock.openStatus();
+    TyDbEntity* pDefinition = make();
+    if (!pDefinition)
+        return Tyrn::eNotImplementedYet;
+    pDefinition->setLayer(owner()->layerId());
+    paperSpaceToSketchSpace(pDefinition);
+    TyDbObjectId definitionId;
+    if (const Tyrn::ErrorStatus es = pBlock->appendTyDbEntity(definitionId, pDefinition); es != Tyrn::eOk) {
+        delete pDefinition;
+        return es;
+    }
+    pDefinition->setVisibility(TyDb::kInvisible);
+    pDefinition->close();
+    pSketch->setDefinitionEntityId(definitionId);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbImpViewSymbol::openDefinitionToEdit(TyDbObjectPointer<TyDbEntity>& pDefinition,
+                                                          TyDbEntity*& pEdited) const
+{
+    const TyRxSymbolSketch* pSketch = symbolSketch();
+    const TyDbObjectId definitionId = pSketch ? pSketch->definitionEntityId() : TyDbObjectId();
+    pDefinition.open(definitionId, TyDb::kForWrite);
+    if (pDefinition.openStatus() != Tyrn::eOk)
+        return Tyrn::eNullObjectPointer;
+    TyDbSymbolAssocEvaluationCallback* pCallback = symbolEvaluationCallback();
+    if (!pCallback)
+        return Tyrn::eNoGeometry;
+    pEdited = pDefinition.object();
+    if (owner()->database())
+        pCallback->registerDefinitionEntity(definitionId);
+    else
+        pEdited = pCallback->getDefinitionEntityCopy(definitionId);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbImpViewSymbol::paperSpaceToSketchSpace(TyDbEntity* pEntity) const

@@ -5,6 +5,7 @@
 // it and override the operations their symbols give a meaning.
 #include "db/TyDbGripData.h"
 #include "db/TyDbObjectId.h"
+#include "db/TyDbObjectPointer.h"
 #include "db/TyrnErrorStatus.h"
 #include "ge/TyGeArrays.h"
 #include "gi/TyGiHighlight.h"
@@ -13,6 +14,7 @@
 #include "win/TyWinTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 
 class TyDbAuditInfo;
@@ -152,6 +154,16 @@ public:
     // border's transform of a drag in progress: eInvalidInput for none, eNullBlockName when the
     // view has no live border, the failing open's or transform's status.
     Tyrn::ErrorStatus paperSpaceToSketchSpace(TyDbEntity* pEntity) const;
+    // Makes the symbol's definition entity in the block of the sketch's block reference: `make`
+    // gives the entity (null: eNotImplementedYet), which goes in on the symbol's layer, in sketch
+    // space, invisible, and becomes the sketch's definition. eInvalidInput without a sketch and
+    // its manager; a failing open's or append's status (the entity is then deleted).
+    Tyrn::ErrorStatus addDefinitionEntity(TyRxSymbolSketch* pSketch, const std::function<TyDbEntity*()>& make) const;
+    // Opens the sketch's definition entity for write and gives the entity to edit: the stored one,
+    // noted with the symbol evaluation callback, or, for a symbol outside the database, the
+    // callback's private copy of it. eNullObjectPointer when the definition does not open,
+    // eNoGeometry without the callback.
+    Tyrn::ErrorStatus openDefinitionToEdit(TyDbObjectPointer<TyDbEntity>& pDefinition, TyDbEntity*& pEdited) const;
     // Tells the symbol evaluation callback that the symbol changed: the definition entity is
     // noted (or, for a copy being dragged, copied privately) and the symbol listed.
     void reportChange() const;
