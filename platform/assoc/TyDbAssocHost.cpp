@@ -11,6 +11,7 @@
 #include "assoc/TyDbAssocNetwork.h"
 #include "assoc/TyDbAssocObjectActionParam.h"
 #include "assoc/TyDbAssocParamBasedActionBody.h"
+#include "assoc/TyDbAssocPersSubentId.h"
 #include "assoc/TyDbAssocPersSubentIdPE.h"
 #include "assoc/TyGeomConstraint.h"
 #include "db/TyDbHostApplicationServices.h"
@@ -33,6 +34,8 @@ void tyassocInitHost()
     TyGeomConstraint::rxInit();
     TyExplicitConstraint::rxInit();
     TyDbAssocPersSubentIdPE::rxInit();
+    TyDbAssocPersSubentId::rxInit();
+    TyDbAssocEdgePersSubentId::rxInit();
     TyDbAssoc2dConstraintGroupPE::rxInit();
     tyrxBuildClassHierarchy();
     tyassocAttachCurvePersSubentIdPEs();
