@@ -308,7 +308,7 @@ TyDbObjectId sketchBlockOf(const TyRxSketchManager& manager)
 
 TEST_F(SymbolGeometry, TheSketchBlockIsEvaluatedAloneWithItsConstraintGroupsAndHandedBack)
 {
-    const TyDbObjectId blockId = sketchBlockOf(baseManager());
+    const TyDbObjectId blockId = sketchBlockOf(parentManager());
     ASSERT_FALSE(blockId.isNull());
     EXPECT_EQ(TyDbViewRepUtil::evaluateViewSketchBlockTableRecord(nullptr), Tyrn::eNotApplicable);
     {
@@ -316,7 +316,7 @@ TEST_F(SymbolGeometry, TheSketchBlockIsEvaluatedAloneWithItsConstraintGroupsAndH
         ASSERT_TRUE(TyDbAssocNetwork::getInstanceFromObject(blockId, false, true).isNull());
         TopLevelWatch watch(mpDatabase.get(), TyDbObjectId());
         ASSERT_EQ(TyDbAssocManager::addGlobalEvaluationCallback(&watch, 100), Tyrn::eOk);
-        TyDbViewSketchBlockTableRecordEvaluationCallback callback(&baseManager(), blockId,
+        TyDbViewSketchBlockTableRecordEvaluationCallback callback(&parentManager(), blockId,
                                                                   kModifyObjectsAssocEvaluationMode);
         EXPECT_EQ(TyDbViewRepUtil::evaluateViewSketchBlockTableRecord(&callback), Tyrn::eOk);
         TyDbAssocManager::removeGlobalEvaluationCallback(&watch);
@@ -337,7 +337,7 @@ TEST_F(SymbolGeometry, TheSketchBlockIsEvaluatedAloneWithItsConstraintGroupsAndH
     }
     TopLevelWatch watch(mpDatabase.get(), networkId);
     ASSERT_EQ(TyDbAssocManager::addGlobalEvaluationCallback(&watch, 100), Tyrn::eOk);
-    TyDbViewSketchBlockTableRecordEvaluationCallback callback(&baseManager(), blockId,
+    TyDbViewSketchBlockTableRecordEvaluationCallback callback(&parentManager(), blockId,
                                                               kModifyObjectsAssocEvaluationMode);
     EXPECT_EQ(TyDbViewRepUtil::evaluateViewSketchBlockTableRecord(&callback), Tyrn::eOk);
     TyDbAssocManager::removeGlobalEvaluationCallback(&watch);
@@ -353,7 +353,7 @@ TEST_F(SymbolGeometry, ANetworkTheTopLevelNetworkDoesNotHoldIsNotEvaluated)
     const TyDbObjectId boundaryId =
         addDetailBoundary(TyDbDetailSymbol::kRectangular, {120, 60, 0}, 20.0, viewId(kDetail));
     ASSERT_FALSE(sketchOf(boundaryId)->getConstraintGroup().isNull());
-    const TyDbObjectId blockId = sketchBlockOf(baseManager());
+    const TyDbObjectId blockId = sketchBlockOf(parentManager());
     const TyDbObjectId networkId = TyDbAssocNetwork::getInstanceFromObject(blockId, false, true);
     {
         TyDbObjectPointer<TyDbAssocNetwork> pTopLevel(TyDbAssocNetwork::getInstanceFromDatabase(mpDatabase.get(), false),
@@ -362,7 +362,7 @@ TEST_F(SymbolGeometry, ANetworkTheTopLevelNetworkDoesNotHoldIsNotEvaluated)
     }
     TopLevelWatch watch(mpDatabase.get(), networkId);
     ASSERT_EQ(TyDbAssocManager::addGlobalEvaluationCallback(&watch, 100), Tyrn::eOk);
-    TyDbViewSketchBlockTableRecordEvaluationCallback callback(&baseManager(), blockId,
+    TyDbViewSketchBlockTableRecordEvaluationCallback callback(&parentManager(), blockId,
                                                               kModifyObjectsAssocEvaluationMode);
     EXPECT_EQ(TyDbViewRepUtil::evaluateViewSketchBlockTableRecord(&callback), Tyrn::eNotInList);
     TyDbAssocManager::removeGlobalEvaluationCallback(&watch);

@@ -31,9 +31,9 @@ void SymbolGeometryTest::TearDown()
     TyHvHost::stop();
 }
 
-TyRxSketchManager& SymbolGeometryTest::baseManager() const
+TyRxSketchManager& SymbolGeometryTest::parentManager() const
 {
-    TyDbObjectPointer<TyDbViewRep> pView(viewId(kBase), TyDb::kForRead);
+    TyDbObjectPointer<TyDbViewRep> pView(viewId(kParent), TyDb::kForRead);
     return *pView->getSketchManager();
 }
 
@@ -55,12 +55,12 @@ TyDbObjectId SymbolGeometryTest::addSectionLine(const TyGePoint3dArray& points, 
                                                 const TyDbObjectId& childViewId)
 {
     auto* pSymbol = new TyDbSectionSymbol;
-    pSymbol->setOwningViewRep(viewId(kBase));
+    pSymbol->setOwningViewRep(viewId(kParent));
     pSymbol->setSymbolStyleId(mGraph.sheet().sectionStyleId);
     EXPECT_EQ(pSymbol->setSectionPoints(points), Tyrn::eOk);
     pSymbol->setViewDirectionLeft(directionLeft);
     pSymbol->setLabelNameAt(0, u"A");
-    TyRxSectionSketch* pSketch = baseManager().create<TyRxSectionSketch>();
+    TyRxSectionSketch* pSketch = parentManager().create<TyRxSectionSketch>();
     EXPECT_NE(pSketch, nullptr);
     EXPECT_EQ(pSymbol->createDefinition(pSketch), Tyrn::eOk);
     pSketch->setChildViewId(childViewId);
@@ -73,13 +73,13 @@ TyDbObjectId SymbolGeometryTest::addDetailBoundary(TyDbDetailSymbol::BoundaryTyp
                                                    double size, const TyDbObjectId& childViewId)
 {
     auto* pSymbol = new TyDbDetailSymbol;
-    pSymbol->setOwningViewRep(viewId(kBase));
+    pSymbol->setOwningViewRep(viewId(kParent));
     pSymbol->setSymbolStyleId(mGraph.sheet().detailStyleId);
     EXPECT_EQ(pSymbol->setBoundaryType(type), Tyrn::eOk);
     EXPECT_EQ(pSymbol->setBoundarySize({size, size}), Tyrn::eOk);
     EXPECT_EQ(pSymbol->setOrigin(origin), Tyrn::eOk);
     pSymbol->setIdentifier(u"B");
-    TyRxDetailSketch* pSketch = baseManager().create<TyRxDetailSketch>();
+    TyRxDetailSketch* pSketch = parentManager().create<TyRxDetailSketch>();
     EXPECT_NE(pSketch, nullptr);
     EXPECT_EQ(pSymbol->createDefinition(pSketch), Tyrn::eOk);
     pSketch->setChildViewId(childViewId);
@@ -97,5 +97,5 @@ TyDbObjectId SymbolGeometryTest::addToLayout(TyDbEntity* pEntity) const
 
 TyRxSymbolSketch* SymbolGeometryTest::sketchOf(const TyDbObjectId& symbolId) const
 {
-    return baseManager().getSymbolSketchFromSymbol(symbolId);
+    return parentManager().getSymbolSketchFromSymbol(symbolId);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The graph of views on the plate's sheet with real section lines and detail boundaries drawn on
-// its base view, each defined by a sketch of the base view's sketch manager as the module makes
+// its top view, each defined by a sketch of that view's sketch manager as the module makes
 // them, for the tests of the symbols' geometry.
 #include "TyHvRecordingEventReactor.h"
 #include "TyHvViewGraph.h"
@@ -24,12 +24,14 @@ protected:
     void TearDown() override;
 
     TyDbObjectId viewId(TyHvViewGraph::GraphView view) const { return mGraph[view].viewId; }
-    // The base view's sketch manager.
-    TyRxSketchManager& baseManager() const;
-    // A section line of the points on the base view, its view direction to the left or not, on
+    // The symbols are drawn on the top view, whose sketch block lies in the drawing plane.
+    static constexpr TyHvViewGraph::GraphView kParent = TyHvViewGraph::kTop;
+    // The sketch manager of the view the symbols are drawn on.
+    TyRxSketchManager& parentManager() const;
+    // A section line of the points on the parent view, its view direction to the left or not, on
     // Layout1, defined by a new section sketch whose child view is `childViewId`.
     TyDbObjectId addSectionLine(const TyGePoint3dArray& points, bool directionLeft, const TyDbObjectId& childViewId);
-    // A detail boundary on the base view centred at `origin`, `size` wide and high, on Layout1,
+    // A detail boundary on the parent view centred at `origin`, `size` wide and high, on Layout1,
     // defined by a new detail sketch whose child view is `childViewId`.
     TyDbObjectId addDetailBoundary(TyDbDetailSymbol::BoundaryType type, const TyGePoint3d& origin, double size,
                                    const TyDbObjectId& childViewId);
