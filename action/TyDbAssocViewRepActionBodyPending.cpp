@@ -1,5 +1,5 @@
-// The view action body's symbol and label operations, whose behaviour the symbols and the label
-// update bring; until then each gives the answer of a view without them.
+// The view action body's symbol operations, whose behaviour the symbols bring; until then each
+// gives the answer of a view without them.
 #include "action/TyDbAssocViewRepActionBody.h"
 
 TyDbObjectId TyDbAssocViewRepActionBody::viewSymbol() const
@@ -13,41 +13,6 @@ void TyDbAssocViewRepActionBody::viewSymbols(TyDbObjectIdArray&, bool) const
 {
     assertReadEnabled();
     // Not built yet: the symbols of the symbol parameters; none are appended.
-}
-
-Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setShowViewLabel(bool, bool)
-{
-    assertWriteEnabled();
-    // Not built yet: the label update; a view without it has no label to show.
-    return Tyrn::eNotApplicable;
-}
-
-Tyrn::ErrorStatus TyDbAssocViewRepActionBody::getViewLabelOffset(TyGeVector2d&, bool) const
-{
-    assertReadEnabled();
-    // Not built yet: the label placement; a view without it has no label offset.
-    return Tyrn::eNotApplicable;
-}
-
-Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setViewLabelOffset(const TyGeVector2d&, bool) const
-{
-    assertReadEnabled();
-    // Not built yet: the label placement; a view without it has no label offset.
-    return Tyrn::eNotApplicable;
-}
-
-Tyrn::ErrorStatus TyDbAssocViewRepActionBody::getViewLabelPosition(TyDbViewProp::LabelPositionType&) const
-{
-    assertReadEnabled();
-    // Not built yet: the label placement; a view without it has no label position.
-    return Tyrn::eNotApplicable;
-}
-
-Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setViewLabelPosition(TyDbViewProp::LabelPositionType) const
-{
-    assertReadEnabled();
-    // Not built yet: the label placement; a view without it has no label position.
-    return Tyrn::eNotApplicable;
 }
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::removeViewSymbolParam(const TyDbObjectId&)
@@ -83,9 +48,4 @@ bool TyDbAssocViewRepActionBody::isSymbolChangedDirectly(const TyDbObjectId&)
 {
     // Not built yet: the symbol parameters' dependencies; no symbol counts as changed directly.
     return false;
-}
-
-void TyDbAssocViewRepActionBody::updateViewLabel(TyDbAssocDraggingState, bool)
-{
-    // Not built yet: the label update; a view without it leaves its label as it is.
 }
