@@ -59,6 +59,16 @@ Tyrn::ErrorStatus setLabelVisible(const TyDbObjectId& labelId, bool visible)
     return pLabel->setVisibility(visible ? TyDb::kVisible : TyDb::kInvisible, true);
 }
 
+// A new label that did not become the action's would stay in the layout hidden: it goes.
+void eraseLabelNotTaken(const TyDbObjectId& newLabelId, const TyDbObjectId& actionLabelId)
+{
+    if (newLabelId == actionLabelId)
+        return;
+    TyDbObjectPointer<TyDbEntity> pOrphan(newLabelId, TyDb::kForWrite);
+    if (pOrphan.openStatus() == Tyrn::eOk)
+        pOrphan->erase();
+}
+
 // The label of the style's kind for the border; eInvalidInput for a style of another kind.
 Tyrn::ErrorStatus makeLabelFor(const TyDbObjectId& styleId, const TyDbObjectId& borderId, TyDbMText*& pLabel)
 {
@@ -308,17 +318,25 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::createViewLabel()
     std::unique_ptr<TyDbMText> pLabel(pMade);
     if (made != Tyrn::eOk && made != Tyrn::eNotApplicable)
         return made;
+    // Hidden before it enters the layout, so that it is never seen unplaced.
+    pLabel->setVisibility(TyDb::kInvisible, true);
     TyDbObjectId newLabelId;
     if (const Tyrn::ErrorStatus es = pOwner->appendTyDbEntity(newLabelId, pLabel.get()); es != Tyrn::eOk)
         return es;
-    pLabel->setVisibility(TyDb::kInvisible, true);
-    pLabel.release()->close();
-    pOwner.close();
-    if (const Tyrn::ErrorStatus es = setViewLabel(newLabelId); es != Tyrn::eOk) {
-        TyDbObjectPointer<TyDbEntity> pOrphan(newLabelId, TyDb::kForWrite);
-        if (pOrphan.openStatus() == Tyrn::eOk)
-            pOrphan->erase();
-        return es;
+    Tyrn::ErrorStatus attached = Tyrn::eOk;
+    try {
+        pLabel.release()->close();
+        pOwner.close();
+        // The parameter of an erased label gives way to the new one.
+        removeParamsAtName(kViewLabelParamName);
+        attached = setViewLabel(newLabelId);
+    } catch (...) {
+        eraseLabelNotTaken(newLabelId, viewLabel());
+        throw;
+    }
+    if (attached != Tyrn::eOk) {
+        eraseLabelNotTaken(newLabelId, viewLabel());
+        return attached;
     }
     TyDbObjectPointer<TyDbAssocViewLabelActionParam> pParam(paramAtName(kViewLabelParamName), TyDb::kForWrite);
     if (pParam.openStatus() == Tyrn::eOk)

@@ -73,11 +73,13 @@ Tyrn::ErrorStatus makeViewLabel(const char16_t* pattern, const TyDbObjectId& obj
     TyDbObjectPointer<Style> pStyle(styleId, TyDb::kForRead);
     if (pStyle.openStatus() != Tyrn::eOk)
         return pStyle.openStatus();
-    const bool madeHere = pMText == nullptr;
-    if (madeHere)
-        pMText = new TyDbMText;
-    applyStyle(*pStyle.object(), *pMText, madeHere);
-    fillText(pDb, patternFor(pattern, *pStyle.object()), objectId, *pMText);
+    // A text made here is handed out only once it is whole.
+    std::unique_ptr<TyDbMText> pMade(pMText ? nullptr : new TyDbMText);
+    TyDbMText& text = pMText ? *pMText : *pMade;
+    applyStyle(*pStyle.object(), text, pMade != nullptr);
+    fillText(pDb, patternFor(pattern, *pStyle.object()), objectId, text);
+    if (pMade)
+        pMText = pMade.release();
     return Tyrn::eOk;
 }
 
