@@ -7,6 +7,7 @@
 // is edited, before the drawing is saved again and its sheet plotted.
 #include "TyHostDefaultScenario.h"
 
+#include "TyHostCurveIdentityScenario.h"
 #include "TyHostMarker.h"
 #include "TyHostModelSpaceScenario.h"
 #include "TyHostStep.h"
@@ -594,6 +595,8 @@ const Step kSteps[] = {
     {"check views", checkViews},
     {"update views from the moved-hole results", updateViews},
     {"edit base view style", editBaseViewStyle},
+    {"pick the projected view's circle",
+     [](DefaultRun& run) { return tyHostPrintProjectedCircleEdgePath(run.pOpened.get()); }},
     {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
     {"model-space view of two references", [](DefaultRun&) { return tyHostRunModelSpaceView(); }},
