@@ -1,0 +1,340 @@
+// The view action's symbols on the plate's graph with the section line A-A and the detail
+// boundary B drawn on the base view as the user-interface side makes them: the cut views find
+// their defining symbol and survive evaluation, the navigation utility reads and changes the
+// symbols by view, a sketch whose definition was erased goes, the sketch's definition is pushed
+// into the symbol, drags of either border set the detail boundary's drag kind and frame, and
+// symbol changes are reported only with an events interface installed.
+#include "ActionGraphTest.h"
+#include "TyHvSymbolBuilder.h"
+
+#include "action/TyDbAssocViewRepActionBodyUtil.h"
+#include "action/TyDbAssocViewSymbolActionParam.h"
+#include "assoc/TyDbAssocDragDriver.h"
+#include "assoc/TyDbAssocManager.h"
+#include "db/TyDbPolyline.h"
+#include "md/TyDbDetailViewStyle.h"
+#include "symbols/TyDbDetailSymbol.h"
+#include "symbols/TyDbSectionSymbol.h"
+#include "symbols/TyRxSketchClasses.h"
+#include "symbols/TyRxSketchManager.h"
+#include "viewrep/TyDbImpViewRep.h"
+#include "viewrep/TyDbViewRepInfo.h"
+
+#include <algorithm>
+
+namespace {
+
+using Util = TyDbAssocViewRepActionBodyUtil;
+
+class ActionSymbols : public ActionEvaluation {
+protected:
+    void SetUp() override
+    {
+        ActionEvaluation::SetUp();
+        ASSERT_EQ(TyHvSymbolBuilder::addPlateSymbols(mGraph[kBase].viewId, mGraph[kSection].viewId,
+                                                     mGraph[kDetail].viewId, mSymbols),
+                  Tyrn::eOk);
+    }
+
+    void evaluateAll()
+    {
+        for (GraphView view : kGraphViews) {
+            if (!mGraph[view].actionId.isErased())
+                markChanged(view);
+        }
+        ASSERT_EQ(TyDbAssocManager::evaluateTopLevelNetwork(mpDatabase.get()), Tyrn::eOk);
+    }
+
+    TyRxSymbolSketch* sketchOf(const TyDbObjectId& symbolId)
+    {
+        TyDbObjectPointer<TyDbViewRep> pBase(mGraph[kBase].viewId, TyDb::kForRead);
+        return pBase->getSketchManager()->getSymbolSketchFromSymbol(symbolId);
+    }
+
+    TyGePoint3dArray sectionPoints()
+    {
+        TyDbObjectPointer<TyDbSectionSymbol> pSymbol(mSymbols.section.symbolId, TyDb::kForRead);
+        TyGePoint3dArray points;
+        pSymbol->getSectionPoints(points);
+        return points;
+    }
+
+    // Runs a step of the view's body, opened for write.
+    template <class Step>
+    void runOnBody(GraphView view, Step step)
+    {
+        TyDbObjectPointer<Body> pBody(mGraph[view].bodyId, TyDb::kForWrite);
+        ASSERT_EQ(pBody.openStatus(), Tyrn::eOk);
+        step(*pBody);
+    }
+
+    TyHvSymbolBuilder::PlateSymbols mSymbols;
+};
+
+TEST_F(ActionSymbols, ThePlatesSectionAndDetailViewsSurviveEvaluationAndGoWithTheirSymbol)
+{
+    struct Case {
+        const char* what;
+        GraphView erasedWith;   // the view whose symbol is erased; kBase for none
+    };
+    const Case cases[] = {{"both symbols kept", kBase}, {"section line erased", kSection},
+                          {"detail boundary erased", kDetail}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const TyDbObjectId erasedSymbolId = c.erasedWith == kSection ? mSymbols.section.symbolId
+            : c.erasedWith == kDetail                                  ? mSymbols.detail.symbolId
+                                                                       : TyDbObjectId();
+        if (!erasedSymbolId.isNull())
+            eraseObject(erasedSymbolId);
+        evaluateAll();
+        for (GraphView view : kGraphViews)
+            EXPECT_EQ(mGraph[view].viewId.isErased(), view == c.erasedWith && view != kBase) << int(view);
+        // The parent keeps the sketch of the symbol that stays, and only that one.
+        const int expected = erasedSymbolId.isNull() ? 2 : 1;
+        TyDbObjectPointer<TyDbViewRep> pView(mGraph[kBase].viewId, TyDb::kForRead);
+        EXPECT_EQ(pView->getSketchManager()->getSketchObjects<TyRxSymbolSketch>().length(), expected);
+        pView.close();
+        if (!erasedSymbolId.isNull())
+            EXPECT_EQ(sketchOf(erasedSymbolId), nullptr);
+    }
+}
+
+TEST_F(ActionSymbols, ViewsFindTheirDefiningSymbolAndTheParentListsTheSymbolsDrawnOnIt)
+{
+    const TyDbObjectId section = mSymbols.section.symbolId;
+    const TyDbObjectId detail = mSymbols.detail.symbolId;
+    struct Case {
+        GraphView view;
+        TyDbObjectId symbol;
+    };
+    for (const Case& c : {Case{kBase, TyDbObjectId()}, Case{kTop, TyDbObjectId()}, Case{kSection, section},
+                          Case{kDetail, detail}}) {
+        EXPECT_EQ(Util::getViewSymbol(mGraph[c.view].viewId), c.symbol) << int(c.view);
+    }
+    TyDbObjectIdArray all;
+    TyDbObjectIdArray sectionsOnly;
+    {
+        TyDbObjectPointer<Body> pBase(mGraph[kBase].bodyId, TyDb::kForRead);
+        pBase->viewSymbols(all, true);
+        pBase->viewSymbols(sectionsOnly, false);
+    }
+    EXPECT_EQ(all, (TyDbObjectIdArray{section, detail}));
+    EXPECT_EQ(sectionsOnly, (TyDbObjectIdArray{section}));
+    TyDbObjectId madeView;
+    EXPECT_EQ(Util::viewRepIdByViewSymbolId(detail, madeView), Tyrn::eOk);
+    EXPECT_EQ(madeView, mGraph[kDetail].viewId);
+    EXPECT_EQ(Util::viewRepIdByViewSymbolId(TyDbObjectId(), madeView), Tyrn::eNullBlockName);
+}
+
+TEST_F(ActionSymbols, TheIdentifierAndTheDetailBoundaryAreReadAndChangedByView)
+{
+    TyString identifier;
+    EXPECT_EQ(Util::getViewIdentifier(mGraph[kSection].viewId, identifier), Tyrn::eOk);
+    EXPECT_EQ(identifier, TyString(u"A"));
+    EXPECT_EQ(Util::setViewIdentifier(mGraph[kDetail].viewId, u"C"), Tyrn::eOk);
+    EXPECT_EQ(Util::getViewIdentifier(mGraph[kDetail].viewId, identifier), Tyrn::eOk);
+    EXPECT_EQ(identifier, TyString(u"C"));
+
+    struct Case {
+        const char* what;
+        TyDbObjectId viewId;
+        Tyrn::ErrorStatus expected;
+    };
+    // Detail operations need a view whose defining symbol is a detail boundary.
+    const Case cases[] = {{"null view", TyDbObjectId(), Tyrn::eInvalidInput},
+                          {"base view: no symbol", mGraph[kBase].viewId, Tyrn::eNotApplicable},
+                          {"section view: a section line", mGraph[kSection].viewId, Tyrn::eNotApplicable},
+                          {"detail view", mGraph[kDetail].viewId, Tyrn::eOk}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbDetailViewStyle::ModelEdge edge = TyDbDetailViewStyle::kSmooth;
+        EXPECT_EQ(Util::setDetailSymbolViewScale(c.viewId, 3.0), c.expected);
+        EXPECT_EQ(Util::setDetailSymbolModelEdgeType(c.viewId, TyDbDetailViewStyle::kJagged), c.expected);
+        EXPECT_EQ(Util::getDetailSymbolModelEdgeType(c.viewId, edge), c.expected);
+        EXPECT_EQ(Util::setDetailSymbolBoundaryType(c.viewId, TyDbViewProp::kRectangular), c.expected);
+        EXPECT_EQ(Util::getViewIdentifier(c.viewId, identifier) == Tyrn::eOk, c.expected != Tyrn::eInvalidInput
+                                                                                   && c.viewId != mGraph[kBase].viewId);
+    }
+    TyDbObjectPointer<TyDbDetailSymbol> pDetail(mSymbols.detail.symbolId, TyDb::kForRead);
+    EXPECT_EQ(pDetail->detailViewScale(), 3.0);
+    EXPECT_EQ(pDetail->modelEdgeType(), TyDbDetailViewStyle::kJagged);
+    EXPECT_EQ(pDetail->boundaryType(), TyDbDetailSymbol::kRectangular);
+    pDetail.close();
+    // Any value but the rectangle makes the boundary a circle again.
+    EXPECT_EQ(Util::setDetailSymbolBoundaryType(mGraph[kDetail].viewId, TyDbViewProp::DetailBoundaryType(7)),
+              Tyrn::eOk);
+    pDetail.open(mSymbols.detail.symbolId, TyDb::kForRead);
+    EXPECT_EQ(pDetail->boundaryType(), TyDbDetailSymbol::kCircular);
+}
+
+TEST_F(ActionSymbols, ADirtyFlagOfASymbolGoesToTheViewItDefines)
+{
+    setDirtyFlags(kDetail, 0);
+    {
+        TyDbObjectPointer<TyDbDetailSymbol> pDetail(mSymbols.detail.symbolId, TyDb::kForRead);
+        EXPECT_EQ(Util::setDirtyFlagToAssocActionBody(pDetail.object(), Body::kViewIdentifierDirty), Tyrn::eOk);
+    }
+    EXPECT_EQ(dirtyFlagsOf(kDetail) & Body::kViewIdentifierDirty, uint32_t(Body::kViewIdentifierDirty));
+    EXPECT_EQ(dirtyFlagsOf(kBase) & Body::kViewIdentifierDirty, 0u);
+}
+
+TEST_F(ActionSymbols, AnErasedDefinitionRemovesItsSketchWhoseCleanUpTakesTheSymbol)
+{
+    eraseObject(mSymbols.section.definitionId);
+    runOnBody(kBase, [](Body& body) { Peer::updateViewSymbols(body, kNotDraggingAssocDraggingState); });
+    EXPECT_EQ(sketchOf(mSymbols.section.symbolId), nullptr);
+    EXPECT_NE(sketchOf(mSymbols.detail.symbolId), nullptr);
+    // The sketch is deleted as the manager deletes it, whose clean-up erases the symbol.
+    EXPECT_TRUE(mSymbols.section.symbolId.isErased());
+    EXPECT_FALSE(mSymbols.detail.symbolId.isErased());
+    // Without the sketch the section view has no defining symbol any more and goes.
+    evaluateAll();
+    EXPECT_TRUE(mGraph[kSection].viewId.isErased());
+    EXPECT_FALSE(mGraph[kDetail].viewId.isErased());
+}
+
+TEST_F(ActionSymbols, TheSketchsDefinitionIsPushedIntoTheSymbolInPaperSpace)
+{
+    const TyGePoint3dArray before = sectionPoints();
+    {
+        TyDbObjectPointer<TyDbPolyline> pDefinition(mSymbols.section.definitionId, TyDb::kForWrite);
+        ASSERT_EQ(pDefinition.openStatus(), Tyrn::eOk);
+        TyGePoint2d end;
+        pDefinition->getPointAt(1, end);
+        // The base view is drawn at 1:1, so a move in its sketch block is the same move on paper.
+        pDefinition->setPointAt(1, TyGePoint2d(end.x + 5, end.y));
+    }
+    runOnBody(kBase, [](Body& body) { Peer::updateViewSymbols(body, kNotDraggingAssocDraggingState); });
+    const TyGePoint3dArray after = sectionPoints();
+    ASSERT_EQ(after.length(), 2);
+    EXPECT_TRUE(after[0].isEqualTo(before[0]));
+    EXPECT_TRUE(after[1].isEqualTo(before[1] + TyGeVector3d(5, 0, 0)));
+    // A drag sample of something else leaves the symbol alone.
+    {
+        TyDbObjectPointer<TyDbPolyline> pDefinition(mSymbols.section.definitionId, TyDb::kForWrite);
+        TyGePoint2d end;
+        pDefinition->getPointAt(1, end);
+        pDefinition->setPointAt(1, TyGePoint2d(end.x + 5, end.y));
+    }
+    runOnBody(kBase, [](Body& body) { Peer::updateViewSymbols(body, kIntermediateSampleAssocDraggingState); });
+    EXPECT_TRUE(sectionPoints()[1].isEqualTo(after[1]));
+}
+
+TEST_F(ActionSymbols, DraggingEitherBorderSetsTheDetailBoundarysDragKind)
+{
+    struct Case {
+        const char* what;
+        std::vector<GraphView> dragged;
+        int dragKind;
+    };
+    // The detail view follows its parent's border, so a drag of the parent hands the detail
+    // view's border over as a copy too: both count as dragged.
+    const Case cases[] = {{"the parent's border", {kBase}, 0},
+                          {"the detail view's border", {kDetail}, 2},
+                          {"both borders", {kBase, kDetail}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        TyDbObjectIdArray borderIds;
+        for (GraphView view : c.dragged)
+            borderIds.append(mGraph[view].borderId);
+        TyDbAssocDragDriver driver;
+        ASSERT_EQ(driver.start(borderIds), Tyrn::eOk);
+        {
+            TyDbObjectPointer<TyDbDetailSymbol> pDetail(mSymbols.detail.symbolId, TyDb::kForWrite);
+            pDetail->setDragKind(-1);
+        }
+        ASSERT_EQ(driver.sample(TyGeMatrix3d::translation({5, 5, 0})), Tyrn::eOk);
+        // The symbol, or the copy standing in for it when the parent's action writes it.
+        const TyDbDetailSymbol* pCopy = TyDbDetailSymbol::cast(driver.copyOf(mSymbols.detail.symbolId));
+        int dragKind = -1;
+        if (pCopy) {
+            dragKind = pCopy->dragKind();
+        } else {
+            TyDbObjectPointer<TyDbDetailSymbol> pDetail(mSymbols.detail.symbolId, TyDb::kForRead);
+            dragKind = pDetail->dragKind();
+        }
+        EXPECT_EQ(dragKind, c.dragKind);
+        ASSERT_EQ(driver.end(), Tyrn::eOk);
+        EXPECT_FALSE(mGraph[kDetail].viewId.isErased());
+    }
+}
+
+TEST_F(ActionSymbols, ANewSymbolParameterIsNotChangedDirectlyOnceThenItsDependencyTells)
+{
+    bool first = true;
+    bool second = true;
+    runOnBody(kBase, [&](Body& body) {
+        first = Peer::isSymbolChangedDirectly(body, mSymbols.section.symbolId);
+        second = Peer::isSymbolChangedDirectly(body, mSymbols.section.symbolId);
+    });
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second) << "the symbol's dependency is up to date";
+    TyDbObjectId dependencyId;
+    {
+        TyDbObjectPointer<TyDbAssocViewSymbolActionParam> pParam(mSymbols.section.paramId, TyDb::kForRead);
+        ASSERT_EQ(pParam.openStatus(), Tyrn::eOk);
+        EXPECT_FALSE(pParam->isNewlyCreated());
+        dependencyId = pParam->dependencyId();
+    }
+    setDependencyStatus(dependencyId, kChangedDirectlyAssocStatus);
+    bool changed = false;
+    runOnBody(kBase, [&](Body& body) { changed = Peer::isSymbolChangedDirectly(body, mSymbols.section.symbolId); });
+    EXPECT_TRUE(changed);
+    runOnBody(kBase, [&](Body& body) { changed = Peer::isSymbolChangedDirectly(body, mSymbols.detail.symbolId); });
+    EXPECT_FALSE(changed) << "the detail boundary's parameter is still new";
+}
+
+TEST_F(ActionSymbols, SymbolChangesAreReportedAndTheirMarksClearedOnlyWithAnEventsInterface)
+{
+    {
+        TyDbObjectPointer<TyDbSectionSymbol> pSection(mSymbols.section.symbolId, TyDb::kForWrite);
+        ASSERT_TRUE(pSection->flipDirection());
+    }
+    {
+        TyDbObjectPointer<TyDbDetailViewStyle> pStyle(mGraph.sheet().detailStyleId, TyDb::kForWrite);
+        ASSERT_EQ(pStyle->setModelEdge(TyDbDetailViewStyle::kJagged), Tyrn::eOk);
+    }
+    auto marks = [this] {
+        TyDbObjectPointer<TyDbSectionSymbol> pSection(mSymbols.section.symbolId, TyDb::kForRead);
+        TyDbObjectPointer<TyDbDetailSymbol> pDetail(mSymbols.detail.symbolId, TyDb::kForRead);
+        return std::make_pair(pSection->isFlipPending(), pDetail->isModelEdgeChangePending());
+    };
+    ASSERT_EQ(marks(), std::make_pair(true, true));
+
+    TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
+    runOnBody(kBase, [](Body& body) { Peer::symbolsChangedImmediately(body); });
+    EXPECT_EQ(marks(), std::make_pair(true, true)) << "nobody to tell: the marks stay";
+
+    TyHalvornEventReactorMgr::setHalvornEventReactor(&mEvents);
+    mEvents.answers.viewRepInfo = Tyrn::eOk;
+    runOnBody(kBase, [](Body& body) { Peer::symbolsChangedImmediately(body); });
+    EXPECT_EQ(marks(), std::make_pair(false, false));
+    const auto flips = mEvents.callsOf("onViewSymbolsChanged");
+    ASSERT_EQ(flips.size(), 1u);
+    EXPECT_EQ(flips[0].ids.at(0), mGraph[kSection].viewId);
+    const auto records = mEvents.callsOf("setViewRepInfo");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].ids.at(0), mGraph[kDetail].viewId);
+    EXPECT_TRUE(mEvents.callsOf("onViewSymbolChanged").empty()) << "no definition changed";
+}
+
+TEST_F(ActionSymbols, AChangedDefinitionIsReportedForTheViewItIsDrawnOn)
+{
+    {
+        TyDbObjectPointer<TyDbPolyline> pDefinition(mSymbols.section.definitionId, TyDb::kForWrite);
+        TyGePoint2d end;
+        pDefinition->getPointAt(1, end);
+        pDefinition->setPointAt(1, TyGePoint2d(end.x + 5, end.y));
+    }
+    runOnBody(kBase, [](Body& body) { Peer::symbolsChangedImmediately(body); });
+    const auto changes = mEvents.callsOf("onViewSymbolChanged");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].ids.at(0), mGraph[kBase].viewId);
+    EXPECT_EQ(changes[0].idArrays.at(0), (TyArray<TyDbObjectId>{mSymbols.section.symbolId}));
+}
+
+}
