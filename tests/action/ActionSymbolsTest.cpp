@@ -2,15 +2,16 @@
 // boundary B drawn on the base view as the user-interface side makes them: the cut views find
 // their defining symbol and survive evaluation, the navigation utility reads and changes the
 // symbols by view, a sketch whose definition was erased goes, the sketch's definition is pushed
-// into the symbol, drags of either border set the detail boundary's drag kind and frame, and
-// symbol changes are reported only with an events interface installed.
+// into the symbol, drags of either border set the detail boundary's drag kind and frame, outside
+// drags it takes the views' scales, and symbol changes are reported only with an events
+// interface installed.
 #include "ActionGraphTest.h"
 #include "TyHvSymbolBuilder.h"
 
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "action/TyDbAssocViewSymbolActionParam.h"
-#include "assoc/TyDbAssocDragDriver.h"
 #include "assoc/TyDbAssocManager.h"
+#include "border/TyDbViewBorder.h"
 #include "db/TyDbPolyline.h"
 #include "md/TyDbDetailViewStyle.h"
 #include "symbols/TyDbDetailSymbol.h"
@@ -20,7 +21,8 @@
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRepInfo.h"
 
-#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -96,8 +98,9 @@ TEST_F(ActionSymbols, ThePlatesSectionAndDetailViewsSurviveEvaluationAndGoWithTh
         TyDbObjectPointer<TyDbViewRep> pView(mGraph[kBase].viewId, TyDb::kForRead);
         EXPECT_EQ(pView->getSketchManager()->getSketchObjects<TyRxSymbolSketch>().length(), expected);
         pView.close();
-        if (!erasedSymbolId.isNull())
+        if (!erasedSymbolId.isNull()) {
             EXPECT_EQ(sketchOf(erasedSymbolId), nullptr);
+        }
     }
 }
 
@@ -222,45 +225,62 @@ TEST_F(ActionSymbols, TheSketchsDefinitionIsPushedIntoTheSymbolInPaperSpace)
     EXPECT_TRUE(sectionPoints()[1].isEqualTo(after[1]));
 }
 
-TEST_F(ActionSymbols, DraggingEitherBorderSetsTheDetailBoundarysDragKind)
+TEST_F(ActionSymbols, ADragOfEitherBorderSetsTheDetailBoundarysDragKindAndOnlyItsOwnReframesTheModelEdge)
 {
     struct Case {
         const char* what;
         std::vector<GraphView> dragged;
         int dragKind;
+        bool reframed;
     };
-    // The detail view follows its parent's border, so a drag of the parent hands the detail
-    // view's border over as a copy too: both count as dragged.
-    const Case cases[] = {{"the parent's border", {kBase}, 0},
-                          {"the detail view's border", {kDetail}, 2},
-                          {"both borders", {kBase, kDetail}, 0}};
+    const Case cases[] = {{"the parent's border", {kBase}, 1, false},
+                          {"the detail view's border", {kDetail}, 2, true},
+                          {"both borders", {kBase, kDetail}, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        TyDbObjectIdArray borderIds;
-        for (GraphView view : c.dragged)
-            borderIds.append(mGraph[view].borderId);
-        TyDbAssocDragDriver driver;
-        ASSERT_EQ(driver.start(borderIds), Tyrn::eOk);
+        const TyGePoint3d farAway(-500, -500, 0);
         {
             TyDbObjectPointer<TyDbDetailSymbol> pDetail(mSymbols.detail.symbolId, TyDb::kForWrite);
             pDetail->setDragKind(-1);
+            pDetail->setModelEdgeOrigin(farAway);
+            pDetail->setDetailViewScale(7.0);
         }
-        ASSERT_EQ(driver.sample(TyGeMatrix3d::translation({5, 5, 0})), Tyrn::eOk);
-        // The symbol, or the copy standing in for it when the parent's action writes it.
-        const TyDbDetailSymbol* pCopy = TyDbDetailSymbol::cast(driver.copyOf(mSymbols.detail.symbolId));
-        int dragKind = -1;
-        if (pCopy) {
-            dragKind = pCopy->dragKind();
-        } else {
-            TyDbObjectPointer<TyDbDetailSymbol> pDetail(mSymbols.detail.symbolId, TyDb::kForRead);
-            dragKind = pDetail->dragKind();
+        // Copies stand in for the dragged borders, as the host's drag hands them out.
+        TyHvRecordingEvaluationCallback callback(mTrace);
+        callback.answerDraggingState(kIntermediateSampleAssocDraggingState);
+        std::vector<std::unique_ptr<TyDbObject>> copies;
+        for (GraphView view : c.dragged) {
+            TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[view].borderId, TyDb::kForRead);
+            copies.emplace_back(pBorder->clone());
+            ASSERT_NE(copies.back(), nullptr);
+            callback.substitute(mGraph[view].borderId, copies.back().get());
         }
-        EXPECT_EQ(dragKind, c.dragKind);
-        ASSERT_EQ(driver.end(), Tyrn::eOk);
-        EXPECT_FALSE(mGraph[kDetail].viewId.isErased());
+        evaluate(kDetail, callback);
+        TyDbObjectPointer<TyDbDetailSymbol> pDetail(mSymbols.detail.symbolId, TyDb::kForRead);
+        EXPECT_EQ(pDetail->dragKind(), c.dragKind);
+        EXPECT_EQ(!pDetail->modelEdgeOrigin().isEqualTo(farAway), c.reframed);
+        EXPECT_EQ(pDetail->detailViewScale() != 7.0, c.reframed) << "the detail view's border gives its scale";
     }
+}
+
+TEST_F(ActionSymbols, OutsideDragsTheDetailBoundaryTakesBothViewsScalesAndTheModelEdgeFrame)
+{
+    {
+        TyDbObjectPointer<TyDbDetailSymbol> pDetail(mSymbols.detail.symbolId, TyDb::kForWrite);
+        pDetail->setDetailViewScale(7.0);
+        pDetail->setOwningViewScale(7.0);
+    }
+    runOnBody(kDetail, [](Body& body) { Peer::updateParentDetailSymbol(body); });
+    TyDbObjectPointer<TyDbDetailSymbol> pDetail(mSymbols.detail.symbolId, TyDb::kForRead);
+    EXPECT_DOUBLE_EQ(pDetail->detailViewScale(), TyHvPlateSheet::facts(TyHvPlateSheet::kDetail).scale);
+    EXPECT_DOUBLE_EQ(pDetail->owningViewScale(), TyHvPlateSheet::facts(TyHvPlateSheet::kBase).scale);
+    // The boundary's centre, carried from the base view into the detail view, is the middle of the
+    // detail view's model.
+    const TyGePoint2d detailCenter = borderCenter(mGraph[kDetail].borderId);
+    EXPECT_NEAR(pDetail->modelEdgeOrigin().x, detailCenter.x, 1e-6);
+    EXPECT_NEAR(pDetail->modelEdgeOrigin().y, detailCenter.y, 1e-6);
 }
 
 TEST_F(ActionSymbols, ANewSymbolParameterIsNotChangedDirectlyOnceThenItsDependencyTells)
