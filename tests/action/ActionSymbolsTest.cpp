@@ -13,6 +13,7 @@
 #include "assoc/TyDbAssocManager.h"
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbPolyline.h"
+#include "db/TyDbUndoController.h"
 #include "md/TyDbDetailViewStyle.h"
 #include "symbols/TyDbDetailSymbol.h"
 #include "symbols/TyDbSectionSymbol.h"
@@ -183,19 +184,52 @@ TEST_F(ActionSymbols, ADirtyFlagOfASymbolGoesToTheViewItDefines)
     EXPECT_EQ(dirtyFlagsOf(kBase) & Body::kViewIdentifierDirty, 0u);
 }
 
-TEST_F(ActionSymbols, AnErasedDefinitionRemovesItsSketchWhoseCleanUpTakesTheSymbol)
+TEST_F(ActionSymbols, AnErasedDefinitionRemovesItsSketchWhoseCleanUpTakesTheSymbolAndUndoBringsBothBack)
 {
-    eraseObject(mSymbols.section.definitionId);
-    runOnBody(kBase, [](Body& body) { Peer::updateViewSymbols(body, kNotDraggingAssocDraggingState); });
+    {
+        TyDbUndoGroup group(mpDatabase.get());
+        eraseObject(mSymbols.section.definitionId);
+        runOnBody(kBase, [](Body& body) { Peer::updateViewSymbols(body, kNotDraggingAssocDraggingState); });
+    }
     EXPECT_EQ(sketchOf(mSymbols.section.symbolId), nullptr);
     EXPECT_NE(sketchOf(mSymbols.detail.symbolId), nullptr);
     // The sketch is deleted as the manager deletes it, whose clean-up erases the symbol.
     EXPECT_TRUE(mSymbols.section.symbolId.isErased());
     EXPECT_FALSE(mSymbols.detail.symbolId.isErased());
-    // Without the sketch the section view has no defining symbol any more and goes.
-    evaluateAll();
-    EXPECT_TRUE(mGraph[kSection].viewId.isErased());
-    EXPECT_FALSE(mGraph[kDetail].viewId.isErased());
+    EXPECT_TRUE(Util::getViewSymbol(mGraph[kSection].viewId).isNull());
+
+    ASSERT_EQ(mpDatabase->undoController()->undo(), Tyrn::eOk);
+    ASSERT_NE(sketchOf(mSymbols.section.symbolId), nullptr);
+    EXPECT_EQ(sketchOf(mSymbols.section.symbolId)->definitionEntityId(), mSymbols.section.definitionId);
+    EXPECT_FALSE(mSymbols.section.symbolId.isErased());
+    EXPECT_FALSE(mSymbols.section.definitionId.isErased());
+    EXPECT_EQ(Util::getViewSymbol(mGraph[kSection].viewId), mSymbols.section.symbolId);
+}
+
+TEST_F(ActionSymbols, RemovingASymbolTakesItsSketchAndRemovingItsParameterTakesBoth)
+{
+    Tyrn::ErrorStatus status = Tyrn::eOk;
+    runOnBody(kBase, [&](Body& body) { status = body.removeViewSymbol(TyDbObjectId()); });
+    EXPECT_EQ(status, Tyrn::eNullObjectId);
+    // A view without a sketch of the symbol keeps its sketches; one of another view's is not there.
+    runOnBody(kTop, [&](Body& body) { status = body.removeViewSymbol(mSymbols.section.symbolId); });
+    EXPECT_EQ(status, Tyrn::eOk);
+    EXPECT_NE(sketchOf(mSymbols.section.symbolId), nullptr);
+    runOnBody(kTop, [&](Body& body) { status = body.removeViewSymbolParam(mSymbols.section.symbolId); });
+    EXPECT_EQ(status, Tyrn::eOk);
+    EXPECT_FALSE(mSymbols.section.paramId.isErased());
+
+    runOnBody(kBase, [&](Body& body) { status = body.removeViewSymbolParam(mSymbols.section.symbolId); });
+    EXPECT_EQ(status, Tyrn::eOk);
+    EXPECT_TRUE(mSymbols.section.paramId.isErased());
+    EXPECT_EQ(sketchOf(mSymbols.section.symbolId), nullptr);
+    EXPECT_FALSE(mSymbols.detail.paramId.isErased());
+    EXPECT_NE(sketchOf(mSymbols.detail.symbolId), nullptr);
+
+    runOnBody(kBase, [&](Body& body) { status = body.removeViewSymbol(mSymbols.detail.symbolId); });
+    EXPECT_EQ(status, Tyrn::eOk);
+    EXPECT_EQ(sketchOf(mSymbols.detail.symbolId), nullptr);
+    EXPECT_FALSE(mSymbols.detail.paramId.isErased()) << "the parameter is its caller's to remove";
 }
 
 TEST_F(ActionSymbols, TheSketchsDefinitionIsPushedIntoTheSymbolInPaperSpace)
