@@ -15,6 +15,7 @@
 #include "db/TyDbPolyline.h"
 #include "db/TyDbUndoController.h"
 #include "md/TyDbDetailViewStyle.h"
+#include "md/TyDbSectionViewStyle.h"
 #include "symbols/TyDbDetailSymbol.h"
 #include "symbols/TyDbSectionSymbol.h"
 #include "symbols/TyRxSketchClasses.h"
@@ -230,6 +231,24 @@ TEST_F(ActionSymbols, RemovingASymbolTakesItsSketchAndRemovingItsParameterTakesB
     EXPECT_EQ(status, Tyrn::eOk);
     EXPECT_EQ(sketchOf(mSymbols.detail.symbolId), nullptr);
     EXPECT_FALSE(mSymbols.detail.paramId.isErased()) << "the parameter is its caller's to remove";
+}
+
+TEST_F(ActionSymbols, ASymbolRestyledOnTheParentHandsItsStyleToTheViewItDefines)
+{
+    TyDbObjectId restyleId;
+    {
+        auto* pStyle = new TyDbSectionViewStyle;
+        ASSERT_EQ(mpDatabase->addTyDbObject(restyleId, pStyle), Tyrn::eOk);
+        pStyle->close();
+    }
+    {
+        TyDbObjectPointer<TyDbSectionSymbol> pSection(mSymbols.section.symbolId, TyDb::kForWrite);
+        pSection->setSymbolStyleId(restyleId);
+    }
+    ASSERT_EQ(TyDbAssocManager::evaluateTopLevelNetwork(mpDatabase.get()), Tyrn::eOk);
+    EXPECT_EQ(Util::getViewStyle(mGraph[kSection].viewId), restyleId);
+    EXPECT_EQ(Util::getViewStyle(mGraph[kDetail].viewId), mGraph.sheet().detailStyleId);
+    EXPECT_FALSE(mGraph[kSection].viewId.isErased());
 }
 
 TEST_F(ActionSymbols, TheSketchsDefinitionIsPushedIntoTheSymbolInPaperSpace)
