@@ -55,6 +55,17 @@ public:
         body.mDirtyFlags = dirtyFlags;
         body.updateViewLabel(state, borderDragged);
     }
+    // The symbol steps of evaluation, one at a time.
+    static void updateViewSymbols(TyDbAssocViewRepActionBody& body, TyDbAssocDraggingState state)
+    {
+        body.updateViewSymbols(state);
+    }
+    static void updateParentDetailSymbol(TyDbAssocViewRepActionBody& body) { body.updateParentDetailSymbol(); }
+    static void symbolsChangedImmediately(TyDbAssocViewRepActionBody& body) { body.symbolsChangedImmediately(); }
+    static bool isSymbolChangedDirectly(TyDbAssocViewRepActionBody& body, const TyDbObjectId& symbolId)
+    {
+        return body.isSymbolChangedDirectly(symbolId);
+    }
 };
 
 // The objects of one view of the fixture.
