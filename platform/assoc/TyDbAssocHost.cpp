@@ -8,8 +8,11 @@
 #include "assoc/TyDbAssocActionParam.h"
 #include "assoc/TyDbAssocCompoundActionParam.h"
 #include "assoc/TyDbAssocDependency.h"
+#include "assoc/TyDbAssocEdgeActionParam.h"
+#include "assoc/TyDbAssocMLeaderActionBody.h"
 #include "assoc/TyDbAssocNetwork.h"
 #include "assoc/TyDbAssocObjectActionParam.h"
+#include "assoc/TyDbAssocOsnapPointRefActionParam.h"
 #include "assoc/TyDbAssocParamBasedActionBody.h"
 #include "assoc/TyDbAssocPersSubentId.h"
 #include "assoc/TyDbAssocPersSubentIdPE.h"
@@ -37,6 +40,10 @@ void tyassocInitHost()
     TyDbAssocPersSubentId::rxInit();
     TyDbAssocEdgePersSubentId::rxInit();
     TyDbAssoc2dConstraintGroupPE::rxInit();
+    // The multileader's associative action.
+    TyDbAssocMLeaderActionBody::rxInit();
+    TyDbAssocOsnapPointRefActionParam::rxInit();
+    TyDbAssocEdgeActionParam::rxInit();
     tyrxBuildClassHierarchy();
     tyassocAttachCurvePersSubentIdPEs();
     tyassocTakePartInDeepClones();
