@@ -2,6 +2,7 @@
 // outline, the chain and validity rules of a section line, the cut curves of a view and its
 // ancestors, and the curves and points of real symbols drawn on the plate's base view.
 #include "SymbolGeometryTestSupport.h"
+#include "TyHvSymbolBuilder.h"
 
 #include "db/TyDbCircle.h"
 #include "db/TyDbLine.h"
@@ -368,6 +369,31 @@ TEST_F(SectionGeometry, OnlyAViewWithADescendantOtherThanADetailViewHasOne)
     EXPECT_FALSE(TyDbViewRepUtil::hasChildViewButNotDetail(viewId(kSection)));
     EXPECT_FALSE(TyDbViewRepUtil::hasChildViewButNotDetail(viewId(kDetail)));
     EXPECT_FALSE(TyDbViewRepUtil::hasChildViewButNotDetail(TyDbObjectId()));
+}
+
+}
+
+namespace {
+
+using namespace TyHvViewGraph;
+
+TEST_F(SectionGeometry, ThePlatesSymbolsGiveTheGeometryOfTheirViews)
+{
+    TyHvSymbolBuilder::PlateSymbols symbols;
+    ASSERT_EQ(TyHvSymbolBuilder::addPlateSymbols(viewId(kBase), viewId(kSection), viewId(kDetail), symbols), Tyrn::eOk);
+    TyArray<TyGePoint3d> points;
+    ASSERT_EQ(TyDbViewRepUtil::getDetailBoundaryGeometry(viewId(kBase), viewId(kDetail), points, true), Tyrn::eOk);
+    ASSERT_EQ(points.length(), 2);
+    // The front view is drawn at 1:1: the boundary's radius in engine units.
+    EXPECT_NEAR(points[0].distanceTo(points[1]),
+                TyHvSymbolBuilder::kDetailRadius / TyDbViewRepUtil::getUnitConversionFactor(mpDatabase.get()), 1e-9);
+    tybr::ViewSketchGeometries section;
+    EXPECT_EQ(TyDbViewRepUtil::getSectionLineGeometry(viewId(kBase), viewId(kSection), section, true), Tyrn::eOk);
+    EXPECT_EQ(section.curves.size(), 1u);
+    EXPECT_EQ(section.vertexTags, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(section.edgeTags, (std::vector<int32_t>{1}));
+    for (TyGeCurve3d* pCurve : section.curves)
+        delete pCurve;
 }
 
 }
