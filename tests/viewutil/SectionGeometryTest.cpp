@@ -4,6 +4,7 @@
 #include "SymbolGeometryTestSupport.h"
 #include "TyHvSymbolBuilder.h"
 
+#include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "db/TyDbCircle.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
@@ -151,13 +152,25 @@ TEST_F(SectionGeometry, ASectionLineIsValidWhenItsCutRegionClosesIntoASimpleOutl
     EXPECT_TRUE(TyDbViewRepUtil::isValidSectionLine(&detail, &info, false)) << "no section symbol";
 }
 
-TEST_F(SectionGeometry, WithoutASymbolGivenAViewWithoutASectionLineIsValid)
+TEST_F(SectionGeometry, WithoutASymbolGivenTheSectionLineOfTheRecordsViewIsChecked)
 {
     TyDbViewRepInfo info;
     info.setDatabase(mpDatabase.get());
     info.setViewRepId(viewId(kSection));
+    info.setScale(1.0);
     info.setSectionDepth(5.0);
-    EXPECT_TRUE(TyDbViewRepUtil::isValidSectionLine(nullptr, &info, false));
+    EXPECT_TRUE(TyDbViewRepUtil::isValidSectionLine(nullptr, &info, false)) << "the view has no section line yet";
+    // The section view's symbol is the one its parent's sketches name for it; then folded back.
+    TyHvSymbolBuilder::PlateSymbols symbols;
+    ASSERT_EQ(TyHvSymbolBuilder::addPlateSymbols(viewId(kBase), viewId(kSection), viewId(kDetail), symbols), Tyrn::eOk);
+    ASSERT_EQ(TyDbAssocViewRepActionBodyUtil::getViewSymbol(viewId(kSection)), symbols.section.symbolId);
+    EXPECT_TRUE(TyDbViewRepUtil::isValidSectionLine(nullptr, &info, false)) << "a straight line of two points";
+    {
+        TyDbObjectPointer<TyDbSectionSymbol> pSymbol(symbols.section.symbolId, TyDb::kForWrite);
+        ASSERT_EQ(pSymbol->setSectionPoints({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}}), Tyrn::eOk);
+    }
+    EXPECT_FALSE(TyDbViewRepUtil::isValidSectionLine(nullptr, &info, false));
+    EXPECT_TRUE(TyDbViewRepUtil::isValidSectionLine(nullptr, &info, true));
 }
 
 // A record of a cut view with one cut curve, its camera looking along `direction`.
