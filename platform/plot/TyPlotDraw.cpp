@@ -285,6 +285,29 @@ bool TyPlotDraw::ellipticalArc(const TyGeEllipArc3d& arc)
     return false;
 }
 
+// A text lands on the sheet where its corner and direction go through the current transform,
+// its height scaled as the transform scales the text's up direction; it is not clipped.
+bool TyPlotDraw::text(const TyGePoint3d& position, const TyGeVector3d& normal, const TyGeVector3d& direction,
+                      double height, const char16_t* pText)
+{
+    if (!pText || !*pText || !isSeen())
+        return false;
+    const TyGeMatrix3d& transform = mTransforms.back();
+    const TyGeVector2d along = onSheet(direction, transform);
+    const TyGeVector2d up = onSheet(normal.crossProduct(direction).normal() * height, transform);
+    if (along.isZeroLength())
+        return false;
+    TyPlotText text;
+    text.viewport = mViewportNumber;
+    text.topLeft = onSheet(position, transform);
+    text.direction = along.normal();
+    text.height = up.length();
+    text.colorIndex = pen().colorIndex;
+    text.text = TyString(pText).utf8();
+    mSheet.texts.push_back(std::move(text));
+    return false;
+}
+
 bool TyPlotDraw::image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
                        const TyGeVector3d& vVector, TransparencyMode transparencyMode)
 {

@@ -55,10 +55,22 @@ struct TyPlotRaster {
     TyGePoint2d clipMax;
 };
 
+// A line of text on the sheet: its top-left corner, its unit direction, its character height in
+// millimetres, in UTF-8, in the colour index it is drawn in.
+struct TyPlotText {
+    int viewport = 0;
+    TyGePoint2d topLeft;
+    TyGeVector2d direction = TyGeVector2d(1.0, 0.0);
+    double height = 0.0;
+    int16_t colorIndex = 7;
+    std::string text;
+};
+
 // What plotting one layout drew, in drawing order.
 struct TyPlotSheet {
     std::vector<TyPlotPath> paths;
     std::vector<TyPlotRaster> rasters;
+    std::vector<TyPlotText> texts;
 };
 
 // Model space to paper space through a viewport: the view seen from its direction towards its
@@ -84,7 +96,9 @@ TYHOST_EXPORT Tyrn::ErrorStatus typlotLayout(const TyDbObjectId& layoutBlockId, 
 
 // The sheet as an SVG document: millimetres, y up as on the sheet by a transform of the whole
 // picture, one group per viewport (id "viewport-<n>") holding its frame, its rasters (embedded
-// PNG images) and its curves (class "curve"), the layout's own entities in the group "paper".
+// PNG images), its curves (class "curve") and its texts (class "text", drawn upright along their
+// direction, the line's top at its top-left corner), the layout's own entities in the group
+// "paper".
 TYHOST_EXPORT std::string typlotSvg(const TyPlotSheet& sheet);
 // Writes typlotSvg to a file (a Windows-style path); eFileAccessErr when it cannot be written.
 TYHOST_EXPORT Tyrn::ErrorStatus typlotWriteSvg(const TyPlotSheet& sheet, const TyString& path);
