@@ -6,6 +6,7 @@
 // regenerated from the results after the plate's hole moved and the base view's display style
 // is edited, before the drawing is saved again and its sheet plotted.
 #include "TyHostDefaultScenario.h"
+#include "TyHostLabelScenario.h"
 
 #include "TyHostMarker.h"
 #include "TyHostModelSpaceScenario.h"
@@ -594,6 +595,7 @@ const Step kSteps[] = {
     {"check views", checkViews},
     {"update views from the moved-hole results", updateViews},
     {"edit base view style", editBaseViewStyle},
+    {"show section and detail view labels", [](DefaultRun& run) { return tyHostShowPlateLabels(run.out, *run.pOpened); }},
     {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
     {"model-space view of two references", [](DefaultRun&) { return tyHostRunModelSpaceView(); }},
