@@ -1,7 +1,6 @@
 #include "TyHostLabelScenario.h"
 
 #include "TyHostUi.h"
-#include "TyHostUserEdits.h"
 #include "db/TyDbDatabase.h"
 #include "pal/TyPal.h"
 #include "pal/TyString.h"
@@ -46,8 +45,6 @@ TyHostStep tyHostShowPlateLabels(std::ostream& out, TyDbDatabase& database)
         char16_t contents[kLabelCapacity] = {};
         if (Tyrn::ErrorStatus es = show(&database, labelled.view, contents, kLabelCapacity); es != Tyrn::eOk)
             return TyHostStep::fromStatus(es, std::string(labelled.name) + ": status");
-        if (Tyrn::ErrorStatus es = tyHostEvaluateAfterUserEdit(database); es != Tyrn::eOk)
-            return TyHostStep::fromStatus(es, "evaluation: status");
         out << "show " << labelled.name << " label: ok (\"" << printable(contents) << "\")\n";
     }
     return TyHostStep::succeeded("2 labels");

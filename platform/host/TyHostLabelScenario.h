@@ -9,6 +9,6 @@
 class TyDbDatabase;
 
 // Loads the field-evaluation module, shows the section view's and the detail view's labels as a
-// user does, evaluates the drawing's associations as after a user's edit, and prints one line
-// per label with its text. The module stays loaded, as a host keeps its field evaluation.
+// user does through the views' properties, and prints one line per label with its text. The
+// module stays loaded, as a host keeps its field evaluation.
 TyHostStep tyHostShowPlateLabels(std::ostream& out, TyDbDatabase& database);
