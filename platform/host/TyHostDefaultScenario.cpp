@@ -6,6 +6,7 @@
 // regenerated from the results after the plate's hole moved and the base view's display style
 // is edited, before the drawing is saved again and its sheet plotted.
 #include "TyHostDefaultScenario.h"
+#include "TyHostLabelScenario.h"
 
 #include "TyHostCurveIdentityScenario.h"
 #include "TyHostMarker.h"
@@ -601,6 +602,7 @@ const Step kSteps[] = {
     {"edit base view style", editBaseViewStyle},
     {"pick the projected view's circle",
      [](DefaultRun& run) { return tyHostPrintProjectedCircleEdgePath(run.pOpened.get()); }},
+    {"show section and detail view labels", [](DefaultRun& run) { return tyHostShowPlateLabels(run.out, *run.pOpened); }},
     {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
     {"model-space view of two references", [](DefaultRun&) { return tyHostRunModelSpaceView(); }},

@@ -68,6 +68,16 @@ using UpdatePlateView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t v
 inline constexpr const char* kEditBaseViewStyle = "tyHostUiEditBaseViewStyle";
 using EditBaseViewStyle = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t style);
 
+// ----- Labels: the section and detail views' labels
+
+// Shows the plate view's label as a user does through its properties: the view's action takes
+// the view's style, and the label is made when there is none. The label's text, as far as
+// `capacity` units hold it (ended by 0), goes into `pContents`; eNotApplicable when the layout
+// has no such view, otherwise the status of showing the label.
+inline constexpr const char* kShowPlateViewLabel = "tyHostUiShowPlateViewLabel";
+using ShowPlateViewLabel = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t view, char16_t* pContents,
+                                                 int32_t capacity);
+
 // ----- The model-space view: a view of objects of the drawing's own model space
 
 // The most selected objects and listed occurrences the stand-in hands back.

@@ -21,6 +21,7 @@
 #include "db/TyDbLayout.h"
 #include "db/TyDbLayoutManager.h"
 #include "db/TyDbLine.h"
+#include "db/TyDbMText.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
 #include "ge/TyGeCircArc3d.h"
@@ -592,4 +593,29 @@ extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiEraseView(const TyDbObjectId*
     if (pAction.openStatus() != Tyrn::eOk)
         return pAction.openStatus();
     return pAction->erase();
+}
+
+// ----- Labels
+
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiShowPlateViewLabel(TyDbDatabase* pDatabase, int32_t view,
+                                                                      char16_t* pContents, int32_t capacity)
+{
+    if (!pDatabase || !isPlateView(view) || !pContents || capacity < 1)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId viewId = plateViewOf(*pDatabase, view);
+    if (viewId.isNull())
+        return Tyrn::eNotApplicable;
+    // The style the stand-in gave the view's record when it made the view.
+    const TyDbObjectId styleId =
+        styleNamed(*pDatabase, view == TyHostUi::kPlateSection ? kSectionStyleName : kDetailStyleName);
+    if (Tyrn::ErrorStatus es = TyDbAssocViewRepActionBodyUtil::setViewStyleToViewRep(viewId, styleId); es != Tyrn::eOk)
+        return es;
+    if (Tyrn::ErrorStatus es = TyDbAssocViewRepActionBodyUtil::setShowViewLabel(viewId, true); es != Tyrn::eOk)
+        return es;
+    TyDbObjectPointer<TyDbMText> pLabel(TyDbAssocViewRepActionBodyUtil::getViewLabel(viewId), TyDb::kForRead);
+    if (pLabel.openStatus() != Tyrn::eOk)
+        return pLabel.openStatus();
+    const TyString text = pLabel->contents().left(capacity - 1);
+    std::copy(text.constPtr(), text.constPtr() + text.length() + 1, pContents);
+    return Tyrn::eOk;
 }
