@@ -203,11 +203,3 @@ bool TyDbViewRepUtil::getMLeaderAssocEdge(const TyDbObjectId& mleaderId, TyDbObj
         return false;
     return holderSubEntityObject(edgeRef.entity().leafId(), edgeRef.edgeSubentId(), curveId) == Tyrn::eOk;
 }
-
-Tyrn::ErrorStatus TyDbViewRepUtil::getViewRepId(const TyDbEntity*, TyDbObjectId& viewId)
-{
-    viewId = TyDbObjectId();
-    // Not built yet: the view block reference of the entity's block and the view of the layout
-    // that shows it; every entity answers as one of a block without view block reference.
-    return Tyrn::eNullBlockName;
-}

@@ -42,9 +42,4 @@ Tyrn::ErrorStatus reassociateDimAssocToViewCurves(const TyDbObjectId& dimAssocId
 // then untouched unless the holder's lookup wrote it.
 TYHV_EXPORT bool getMLeaderAssocEdge(const TyDbObjectId& mleaderId, TyDbObjectId& curveId);
 
-// The drawing view whose geometry block holds the entity (null when no view of the layout shows
-// that block); the status of finding the block's view block reference, eNullBlockName when there
-// is none.
-Tyrn::ErrorStatus getViewRepId(const TyDbEntity* pEntity, TyDbObjectId& viewId);
-
 }

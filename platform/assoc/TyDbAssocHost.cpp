@@ -14,6 +14,7 @@
 #include "assoc/TyDbAssocObjectActionParam.h"
 #include "assoc/TyDbAssocOsnapPointRefActionParam.h"
 #include "assoc/TyDbAssocParamBasedActionBody.h"
+#include "assoc/TyDbAssocPersSubentId.h"
 #include "assoc/TyDbAssocPersSubentIdPE.h"
 #include "assoc/TyGeomConstraint.h"
 #include "db/TyDbHostApplicationServices.h"
@@ -36,6 +37,8 @@ void tyassocInitHost()
     TyGeomConstraint::rxInit();
     TyExplicitConstraint::rxInit();
     TyDbAssocPersSubentIdPE::rxInit();
+    TyDbAssocPersSubentId::rxInit();
+    TyDbAssocEdgePersSubentId::rxInit();
     TyDbAssoc2dConstraintGroupPE::rxInit();
     // The multileader's associative action.
     TyDbAssocMLeaderActionBody::rxInit();
