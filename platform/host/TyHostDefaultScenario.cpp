@@ -11,6 +11,7 @@
 #include "TyHostMarker.h"
 #include "TyHostModelSpaceScenario.h"
 #include "TyHostStep.h"
+#include "TyHostSymbolScenario.h"
 #include "TyHostUi.h"
 #include "TyHostUserEdits.h"
 #include "assoc/TyDbAssocHost.h"
@@ -587,6 +588,9 @@ const Step kSteps[] = {
     {"make projected view from plate_projected.hvr", makePlateView<TyHostUi::kPlateProjected>},
     {"drag views as a user", dragViewsAsUser},
     {"copy views as a user", copyViewsAsUser},
+    // Section line and detail boundary on the base view, drawn and edited before the section and
+    // detail views are made.
+    {"section line and detail boundary", [](DefaultRun& run) { return tyHostDrawPlateSymbols(run.out, *run.pMade); }},
     {"make section view from plate_section.hvr", makePlateView<TyHostUi::kPlateSection>},
     {"make detail view from plate_detail.hvr", makePlateView<TyHostUi::kPlateDetail>},
     {"save drawing", saveDrawing},
