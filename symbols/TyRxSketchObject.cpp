@@ -7,6 +7,8 @@
 #include "rx/TyRxClass.h"
 #include "symbols/TyRxSketchManager.h"
 
+#include <memory>
+
 TYRX_NO_CONS_DEFINE_MEMBERS(TyRxSketchObject, TyRxObject)
 
 TyRxSketchObject::TyRxSketchObject() = default;
@@ -49,11 +51,11 @@ Tyrn::ErrorStatus TyRxSketchObject::dwgInFields(TyDbDwgFiler* pFiler, uint16_t v
     TyRxSketchObject* pMade = nullptr;
     if (const Tyrn::ErrorStatus es = createOfClass(className, pMade); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = pMade->dwgInFields(pFiler, version); es != Tyrn::eOk) {
-        delete pMade;
+    // Owned while its fields are read: an allocation that fails there throws past this call.
+    std::unique_ptr<TyRxSketchObject> pOwned(pMade);
+    if (const Tyrn::ErrorStatus es = pOwned->dwgInFields(pFiler, version); es != Tyrn::eOk)
         return es;
-    }
-    pSketch = pMade;
+    pSketch = pOwned.release();
     return Tyrn::eOk;
 }
 
