@@ -1,5 +1,4 @@
-// The border sub-entity paths of view curves and bodies, their classification, and the camera of
-// the model space's current view.
+// The border sub-entity paths of view curves and bodies, and their classification.
 #include "viewutil/TyDbViewRepUtilSubentPaths.h"
 
 #include "TyDbViewRepUtilViewOfViewport.h"
