@@ -74,6 +74,7 @@ void TyDbDatabase::Imp::emptyAfterFailedRead(const Settings& settings) noexcept
 
 void TyDbDatabase::Imp::clear()
 {
+    forgetReferenceIndex();
     mPendingReads.clear();
     mPendingStatus = Tyrn::eOk;
     mUndoController.clear();

@@ -100,6 +100,7 @@ void TyDbDatabase::Imp::putBackNotedStates(size_t notedCount) noexcept
 // handles are free again. A row taken back by an inner scope is met again unchanged.
 void TyDbDatabase::Imp::removeObjectsAddedSince(size_t stubCount) noexcept
 {
+    forgetReferenceIndex();
     for (size_t i = mStubs.size(); i > stubCount; --i) {
         TyDbStub& stub = mStubs[i - 1];
         if (stub.mpObject && !stub.mpObject->imp()->mOpenings.empty())
