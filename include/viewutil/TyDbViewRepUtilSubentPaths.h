@@ -1,8 +1,8 @@
 #pragma once
 // TyDbViewRepUtil's conversions between the two forms of path to view geometry (the nested path
 // from model space through the view's block references, and the sub-entity of the view's
-// border), the tests that classify border sub-entities, and the view curves behind a holder's
-// sub-entity.
+// border), the tests that classify border sub-entities, the view curves behind a holder's
+// sub-entity, and the camera of the model space's current view.
 #include "TyHvExport.h"
 #include "db/TyDbObjectId.h"
 #include "db/TyDbSubentId.h"
@@ -10,7 +10,17 @@
 
 #include <cstdint>
 
+class TyDbDatabase;
+class TyDbViewRepCamera;
+
 namespace TyDbViewRepUtil {
+
+// The camera of model space's current view: the model layout's current view when the host keeps
+// one, otherwise the "*Active" viewport record. The eye is the target plus the view direction
+// ((0, 0, 1) when that has no length), the up vector perpendicular to it, turned back by the
+// twist. eInvalidInput for a null database, otherwise the status of the first lookup or open
+// that fails.
+TYHV_EXPORT Tyrn::ErrorStatus getCurrentModelViewCamera(TyDbDatabase* pDatabase, TyDbViewRepCamera& camera);
 
 // The border edge sub-entity of the curve a model-space path (sketch block reference, view block
 // reference, curve) names: the view's border, edge, the marker of the curve's edge rep. False

@@ -47,6 +47,7 @@ struct TyDbDatabase::Imp {
         TyDbObjectId mClayer;
         TyDbObjectId mActiveLayout;
         int16_t mDbmod;
+        TyDbObjectId mViewportTable;
     };
     // The state an object of the database had before its first change inside a take-back
     // scope: its filed fields (none when they could not be filed) and whether it was erased.
@@ -116,6 +117,8 @@ struct TyDbDatabase::Imp {
     TyDbObjectId mLayerTable;
     TyDbObjectId mLinetypeTable;
     TyDbObjectId mRegAppTable;
+    // Made on first asking (TyDbDatabase::viewportTableId); found again by its class after a read.
+    TyDbObjectId mViewportTable;
     TyDbObjectId mModelSpace;
     TyDbObjectId mPaperSpace;
     TyDbObjectId mClayer;

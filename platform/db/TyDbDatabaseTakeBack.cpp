@@ -10,7 +10,7 @@ void TyDbDatabase::Imp::beginTakeBack()
 {
     mTakeBackMarks.push_back(TakeBackMark{mStubs.size(), mHandseed, mNotedStates.size(),
                                           mUndoController.imp()->mark(), mSettings, mClayer, mActiveLayout,
-                                          mDbmod});
+                                          mDbmod, mViewportTable});
 }
 
 void TyDbDatabase::Imp::endTakeBack(bool keep) noexcept
@@ -129,6 +129,7 @@ void TyDbDatabase::Imp::takeBackTo(const TakeBackMark& mark) noexcept
     mSettings = mark.mSettings;
     mClayer = mark.mClayer;
     mActiveLayout = mark.mActiveLayout;
+    mViewportTable = mark.mViewportTable;
     mDbmod = mark.mDbmod;
 }
 
