@@ -12,6 +12,7 @@
 #include "TyHostStep.h"
 #include "TyHostUi.h"
 #include "TyHostUserEdits.h"
+#include "TyHostViewCurveScenario.h"
 #include "assoc/TyDbAssocHost.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
@@ -592,6 +593,8 @@ const Step kSteps[] = {
     {"open drawing", openDrawing},
     {"check drawing", checkDrawing},
     {"check views", checkViews},
+    {"pick a curve of the projected view",
+     [](DefaultRun& run) { return tyHostPickProjectedViewCurve(run.pOpened.get(), run.out); }},
     {"update views from the moved-hole results", updateViews},
     {"edit base view style", editBaseViewStyle},
     {"save edited drawing", saveEditedDrawing},
