@@ -26,12 +26,20 @@ TYHV_EXPORT Tyrn::ErrorStatus getEdgePathFromObject(const TyDbEntity* pEntity, T
 // The same for the entity of `entityId`, opened for read: eNullBlockName for a null id, the open
 // status when it cannot be read.
 Tyrn::ErrorStatus getEdgePathFromObjectId(const TyDbObjectId& entityId, TyDbViewEdgePath& path);
+// The edge index alone, the first value of the data; the statuses as getEdgePathFromObjectId.
+Tyrn::ErrorStatus getEdgeIndexFromObjectId(const TyDbObjectId& entityId, int32_t& edgeIndex);
 
 // Points the dimension association `dimAssocId` at those of `curveIds` that show the edges its
-// curves showed. eInvalidInput for a null id; the open status when the association cannot be
-// opened for write.
+// curves showed: a path whose curve shows a model edge of index above 0 takes the first of
+// `curveIds` showing the same index; every point reference is replaced by its (possibly changed)
+// copy and the dimension is brought up to date, whose status is answered. eInvalidInput for a
+// null id; the open status when the association cannot be opened for write.
 Tyrn::ErrorStatus reassociateDimAssocToViewCurves(const TyDbObjectId& dimAssocId, const TyDbObjectIdArray& curveIds);
 
-// Not built yet: the edge index of a view curve alone and the edge of a multileader.
+// The view curve the leader of the multileader `mleaderId` is attached to, through its
+// associative multileader action, its first point-reference parameter, that parameter's edge
+// and the persistent-id holder of the edge's view body. False at any missing link; `curveId` is
+// then untouched unless the holder's lookup wrote it.
+TYHV_EXPORT bool getMLeaderAssocEdge(const TyDbObjectId& mleaderId, TyDbObjectId& curveId);
 
 }

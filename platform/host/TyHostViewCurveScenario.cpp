@@ -17,7 +17,7 @@ Function uiFunction(const char* symbol)
 
 }
 
-TyHostStep tyHostPickProjectedViewCurve(TyDbDatabase* pDatabase, std::ostream& out)
+TyHostStep tyHostPickProjectedViewCurve(TyDbDatabase* pDatabase)
 {
     const auto readPlateView = uiFunction<TyHostUi::ReadPlateView>(TyHostUi::kReadPlateView);
     const auto viewOfCurve = uiFunction<TyHostUi::ViewOfCurve>(TyHostUi::kViewOfCurve);
@@ -39,8 +39,7 @@ TyHostStep tyHostPickProjectedViewCurve(TyDbDatabase* pDatabase, std::ostream& o
     if (view.viewHandle == 0)
         return TyHostStep::failed("no view shows the curve");
     const std::string label = TyString(view.label).utf8();
-    out << "  the picked curve's view: \"" << label << "\"\n";
     if (label != "Top")
-        return TyHostStep::failed("the curve's view is not the projected view");
-    return TyHostStep::succeeded();
+        return TyHostStep::failed("the curve's view is \"" + label + "\", not the projected view");
+    return TyHostStep::succeeded("its view: \"" + label + "\"");
 }

@@ -3,10 +3,8 @@
 // the user picks it, and the view the module finds for it through the user-interface stand-in.
 #include "TyHostStep.h"
 
-#include <ostream>
-
 class TyDbDatabase;
 
-// Picks the first curve of the projected view on "Layout1" of the drawing and prints the view
-// the module finds for it; fails when the module finds another view or none.
-TyHostStep tyHostPickProjectedViewCurve(TyDbDatabase* pDatabase, std::ostream& out);
+// Picks the first curve of the projected view on "Layout1" of the drawing and names the view the
+// module finds for it; fails when the module finds another view or none.
+TyHostStep tyHostPickProjectedViewCurve(TyDbDatabase* pDatabase);
