@@ -37,6 +37,7 @@
 #include "db/TyDbPointRef.h"
 #include "db/TyDbProxyObject.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbViewportTable.h"
 #include "db/TyDbRegion.h"
 #include "db/TyDbScale.h"
 #include "db/TyDbSurface.h"
@@ -150,6 +151,8 @@ void tydbInitHost()
     TyDbLinetypeTableRecord::rxInit();
     TyDbRegAppTable::rxInit();
     TyDbRegAppTableRecord::rxInit();
+    TyDbViewportTable::rxInit();
+    TyDbViewportTableRecord::rxInit();
     TyDbEntity::rxInit();
     TyDbBlockReference::rxInit();
     TyDb3dSolid::rxInit();

@@ -15,6 +15,7 @@
 #include "TyHostSymbolScenario.h"
 #include "TyHostUi.h"
 #include "TyHostUserEdits.h"
+#include "TyHostViewCurveScenario.h"
 #include "assoc/TyDbAssocHost.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
@@ -598,6 +599,8 @@ const Step kSteps[] = {
     {"open drawing", openDrawing},
     {"check drawing", checkDrawing},
     {"check views", checkViews},
+    {"pick a curve of the projected view",
+     [](DefaultRun& run) { return tyHostPickProjectedViewCurve(run.pOpened.get()); }},
     {"update views from the moved-hole results", updateViews},
     {"edit base view style", editBaseViewStyle},
     {"pick the projected view's circle",

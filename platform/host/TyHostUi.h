@@ -159,4 +159,15 @@ using CopyPlateViews = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, const int3
 inline constexpr const char* kEraseView = "tyHostUiEraseView";
 using EraseView = Tyrn::ErrorStatus (*)(const TyDbObjectId* pViewId);
 
+// ----- View curves: from a curve of a view's geometry to the view it belongs to
+
+// The view the module finds for a curve (TyDbViewRepUtil::getViewRepId): its handle, 0 when no
+// view of the layout shows the curve, and its label.
+struct CurveView {
+    uint64_t viewHandle = 0;
+    char16_t label[64] = {};
+};
+inline constexpr const char* kViewOfCurve = "tyHostUiViewOfCurve";
+using ViewOfCurve = Tyrn::ErrorStatus (*)(const TyDbObjectId* pCurveId, CurveView* pView);
+
 }
