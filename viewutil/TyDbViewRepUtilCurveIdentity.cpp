@@ -17,3 +17,12 @@ Tyrn::ErrorStatus TyDbViewRepUtil::getViewRepId(const TyDbEntity*, TyDbObjectId&
     // that shows it; every entity answers as one of a block without view block reference.
     return Tyrn::eNullBlockName;
 }
+
+Tyrn::ErrorStatus TyDbViewRepUtil::getEdgePathFromObject(const TyDbEntity* pEntity, TyDbViewEdgePath&)
+{
+    if (!pEntity)
+        return Tyrn::eNullEntityPointer;
+    // Not built yet: the reading of the view-edge extended data; every entity answers as one
+    // without it.
+    return Tyrn::eKeyNotFound;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // TyDbViewRepUtil's identity of generated view curves: the model edge a curve shows, and the
 // re-pointing of annotations at the curves of a regenerated view.
+#include "TyHvExport.h"
 #include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
 
@@ -28,6 +29,11 @@ Tyrn::ErrorStatus reassociateDimAssocToViewCurves(const TyDbObjectId& dimAssocId
 // is none.
 Tyrn::ErrorStatus getViewRepId(const TyDbEntity* pEntity, TyDbObjectId& viewId);
 
-// Not built yet: the edge paths of view curves and the edge of a multileader.
+// The edge path that the entity's "TYRN_VIEW_EDGE_ID" extended data names: 20 for a null
+// entity, 22 without the data, 21 when one of its four values is missing or not a 32-bit
+// integer.
+TYHV_EXPORT Tyrn::ErrorStatus getEdgePathFromObject(const TyDbEntity* pEntity, TyDbViewEdgePath& path);
+
+// Not built yet: the edge path from an entity id and the edge of a multileader.
 
 }
