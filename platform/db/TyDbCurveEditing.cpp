@@ -48,11 +48,14 @@ double midLengthParam(const TyGeCurve3d& curve, const TyGeInterval& interval)
     return 0.5 * (lo + hi);
 }
 
-// The angles of the quarter turns that lie within [start, end].
+// The points at the quarter turns that lie within [start, end]; a full turn gives each once.
 void appendQuadrants(double start, double end, const TyGeCurve3d& curve, TyGePoint3dArray& points)
 {
+    constexpr double kAngleTolerance = 1e-12;
     const double quarter = 0.5 * std::numbers::pi;
-    for (double angle = std::ceil(start / quarter - 1e-12) * quarter; angle <= end + 1e-12; angle += quarter)
+    const double last = end - start >= 4.0 * quarter - kAngleTolerance ? end - quarter + kAngleTolerance
+                                                                        : end + kAngleTolerance;
+    for (double angle = std::ceil(start / quarter - kAngleTolerance) * quarter; angle <= last; angle += quarter)
         points.append(curve.evalPoint(angle));
 }
 
