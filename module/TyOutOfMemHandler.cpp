@@ -1,5 +1,5 @@
 // The out-of-memory guard and its exception.
-#include "TyOutOfMemHandler.h"
+#include "module/TyOutOfMemHandler.h"
 
 #include "pal/TyHeap.h"
 

@@ -20,6 +20,7 @@
 #include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyDbViewRepUtil.h"
 #include "viewutil/TyDbViewRepUtilCurveIdentity.h"
+#include "viewutil/TyDbViewRepUtilViewEdges.h"
 
 #include <memory>
 

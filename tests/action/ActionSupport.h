@@ -48,6 +48,13 @@ public:
     {
         body.updateCurrentViewBorderFromParentViewBorder(state);
     }
+    // The label update of an evaluation, run with the dirty bits given.
+    static void updateViewLabel(TyDbAssocViewRepActionBody& body, uint32_t dirtyFlags, TyDbAssocDraggingState state,
+                                bool borderDragged)
+    {
+        body.mDirtyFlags = dirtyFlags;
+        body.updateViewLabel(state, borderDragged);
+    }
 };
 
 // The objects of one view of the fixture.

@@ -8,7 +8,7 @@ The rules:
          win, ge, rx, imaging
          gi, modeler, props
          db
-         assoc, md
+         assoc, md, plot, gs
          geoment, host           (the geometry-objects module and the host program: on top)
      A library's private headers (platform/<lib>/) are included from that library alone (and
      from its tests, tests/platform/<lib>/). The host never includes the module's headers.
@@ -32,7 +32,7 @@ HOST_LEVELS = {
     "win": 1, "ge": 1, "rx": 1, "imaging": 1,
     "gi": 2, "modeler": 2, "props": 2,
     "db": 3,
-    "assoc": 4, "md": 4, "plot": 4,
+    "assoc": 4, "md": 4, "plot": 4, "gs": 4,
     "geoment": 5, "host": 5,
 }
 MODULE_FOLDERS = ("module", "viewrep", "viewutil", "imported", "sources", "output", "perssubent",

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the module: shared between its folders, not exported.
 // Scope guard for work that must survive exhausted memory (shaded-image rendering): inside it an
 // allocation that cannot be satisfied, by operator new or by the platform heap, throws a pointer
 // to the module's memory exception, which the work catches and turns into a failure.
