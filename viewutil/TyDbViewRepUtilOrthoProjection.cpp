@@ -15,6 +15,7 @@
 #include "output/TyDbEdgeRep.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepLogical.h"
+#include "perssubent/TyDbSourceEdgeRef.h"
 #include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
@@ -53,13 +54,30 @@ Tyrn::ErrorStatus projectToDbCurve(TyDbViewRepGeometryProjector* pProjector, con
     return tydbConvertGelibCurveToTyDbCurve(*pOwned, pCurve, nullptr, TyGeContext::gTol);
 }
 
-// The route through the persistent-id holder of the curve's body: the holder's own geometry of
-// the edge sub-entity it keeps for the curve's source edge. `taken` false sends the caller on
-// to the edge rep.
-// Not built yet: the holder lookup of view curves, the source-edge reference and the
-// projected-entity holder class; no body has a holder, so the caller always goes on.
-Tyrn::ErrorStatus projectThroughHolder(const TyDbEntity*, TyDbCurve*&, bool& taken)
+// The persistent-id holder of the curve's body, looked up without making one; false when the body
+// has none.
+bool findHolder(const TyDbEntity* pEntity, TyDbObjectId& holderId)
 {
+    return TyDbViewRepUtil::getHolderFromViewRepCurveEntity(pEntity, holderId, false) == Tyrn::eOk
+        && !holderId.isNull();
+}
+
+// The route through the holder: the holder's own geometry of the edge sub-entity it keeps for
+// the curve's source edge. `taken` false sends the caller on to the edge rep.
+Tyrn::ErrorStatus projectThroughHolder(const TyDbEntity* pEntity, const TyDbObjectId& holderId, TyDbCurve*&,
+                                       bool& taken)
+{
+    taken = true;
+    TyDbSourceEdgeRef sourceEdgeRef;
+    if (const Tyrn::ErrorStatus es = TyDbViewRepUtil::getSourceEdgeRefFromViewRepCurveEntity(pEntity, sourceEdgeRef);
+        es != Tyrn::eOk)
+        return es;
+    TyDbObjectPointer<TyDbEntity> pHolder(holderId, TyDb::kForRead);
+    if (pHolder.openStatus() != Tyrn::eOk)
+        return pHolder.openStatus();
+    // Not built yet: the projected-entity holder class (whether it contains the reference, its
+    // edge sub-entities for it and their geometry); a holder is taken as one that does not
+    // contain the reference, and the edge rep answers.
     taken = false;
     return Tyrn::eOk;
 }
@@ -136,9 +154,10 @@ Tyrn::ErrorStatus TyDbViewRepUtil::getOrthoProjectedCurve(const TyDbEntity* pEnt
         return Tyrn::eInvalidInput;
     // While undo replays, the holder may not be what the curve was made from: only the edge
     // rep is asked then.
-    if (TyDbUndoController::isUndoRecordingForObjectAllowed(pEntity)) {
+    TyDbObjectId holderId;
+    if (TyDbUndoController::isUndoRecordingForObjectAllowed(pEntity) && findHolder(pEntity, holderId)) {
         bool taken = false;
-        const Tyrn::ErrorStatus es = projectThroughHolder(pEntity, pCurve, taken);
+        const Tyrn::ErrorStatus es = projectThroughHolder(pEntity, holderId, pCurve, taken);
         if (taken)
             return es;
     }
