@@ -9,6 +9,7 @@
 
 #include "TyHostMarker.h"
 #include "TyHostModelSpaceScenario.h"
+#include "TyHostProjectionScenario.h"
 #include "TyHostStep.h"
 #include "TyHostUi.h"
 #include "TyHostUserEdits.h"
@@ -594,6 +595,10 @@ const Step kSteps[] = {
     {"check views", checkViews},
     {"update views from the moved-hole results", updateViews},
     {"edit base view style", editBaseViewStyle},
+    {"project and snap to a circle of the projected view",
+     [](DefaultRun& run) {
+         return tyHostProjectAndSnapViewCurve(*run.pOpened, run.curveHandles[TyHostUi::kPlateProjected], run.out);
+     }},
     {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
     {"model-space view of two references", [](DefaultRun&) { return tyHostRunModelSpaceView(); }},
