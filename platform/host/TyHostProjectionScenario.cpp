@@ -91,8 +91,7 @@ TyHostStep tyHostProjectAndSnapViewCurve(TyDbDatabase& database, const std::vect
     if (const Tyrn::ErrorStatus es = pServices->getOrthoProjectedCurve(pCircle, pProjected); es != Tyrn::eOk)
         return TyHostStep::fromStatus(es, "projection status");
     const std::unique_ptr<TyDbCurve> pOwned(pProjected);
-    out << "  picked circle " << std::hex << pCircle->objectId().handle().value() << std::dec
-        << ", projected curve: " << describe(*pOwned) << "\n";
+    out << "  picked a circle of the projected view, projected curve: " << describe(*pOwned) << "\n";
     TyHostStep outcome = TyHostStep::succeeded();
     const std::string centre = snapsOf(*pCircle, kSnapCentre, TyGePoint3d(), outcome);
     if (!outcome.ok)
