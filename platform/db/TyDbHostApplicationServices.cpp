@@ -2,6 +2,7 @@
 
 #include "TyDbCloneFilers.h"
 #include "TyDbCurveClasses.h"
+#include "TyDbEditingOverrules.h"
 #include "TyDbModelerBody.h"
 #include "db/TyDb3dSolid.h"
 #include "db/TyDbAnnotationScale.h"
@@ -162,6 +163,7 @@ void tydbInitHost()
     TyDbMText::rxInit();
     TyDbHatch::rxInit();
     tydbInitCurveClasses();
+    tydbInitEditingOverrules();
     TyDbPlotSettings::rxInit();
     TyDbLayout::rxInit();
     TyDbProxyObject::rxInit();

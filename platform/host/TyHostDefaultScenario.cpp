@@ -11,6 +11,7 @@
 #include "TyHostCurveIdentityScenario.h"
 #include "TyHostMarker.h"
 #include "TyHostModelSpaceScenario.h"
+#include "TyHostProjectionScenario.h"
 #include "TyHostStep.h"
 #include "TyHostSymbolScenario.h"
 #include "TyHostUi.h"
@@ -606,6 +607,10 @@ const Step kSteps[] = {
     {"pick the projected view's circle",
      [](DefaultRun& run) { return tyHostPrintProjectedCircleEdgePath(run.pOpened.get()); }},
     {"show section and detail view labels", [](DefaultRun& run) { return tyHostShowPlateLabels(run.out, *run.pOpened); }},
+    {"project and snap to a circle of the projected view",
+     [](DefaultRun& run) {
+         return tyHostProjectAndSnapViewCurve(*run.pOpened, run.curveHandles[TyHostUi::kPlateProjected], run.out);
+     }},
     {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
     {"model-space view of two references", [](DefaultRun&) { return tyHostRunModelSpaceView(); }},

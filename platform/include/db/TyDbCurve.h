@@ -43,6 +43,24 @@ protected:
     // else (a spline) as a polyline through points sampled along it. A curve without geometry
     // draws nothing. The drawing holds for every viewport.
     bool subWorldDraw(TyGiWorldDraw* pWorldDraw) override;
+
+    // Snap points of the geometry-library curve: ends (1) of an open curve, the middle of its
+    // length (2), the centre (3) and the quadrant points within the sweep (5) of an arc or
+    // ellipse, the foot of the perpendicular from the last point (8) and the point nearest the
+    // pick point as seen along the view direction (10); other modes give none. eOk, also for a
+    // curve without geometry (no points).
+    using TyDbEntity::subGetOsnapPoints;
+    Tyrn::ErrorStatus subGetOsnapPoints(int osnapMode, TyGsMarker gsSelectionMark, const TyGePoint3d& pickPoint,
+                                        const TyGePoint3d& lastPoint, const TyGeMatrix3d& viewTransform,
+                                        TyGePoint3dArray& snapPoints, TyArray<int>& geomIds) const override;
+    // The points where the two geometry-library curves meet (a line extended to its whole line,
+    // an arc to its whole circle or ellipse, as asked). eNotApplicable when the other entity
+    // is not a curve or either has no geometry; eInvalidInput for a null one.
+    Tyrn::ErrorStatus subIntersectWith(const TyDbEntity* pEntity, TyDb::Intersect intType, TyGePoint3dArray& points,
+                                       TyGsMarker thisGsMarker, TyGsMarker otherGsMarker) const override;
+    Tyrn::ErrorStatus subIntersectWith(const TyDbEntity* pEntity, TyDb::Intersect intType,
+                                       const TyGePlane& projPlane, TyGePoint3dArray& points,
+                                       TyGsMarker thisGsMarker, TyGsMarker otherGsMarker) const override;
 };
 
 // A new curve entity outside any database (the caller deletes it or adds it to a database)
