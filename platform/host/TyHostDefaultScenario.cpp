@@ -9,6 +9,7 @@
 
 #include "TyHostMarker.h"
 #include "TyHostModelSpaceScenario.h"
+#include "TyHostShadedImageScenario.h"
 #include "TyHostStep.h"
 #include "TyHostUi.h"
 #include "TyHostUserEdits.h"
@@ -594,6 +595,7 @@ const Step kSteps[] = {
     {"check views", checkViews},
     {"update views from the moved-hole results", updateViews},
     {"edit base view style", editBaseViewStyle},
+    {"shade base view from the engine's image", [](DefaultRun& run) { return tyHostShadeBaseViewFromEngineImage(*run.pOpened); }},
     {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
     {"model-space view of two references", [](DefaultRun&) { return tyHostRunModelSpaceView(); }},
