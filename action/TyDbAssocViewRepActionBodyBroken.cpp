@@ -10,8 +10,6 @@
 #include "assoc/TyDbAssocDependency.h"
 #include "db/TyDbObjectPointer.h"
 #include "output/TyDbAssocViewRepHatchManager.h"
-#include "symbols/TyRxSketchClasses.h"
-#include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 
@@ -182,13 +180,8 @@ void TyDbAssocViewRepActionBody::removeErasedParameter(const TyDbObjectId& param
                                                        const TyDbObjectId& symbolId)
 {
     assertWriteEnabled();
-    if (name == TyString(kViewSymbolParamName) && !symbolId.isNull()) {
-        TyDbObjectPointer<TyDbViewRep> pView(mViewRepId, TyDb::kForWrite);
-        TyRxSketchManager* pManager = pView.openStatus() == Tyrn::eOk
-            ? TyDbImpViewRep::of(pView)->getSketchManager() : nullptr;
-        if (pManager)
-            pManager->deleteSketch(pManager->getSymbolSketchFromSymbol(symbolId));
-    }
+    if (name == TyString(kViewSymbolParamName) && !symbolId.isNull())
+        removeViewSymbol(symbolId);
     if (name == TyString(kViewLabelParamName))
         setFlag(kShowLabelOverride);
     removeParam(paramId, true);

@@ -6,6 +6,7 @@
 #include "action/TyDbAssocViewBorderActionParam.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "assoc/TyDbAssocDependency.h"
+#include "assoc/TyDbAssocObjectPointer.h"
 #include "border/TyDbViewBorder.h"
 #include "db/TyDbHatch.h"
 #include "db/TyDbMText.h"
@@ -15,6 +16,7 @@
 #include "output/TyDbAssocViewRepHatchManager.h"
 #include "output/TyDbViewRepHatchAssocEvaluationCallback.h"
 #include "rx/TyRxClass.h"
+#include "symbols/TyDbViewSymbol.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyDbViewRepUtilCommand.h"
@@ -122,8 +124,24 @@ void TyDbAssocViewRepActionBody::viewStyleChanged(const TyDbObjectId& styleId)
     noteChangedObject(database(), styleId);
 }
 
-void TyDbAssocViewRepActionBody::viewSymbolChanged(const TyDbObjectId&)
+// A symbol restyled on this view hands its style to the view it defines.
+void TyDbAssocViewRepActionBody::viewSymbolChanged(const TyDbObjectId& symbolId)
 {
-    // Not built yet: the view symbol class and its view style; until it exists no symbol hands a
-    // style to the view it defines.
+    TyDbObjectId childViewId;
+    TyDbObjectId childStyleId;
+    if (TyDbAssocViewRepActionBodyUtil::viewRepIdByViewSymbolId(symbolId, childViewId) == Tyrn::eOk) {
+        TyDbObjectPointer<TyDbAssocViewRepActionBody> pChildBody(
+            TyDbAssocViewRepActionBodyUtil::viewRepActionBodyId(childViewId), TyDb::kForRead);
+        if (pChildBody.openStatus() == Tyrn::eOk)
+            childStyleId = pChildBody->viewStyle();
+    }
+    TyDbObjectId symbolStyleId;
+    {
+        TyDbAssocObjectPointer<TyDbViewSymbol> pSymbol(symbolId, TyDb::kForRead);
+        if (pSymbol.openStatus() != Tyrn::eOk || !isWriteEnabled())
+            return;
+        symbolStyleId = pSymbol->symbolStyleId();
+    }
+    if (symbolStyleId != childStyleId)
+        TyDbAssocViewRepActionBodyUtil::setViewStyleToViewRep(childViewId, symbolStyleId);
 }

@@ -14,6 +14,9 @@
 #include "db/TyDbViewport.h"
 #include "md/TyDbSectionViewStyle.h"
 #include "rx/TyRxClass.h"
+#include "symbols/TyDbViewSymbol.h"
+#include "symbols/TyRxSketchClasses.h"
+#include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 
@@ -193,16 +196,26 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::viewActionBodiesByObject(const
 }
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::viewRepIdByViewSymbolId(const TyDbObjectId& viewSymbolId,
-                                                                           TyDbObjectId&)
+                                                                           TyDbObjectId& viewRepId)
 {
     if (viewSymbolId.isNull())
         return Tyrn::eNullBlockName;
-    TyDbObjectPointer<TyDbEntity> pSymbol(viewSymbolId, TyDb::kForRead, true);
-    if (pSymbol.openStatus() != Tyrn::eOk)
+    TyDbObjectId owningViewId;
+    {
+        TyDbObjectPointer<TyDbViewSymbol> pSymbol(viewSymbolId, TyDb::kForRead, true);
+        if (pSymbol.openStatus() != Tyrn::eOk)
+            return Tyrn::eNotApplicable;
+        owningViewId = pSymbol->owningViewRep();
+    }
+    TyDbObjectPointer<TyDbViewRep> pView(owningViewId, TyDb::kForRead, true);
+    if (pView.openStatus() != Tyrn::eOk)
         return Tyrn::eNotApplicable;
-    // Not built yet: the symbol's owning view and that view's symbol sketches; until then the
-    // owning view of a symbol is one that does not open.
-    return Tyrn::eNotApplicable;
+    const TyRxSketchManager* pManager = pView->getSketchManager();
+    const TyRxSymbolSketch* pSketch = pManager ? pManager->getSymbolSketchFromSymbol(viewSymbolId) : nullptr;
+    if (!pSketch)
+        return Tyrn::eNoGeometry;
+    viewRepId = pSketch->childViewId();
+    return Tyrn::eOk;
 }
 
 namespace {

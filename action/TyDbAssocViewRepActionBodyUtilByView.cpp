@@ -9,6 +9,8 @@
 #include "db/TyDbObjectPointer.h"
 #include "md/TyDbSectionViewStyle.h"
 #include "rx/TyRxClass.h"
+#include "symbols/TyDbDetailSymbol.h"
+#include "symbols/TyDbViewSymbol.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewrep/TyDbViewRepSectionDefinition.h"
@@ -24,6 +26,17 @@ Tyrn::ErrorStatus openBodyOfView(const TyDbObjectId& viewRepId, TyDb::OpenMode m
     if (const Tyrn::ErrorStatus es = tyhvBodyOfView(viewRepId, bodyId); es != Tyrn::eOk)
         return es;
     return pBody.open(bodyId, mode);
+}
+
+// The view's defining symbol: 3 for a null view id or a view or body that does not open, 2
+// without a symbol.
+Tyrn::ErrorStatus findViewSymbol(const TyDbObjectId& viewRepId, TyDbObjectId& symbolId)
+{
+    TyDbObjectPointer<Body> pBody;
+    if (viewRepId.isNull() || openBodyOfView(viewRepId, TyDb::kForRead, pBody) != Tyrn::eOk)
+        return Tyrn::eInvalidInput;
+    symbolId = pBody->viewSymbol();
+    return symbolId.isNull() ? Tyrn::eNotApplicable : Tyrn::eOk;
 }
 
 // A body that is open for write already is its caller's own: it is there and of its class.
@@ -322,25 +335,30 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::getWhichSegmentSectionViewCons
 
 // ----- Identifier
 
-Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::getViewIdentifier(const TyDbObjectId& viewRepId, TyString&)
+Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::getViewIdentifier(const TyDbObjectId& viewRepId,
+                                                                     TyString& identifier)
 {
-    TyDbObjectPointer<Body> pBody;
-    if (viewRepId.isNull() || openBodyOfView(viewRepId, TyDb::kForRead, pBody) != Tyrn::eOk)
-        return Tyrn::eInvalidInput;
-    // Not built yet: the view's defining symbol and its identifier; a view without them has no
-    // symbol to read.
-    return Tyrn::eNotApplicable;
+    TyDbObjectId symbolId;
+    if (const Tyrn::ErrorStatus es = findViewSymbol(viewRepId, symbolId); es != Tyrn::eOk)
+        return es;
+    TyDbObjectPointer<TyDbViewSymbol> pSymbol(symbolId, TyDb::kForRead);
+    if (pSymbol.openStatus() != Tyrn::eOk || pSymbol->getIdentifier(identifier) != Tyrn::eOk)
+        return Tyrn::eNotApplicable;
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setViewIdentifier(const TyDbObjectId& viewRepId,
                                                                      const char16_t* identifier)
 {
-    TyDbObjectPointer<Body> pBody;
-    if (viewRepId.isNull() || !identifier || openBodyOfView(viewRepId, TyDb::kForRead, pBody) != Tyrn::eOk)
+    if (!identifier)
         return Tyrn::eInvalidInput;
-    // Not built yet: the view's defining symbol and its identifier; a view without them has no
-    // symbol to change.
-    return Tyrn::eNotApplicable;
+    TyDbObjectId symbolId;
+    if (const Tyrn::ErrorStatus es = findViewSymbol(viewRepId, symbolId); es != Tyrn::eOk)
+        return es;
+    TyDbObjectPointer<TyDbViewSymbol> pSymbol(symbolId, TyDb::kForWrite);
+    if (pSymbol.openStatus() != Tyrn::eOk)
+        return Tyrn::eNotApplicable;
+    return pSymbol->setIdentifier(identifier);
 }
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::validateViewIdentifier(bool& valid, const TyDbObjectId& styleId,
@@ -359,42 +377,65 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::validateViewIdentifier(bool& v
 
 namespace {
 
-// The view's detail symbol: 3 for a null view id or a view or body that does not open, 2
-// without a detail symbol.
-Tyrn::ErrorStatus findDetailSymbol(const TyDbObjectId& viewRepId)
+// The view's detail symbol opened in the mode: 3 for a null view id or a view or body that does
+// not open, 2 without a detail symbol or when it does not open.
+Tyrn::ErrorStatus openDetailSymbol(const TyDbObjectId& viewRepId, TyDb::OpenMode mode,
+                                   TyDbObjectPointer<TyDbDetailSymbol>& pSymbol)
 {
-    if (viewRepId.isNull())
-        return Tyrn::eInvalidInput;
-    TyDbObjectPointer<Body> pBody;
-    if (openBodyOfView(viewRepId, TyDb::kForRead, pBody) != Tyrn::eOk)
-        return Tyrn::eInvalidInput;
-    // Not built yet: the detail symbol class; until it exists no view has a detail symbol.
-    return Tyrn::eNotApplicable;
+    TyDbObjectId symbolId;
+    if (const Tyrn::ErrorStatus es = findViewSymbol(viewRepId, symbolId); es != Tyrn::eOk)
+        return es;
+    if (pSymbol.open(symbolId, mode) != Tyrn::eOk)
+        return Tyrn::eNotApplicable;
+    return Tyrn::eOk;
 }
 
 }
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::getDetailSymbolModelEdgeType(const TyDbObjectId& viewRepId,
-                                                                                TyDbDetailViewStyle::ModelEdge&)
+                                                                                TyDbDetailViewStyle::ModelEdge& type)
 {
-    return findDetailSymbol(viewRepId);
+    TyDbObjectPointer<TyDbDetailSymbol> pSymbol;
+    if (const Tyrn::ErrorStatus es = openDetailSymbol(viewRepId, TyDb::kForRead, pSymbol); es != Tyrn::eOk)
+        return es;
+    type = pSymbol->modelEdgeType();
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setDetailSymbolModelEdgeType(const TyDbObjectId& viewRepId,
-                                                                                TyDbDetailViewStyle::ModelEdge)
+                                                                                TyDbDetailViewStyle::ModelEdge type)
 {
-    return findDetailSymbol(viewRepId);
+    {
+        TyDbObjectPointer<TyDbDetailSymbol> pSymbol;
+        if (const Tyrn::ErrorStatus es = openDetailSymbol(viewRepId, TyDb::kForWrite, pSymbol); es != Tyrn::eOk)
+            return es;
+        if (pSymbol->setModelEdgeType(type) != Tyrn::eOk)
+            return Tyrn::eNotApplicable;
+    }
+    TyDbObjectPointer<Body> pBody;
+    if (openBodyOfView(viewRepId, TyDb::kForWrite, pBody) == Tyrn::eOk)
+        pBody->updateViewLabel(kNotDraggingAssocDraggingState, false);
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setDetailSymbolBoundaryType(const TyDbObjectId& viewRepId,
-                                                                               TyDbViewProp::DetailBoundaryType)
+                                                                               TyDbViewProp::DetailBoundaryType type)
 {
-    return findDetailSymbol(viewRepId);
+    TyDbObjectPointer<TyDbDetailSymbol> pSymbol;
+    if (const Tyrn::ErrorStatus es = openDetailSymbol(viewRepId, TyDb::kForWrite, pSymbol); es != Tyrn::eOk)
+        return es;
+    pSymbol->setBoundaryType(type == TyDbViewProp::kRectangular ? TyDbDetailSymbol::kRectangular
+                                                                : TyDbDetailSymbol::kCircular);
+    return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setDetailSymbolViewScale(const TyDbObjectId& viewRepId, double)
+Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setDetailSymbolViewScale(const TyDbObjectId& viewRepId, double scale)
 {
-    return findDetailSymbol(viewRepId);
+    TyDbObjectPointer<TyDbDetailSymbol> pSymbol;
+    if (const Tyrn::ErrorStatus es = openDetailSymbol(viewRepId, TyDb::kForWrite, pSymbol); es != Tyrn::eOk)
+        return es;
+    pSymbol->setDetailViewScale(scale);
+    return Tyrn::eOk;
 }
 
 // ----- Hatches
@@ -479,10 +520,18 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setStatusToAssocDependency(TyD
     return Tyrn::eKeyNotFound;
 }
 
-Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setDirtyFlagToAssocActionBody(const TyDbViewSymbol*,
-                                                                                 Body::DirtyFlag)
+Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setDirtyFlagToAssocActionBody(const TyDbViewSymbol* pSymbol,
+                                                                                 Body::DirtyFlag flag)
 {
-    // Not built yet: the view symbol class; until it exists no symbol defines a view.
+    TyDbObjectId viewRepId;
+    if (!pSymbol || viewRepIdByViewSymbolId(pSymbol->objectId(), viewRepId) != Tyrn::eOk)
+        return Tyrn::eOk;
+    const TyDbObjectId bodyId = viewRepActionBodyId(viewRepId);
+    if (bodyId.isNull())
+        return Tyrn::eOk;
+    TyDbObjectPointer<Body> pBody(bodyId, TyDb::kForWrite);
+    if (pBody.openStatus() == Tyrn::eOk)
+        pBody->setDirtyFlag(flag);
     return Tyrn::eOk;
 }
 

@@ -2,10 +2,10 @@
 
 #include "TyHvActionClass.h"
 #include "TyHvActionParamSupport.h"
-#include "db/TyDbEntity.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
+#include "symbols/TyDbViewSymbol.h"
 #include "viewutil/TyHvClassRegistration.h"
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbAssocViewSymbolActionParam, TyDbAssocObjectActionParam, kTyHvClassDwgVersion,
@@ -40,8 +40,7 @@ Tyrn::ErrorStatus TyDbAssocViewSymbolActionParam::subErase(bool erasing)
         return TyDbAssocObjectActionParam::subErase(erasing);
     if (!erasing)
         return kTyHvUneraseRefused;
-    // Not built yet: the view symbol class; until it exists a symbol is opened as the entity it is.
-    tyhvParamEraseTarget<TyDbEntity>(viewSymbolId());
+    tyhvParamEraseTarget<TyDbViewSymbol>(viewSymbolId());
     return TyDbAssocObjectActionParam::subErase(erasing);
 }
 

@@ -45,7 +45,7 @@ TyDbEntity* tyhvCopyOutsideDatabase(const TyDbEntity& entity)
 
 bool tyhvIsViewSymbolClass(const TyRxClass* pClass)
 {
-    // Not built yet: the view symbol class; until it is registered no class is a symbol's.
+    // Looked up by name: before registration and after removal no class is a symbol's.
     const TyRxClass* pSymbolClass = tyrxFindTyRxClass(kViewSymbolClassName);
     return pClass && pSymbolClass && pClass->isDerivedFrom(pSymbolClass);
 }

@@ -5,7 +5,8 @@
 // and every entity opened for read and closed, with no labels read or names looked up (what
 // any search over the drawing costs, at least). The counters give the time of a whole search,
 // the baseline's and their ratio. The aim: the search among 1,000 symbols on 10 layouts within
-// 10 ms.
+// 10 ms. The time the sheet took to make is given too (setup_s), so that a set-up growing faster
+// than the number of lines (each new line making the style relabel the lines before) shows.
 #include "BenchModuleHost.h"
 #include "TyHvPlateSheet.h"
 #include "db/TyDbBlockTable.h"
@@ -147,7 +148,9 @@ double median(std::vector<double> values)
 void BM_NextSectionSymbolLabel(benchmark::State& state)
 {
     bench::startModuleHost();
+    const auto setUpStart = std::chrono::steady_clock::now();
     const LabelledSheet sheet(int(state.range(0)));
+    const double setUpSeconds = secondsSince(setUpStart);
     if (!sheet.made()) {
         state.SkipWithError("the section lines could not be made");
         return;
@@ -169,6 +172,7 @@ void BM_NextSectionSymbolLabel(benchmark::State& state)
     state.counters["ms_per_search"] = median(rounds) * 1e3;
     state.counters["baseline_ms"] = median(baseline) * 1e3;
     state.counters["ratio"] = median(baseline) > 0.0 ? median(rounds) / median(baseline) : 0.0;
+    state.counters["setup_s"] = setUpSeconds;
 }
 
 }

@@ -128,6 +128,29 @@ Tyrn::ErrorStatus TyDbDetailSymbol::setModelEdgeDirection(const TyGeVector3d& di
     return detail(*this).setModelEdgeDirection(direction);
 }
 
+bool TyDbDetailSymbol::isModelEdgeChangePending() const
+{
+    assertReadEnabled();
+    return detail(*this).isModelEdgeChangePending();
+}
+
+void TyDbDetailSymbol::clearModelEdgeChangePending()
+{
+    assertWriteEnabled();
+    detail(*this).clearModelEdgeChangePending();
+}
+
+int TyDbDetailSymbol::dragKind() const
+{
+    return detail(*this).dragKind();
+}
+
+void TyDbDetailSymbol::setDragKind(int dragKind)
+{
+    assertWriteEnabled();
+    detail(*this).setDragKind(dragKind);
+}
+
 TyGePoint3d TyDbDetailSymbol::identifierPosition() const
 {
     return detail(*this).identifierPosition();

@@ -60,6 +60,7 @@ public:
     bool displayIdentifier() const { return mDisplayIdentifier; }
     void setDisplayIdentifier(bool display) { mDisplayIdentifier = display; }
     // What a drag in progress moves (0 both borders, 1 the parent's, 2 the detail view's).
+    int dragKind() const { return mDragKind; }
     void setDragKind(int dragKind) { mDragKind = dragKind; }
     // Half the larger of width and height: the one radius a circular boundary has.
     double radius() const;

@@ -10,7 +10,6 @@
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCommandLine.h"
 #include "db/TyDbExtents.h"
-#include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPolyline.h"
 #include "ge/TyGeCurve3d.h"
@@ -80,9 +79,8 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::setSymbolGeometry(const TyArray<TyDbObje
     if (curves.isEmpty())
         return Tyrn::eInvalidInput;
     TyDbViewSymbolGeomChecker checker(false);
-    for (TyDbObject* pObject : curves) {
-        const TyDbLine* pLine = TyDbLine::cast(pObject);
-        if (!pLine || checker.addSegment(pLine->startPoint(), pLine->endPoint()) != TyRxSketchObject::kSketchValid)
+    for (const TyDbObject* pObject : curves) {
+        if (checker.addSegment(pObject) != TyRxSketchObject::kSketchValid)
             return Tyrn::eInvalidInput;
     }
     TyArray<TyGePoint3d> chain;

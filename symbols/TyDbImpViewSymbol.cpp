@@ -590,12 +590,17 @@ Tyrn::ErrorStatus TyDbImpViewSymbol::openDefinitionToEdit(TyDbObjectPointer<TyDb
     TyDbSymbolAssocEvaluationCallback* pCallback = symbolEvaluationCallback();
     if (!pCallback)
         return Tyrn::eNoGeometry;
-    pEdited = pDefinition.object();
-    if (owner()->database())
+    if (owner()->database()) {
         pCallback->registerDefinitionEntity(definitionId);
-    else
-        pEdited = pCallback->getDefinitionEntityCopy(definitionId);
-    return Tyrn::eOk;
+        pEdited = pDefinition.object();
+        return Tyrn::eOk;
+    }
+    // A symbol outside the database edits the private copy and leaves the stored entity as it
+    // was; the copy is made from a read opening of the entity, which the write opening would
+    // refuse, so that opening ends before the copy is asked for.
+    pDefinition.close();
+    pEdited = pCallback->getDefinitionEntityCopy(definitionId);
+    return pEdited ? Tyrn::eOk : Tyrn::eNullObjectPointer;
 }
 
 Tyrn::ErrorStatus TyDbImpViewSymbol::paperSpaceToSketchSpace(TyDbEntity* pEntity) const

@@ -160,8 +160,9 @@ public:
     // its manager; a failing open's or append's status (the entity is then deleted).
     Tyrn::ErrorStatus addDefinitionEntity(TyRxSymbolSketch* pSketch, const std::function<TyDbEntity*()>& make) const;
     // Opens the sketch's definition entity for write and gives the entity to edit: the stored one,
-    // noted with the symbol evaluation callback, or, for a symbol outside the database, the
-    // callback's private copy of it. eNullObjectPointer when the definition does not open,
+    // kept open and noted with the symbol evaluation callback, or, for a symbol outside the
+    // database, the callback's private copy of it (made on first need; the stored entity is then
+    // closed again). eNullObjectPointer when the definition does not open or no copy can be made,
     // eNoGeometry without the callback.
     Tyrn::ErrorStatus openDefinitionToEdit(TyDbObjectPointer<TyDbEntity>& pDefinition, TyDbEntity*& pEdited) const;
     // Tells the symbol evaluation callback that the symbol changed: the definition entity is

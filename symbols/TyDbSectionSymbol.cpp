@@ -154,3 +154,15 @@ bool TyDbSectionSymbol::flipDirection()
 {
     return section(*this).flipDirection();
 }
+
+bool TyDbSectionSymbol::isFlipPending() const
+{
+    assertReadEnabled();
+    return section(*this).isFlipPending();
+}
+
+void TyDbSectionSymbol::clearFlipPending()
+{
+    assertWriteEnabled();
+    section(*this).clearFlipPending();
+}

@@ -1,19 +1,205 @@
 #include "viewutil/TyDbViewRepUtilCurveIdentity.h"
 
-Tyrn::ErrorStatus TyDbViewRepUtil::reassociateDimAssocToViewCurves(const TyDbObjectId& dimAssocId,
-                                                                   const TyDbObjectIdArray&)
+#include "assoc/TyDbAssocEdgeActionParam.h"
+#include "assoc/TyDbAssocMLeaderActionBody.h"
+#include "assoc/TyDbAssocOsnapPointRefActionParam.h"
+#include "db/TyDbDimAssoc.h"
+#include "db/TyDbEntity.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbPointRef.h"
+#include "db/TyResbuf.h"
+#include "output/TyDbViewRepOutput.h"
+#include "viewutil/TyDbViewRepUtilEntityLookups.h"
+
+#include <memory>
+
+namespace {
+
+struct ChainRelease {
+    void operator()(resbuf* pChain) const { tyutRelRb(pChain); }
+};
+using Chain = std::unique_ptr<resbuf, ChainRelease>;
+
+// The item after `pItem` in the identity data when it is a 32-bit integer; null when the data
+// ends there or holds a value of another kind.
+const resbuf* integerAfter(const resbuf* pItem)
 {
-    if (dimAssocId.isNull())
-        return Tyrn::eInvalidInput;
-    // Not built yet: the dimension association (the stand-in host has none): no object opens as
-    // one.
+    const resbuf* pNext = pItem ? pItem->rbnext : nullptr;
+    return pNext && pNext->restype == TyDb::kDxfXdInteger32 ? pNext : nullptr;
+}
+
+// The values after the application name: edge index, feature id, upper and lower half of the
+// body id. Each field is written as soon as its value is read, the body id once both halves are.
+Tyrn::ErrorStatus readEdgePath(const resbuf* pAppName, TyDbViewEdgePath& path)
+{
+    const resbuf* pEdge = integerAfter(pAppName);
+    if (!pEdge)
+        return Tyrn::eIllegalEntityType;
+    path.mEdgeIndex = pEdge->resval.rlong;
+    const resbuf* pFeature = integerAfter(pEdge);
+    if (!pFeature)
+        return Tyrn::eIllegalEntityType;
+    path.mFeatureId = uint32_t(pFeature->resval.rlong);
+    const resbuf* pUpper = integerAfter(pFeature);
+    const resbuf* pLower = integerAfter(pUpper);
+    if (!pLower)
+        return Tyrn::eIllegalEntityType;
+    // Both halves are taken as unsigned: a lower half with its top bit set must not spill ones
+    // into the upper half.
+    path.mBodyId = uint64_t(uint32_t(pUpper->resval.rlong)) << 32 | uint32_t(pLower->resval.rlong);
+    return Tyrn::eOk;
+}
+
+// The first of `curveIds` that shows the model edge the curve `oldCurveId` showed; null when the
+// old curve shows no model edge above 0 (edge 0, a silhouette or no identity keep their curve) or
+// no new curve shows it. Only the edge index is compared.
+TyDbObjectId firstCurveShowingSameEdge(const TyDbObjectId& oldCurveId, const TyDbObjectIdArray& curveIds)
+{
+    int32_t edgeIndex = 0;
+    if (TyDbViewRepUtil::getEdgeIndexFromObjectId(oldCurveId, edgeIndex) != Tyrn::eOk || edgeIndex <= 0)
+        return TyDbObjectId();
+    for (const TyDbObjectId& curveId : curveIds) {
+        int32_t newIndex = 0;
+        if (TyDbViewRepUtil::getEdgeIndexFromObjectId(curveId, newIndex) == Tyrn::eOk && newIndex == edgeIndex)
+            return curveId;
+    }
+    return TyDbObjectId();
+}
+
+// The path with its curve (the last id, when the path runs through a block reference to it)
+// replaced by the new curve showing the same edge, when there is one.
+TyDbFullSubentPath repointedPath(const TyDbFullSubentPath& path, const TyDbObjectIdArray& curveIds)
+{
+    TyDbObjectIdArray ids = path.objectIds();
+    if (ids.length() >= 2) {
+        const TyDbObjectId newCurveId = firstCurveShowingSameEdge(ids.last(), curveIds);
+        if (!newCurveId.isNull())
+            ids.last() = newCurveId;
+    }
+    return TyDbFullSubentPath(ids, path.subentId());
+}
+
+// A copy of the point reference at `index` with both its paths re-pointed; null when the index
+// holds no object-snap point reference.
+std::unique_ptr<TyDbPointRef> repointedCopy(const TyDbDimAssoc& dimAssoc, int index,
+                                            const TyDbObjectIdArray& curveIds)
+{
+    const TyDbOsnapPointRef* pPointRef = TyDbOsnapPointRef::cast(dimAssoc.pointRef(index));
+    if (!pPointRef)
+        return nullptr;
+    std::unique_ptr<TyDbPointRef> pCopy(pPointRef->copy());
+    TyDbOsnapPointRef* pOsnapCopy = TyDbOsnapPointRef::cast(pCopy.get());
+    if (!pOsnapCopy)
+        return nullptr;
+    TyDbFullSubentPath idPath;
+    TyDbFullSubentPath intIdPath;
+    pPointRef->getIdPath(idPath);
+    pPointRef->getIntIdPath(intIdPath);
+    pOsnapCopy->setIdPath(repointedPath(idPath, curveIds));
+    pOsnapCopy->setIntIdPath(repointedPath(intIdPath, curveIds));
+    return pCopy;
+}
+
+// The first edge of the edge parameter that the multileader action's first point reference
+// holds; false at any missing link.
+bool leaderEdgeRef(const TyDbObjectId& actionBodyId, TyDbEdgeRef& edgeRef)
+{
+    TyDbObjectId pointRefId;
+    {
+        TyDbObjectPointer<TyDbAssocMLeaderActionBody> pBody(actionBodyId, TyDb::kForRead);
+        if (pBody.openStatus() != Tyrn::eOk)
+            return false;
+        pointRefId = pBody->getPointRefActionParam(0, 0);
+    }
+    if (pointRefId.isNull())
+        return false;
+    TyDbObjectPointer<TyDbAssocOsnapPointRefActionParam> pPointRef(pointRefId, TyDb::kForRead);
+    if (pPointRef.openStatus() != Tyrn::eOk)
+        return false;
+    TyDbObjectPointer<TyDbAssocEdgeActionParam> pEdge(pPointRef->paramAtIndex(0), TyDb::kForRead);
+    if (pEdge.openStatus() != Tyrn::eOk)
+        return false;
+    TyArray<TyDbEdgeRef> edgeRefs;
+    pEdge->getEdgeRef(edgeRefs);
+    if (edgeRefs.isEmpty())
+        return false;
+    edgeRef = edgeRefs.first();
+    return true;
+}
+
+// The object that the sub-entity id stands for in the projected-entity holder `holderId`, into
+// `objectId`.
+Tyrn::ErrorStatus holderSubEntityObject(const TyDbObjectId&, const TyDbSubentId&, TyDbObjectId&)
+{
+    // Not built yet: the projected-entity holder and its implementation's sub-entity lookup
+    // (getSubEntityObject); until the holder class exists no holder opens, and the answer is
+    // that of a holder that cannot be opened.
     return Tyrn::eNotThatKindOfClass;
 }
 
-Tyrn::ErrorStatus TyDbViewRepUtil::getViewRepId(const TyDbEntity*, TyDbObjectId& viewId)
+}
+
+Tyrn::ErrorStatus TyDbViewRepUtil::getEdgePathFromObject(const TyDbEntity* pEntity, TyDbViewEdgePath& path)
 {
-    viewId = TyDbObjectId();
-    // Not built yet: the view block reference of the entity's block and the view of the layout
-    // that shows it; every entity answers as one of a block without view block reference.
-    return Tyrn::eNullBlockName;
+    if (!pEntity)
+        return Tyrn::eNullEntityPointer;
+    const Chain pData(pEntity->xData(kTyViewEdgeIdAppName));
+    if (!pData)
+        return Tyrn::eKeyNotFound;
+    return readEdgePath(pData.get(), path);
+}
+
+Tyrn::ErrorStatus TyDbViewRepUtil::getEdgePathFromObjectId(const TyDbObjectId& entityId, TyDbViewEdgePath& path)
+{
+    if (entityId.isNull())
+        return Tyrn::eNullBlockName;
+    TyDbObjectPointer<TyDbEntity> pEntity(entityId, TyDb::kForRead);
+    if (pEntity.openStatus() != Tyrn::eOk)
+        return pEntity.openStatus();
+    return getEdgePathFromObject(pEntity.object(), path);
+}
+
+Tyrn::ErrorStatus TyDbViewRepUtil::getEdgeIndexFromObjectId(const TyDbObjectId& entityId, int32_t& edgeIndex)
+{
+    if (entityId.isNull())
+        return Tyrn::eNullBlockName;
+    TyDbObjectPointer<TyDbEntity> pEntity(entityId, TyDb::kForRead);
+    if (pEntity.openStatus() != Tyrn::eOk)
+        return pEntity.openStatus();
+    const Chain pData(pEntity->xData(kTyViewEdgeIdAppName));
+    if (!pData)
+        return Tyrn::eKeyNotFound;
+    const resbuf* pEdge = integerAfter(pData.get());
+    if (!pEdge)
+        return Tyrn::eIllegalEntityType;
+    edgeIndex = pEdge->resval.rlong;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbViewRepUtil::reassociateDimAssocToViewCurves(const TyDbObjectId& dimAssocId,
+                                                                   const TyDbObjectIdArray& curveIds)
+{
+    if (dimAssocId.isNull())
+        return Tyrn::eInvalidInput;
+    TyDbObjectPointer<TyDbDimAssoc> pDimAssoc(dimAssocId, TyDb::kForWrite);
+    if (pDimAssoc.openStatus() != Tyrn::eOk)
+        return pDimAssoc.openStatus();
+    for (int index = 0; index < TyDbDimAssoc::kMaxPointRefs; ++index) {
+        std::unique_ptr<TyDbPointRef> pCopy = repointedCopy(*pDimAssoc, index, curveIds);
+        // The copy goes in whether or not a path changed; the association owns it once taken.
+        if (pCopy && pDimAssoc->setPointRef(index, pCopy.get()) == Tyrn::eOk)
+            pCopy.release();
+    }
+    return pDimAssoc->updateDimension(true, false);
+}
+
+bool TyDbViewRepUtil::getMLeaderAssocEdge(const TyDbObjectId& mleaderId, TyDbObjectId& curveId)
+{
+    TyDbObjectId actionBodyId;
+    if (getActionBodyDependentOnObject(mleaderId, TyDbAssocMLeaderActionBody::desc(), actionBodyId) != Tyrn::eOk)
+        return false;
+    TyDbEdgeRef edgeRef;
+    if (!leaderEdgeRef(actionBodyId, edgeRef))
+        return false;
+    return holderSubEntityObject(edgeRef.entity().leafId(), edgeRef.edgeSubentId(), curveId) == Tyrn::eOk;
 }

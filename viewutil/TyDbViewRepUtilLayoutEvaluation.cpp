@@ -12,7 +12,7 @@
 #include "output/TyDbViewRepBlockReference.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
-#include "viewutil/TyDbViewRepUtilCurveIdentity.h"
+#include "viewutil/TyDbViewRepUtilViewEdges.h"
 
 namespace {
 

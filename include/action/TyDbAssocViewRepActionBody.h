@@ -173,8 +173,11 @@ public:
     Tyrn::ErrorStatus getShowHatch(bool& show) const;
     Tyrn::ErrorStatus setShowHatch(bool show, bool secondFlag);
 
-    // Symbols: takes the symbol's parameter off the action; always eOk.
+    // Symbols: takes the symbol's parameter off the action, with the symbol's sketch; always eOk.
     Tyrn::ErrorStatus removeViewSymbolParam(const TyDbObjectId& symbolId);
+    // Deletes the view's sketch of the symbol (recorded for undo); eNullObjectId for a null
+    // symbol or a view without sketch manager, the view's open status when it does not open.
+    Tyrn::ErrorStatus removeViewSymbol(const TyDbObjectId& symbolId);
 
     // Cloning of views: cloning a view tells the events interface only while the top of this
     // process-wide stack is true; an empty stack counts as false.
@@ -238,6 +241,8 @@ protected:
 
 private:
     friend class TyDbAssocViewRepActionBodyTestPeer;
+    // The navigation utility updates the label at once after a detail symbol's model-edge change.
+    friend class TyDbAssocViewRepActionBodyUtil;
 
     void setFlag(uint32_t bits);
     void unsetFlag(uint32_t bits);
@@ -337,6 +342,9 @@ private:
     void updateParentDetailSymbol();
     void symbolsChangedImmediately();
     bool isSymbolChangedDirectly(const TyDbObjectId& symbolId);
+    // Whether the definition of the view's sketch of the symbol differs from the one last
+    // evaluated.
+    bool isSymbolDefinitionChanged(const TyDbObjectId& symbolId) const;
     void updateViewLabel(TyDbAssocDraggingState state, bool borderDragged);
 
     // The nesting of evaluations that share one unlocking of the view-edge layers.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 
+class TyDbCompoundObjectId;
 class TyDbImpViewRep;
 class TyGePlane;
 
@@ -40,6 +41,18 @@ public:
     int externalSourceHolderCount() const;
     // Moves the view's projected-entity holders onto the view plane.
     void transformProjectedHolders(const TyGePlane& plane);
+    // The creating form: the holder the manager holds (eOk); when it holds none, eOk with a
+    // null id unless `create` asks for one, which is made in the view's block for the body
+    // (the owning view open for write; eNullObjectId when the manager has no owning view).
+    Tyrn::ErrorStatus projectedHolderId(uint64_t bodyId, TyDbObjectId& holderId, bool create, bool recordModification);
+
+    // The cut bodies of the override records: whether the body has cut bodies of its own, or
+    // takes the parent view's cut; the compound id of its loaded cut body (false when none); the
+    // cloud-design cut-body id a loaded cut body carries in its extended data.
+    bool hasCutBodyOverrides(uint64_t bodyId) const;
+    bool hasCutBodyOverridesInheritFromParent(uint64_t bodyId) const;
+    bool getCutBodyCompoundIdFromBodyId(uint64_t bodyId, TyDbCompoundObjectId& cutBodyId) const;
+    static int32_t getLumbraCutBodyIdFromXData(const TyDbObjectId& entityId);
 
     // Not built yet: the body block reference, the making of holders, the override records and
     // the holder planes, the cut bodies and the filing; until then a manager holds nothing.

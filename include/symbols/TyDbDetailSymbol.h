@@ -71,6 +71,15 @@ public:
     Tyrn::ErrorStatus resetIdentifierPosition();
     bool displayIdentifier() const;
     Tyrn::ErrorStatus setDisplayIdentifier(bool display);
+    // The mark a style's change of the model-edge kind leaves: the view action hands the new kind
+    // to the detail view's record and clears it.
+    bool isModelEdgeChangePending() const;
+    void clearModelEdgeChangePending();
+    // What a drag in progress moves, for the next drawing: 0 both borders, 1 the parent view's,
+    // 2 the detail view's.
+    int dragKind() const;
+    void setDragKind(int dragKind);
+
     // The box of the model-edge border as the draw context computes it; without the style, eOk
     // with the extents untouched.
     Tyrn::ErrorStatus modelEdgeBorderExtents(TyDbExtents& extents) const;

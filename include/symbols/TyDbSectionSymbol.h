@@ -48,4 +48,7 @@ public:
     void setIsHalfSection(bool halfSection);
     // Turns the viewing direction over and marks the flip for the view action.
     bool flipDirection();
+    // The flip mark: the view action tells the user-interface side of the flip and clears it.
+    bool isFlipPending() const;
+    void clearFlipPending();
 };

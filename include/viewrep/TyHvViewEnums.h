@@ -54,6 +54,13 @@ enum EFrontViewPlane : uint32_t {};
 // Which bodies a section cuts.
 enum ESectionParticipation : uint32_t {};
 
+// How one body takes part in a section: cut, sliced, or not at all.
+enum EAllowSectionParticipation : uint32_t {
+    eAllowCut = 0,
+    eAllowSlice = 1,
+    eNoSectionParticipation = 2,
+};
+
 // The segment of a section line a section view keeps itself aligned to; any other value than
 // the first segment means the last one.
 enum ESectionConstrainTo : uint32_t {

@@ -55,6 +55,12 @@ TyDbObjectIdArray TyDbAssocCompoundActionParam::ownedParams() const
     return mParams;
 }
 
+TyDbObjectId TyDbAssocCompoundActionParam::paramAtIndex(int index) const
+{
+    assertReadEnabled();
+    return index >= 0 && index < mParams.length() ? mParams[index] : TyDbObjectId::kNull;
+}
+
 // An undo puts back each held parameter through records of its own.
 Tyrn::ErrorStatus TyDbAssocCompoundActionParam::subErase(bool erasing)
 {

@@ -179,8 +179,10 @@ void TyDbAssocDependency::markChangedFromNotification()
         mStatus = kChangedDirectlyAssocStatus;
         database()->setModified(true);
     }
+    // An action marked erased stays so until the pass that marked it erases it.
     TyDbObjectPointer<TyDbAssocAction> pAction(owningAction(), TyDb::kForWrite);
-    if (pAction.openStatus() == Tyrn::eOk && pAction->status() != kChangedDirectlyAssocStatus)
+    if (pAction.openStatus() == Tyrn::eOk && pAction->status() != kChangedDirectlyAssocStatus
+        && pAction->status() != kErasedAssocStatus)
         pAction->setStatus(kChangedDirectlyAssocStatus);
 }
 

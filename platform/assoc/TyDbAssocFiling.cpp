@@ -104,6 +104,33 @@ Tyrn::ErrorStatus tyassocDxfInInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t
     return Tyrn::eOk;
 }
 
+Tyrn::ErrorStatus tyassocDxfInInt16(TyDbDxfFiler* pFiler, int groupCode, int16_t& value)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.rint;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyassocDxfInInt64(TyDbDxfFiler* pFiler, int groupCode, int64_t& value)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.mnInt64;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus tyassocDxfInDouble(TyDbDxfFiler* pFiler, int groupCode, double& value)
+{
+    resbuf item;
+    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
+        return es;
+    value = item.resval.rreal;
+    return Tyrn::eOk;
+}
+
 Tyrn::ErrorStatus tyassocDxfInBool(TyDbDxfFiler* pFiler, int groupCode, bool& value)
 {
     resbuf item;

@@ -27,7 +27,10 @@ Tyrn::ErrorStatus tyassocDwgOutIds(TyDbDwgFiler* pFiler, TyAssocIdKind kind, con
 // Group 70 with the version, after the subclass marker.
 Tyrn::ErrorStatus tyassocDxfInVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName);
 Tyrn::ErrorStatus tyassocDxfOutVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName);
+Tyrn::ErrorStatus tyassocDxfInInt16(TyDbDxfFiler* pFiler, int groupCode, int16_t& value);
 Tyrn::ErrorStatus tyassocDxfInInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value);
+Tyrn::ErrorStatus tyassocDxfInInt64(TyDbDxfFiler* pFiler, int groupCode, int64_t& value);
+Tyrn::ErrorStatus tyassocDxfInDouble(TyDbDxfFiler* pFiler, int groupCode, double& value);
 Tyrn::ErrorStatus tyassocDxfInBool(TyDbDxfFiler* pFiler, int groupCode, bool& value);
 Tyrn::ErrorStatus tyassocDxfInString(TyDbDxfFiler* pFiler, int groupCode, TyString& value);
 Tyrn::ErrorStatus tyassocDxfInId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& id);

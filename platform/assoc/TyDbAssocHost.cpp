@@ -8,9 +8,13 @@
 #include "assoc/TyDbAssocActionParam.h"
 #include "assoc/TyDbAssocCompoundActionParam.h"
 #include "assoc/TyDbAssocDependency.h"
+#include "assoc/TyDbAssocEdgeActionParam.h"
+#include "assoc/TyDbAssocMLeaderActionBody.h"
 #include "assoc/TyDbAssocNetwork.h"
 #include "assoc/TyDbAssocObjectActionParam.h"
+#include "assoc/TyDbAssocOsnapPointRefActionParam.h"
 #include "assoc/TyDbAssocParamBasedActionBody.h"
+#include "assoc/TyDbAssocPersSubentId.h"
 #include "assoc/TyDbAssocPersSubentIdPE.h"
 #include "assoc/TyGeomConstraint.h"
 #include "db/TyDbHostApplicationServices.h"
@@ -33,7 +37,13 @@ void tyassocInitHost()
     TyGeomConstraint::rxInit();
     TyExplicitConstraint::rxInit();
     TyDbAssocPersSubentIdPE::rxInit();
+    TyDbAssocPersSubentId::rxInit();
+    TyDbAssocEdgePersSubentId::rxInit();
     TyDbAssoc2dConstraintGroupPE::rxInit();
+    // The multileader's associative action.
+    TyDbAssocMLeaderActionBody::rxInit();
+    TyDbAssocOsnapPointRefActionParam::rxInit();
+    TyDbAssocEdgeActionParam::rxInit();
     tyrxBuildClassHierarchy();
     tyassocAttachCurvePersSubentIdPEs();
     tyassocTakePartInDeepClones();

@@ -2,6 +2,7 @@
 // and circles.
 #include "assoc/TyDbAssocPersSubentIdPE.h"
 
+#include "assoc/TyDbAssocPersSubentId.h"
 #include "db/TyDbCircle.h"
 #include "db/TyDbPolyline.h"
 #include "ge/TyGeCircArc3d.h"
@@ -35,6 +36,12 @@ Tyrn::ErrorStatus TyDbAssocPersSubentIdPE::getEdgeSubentityGeometry(const TyDbEn
                                                                     TyGeCurve3d*&)
 {
     return Tyrn::eNotImplementedYet;
+}
+
+TyDbAssocPersSubentId* TyDbAssocPersSubentIdPE::createNewPersSubent(TyDbEntity*, TyDbDatabase*,
+                                                                   const TyDbCompoundObjectId&, const TyDbSubentId&)
+{
+    return nullptr;
 }
 
 namespace {
@@ -98,6 +105,20 @@ public:
         const TyGeCompositeCurve3d* pComposite = static_cast<const TyGeCompositeCurve3d*>(pWhole);
         pCurve = static_cast<TyGeCurve3d*>(pComposite->curveList()[int(edge.index() - 1)]->copy());
         return Tyrn::eOk;
+    }
+
+    TyDbAssocPersSubentId* createNewPersSubent(TyDbEntity* pEntity, TyDbDatabase*, const TyDbCompoundObjectId&,
+                                               const TyDbSubentId& subentId) override
+    {
+        const TyDbPolyline* pPolyline = TyDbPolyline::cast(pEntity);
+        if (!pPolyline)
+            return nullptr;
+        const int64_t k = subentId.index();
+        if (subentId.type() == TyDb::kVertexSubentType && k >= 1 && k <= pPolyline->numVerts())
+            return new TyDbAssocEdgePersSubentId(k, 0);
+        if (!isEdge(*pPolyline, subentId))
+            return nullptr;
+        return new TyDbAssocEdgePersSubentId(k, k == pPolyline->numVerts() ? 1 : k + 1);
     }
 
 private:

@@ -61,6 +61,7 @@ void TyDbObject::Imp::attach(TyDbStub* pStub)
     mWriter = true;
     mNew = true;
     mModified = true;
+    mDataModified = true;
     mWriteAnnounced = true;
 }
 
@@ -72,6 +73,7 @@ void TyDbObject::Imp::detach() noexcept
     mWriter = false;
     mNew = false;
     mModified = false;
+    mDataModified = false;
     mWriteAnnounced = false;
 }
 
@@ -97,6 +99,7 @@ Tyrn::ErrorStatus TyDbObject::Imp::open(TyDb::OpenMode mode)
     else {
         mWriter = true;
         mModified = false;
+        mDataModified = false;
         mWriteAnnounced = false;
     }
     return Tyrn::eOk;
@@ -128,10 +131,11 @@ Tyrn::ErrorStatus TyDbObject::Imp::close()
 // it through the pointer they are given.
 void TyDbObject::Imp::endWriteOpening()
 {
-    mModifiedForRecompute = mModified;
+    mModifiedForRecompute = mDataModified;
     if (mModified)
         notifyModified();
     mModified = false;
+    mDataModified = false;
     mWriteAnnounced = false;
     mNew = false;
 }
@@ -152,6 +156,7 @@ Tyrn::ErrorStatus TyDbObject::Imp::upgrade()
     mReaders = 0;
     mWriter = true;
     mModified = false;
+    mDataModified = false;
     mWriteAnnounced = false;
     return Tyrn::eOk;
 }
@@ -240,6 +245,7 @@ Tyrn::ErrorStatus TyDbObject::Imp::upgradeFromNotify(bool& wasWritable)
     --mNotifiers;
     mWriter = true;
     mModified = false;
+    mDataModified = false;
     mWriteAnnounced = false;
     return Tyrn::eOk;
 }
@@ -350,6 +356,7 @@ void TyDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
     if (!recordModified)
         return;
     mpImp->mModified = true;
+    mpImp->mDataModified = true;
     database()->setModified(true);
 }
 
@@ -440,9 +447,24 @@ void TyDbObject::removeReactor(TyDbObjectReactor* pReactor) const
     reactors.erase(std::remove(reactors.begin(), reactors.end(), pReactor), reactors.end());
 }
 
+// A change of the object's lists of reactors is filed and undone like any change and its reactors
+// hear of it as modified, but it leaves the object's data as it was: it alone does not make the
+// object modified for recompute, so that reactors following the object's data (symbols following
+// their style) are not sent to work again each time one more of them attaches or detaches.
+namespace {
+
+void assertWriteEnabledForReactorList(TyDbObject* pObject)
+{
+    const bool dataModified = pObject->imp()->mDataModified;
+    pObject->assertWriteEnabled();
+    pObject->imp()->mDataModified = dataModified;
+}
+
+}
+
 void TyDbObject::addPersistentReactor(TyDbObjectId reactorId)
 {
-    assertWriteEnabled();
+    assertWriteEnabledForReactorList(this);
     if (reactorId.isNull() || mpImp->mPersistentReactors.contains(reactorId))
         return;
     mpImp->mPersistentReactors.append(reactorId);
@@ -450,7 +472,7 @@ void TyDbObject::addPersistentReactor(TyDbObjectId reactorId)
 
 Tyrn::ErrorStatus TyDbObject::removePersistentReactor(TyDbObjectId reactorId)
 {
-    assertWriteEnabled();
+    assertWriteEnabledForReactorList(this);
     return mpImp->mPersistentReactors.remove(reactorId) ? Tyrn::eOk : Tyrn::eNotInList;
 }
 

@@ -56,7 +56,10 @@ struct TyDbObject::Imp {
     bool mModified = false;
     bool mWriteAnnounced = false;
     bool mNew = false;
-    // Whether the last write opening that ended had changed the object.
+    // Whether the present write opening changed more than the object's lists of reactors: what
+    // depends on the object's data must then be computed again.
+    bool mDataModified = false;
+    // Whether the last write opening that ended had changed the object's data.
     bool mModifiedForRecompute = false;
     bool mUndoing = false;
     std::vector<TyDbObjectReactor*> mReactors;

@@ -18,6 +18,7 @@
 #include "rx/TyHalvornUiService.h"
 #include "symbols/TyDbDetailSymbol.h"
 #include "symbols/TyDbImpDetailSymbol.h"
+#include "symbols/TyDbSymbolAssocEvaluationCallback.h"
 #include "symbols/TyDbSectionSymbol.h"
 #include "symbols/TyGripViewSymbolAppData.h"
 #include "symbols/TyRxSketchClasses.h"
@@ -245,6 +246,24 @@ TEST_F(DetailSymbolTest, ANewShapeGetsANewDefinitionEntityInTheSketch)
     ASSERT_EQ(pCircle.openStatus(), Tyrn::eOk);
     EXPECT_EQ(pCircle->ownerId(), sketchBlockId());
     EXPECT_EQ(pCircle->visibility(), TyDb::kInvisible);
+}
+
+TEST_F(DetailSymbolTest, ADraggedCopyWithNoPrivateDefinitionYetMakesOneInsteadOfFailing)
+{
+    std::unique_ptr<TyDbDetailSymbol> pSymbol = makeSymbol(TyDbDetailSymbol::kCircular, {20, 0});
+    TyRxDetailSketch* pSketch = manager().create<TyRxDetailSketch>();
+    ASSERT_NE(pSketch, nullptr);
+    ASSERT_EQ(pSymbol->createDefinition(pSketch), Tyrn::eOk);
+    ASSERT_EQ(pSymbol->setBoundarySize({30, 0}), Tyrn::eOk);
+    // Nothing asked for a copy of the definition before this update.
+    ASSERT_EQ(pSymbol->updateDefinition(), Tyrn::eOk);
+    auto* pCopy = TyDbCircle::cast(symbolEvaluationCallback()->getDefinitionEntityCopy(pSketch->definitionEntityId()));
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->database(), nullptr);
+    // The stored definition is closed again and kept its size.
+    TyDbObjectPointer<TyDbCircle> pDefinition(pSketch->definitionEntityId(), TyDb::kForWrite);
+    ASSERT_EQ(pDefinition.openStatus(), Tyrn::eOk);
+    EXPECT_NEAR(pCopy->radius() / pDefinition->radius(), 1.5, 1e-9);
 }
 
 TEST_F(DetailSymbolTest, ACircleHasHalfTheLargerOfWidthAndHeightAsItsRadiusEverywhere)

@@ -418,4 +418,26 @@ TEST_F(SectionSymbolTest, TheDefinitionIsAnInvisiblePolylineOfTheSketchBlock)
     EXPECT_NEAR(copied.distanceTo(resident), 5.0, 1e-9);
 }
 
+TEST_F(SectionSymbolTest, ADraggedCopyWithNoPrivateDefinitionYetMakesOneInsteadOfFailing)
+{
+    std::unique_ptr<TyDbSectionSymbol> pSymbol = makeSymbol({{0, 0, 0}, {40, 0, 0}, {60, 30, 0}});
+    TyRxSectionSketch* pSketch = manager().create<TyRxSectionSketch>();
+    ASSERT_NE(pSketch, nullptr);
+    ASSERT_EQ(pSymbol->createDefinition(pSketch), Tyrn::eOk);
+    ASSERT_EQ(pSymbol->setSectionPointAt(1, {40, 5, 0}, 0.0), Tyrn::eOk);
+    // Nothing asked for a copy of the definition before this update.
+    ASSERT_EQ(pSymbol->updateDefinition(), Tyrn::eOk);
+    auto* pCopy = TyDbPolyline::cast(symbolEvaluationCallback()->getDefinitionEntityCopy(pSketch->definitionEntityId()));
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->database(), nullptr);
+    // The stored definition is closed again and kept its vertex where it was.
+    TyDbObjectPointer<TyDbPolyline> pDefinition(pSketch->definitionEntityId(), TyDb::kForWrite);
+    ASSERT_EQ(pDefinition.openStatus(), Tyrn::eOk);
+    TyGePoint3d copied;
+    TyGePoint3d resident;
+    pCopy->getPointAt(1, copied);
+    pDefinition->getPointAt(1, resident);
+    EXPECT_NEAR(copied.distanceTo(resident), 5.0, 1e-9);
+}
+
 }

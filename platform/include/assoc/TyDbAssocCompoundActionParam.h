@@ -17,6 +17,9 @@ public:
     TyDbObjectId paramAtName(const TyString& name, int index = 0) const;
     TyDbObjectIdArray paramsAtName(const TyString& name) const;
     TyDbObjectIdArray ownedParams() const;
+    // The held parameter at that place among all of them, in the order they were added; null
+    // outside 0 to their number - 1.
+    TyDbObjectId paramAtIndex(int index) const;
 
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;

@@ -7,12 +7,17 @@
 //   vertices come in segment and vertex order;
 // - a circle has one edge (index 1) without start or end vertex, and its centre as the edge's
 //   one other vertex (index 1).
+// A polyline names its vertex k persistently by the vertex identifier k, its edge k by the
+// identifiers of the vertices it runs between (TyDbAssocEdgePersSubentId).
 #include "TyHostExport.h"
 #include "db/TyDbSubentId.h"
 #include "db/TyrnErrorStatus.h"
 #include "pal/TyArray.h"
 #include "rx/TyRxObject.h"
 
+class TyDbAssocPersSubentId;
+class TyDbCompoundObjectId;
+class TyDbDatabase;
 class TyDbEntity;
 class TyGeCurve3d;
 class TyGePoint3d;
@@ -34,6 +39,12 @@ public:
     // A new curve the caller owns.
     virtual Tyrn::ErrorStatus getEdgeSubentityGeometry(const TyDbEntity* pEntity, const TyDbSubentId& edge,
                                                        TyGeCurve3d*& pCurve);
+    // A new persistent id of the sub-entity, which the caller owns; null when the entity has no
+    // such sub-entity or the protocol names none persistently. `compoundId` and `pDatabase` say
+    // where the entity is reached from.
+    virtual TyDbAssocPersSubentId* createNewPersSubent(TyDbEntity* pEntity, TyDbDatabase* pDatabase,
+                                                       const TyDbCompoundObjectId& compoundId,
+                                                       const TyDbSubentId& subentId);
 };
 
 // Attaches the protocol to the polyline and circle classes (once).

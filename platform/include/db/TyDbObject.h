@@ -187,7 +187,9 @@ public:
     // that changed the object, once it has ended, calls objectClosed with the object's id on
     // its reactors (transient, then persistent ones opened for notify); the closed object can
     // then be opened again. isModifiedForRecompute tells whether the object's last write
-    // opening changed it.
+    // opening changed its data; an opening that only added or removed persistent reactors
+    // changed the object (it is filed, undone and its reactors hear it modified) but not its
+    // data, and sends no objectClosed.
     virtual void objectClosed(TyDbObjectId closedObjectId);
     bool isModifiedForRecompute() const;
     // A reactor opened for notify turns its notify opening into a write opening for the length

@@ -4,7 +4,9 @@
 
 #include "assoc/TyDbAssoc2dConstraintGroup.h"
 #include "assoc/TyDbAssocNetwork.h"
+#include "assoc/TyDbAssocPersSubentId.h"
 #include "assoc/TyDbAssocPersSubentIdPE.h"
+#include "assoc/TyDbCompoundObjectId.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCircle.h"
 #include "db/TyDbObjectPointer.h"
@@ -209,4 +211,43 @@ TEST_F(ConstraintGroupTest, PolylineEdgesRunFromVertexToVertexAndACircleHasOneEd
     ASSERT_EQ(protocolOf(circle)->getVertexSubentityGeometry(&circle, TyDbSubentId(TyDb::kVertexSubentType, 1), centre),
               Tyrn::eOk);
     EXPECT_TRUE(centre.isEqualTo(TyGePoint3d(5, 5, 0)));
+}
+
+TEST_F(ConstraintGroupTest, PolylineSubEntitiesAreNamedPersistentlyByTheirVertexIdentifiers)
+{
+    TyDbPolyline closed;
+    for (unsigned int i = 0; i < 3; ++i)
+        closed.addVertexAt(i, TyGePoint2d(10.0 * i, 5.0 * i));
+    closed.setClosed(true);
+    TyDbCircle circle(TyGePoint3d(5, 5, 0), TyGeVector3d::kZAxis, 2);
+    struct Case {
+        const char* what;
+        TyDbEntity* pEntity;
+        TyDbSubentId subent;
+        bool named;
+        int64_t index1, index2;
+    };
+    const Case cases[] = {
+        {"first vertex", &closed, TyDbSubentId(TyDb::kVertexSubentType, 1), true, 1, 0},
+        {"last vertex", &closed, TyDbSubentId(TyDb::kVertexSubentType, 3), true, 3, 0},
+        {"a vertex the polyline does not have", &closed, TyDbSubentId(TyDb::kVertexSubentType, 4), false, 0, 0},
+        {"edge between vertices 1 and 2", &closed, TyDbSubentId(TyDb::kEdgeSubentType, 1), true, 1, 2},
+        {"closing edge back to vertex 1", &closed, TyDbSubentId(TyDb::kEdgeSubentType, 3), true, 3, 1},
+        {"a face", &closed, TyDbSubentId(TyDb::kFaceSubentType, 1), false, 0, 0},
+        {"a circle names nothing persistently", &circle, TyDbSubentId(TyDb::kEdgeSubentType, 1), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<TyDbAssocPersSubentId> pId(protocolOf(*c.pEntity)->createNewPersSubent(
+            c.pEntity, nullptr, TyDbCompoundObjectId(), c.subent));
+        ASSERT_EQ(pId != nullptr, c.named);
+        if (!c.named)
+            continue;
+        const TyDbAssocEdgePersSubentId* pEdgeId = TyDbAssocEdgePersSubentId::cast(pId.get());
+        ASSERT_NE(pEdgeId, nullptr);
+        EXPECT_EQ(pEdgeId->index1(), c.index1);
+        EXPECT_EQ(pEdgeId->index2(), c.index2);
+        EXPECT_FALSE(pEdgeId->isSegmentMidpoint());
+        EXPECT_FALSE(pEdgeId->isSegmentArcCenter());
+    }
 }

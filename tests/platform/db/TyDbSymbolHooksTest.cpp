@@ -149,6 +149,45 @@ TEST_F(SymbolHooksTest, AReactorHearsItsObjectClosedAndWritesItselfFromItsNotify
     EXPECT_TRUE(pWatched->isModifiedForRecompute());
 }
 
+TEST_F(SymbolHooksTest, AttachingOrDetachingAReactorIsNoChangeForTheOthersToFollow)
+{
+    const TyDbObjectId followerId = addToDictionary(db(), u"FOLLOWER", new TyDbTestFollower);
+    const TyDbObjectId otherId = addToDictionary(db(), u"OTHER", new TyDbTestFollower);
+    const TyDbObjectId watchedId = addToDictionary(db(), u"WATCHED", new TyDbTestNote);
+    {
+        TyDbObjectPointer<TyDbTestNote> pWatched(watchedId, TyDb::kForWrite);
+        pWatched->addPersistentReactor(followerId);
+    }
+    auto heard = [&] {
+        TyDbObjectPointer<TyDbTestFollower> pFollower(followerId, TyDb::kForRead);
+        return pFollower->closesHeard;
+    };
+    const int before = heard();
+    for (const bool attach : {true, false}) {
+        SCOPED_TRACE(attach ? "attach" : "detach");
+        {
+            TyDbObjectPointer<TyDbTestNote> pWatched(watchedId, TyDb::kForWrite);
+            if (attach)
+                pWatched->addPersistentReactor(otherId);
+            else
+                pWatched->removePersistentReactor(otherId);
+            // The change is a change of the object all the same: filed and undone.
+            EXPECT_TRUE(pWatched->isModified());
+        }
+        EXPECT_EQ(heard(), before);
+        TyDbObjectPointer<TyDbTestNote> pWatched(watchedId, TyDb::kForRead);
+        EXPECT_FALSE(pWatched->isModifiedForRecompute());
+        EXPECT_EQ(pWatched->hasPersistentReactor(otherId), attach);
+    }
+    // A change of the data in the same opening is followed.
+    {
+        TyDbObjectPointer<TyDbTestNote> pWatched(watchedId, TyDb::kForWrite);
+        pWatched->setValue(3);
+        pWatched->addPersistentReactor(otherId);
+    }
+    EXPECT_EQ(heard(), before + 1);
+}
+
 TEST_F(SymbolHooksTest, OnlyANotifyOpeningIsUpgradedFromNotify)
 {
     const TyDbObjectId followerId = addToDictionary(db(), u"FOLLOWER", new TyDbTestFollower);
