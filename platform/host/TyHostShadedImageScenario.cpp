@@ -105,5 +105,5 @@ TyHostStep tyHostShadeBaseViewFromEngineImage(TyDbDatabase& database)
                                   " pixels, not the engine's 200 x 20");
     if (PathFileExistsW(imagePath.kwszPtr()))
         return TyHostStep::failed("the engine's image file was left in the temporary folder");
-    return TyHostStep::succeeded("image of 200 x 20 pixels from " + tyToPosixPath(imagePath));
+    return TyHostStep::succeeded("image of 200 x 20 pixels, the engine's file taken");
 }

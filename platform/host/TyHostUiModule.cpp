@@ -522,8 +522,16 @@ extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiEditBaseViewStyle(TyDbDatabas
         return Tyrn::eInvalidInput;
     TyDbViewRepInfo info;
     fillRecord(*pDatabase, TyHostUi::kPlateBase, info);
-    info.setViewRepId(plateViewOf(*pDatabase, TyHostUi::kPlateBase));
+    const TyDbObjectId viewId = plateViewOf(*pDatabase, TyHostUi::kPlateBase);
+    info.setViewRepId(viewId);
     info.setViewStyleType(TyDbViewRep::ViewStyleType(style));
+    {
+        // The view keeps its shading; only the display style changes.
+        TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+        if (pView.openStatus() != Tyrn::eOk)
+            return pView.openStatus();
+        info.setIsShaded(pView->isShaded());
+    }
     return TyDbViewRepHelper::editViewRep(&info, true);
 }
 
