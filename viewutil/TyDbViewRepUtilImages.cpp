@@ -16,6 +16,7 @@
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLayout.h"
+#include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegion.h"
 #include "db/TyDbSpline.h"
@@ -267,9 +268,17 @@ bool isKeptInvisibleCurve(const TyDbEntity& entity, const TyDbObjectId& viewId)
 }
 
 // The extents of a copy of the entity moved by the transform; a rational spline is measured by
-// its polyline approximation.
+// its polyline approximation. A line, the most common view curve, moves exactly with its two ends,
+// so no copy is made of it.
 void addCopyExtents(const TyDbEntity& entity, const TyGeMatrix3d& transform, TyDbExtents& extents)
 {
+    if (const TyDbLine* pLine = TyDbLine::cast(&entity)) {
+        TyGePoint3d start = pLine->startPoint();
+        TyGePoint3d end = pLine->endPoint();
+        extents.addPoint(start.transformBy(transform));
+        extents.addPoint(end.transformBy(transform));
+        return;
+    }
     std::unique_ptr<TyDbEntity> pCopy(TyDbEntity::cast(entity.clone()));
     if (!pCopy || pCopy->transformBy(transform) != Tyrn::eOk)
         return;
