@@ -107,7 +107,8 @@ TyGeMatrix3d sketchToPaperSpace(const TyDbObjectId& viewId, const TyDbObjectId& 
 
 // Gives the symbol the geometry of its sketch's definition entity, taken to paper space by the
 // matrix; the definition itself is left as it is. A sketch whose symbol or definition was erased
-// is deleted from the view's manager instead; the symbol stays.
+// is deleted from the view's manager instead, as the manager deletes it (its clean-up erases what
+// of the symbol and sketch is left; undo brings all back).
 void pushDefinitionIntoSymbol(const TyDbObjectId& viewId, const SymbolSketchIds& sketch,
                               const TyGeMatrix3d& sketchToPaper)
 {

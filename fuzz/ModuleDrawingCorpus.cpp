@@ -4,7 +4,9 @@
 // hatched, each with its companions, viewports, blocks, sketch manager, border with its frame and
 // action; the four again after the hole moved, regenerated in place, the base view shaded), the
 // mappings of an imported drawing's sheets and views, a redirections text, a stored document,
-// the base view with sketches of every class, model-space views of a nested assembly (one
+// the base view with sketches of every class, the base view with a section line and detail
+// boundaries of both shapes defined by their sketches (definition entities and their
+// last-evaluated copies), model-space views of a nested assembly (one
 // showing two of its references through its selection set, one showing all of model space) with
 // the model-space source's snapshot, a cloud-design
 // view whose source stores the design read from its design-information file, and all of the
@@ -26,6 +28,7 @@
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCircle.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbLayout.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
@@ -40,6 +43,8 @@
 #include "sources/TyDbViewRepModelSpaceViewMgrMap.h"
 #include "sources/TyDbViewRepSourceMgr.h"
 #include "sources/TyMemLumbraSource.h"
+#include "symbols/TyDbDetailSymbol.h"
+#include "symbols/TyDbSectionSymbol.h"
 #include "symbols/TyRxSketchClasses.h"
 #include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbImpViewRep.h"
@@ -71,6 +76,7 @@ enum Content : unsigned {
     kModelSpaceViews = 128,
     kCloudView = 256,
     kSketches = 512,
+    kSymbols = 1024,
 };
 
 struct Seed {
@@ -92,6 +98,7 @@ const Seed kSeeds[] = {
     {"model_space_views", kModelSpaceViews},
     {"cloud_view", kCloudView},
     {"sketches", kBaseView | kSketches},
+    {"symbols", kBaseView | kSketches | kSymbols},
     {"everything", kBaseView | kChildViews | kMovedHole | kShaded | kMappings | kRedirections | kStoredDocument},
 };
 
@@ -188,11 +195,70 @@ void addSketches(const TyDbObjectId& viewId)
     pFree->addEntities(TyArray<TyDbObjectId>{lineId});
 }
 
+// The symbol on the sheet, drawn on the view, and its sketch in the view's sketch block with the
+// definition entity the symbol makes; the symbol is then edited and its definition follows it off
+// the last-evaluated copy, so that the two differ in the file.
+template <class Sketch, class Symbol, class Edit>
+void addSymbol(const TyHvPlateSheet::Sheet& sheet, const TyDbObjectId& viewId, Symbol* pSymbol, Edit edit)
+{
+    TyDbObjectId layoutBlockId;
+    {
+        TyDbObjectPointer<TyDbLayout> pLayout(sheet.layoutId, TyDb::kForRead);
+        if (pLayout.openStatus() == Tyrn::eOk)
+            layoutBlockId = pLayout->getBlockTableRecordId();
+    }
+    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(layoutBlockId, TyDb::kForWrite);
+    TyDbObjectId symbolId;
+    if (pView.openStatus() != Tyrn::eOk || pBlock.openStatus() != Tyrn::eOk
+        || pBlock->appendTyDbEntity(symbolId, pSymbol) != Tyrn::eOk) {
+        report("add a symbol", Tyrn::eInvalidInput);
+        delete pSymbol;
+        return;
+    }
+    TyDbObjectPointer<Symbol> pAdded;
+    pAdded.acquire(pSymbol);
+    Sketch* pSketch = pView->getSketchManager()->template create<Sketch>();
+    pView.close();
+    pSketch->setSymbolObjId(symbolId);
+    report("define a symbol", pAdded->createDefinition(pSketch));
+    report("take the definition's copy", pSketch->updateLastEvaluatedDefintionEntity());
+    report("edit the symbol", edit(*pAdded));
+    report("update the definition", pAdded->updateDefinition());
+}
+
+void addSymbols(const TyHvPlateSheet::Sheet& sheet, const TyDbObjectId& viewId)
+{
+    auto* pSection = new TyDbSectionSymbol;
+    pSection->setSymbolStyleId(sheet.sectionStyleId);
+    pSection->setOwningViewRep(viewId);
+    pSection->setSectionPoints({{110, 120, 0}, {110, 150, 0}, {140, 150, 0}});
+    pSection->setLabelNameAt(0, u"A");
+    addSymbol<TyRxSectionSketch>(sheet, viewId, pSection, [](TyDbSectionSymbol& symbol) {
+        return symbol.setSectionPointAt(2, {140, 155, 0}, 0.0);
+    });
+    for (const TyDbDetailSymbol::BoundaryType type : {TyDbDetailSymbol::kCircular, TyDbDetailSymbol::kRectangular}) {
+        auto* pDetail = new TyDbDetailSymbol;
+        pDetail->setSymbolStyleId(sheet.detailStyleId);
+        pDetail->setOwningViewRep(viewId);
+        pDetail->setBoundaryType(type);
+        pDetail->setBoundarySize({20, 10});
+        const TyGePoint3d origin(type == TyDbDetailSymbol::kCircular ? 90.0 : 130.0, 160, 0);
+        pDetail->setOrigin(origin);
+        pDetail->setIdentifier(type == TyDbDetailSymbol::kCircular ? u"B" : u"C");
+        addSymbol<TyRxDetailSketch>(sheet, viewId, pDetail, [origin](TyDbDetailSymbol& symbol) {
+            return symbol.setOrigin(origin + TyGeVector3d(2, 1, 0));
+        });
+    }
+}
+
 void addPlateViews(TyDbDatabase& database, const TyHvPlateSheet::Sheet& sheet, unsigned content)
 {
     const PlateViewIds ids = createViews(sheet, content);
     if (content & kSketches)
         addSketches(ids[TyHvPlateSheet::kBase]);
+    if (content & kSymbols)
+        addSymbols(sheet, ids[TyHvPlateSheet::kBase]);
     if (content & kMovedHole)
         moveHole(sheet, ids);
     if (content & kShaded)

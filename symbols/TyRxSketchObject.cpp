@@ -7,6 +7,8 @@
 #include "rx/TyRxClass.h"
 #include "symbols/TyRxSketchManager.h"
 
+#include <memory>
+
 TYRX_NO_CONS_DEFINE_MEMBERS(TyRxSketchObject, TyRxObject)
 
 TyRxSketchObject::TyRxSketchObject() = default;
@@ -39,7 +41,8 @@ Tyrn::ErrorStatus TyRxSketchObject::dwgOutFields(TyDbDwgFiler* pFiler, const TyR
 }
 
 // A sketch whose own fields cannot be read is not handed out: what follows it in the record
-// would be read from the wrong place.
+// would be read from the wrong place. The sketch made is owned here until it is handed out, so
+// that an allocation failing while its fields are read does not leak it.
 Tyrn::ErrorStatus TyRxSketchObject::dwgInFields(TyDbDwgFiler* pFiler, uint16_t version, TyRxSketchObject*& pSketch)
 {
     pSketch = nullptr;
@@ -49,11 +52,10 @@ Tyrn::ErrorStatus TyRxSketchObject::dwgInFields(TyDbDwgFiler* pFiler, uint16_t v
     TyRxSketchObject* pMade = nullptr;
     if (const Tyrn::ErrorStatus es = createOfClass(className, pMade); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = pMade->dwgInFields(pFiler, version); es != Tyrn::eOk) {
-        delete pMade;
+    std::unique_ptr<TyRxSketchObject> pOwned(pMade);
+    if (const Tyrn::ErrorStatus es = pOwned->dwgInFields(pFiler, version); es != Tyrn::eOk)
         return es;
-    }
-    pSketch = pMade;
+    pSketch = pOwned.release();
     return Tyrn::eOk;
 }
 

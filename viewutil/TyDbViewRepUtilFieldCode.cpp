@@ -119,10 +119,10 @@ void TyDbViewRepUtil::formatFieldValue(TyString& fieldCode, TyDbObjectId objectI
     TyString made;
     if (!pServices->getFieldCode(objectId, kWholeProperty, propertyName, nullptr, format, nullptr, made))
         return;
-    // The services' text passes through a host string, as the host hands field codes over.
-    char16_t* pHostString = tyutNewString(made.constPtr());
-    fieldCode = pHostString;
-    tyHeapFree(pHostString);
+    // The services' text passes through a host string, as the host hands field codes over; it is
+    // freed also when copying it runs out of memory.
+    const std::unique_ptr<char16_t, void (*)(void*)> pHostString(tyutNewString(made.constPtr()), tyHeapFree);
+    fieldCode = pHostString.get();
 }
 
 Tyrn::ErrorStatus TyDbViewRepUtil::createEvaluatedField(TyDbDatabase* pDb, TyDbField*& pField, const TyString& code)

@@ -162,7 +162,10 @@ public:
     TyDbObjectId viewSymbol() const;
     void viewSymbols(TyDbObjectIdArray& symbolIds, bool withDetailSymbols) const;
 
-    // Label.
+    // Label. A view without a usable label (none, or erased) shows none; showing one makes it,
+    // hiding it makes nothing. eNullBlockName without label parameter (offset, position), border,
+    // border owner or style (making a label); eInvalidInput for a position out of range.
+    Tyrn::ErrorStatus getShowViewLabel(bool& show) const;
     Tyrn::ErrorStatus setShowViewLabel(bool show, bool setOverride);
     Tyrn::ErrorStatus getViewLabelOffset(TyGeVector2d& offset, bool bySide) const;
     Tyrn::ErrorStatus setViewLabelOffset(const TyGeVector2d& offset, bool bySide) const;
@@ -346,6 +349,20 @@ private:
     // evaluated.
     bool isSymbolDefinitionChanged(const TyDbObjectId& symbolId) const;
     void updateViewLabel(TyDbAssocDraggingState state, bool borderDragged);
+    // The steps of the label update: the defining symbol takes the view's style, the label
+    // follows a changed style (false when that made the label, which then needs no placing), or
+    // keeps the user's hand edit or its place, then its fields and frame are brought up to date.
+    void updateSymbolStyle(const TyDbObjectId& styleId, const TyDbObjectId& symbolId);
+    void updateLabelFromStyle(TyDbAssocDraggingState state, const TyDbObjectId& styleId,
+                              const TyDbObjectId& borderId, const TyDbObjectId& symbolId);
+    void updateLabelPlacement(TyDbAssocDraggingState state, bool borderDragged, const TyDbObjectId& styleId,
+                              const TyDbObjectId& borderId, const TyDbObjectId& symbolId);
+    void refreshLabel(TyDbAssocDraggingState state);
+    // The label parameter's update; true when it made the label's text again.
+    bool runLabelParamUpdate(TyDbAssocDraggingState state, const TyDbObjectId& styleId,
+                             const TyDbObjectId& borderId, const TyDbObjectId& symbolId);
+    // The label made, appended to the border's block, attached to the action and placed.
+    Tyrn::ErrorStatus createViewLabel();
 
     // The nesting of evaluations that share one unlocking of the view-edge layers.
     static uint32_t msLayerUnlockNesting;

@@ -20,6 +20,7 @@
 #include "db/TyDbEntityNames.h"
 #include "db/TyDbExclusiveViewportPE.h"
 #include "db/TyDbField.h"
+#include "db/TyDbPropertyTextPE.h"
 #include "db/TyDbFileDwgFiler.h"
 #include "db/TyDbGlobals.h"
 #include "db/TyDbHatch.h"
@@ -132,6 +133,7 @@ void tydbInitHost()
     TyDbDictionary::rxInit();
     TyDbXrecord::rxInit();
     TyDbField::rxInit();
+    TyDbPropertyTextPE::rxInit();
     TyDbScale::rxInit();
     TyDbVisualStyle::rxInit();
     TyDbDimAssoc::rxInit();

@@ -1,13 +1,17 @@
 #include "db/TyDbMText.h"
 
 #include "TyDbCurveFiling.h"
+#include "db/TyDbDictionary.h"
 #include "db/TyDbExtents.h"
+#include "db/TyDbField.h"
+#include "db/TyDbObjectPointer.h"
 #include "ge/TyGeMatrix3d.h"
 #include "gi/TyGiWorldDraw.h"
 #include "rx/TyRxClass.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbMText, TyDbEntity, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"MTEXT", u"TyDb");
 
@@ -108,13 +112,124 @@ TyDbMText::TyDbMText() : mpImp(new Imp) {}
 
 TyDbMText::~TyDbMText()
 {
+    delete mpHeldField;
     delete mpImp;
 }
 
 TyString TyDbMText::contents() const
 {
     assertReadEnabled();
-    return mpImp->mContents;
+    if (mpHeldField && mHeldFieldName.compareNoCase(kTextFieldName) == 0)
+        return mpHeldField->shownText();
+    TyDbObjectId fieldId;
+    if (getField(kTextFieldName, fieldId) != Tyrn::eOk)
+        return mpImp->mContents;
+    TyDbObjectPointer<TyDbField> pField(fieldId, TyDb::kForRead);
+    return pField.openStatus() == Tyrn::eOk ? pField->shownText() : mpImp->mContents;
+}
+
+TyDbObjectId TyDbMText::fieldDictionary() const
+{
+    TyDbObjectPointer<TyDbDictionary> pExtension(extensionDictionary(), TyDb::kForRead);
+    TyDbObjectId fieldsId;
+    if (pExtension.openStatus() != Tyrn::eOk || pExtension->getAt(kTyDbFieldDictionaryKey, fieldsId) != Tyrn::eOk)
+        return TyDbObjectId();
+    return fieldsId;
+}
+
+Tyrn::ErrorStatus TyDbMText::setField(const char16_t* name, TyDbField* pField, TyDbObjectId& fieldId)
+{
+    fieldId = TyDbObjectId();
+    if (!pField)
+        return Tyrn::eNullObjectPointer;
+    if (!name || !name[0])
+        return Tyrn::eInvalidInput;
+    if (pField->database())
+        return Tyrn::eAlreadyInDb;
+    assertWriteEnabled();
+    if (database())
+        return setResidentField(name, pField, fieldId);
+    delete mpHeldField;
+    mpHeldField = pField;
+    mHeldFieldName = name;
+    return Tyrn::eOk;
+}
+
+// The field dictionary hangs in the extension dictionary, each made when missing.
+Tyrn::ErrorStatus TyDbMText::setResidentField(const char16_t* name, TyDbField* pField, TyDbObjectId& fieldId)
+{
+    if (extensionDictionary().isNull() || extensionDictionary().isErased()) {
+        if (const Tyrn::ErrorStatus es = createExtensionDictionary(); es != Tyrn::eOk)
+            return es;
+    }
+    TyDbObjectId fieldsId = fieldDictionary();
+    if (fieldsId.isNull()) {
+        TyDbObjectPointer<TyDbDictionary> pExtension(extensionDictionary(), TyDb::kForWrite);
+        if (pExtension.openStatus() != Tyrn::eOk)
+            return pExtension.openStatus();
+        auto pFields = std::make_unique<TyDbDictionary>();
+        if (const Tyrn::ErrorStatus es = pExtension->setAt(kTyDbFieldDictionaryKey, pFields.get(), fieldsId);
+            es != Tyrn::eOk)
+            return es;
+        pFields.release()->close();
+    }
+    TyDbObjectPointer<TyDbDictionary> pFields(fieldsId, TyDb::kForWrite);
+    if (pFields.openStatus() != Tyrn::eOk)
+        return pFields.openStatus();
+    return pFields->setAt(name, pField, fieldId);
+}
+
+Tyrn::ErrorStatus TyDbMText::getField(const char16_t* name, TyDbObjectId& fieldId) const
+{
+    TyDbObjectPointer<TyDbDictionary> pFields(fieldDictionary(), TyDb::kForRead);
+    if (pFields.openStatus() != Tyrn::eOk)
+        return Tyrn::eKeyNotFound;
+    return pFields->getAt(name, fieldId);
+}
+
+bool TyDbMText::hasFields() const
+{
+    if (mpHeldField)
+        return true;
+    TyDbObjectPointer<TyDbDictionary> pFields(fieldDictionary(), TyDb::kForRead);
+    return pFields.openStatus() == Tyrn::eOk && pFields->numEntries() > 0;
+}
+
+Tyrn::ErrorStatus TyDbMText::removeField(const char16_t* name)
+{
+    if (mpHeldField && mHeldFieldName.compareNoCase(name) == 0) {
+        assertWriteEnabled();
+        delete mpHeldField;
+        mpHeldField = nullptr;
+        mHeldFieldName.setEmpty();
+        return Tyrn::eOk;
+    }
+    TyDbObjectPointer<TyDbDictionary> pFields(fieldDictionary(), TyDb::kForWrite);
+    if (pFields.openStatus() != Tyrn::eOk)
+        return Tyrn::eKeyNotFound;
+    TyDbObjectId removedId;
+    if (const Tyrn::ErrorStatus es = pFields->remove(name, removedId); es != Tyrn::eOk)
+        return es;
+    assertWriteEnabled();
+    TyDbObjectPointer<TyDbField> pRemoved(removedId, TyDb::kForWrite);
+    if (pRemoved.openStatus() == Tyrn::eOk)
+        pRemoved->erase();
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbMText::setOwnerId(TyDbObjectId ownerId)
+{
+    if (const Tyrn::ErrorStatus es = TyDbEntity::setOwnerId(ownerId); es != Tyrn::eOk)
+        return es;
+    if (!mpHeldField || !database())
+        return Tyrn::eOk;
+    TyDbObjectId fieldId;
+    if (setResidentField(mHeldFieldName.constPtr(), mpHeldField, fieldId) != Tyrn::eOk)
+        return Tyrn::eOk;
+    mpHeldField->close();
+    mpHeldField = nullptr;
+    mHeldFieldName.setEmpty();
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbMText::setContents(const char16_t* text)

@@ -7,10 +7,12 @@
 // is edited, before the drawing is saved again and its sheet plotted.
 #include "TyHostDefaultScenario.h"
 
+#include "TyHostCurveIdentityScenario.h"
 #include "TyHostMarker.h"
 #include "TyHostModelSpaceScenario.h"
 #include "TyHostShadedImageScenario.h"
 #include "TyHostStep.h"
+#include "TyHostSymbolScenario.h"
 #include "TyHostUi.h"
 #include "TyHostUserEdits.h"
 #include "assoc/TyDbAssocHost.h"
@@ -587,6 +589,9 @@ const Step kSteps[] = {
     {"make projected view from plate_projected.hvr", makePlateView<TyHostUi::kPlateProjected>},
     {"drag views as a user", dragViewsAsUser},
     {"copy views as a user", copyViewsAsUser},
+    // Section line and detail boundary on the base view, drawn and edited before the section and
+    // detail views are made.
+    {"section line and detail boundary", [](DefaultRun& run) { return tyHostDrawPlateSymbols(run.out, *run.pMade); }},
     {"make section view from plate_section.hvr", makePlateView<TyHostUi::kPlateSection>},
     {"make detail view from plate_detail.hvr", makePlateView<TyHostUi::kPlateDetail>},
     {"save drawing", saveDrawing},
@@ -596,6 +601,8 @@ const Step kSteps[] = {
     {"update views from the moved-hole results", updateViews},
     {"shade base view from the engine's image", [](DefaultRun& run) { return tyHostShadeBaseViewFromEngineImage(*run.pOpened); }},
     {"edit base view style", editBaseViewStyle},
+    {"pick the projected view's circle",
+     [](DefaultRun& run) { return tyHostPrintProjectedCircleEdgePath(run.pOpened.get()); }},
     {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
     {"model-space view of two references", [](DefaultRun&) { return tyHostRunModelSpaceView(); }},

@@ -5,7 +5,14 @@
 TYRX_DXF_DEFINE_MEMBERS(TyDbDetailViewStyle, TyDbDezirOzoViewStyle, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
                         u"DETAILVIEWSTYLE", u"TyMd");
 
-TyDbDetailViewStyle::TyDbDetailViewStyle() = default;
+namespace {
+
+// Views of a new style are labelled with their identifiers and scale.
+constexpr const char16_t* kDefaultLabelPattern = u"DETAIL %<\\TyVar ViewDetailId>%\\PSCALE %<\\TyVar ViewScale \\f \"%sn\">%";
+
+}
+
+TyDbDetailViewStyle::TyDbDetailViewStyle() : TyDbDezirOzoViewStyle(kDefaultLabelPattern) {}
 
 TyDbDetailViewStyle::~TyDbDetailViewStyle() = default;
 

@@ -5,6 +5,7 @@
 #include "db/TyResbuf.h"
 #include "rx/TyRxClass.h"
 
+#include <cmath>
 #include <utility>
 
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbDezirOzoViewStyle, TyDbObject);
@@ -24,6 +25,8 @@ bool isIdentifierCharacter(char16_t c)
 }
 
 TyDbDezirOzoViewStyle::TyDbDezirOzoViewStyle() = default;
+
+TyDbDezirOzoViewStyle::TyDbDezirOzoViewStyle(const TyString& labelPattern) : mLabelPattern(labelPattern) {}
 
 TyDbDezirOzoViewStyle::~TyDbDezirOzoViewStyle() = default;
 
@@ -117,4 +120,125 @@ bool TyDbDezirOzoViewStyle::isViewNameValid(const char16_t* name) const
             return false;
     }
     return true;
+}
+
+double TyDbDezirOzoViewStyle::viewLabelOffset() const
+{
+    assertReadEnabled();
+    return mLabelOffset;
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::setViewLabelOffset(double offset)
+{
+    if (!std::isfinite(offset))
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mLabelOffset = offset;
+    return Tyrn::eOk;
+}
+
+TyDbDezirOzoViewStyle::AttachmentPoint TyDbDezirOzoViewStyle::viewLabelAttachment() const
+{
+    assertReadEnabled();
+    return mLabelAttachment;
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::setViewLabelAttachment(AttachmentPoint attachment)
+{
+    if (attachment != kAboveView && attachment != kBelowView)
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mLabelAttachment = attachment;
+    return Tyrn::eOk;
+}
+
+TyDbObjectId TyDbDezirOzoViewStyle::viewLabelTextStyleId() const
+{
+    assertReadEnabled();
+    return mLabelTextStyle;
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::setViewLabelTextStyleId(const TyDbObjectId& textStyleId)
+{
+    assertWriteEnabled();
+    mLabelTextStyle = textStyleId;
+    return Tyrn::eOk;
+}
+
+int16_t TyDbDezirOzoViewStyle::viewLabelTextColor() const
+{
+    assertReadEnabled();
+    return mLabelColor;
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::setViewLabelTextColor(int16_t colorIndex)
+{
+    if (colorIndex < 0 || colorIndex > 256)
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mLabelColor = colorIndex;
+    return Tyrn::eOk;
+}
+
+double TyDbDezirOzoViewStyle::viewLabelTextHeight() const
+{
+    assertReadEnabled();
+    return mLabelHeight;
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::setViewLabelTextHeight(double height)
+{
+    if (!std::isfinite(height) || height <= 0.0)
+        return Tyrn::eInvalidInput;
+    assertWriteEnabled();
+    mLabelHeight = height;
+    return Tyrn::eOk;
+}
+
+TyString TyDbDezirOzoViewStyle::viewLabelPattern() const
+{
+    assertReadEnabled();
+    return mLabelPattern;
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::setViewLabelPattern(const TyString& pattern)
+{
+    assertWriteEnabled();
+    mLabelPattern = pattern;
+    return Tyrn::eOk;
+}
+
+bool TyDbDezirOzoViewStyle::showViewLabel() const
+{
+    assertReadEnabled();
+    return mShowLabel;
+}
+
+Tyrn::ErrorStatus TyDbDezirOzoViewStyle::setShowViewLabel(bool show)
+{
+    assertWriteEnabled();
+    mShowLabel = show;
+    return Tyrn::eOk;
+}
+
+TyGePoint3d TyDbDezirOzoViewStyle::calculateViewLabelPosition(AttachmentPoint attachment, double distance,
+                                                              const TyGePoint3d& extentMin,
+                                                              const TyGePoint3d& extentMax, TyGeVector2d& offset,
+                                                              TyDbMText::AttachmentPoint& textAttachment)
+{
+    const double centreX = (extentMin.x + extentMax.x) / 2.0;
+    if (attachment == kAboveView) {
+        offset = TyGeVector2d(0.0, distance);
+        textAttachment = TyDbMText::kBottomCenter;
+        return TyGePoint3d(centreX, extentMax.y, extentMin.z);
+    }
+    offset = TyGeVector2d(0.0, -distance);
+    textAttachment = TyDbMText::kTopCenter;
+    return TyGePoint3d(centreX, extentMin.y, extentMin.z);
+}
+
+bool tydbLocalizeViewLabelPattern(const TyString&, TyString& localized)
+{
+    localized.setEmpty();
+    return false;
 }

@@ -5,7 +5,14 @@
 TYRX_DXF_DEFINE_MEMBERS(TyDbSectionViewStyle, TyDbDezirOzoViewStyle, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
                         u"SECTIONVIEWSTYLE", u"TyMd");
 
-TyDbSectionViewStyle::TyDbSectionViewStyle() = default;
+namespace {
+
+// Views of a new style are labelled with their identifiers and scale.
+constexpr const char16_t* kDefaultLabelPattern = u"SECTION %<\\TyVar ViewSectionStartId>%-%<\\TyVar ViewSectionEndId>%\\PSCALE %<\\TyVar ViewScale \\f \"%sn\">%";
+
+}
+
+TyDbSectionViewStyle::TyDbSectionViewStyle() : TyDbDezirOzoViewStyle(kDefaultLabelPattern) {}
 
 TyDbSectionViewStyle::~TyDbSectionViewStyle() = default;
 

@@ -9,6 +9,7 @@
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
 #include "ge/TyGeEllipArc3d.h"
+#include "pal/TyString.h"
 
 #include <cmath>
 #include <numbers>
@@ -304,6 +305,31 @@ bool TyPlotDraw::image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, 
         raster.clipMax = mClip->max;
     }
     mSheet.rasters.push_back(std::move(raster));
+    return false;
+}
+
+bool TyPlotDraw::text(const TyGePoint3d& position, const TyGeVector3d& normal, const TyGeVector3d& direction,
+                      double height, const char16_t* pText)
+{
+    if (!pText || !*pText || height <= 0.0 || !isSeen())
+        return false;
+    const TyGeMatrix3d& toSheet = mTransforms.back();
+    const TyGeVector2d along = onSheet(direction, toSheet);
+    // The height runs up from the baseline, across the direction in the plane of the normal.
+    const TyGeVector2d up = onSheet(normal.crossProduct(direction).normal() * height, toSheet);
+    if (along.isZeroLength() || up.isZeroLength())
+        return false;
+    TyPlotText placed;
+    placed.viewport = mViewportNumber;
+    placed.colorIndex = pen().colorIndex;
+    placed.position = onSheet(position, toSheet);
+    placed.direction = along.normal();
+    placed.height = up.length();
+    placed.text = TyString(pText).utf8();
+    const TyGePoint2d& corner = placed.position;
+    if (mClip && (corner.x < mClip->min.x || corner.x > mClip->max.x || corner.y < mClip->min.y || corner.y > mClip->max.y))
+        return false;
+    mSheet.texts.push_back(std::move(placed));
     return false;
 }
 

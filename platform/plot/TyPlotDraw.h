@@ -64,6 +64,8 @@ private:
     bool ellipticalArc(const TyGeEllipArc3d& arc) override;
     bool image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
                const TyGeVector3d& vVector, TransparencyMode transparencyMode) override;
+    bool text(const TyGePoint3d& position, const TyGeVector3d& normal, const TyGeVector3d& direction, double height,
+              const char16_t* pText) override;
 
 
     bool isPostScriptOut() const override { return false; }

@@ -56,6 +56,8 @@ Bounds boundsOf(const TyPlotSheet& sheet)
         bounds.add(o.x + raster.v.x, o.y + raster.v.y);
         bounds.add(o.x + raster.u.x + raster.v.x, o.y + raster.u.y + raster.v.y);
     }
+    for (const TyPlotText& text : sheet.texts)
+        bounds.add(text.position.x, text.position.y);
     if (bounds.minX > bounds.maxX)
         bounds = {0.0, 0.0, 0.0, 0.0};
     return bounds;
@@ -117,11 +119,43 @@ void writeRaster(std::ostringstream& svg, const TyPlotRaster& raster, int index)
         svg << "    </g>\n";
 }
 
-// What one group of the picture holds: the frame first, then the rasters under the curves.
+// The text with the characters that mark up XML written as references.
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The glyphs' x along the text's direction and their y (down in SVG's text) across it, downwards
+// on the sheet, so that the text stands upright inside the turned picture; the baseline starts
+// one height below the top-left corner.
+void writeText(std::ostringstream& svg, const TyPlotText& text)
+{
+    const TyGeVector2d& d = text.direction;
+    const TyGePoint2d baseline(text.position.x + d.y * text.height, text.position.y - d.x * text.height);
+    svg << "    <text class=\"text\" fill=\"" << colorOf(text.colorIndex) << "\" stroke=\"none\" font-size=\""
+        << number(text.height) << "\" font-family=\"sans-serif\" transform=\"matrix(" << number(d.x) << " "
+        << number(d.y) << " " << number(d.y) << " " << number(-d.x) << " " << number(baseline.x) << " "
+        << number(baseline.y) << ")\">" << escaped(text.text) << "</text>\n";
+}
+
+// What one group of the picture holds: the frame first, then the rasters under the curves, the
+// texts on top.
 struct Group {
     std::vector<const TyPlotPath*> frames;
     std::vector<const TyPlotRaster*> rasters;
     std::vector<const TyPlotPath*> curves;
+    std::vector<const TyPlotText*> texts;
 };
 
 std::map<int, Group> groupsOf(const TyPlotSheet& sheet)
@@ -133,6 +167,8 @@ std::map<int, Group> groupsOf(const TyPlotSheet& sheet)
     }
     for (const TyPlotRaster& raster : sheet.rasters)
         groups[raster.viewport].rasters.push_back(&raster);
+    for (const TyPlotText& text : sheet.texts)
+        groups[text.viewport].texts.push_back(&text);
     return groups;
 }
 
@@ -165,6 +201,8 @@ std::string typlotSvg(const TyPlotSheet& sheet)
             writeRaster(svg, *pRaster, ++rasterIndex);
         for (const TyPlotPath* pCurve : group.curves)
             writeCurve(svg, *pCurve);
+        for (const TyPlotText* pText : group.texts)
+            writeText(svg, *pText);
         svg << "  </g>\n";
     }
     svg << "  </g>\n</svg>\n";

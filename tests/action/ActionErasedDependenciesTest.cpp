@@ -19,7 +19,7 @@ TEST_F(ActionEvaluation, AViewThatLostWhatItCannotLiveWithoutGoesAndOneThatLostI
         Loss loss;
         bool erased;
     };
-    // Until section lines and detail boundaries exist, no cut view has its defining symbol, so a
+    // The graph's cut views have no defining symbol here (the symbol tests give them theirs), so a
     // cut view goes at its first evaluation whatever it lost.
     const Case cases[] = {
         {kBase, Loss::kNothing, false},   {kTop, Loss::kNothing, false},

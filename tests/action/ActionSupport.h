@@ -48,6 +48,24 @@ public:
     {
         body.updateCurrentViewBorderFromParentViewBorder(state);
     }
+    // The label update of an evaluation, run with the dirty bits given.
+    static void updateViewLabel(TyDbAssocViewRepActionBody& body, uint32_t dirtyFlags, TyDbAssocDraggingState state,
+                                bool borderDragged)
+    {
+        body.mDirtyFlags = dirtyFlags;
+        body.updateViewLabel(state, borderDragged);
+    }
+    // The symbol steps of evaluation, one at a time.
+    static void updateViewSymbols(TyDbAssocViewRepActionBody& body, TyDbAssocDraggingState state)
+    {
+        body.updateViewSymbols(state);
+    }
+    static void updateParentDetailSymbol(TyDbAssocViewRepActionBody& body) { body.updateParentDetailSymbol(); }
+    static void symbolsChangedImmediately(TyDbAssocViewRepActionBody& body) { body.symbolsChangedImmediately(); }
+    static bool isSymbolChangedDirectly(TyDbAssocViewRepActionBody& body, const TyDbObjectId& symbolId)
+    {
+        return body.isSymbolChangedDirectly(symbolId);
+    }
 };
 
 // The objects of one view of the fixture.

@@ -3,13 +3,16 @@
 // of nine attachment points, along its direction in the plane of its normal, in a text style at a
 // text height. The stand-in has no fonts: every character is kCharWidthFactor times the text
 // height wide, and lines lie kLinePitchFactor times the height times the line-spacing factor
-// apart; the actual width and height and the bounding points follow from these.
+// apart; the actual width and height and the bounding points follow from these. The text may
+// be a field kept under the name "TEXT" (kTextFieldName): the text then shows the field.
 #include "TyHostExport.h"
 #include "db/TyDbEntity.h"
 #include "ge/TyGeArrays.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector3d.h"
 #include "pal/TyString.h"
+
+class TyDbField;
 
 class TYHOST_EXPORT TyDbMText : public TyDbEntity {
 public:
@@ -36,6 +39,8 @@ public:
     TyDbMText();
     ~TyDbMText() override;
 
+    // The field the text shows, when it has one (its value once evaluated, else what it shows
+    // before: see TyDbField::shownText); otherwise the text's own contents.
     TyString contents() const;
     // Needs write-enabled; eInvalidInput for null text.
     Tyrn::ErrorStatus setContents(const char16_t* text);
@@ -71,6 +76,25 @@ public:
     // The corners of the box: 0 and 1 the top edge (left, right), 2 and 3 the bottom edge.
     void getBoundingPoints(TyGePoint3dArray& points) const;
 
+    // The name of the field that stands for the whole text.
+    static constexpr const char16_t* kTextFieldName = u"TEXT";
+    // Keeps the field (new, in no database) under the name, replacing and erasing one of that
+    // name. In a database the field goes into the text's field dictionary (made when missing),
+    // `fieldId` receives its id and the field is left open for write (close it); outside one the
+    // text owns the field, `fieldId` is null, and the field joins the database with the text.
+    // eNullObjectPointer, eInvalidInput for an empty name, eAlreadyInDb for a field that is in a
+    // database; a failure leaves the field the caller's. Needs write-enabled.
+    Tyrn::ErrorStatus setField(const char16_t* name, TyDbField* pField, TyDbObjectId& fieldId);
+    // The id of the field of that name: eKeyNotFound when there is none (also for a field held
+    // while the text is in no database).
+    Tyrn::ErrorStatus getField(const char16_t* name, TyDbObjectId& fieldId) const;
+    bool hasFields() const;
+    // Takes the field of that name away and erases (outside a database deletes) it;
+    // eKeyNotFound when there is none. Needs write-enabled.
+    Tyrn::ErrorStatus removeField(const char16_t* name);
+    // Joining a database brings the field the text held outside one into its field dictionary.
+    Tyrn::ErrorStatus setOwnerId(TyDbObjectId ownerId) override;
+
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
@@ -88,5 +112,11 @@ protected:
     bool subWorldDraw(TyGiWorldDraw* pWorldDraw) override;
 
 private:
+    TyDbObjectId fieldDictionary() const;
+    Tyrn::ErrorStatus setResidentField(const char16_t* name, TyDbField* pField, TyDbObjectId& fieldId);
+
     Imp* mpImp;
+    // The field held while the text is in no database, owned, and its name.
+    TyDbField* mpHeldField = nullptr;
+    TyString mHeldFieldName;
 };

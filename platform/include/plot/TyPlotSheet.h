@@ -55,10 +55,25 @@ struct TyPlotRaster {
     TyGePoint2d clipMax;
 };
 
+// A line of text on the sheet (a symbol's label, say), in paper coordinates: the top-left corner
+// of its first character, the unit direction its characters run along and their height, in the
+// colour index it is drawn in. Text whose corner lies outside the frame of the viewport it was
+// drawn through is left out whole.
+struct TyPlotText {
+    int viewport = 0;
+    int16_t colorIndex = 7;
+    TyGePoint2d position;
+    TyGeVector2d direction;
+    double height = 0.0;
+    // UTF-8.
+    std::string text;
+};
+
 // What plotting one layout drew, in drawing order.
 struct TyPlotSheet {
     std::vector<TyPlotPath> paths;
     std::vector<TyPlotRaster> rasters;
+    std::vector<TyPlotText> texts;
 };
 
 // Model space to paper space through a viewport: the view seen from its direction towards its
@@ -84,7 +99,8 @@ TYHOST_EXPORT Tyrn::ErrorStatus typlotLayout(const TyDbObjectId& layoutBlockId, 
 
 // The sheet as an SVG document: millimetres, y up as on the sheet by a transform of the whole
 // picture, one group per viewport (id "viewport-<n>") holding its frame, its rasters (embedded
-// PNG images) and its curves (class "curve"), the layout's own entities in the group "paper".
+// PNG images), its curves (class "curve") and its texts (class "text", upright along their
+// direction through a matrix of their own), the layout's own entities in the group "paper".
 TYHOST_EXPORT std::string typlotSvg(const TyPlotSheet& sheet);
 // Writes typlotSvg to a file (a Windows-style path); eFileAccessErr when it cannot be written.
 TYHOST_EXPORT Tyrn::ErrorStatus typlotWriteSvg(const TyPlotSheet& sheet, const TyString& path);

@@ -61,6 +61,14 @@ const char* const kDefaultRun = "scenario default\n"
                                 "erase the copied base view: ok (copied base view erased, copied projected view at "
                                 "(110, 105), unaligned)\n"
                                 "copy views as a user: ok (the copy of the projected view stands alone)\n"
+                                "draw section line and detail boundary on the base view: ok (section line A-A "
+                                "through (45, 150) (175, 150), detail boundary B of radius 25 about (110, 150))\n"
+                                "next free labels: ok (C for a section line, C for a detail boundary)\n"
+                                "move the section line's end by its grip: ok (end at (185, 150), its definition's at "
+                                "(185, 150))\n"
+                                "save and reopen the symbols: ok (section line A-A through (45, 150) (185, 150), "
+                                "detail boundary B of radius 25 about (110, 150))\n"
+                                "section line and detail boundary: ok (drawn, moved by a grip, saved and reopened)\n"
                                 "make section view from plate_section.hvr: ok (8 lines, 2 arcs, 0 not drawn)\n"
                                 "make detail view from plate_detail.hvr: ok (4 lines, 2 arcs, 2 not drawn)\n"
                                 "save drawing: ok\n"
@@ -71,8 +79,9 @@ const char* const kDefaultRun = "scenario default\n"
                                 "shade base view from the engine's image: ok (image of 200 x 20 pixels, the "
                                 "engine's file taken)\n"
                                 "edit base view style: ok (6 lines, 0 arcs, 2 not drawn)\n"
+                                "pick the projected view's circle: ok (edge path: body 5, feature 2, edge 12)\n"
                                 "save edited drawing: ok\n"
-                                "plot sheet: ok (32 strokes)\n"
+                                "plot sheet: ok (38 strokes)\n"
                                 "model-space view of two references: ok (reopened, also from format 29, with its 2 "
                                 "references; moved [34]: out of date, the dump lists occurrence [34] as changed; "
                                 "regenerated: up to date)\n"
@@ -133,16 +142,17 @@ TEST_F(HostProgram, DefaultScenarioLeavesOnlyThePictureOfTheSheetBehind)
     EXPECT_EQ(left, std::vector<std::filesystem::path>{defaultSheet()});
 }
 
-// The sheet's frame, and in each view's main viewport the curves it draws: the base view's
-// outline (its hidden lines edited away), the top view's outline and hole and those of its copy,
-// the section's two cut rectangles and the far halves of the hole's circles, the detail's edges
-// and hidden lines (its full boundary stands for its boundary arcs).
+// The sheet's frame with the section line (its line, the two arrows and their heads) and the
+// detail boundary's circle drawn on it, and in each view's main viewport the curves it draws: the
+// base view's outline (its hidden lines edited away), the top view's outline and hole and those of
+// its copy, the section's two cut rectangles and the far halves of the hole's circles, the
+// detail's edges and hidden lines (its full boundary stands for its boundary arcs).
 TEST_F(HostProgram, ThePictureOfTheSheetHoldsTheCurvesOfEveryView)
 {
     ASSERT_EQ(runProgram(tyhost(), "", mFolder).exitCode, 0);
     const std::string svg = contentsOf(defaultSheet());
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-    const std::map<std::string, int> expected = {{"paper", 4},       {"viewport-2", 4},  {"viewport-4", 5},
+    const std::map<std::string, int> expected = {{"paper", 10},       {"viewport-2", 4},  {"viewport-4", 5},
                                                  {"viewport-6", 5},  {"viewport-8", 10}, {"viewport-10", 4}};
     EXPECT_EQ(curvesPerGroup(svg), expected);
 }

@@ -99,6 +99,10 @@ Tyrn::ErrorStatus writeSample(const char* path)
                                                         std::numbers::pi)),
                   turned);
     makeExclusive(append(db.modelSpaceId(), new RasterEntity), turned);
+    auto* pText = new TextEntity;
+    pText->mPosition = TyGePoint3d(-20, 50, 0);
+    pText->mpText = u"R&D";
+    append(db.modelSpaceId(), pText);
 
     TyPlotSheet sheet;
     if (Tyrn::ErrorStatus es = typlotLayout(db.paperSpaceId(), sheet); es != Tyrn::eOk)
@@ -118,6 +122,7 @@ int main(int argc, char** argv)
     tydbInitHost();
     OneViewportReference::rxInit();
     RasterEntity::rxInit();
+    TextEntity::rxInit();
     tyrxBuildClassHierarchy();
     return writeSample(argv[1]) == Tyrn::eOk ? 0 : 1;
 }

@@ -7,6 +7,8 @@ TYRX_DXF_DEFINE_MEMBERS(OneViewportReference, TyDbBlockReference, TyDb::kDHL_CUR
                         u"TYPLOTTESTREFERENCE", u"test_plot")
 TYRX_DXF_DEFINE_MEMBERS(RasterEntity, TyDbEntity, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"TYPLOTTESTRASTER",
                         u"test_plot")
+TYRX_DXF_DEFINE_MEMBERS(TextEntity, TyDbEntity, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"TYPLOTTESTTEXT",
+                        u"test_plot")
 
 void OneViewportReference::subViewportDraw(TyGiViewportDraw* pDraw)
 {
@@ -28,5 +30,11 @@ bool RasterEntity::subWorldDraw(TyGiWorldDraw* pDraw)
     pDraw->geometry().polyline(2, line);
     traits.setTransparency(savedTransparency);
     traits.setSelectionGeom(savedSelection);
+    return true;
+}
+
+bool TextEntity::subWorldDraw(TyGiWorldDraw* pDraw)
+{
+    pDraw->geometry().text(mPosition, TyGeVector3d::kZAxis, mDirection, 4.0, mpText);
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Entities of the plotter's tests: a block reference that, like a view's, draws its block in one
-// viewport only, and an entity that draws a raster.
+// viewport only, an entity that draws a raster and one that draws a line of text.
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbEntity.h"
 #include "gi/TyGiWorldDraw.h"
@@ -24,6 +24,19 @@ public:
     TyGiGeometry::TransparencyMode mMode = TyGiGeometry::kTransparency8Bit;
     bool mSelectionOnly = false;
     TyCmTransparency mTransparency;
+
+protected:
+    bool subWorldDraw(TyGiWorldDraw* pDraw) override;
+};
+
+// Draws its text, 4 tall, with its top-left corner at the position, running along the direction
+// in the xy plane.
+class TextEntity : public TyDbEntity {
+public:
+    TYRX_DECLARE_MEMBERS(TextEntity);
+    TyGePoint3d mPosition;
+    TyGeVector3d mDirection = TyGeVector3d::kXAxis;
+    const char16_t* mpText = u"";
 
 protected:
     bool subWorldDraw(TyGiWorldDraw* pDraw) override;

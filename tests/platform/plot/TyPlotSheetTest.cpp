@@ -55,6 +55,7 @@ protected:
         tydbResetHostForTests();
         OneViewportReference::rxInit();
         RasterEntity::rxInit();
+        TextEntity::rxInit();
         tyrxBuildClassHierarchy();
         mpDatabase = std::make_unique<TyDbDatabase>();
     }
@@ -581,6 +582,39 @@ TEST_F(PlotTest, TheSvgGroupsTheStrokesOfEachViewportWithYUp)
     EXPECT_EQ(countOf(svg, std::regex("<g transform=\"scale\\(1,-1\\)\">")), 1u);
     EXPECT_NE(svg.find("points=\"100.000,100.000 110.000,120.000\""), std::string::npos) << svg;
     EXPECT_NE(svg.find("points=\"0.000,0.000 0.000,5.000\""), std::string::npos) << svg;
+}
+
+TEST_F(PlotTest, TextLandsWhereTheViewportPutsItAndStandsUprightInTheSvg)
+{
+    addViewport({{100, 100, 0}, 100, 100, 2.0, {0, 0}, {0, 0, 1}, 0.0});
+    auto addText = [&](const TyGePoint3d& position, const TyGeVector3d& direction, const char16_t* pText) {
+        auto* pEntity = new TextEntity;
+        pEntity->mPosition = position;
+        pEntity->mDirection = direction;
+        pEntity->mpText = pText;
+        append(db().modelSpaceId(), pEntity);
+    };
+    addText({10, 5, 0}, {0, 3, 0}, u"A<B");
+    // Its corner lands at (160, 100), outside the viewport's frame: the text is left out whole.
+    addText({30, 0, 0}, {1, 0, 0}, u"out");
+    addText({0, 0, 0}, {1, 0, 0}, u"");
+    const TyPlotSheet sheet = plot();
+
+    ASSERT_EQ(sheet.texts.size(), 1u);
+    const TyPlotText& text = sheet.texts[0];
+    EXPECT_EQ(text.viewport, 1);
+    EXPECT_EQ(text.text, "A<B");
+    EXPECT_TRUE(isNear(text.position, {120, 110}));
+    EXPECT_TRUE(isNear(TyGePoint2d(text.direction.x, text.direction.y), {0, 1}));
+    EXPECT_NEAR(text.height, 8.0, kTolerance);
+    // Running up the sheet, its glyphs' y points along +x on the sheet; the baseline starts one
+    // height to the right of the corner.
+    const std::string svg = typlotSvg(sheet);
+    EXPECT_NE(svg.find("<text class=\"text\" fill=\"#000000\" stroke=\"none\" font-size=\"8.000\" "
+                       "font-family=\"sans-serif\" transform=\"matrix(0.000 1.000 1.000 0.000 128.000 110.000)\">"
+                       "A&lt;B</text>"),
+              std::string::npos)
+        << svg;
 }
 
 TEST_F(PlotTest, WritingTheSvgWhereNoFileCanBeMadeAnswersFileAccessError)

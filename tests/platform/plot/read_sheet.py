@@ -5,8 +5,9 @@ The SVG must be well-formed, in millimetres, turned over once so that y runs up,
 viewport ("viewport-<n>") and one for the sheet's own entities ("paper"). Every curve is a polyline
 of at least two points with a positive pen width and a valid dash pattern, lying inside the frame
 of its viewport when the frame is drawn, and inside the page. Every raster is a PNG image embedded
-as a data URI, of the size and with the pixels it was drawn with. The curves, rasters (their sizes and pixels, red,
-green, blue and alpha in hexadecimal) and dashed curves of each group are compared with what the
+as a data URI, of the size and with the pixels it was drawn with. Every text has a positive size and
+its top-left corner inside its viewport's frame and the page. The curves, rasters (their sizes and pixels, red,
+green, blue and alpha in hexadecimal), dashed curves and texts of each group are compared with what the
 command line expects.
 
   read_sheet.py --sample <program> ...   runs the program with the path of the SVG to write
@@ -103,6 +104,17 @@ def png_image(href):
     return width, height, unfiltered(rows, width)
 
 
+def corner_of(text):
+    """The text's top-left corner on the sheet: its matrix takes the glyphs' y (down) along its
+    third and fourth values, and its baseline starts one size below the corner."""
+    transform = text.get("transform", "")
+    check(transform.startswith("matrix(") and transform.endswith(")"), f"a text is placed by {transform!r}")
+    values = [float(v) for v in transform[len("matrix("):-1].split()]
+    check(len(values) == 6, f"a text is placed by {transform!r}")
+    size = float(text.get("font-size"))
+    return (values[4] - values[2] * size, values[5] - values[3] * size)
+
+
 def check_pen(curve, where):
     check(float(curve.get("stroke-width", "0")) > 0, f"a curve of {where} has no pen width")
     dashes = curve.get("stroke-dasharray")
@@ -134,7 +146,7 @@ def inside(point, box):
 def read_group(group, page, clip_ids):
     where = group.get("id")
     box = frame_box(group, where)
-    counts = {"curves": 0, "dashed": 0, "rasters": [], "pixels": []}
+    counts = {"curves": 0, "dashed": 0, "rasters": [], "pixels": [], "texts": []}
     for curve in group.iter(SVG + "polyline"):
         if curve.get("class") != "curve":
             continue
@@ -148,6 +160,13 @@ def read_group(group, page, clip_ids):
     for clipped in group.iter(SVG + "g"):
         reference = clipped.get("clip-path", "")
         check(reference == "" or reference[5:-1] in clip_ids, f"{where} clips by {reference!r}, which is not there")
+    for text in group.iter(SVG + "text"):
+        check(text.get("class") == "text", f"{where} holds a text that is not of the class text")
+        check(float(text.get("font-size", "0")) > 0, f"a text of {where} has no size")
+        corner = corner_of(text)
+        check(inside(corner, page), f"a text of {where} starts off the page at {corner}")
+        check(box is None or inside(corner, box), f"a text of {where} starts outside its frame at {corner}")
+        counts["texts"].append(text.text or "")
     for image in group.iter(SVG + "image"):
         check(image.get("class") == "raster", f"{where} holds an image that is not a raster")
         width, height, pixels = png_image(image.get(XLINK_HREF) or image.get("href"))
@@ -196,6 +215,9 @@ def compare(groups, arguments):
     if arguments.pixels is not None:
         found_pixels = {name: ",".join(counts["pixels"]) for name, counts in groups.items() if counts["pixels"]}
         check(found_pixels == expectations(arguments.pixels), f"raster pixels per group: {found_pixels}")
+    if arguments.texts is not None:
+        found_texts = {name: ",".join(counts["texts"]) for name, counts in groups.items() if counts["texts"]}
+        check(found_texts == expectations(arguments.texts), f"texts per group: {found_texts}")
     if arguments.dashed is not None:
         found_dashed = {name: str(counts["dashed"]) for name, counts in groups.items() if counts["dashed"]}
         check(found_dashed == expectations(arguments.dashed), f"dashed curves per group: {found_dashed}")
@@ -217,6 +239,7 @@ def main():
     parser.add_argument("--rasters", nargs="*")
     parser.add_argument("--dashed", nargs="*")
     parser.add_argument("--pixels", nargs="*")
+    parser.add_argument("--texts", nargs="*")
     arguments = parser.parse_args()
     with tempfile.TemporaryDirectory() as folder:
         sheet = os.path.join(folder, "sheet.svg")
