@@ -12,6 +12,7 @@
 #include "TyHostMarker.h"
 #include "TyHostModelSpaceScenario.h"
 #include "TyHostProjectionScenario.h"
+#include "TyHostShadedImageScenario.h"
 #include "TyHostStep.h"
 #include "TyHostSymbolScenario.h"
 #include "TyHostUi.h"
@@ -603,6 +604,7 @@ const Step kSteps[] = {
     {"pick a curve of the projected view",
      [](DefaultRun& run) { return tyHostPickProjectedViewCurve(run.pOpened.get()); }},
     {"update views from the moved-hole results", updateViews},
+    {"shade base view from the engine's image", [](DefaultRun& run) { return tyHostShadeBaseViewFromEngineImage(*run.pOpened); }},
     {"edit base view style", editBaseViewStyle},
     {"pick the projected view's circle",
      [](DefaultRun& run) { return tyHostPrintProjectedCircleEdgePath(run.pOpened.get()); }},

@@ -78,6 +78,14 @@ inline constexpr const char* kShowPlateViewLabel = "tyHostUiShowPlateViewLabel";
 using ShowPlateViewLabel = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t view, char16_t* pContents,
                                                  int32_t capacity);
 
+// ----- Shaded views
+
+// Shades the base view, then hands it the result in the file (a Windows-style path), whose header
+// names the image file the engine left; answers the pixel size of the view's image afterwards.
+inline constexpr const char* kShadeBaseView = "tyHostUiShadeBaseView";
+using ShadeBaseView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, const char16_t* resultPath, uint32_t* pPixelWidth,
+                                            uint32_t* pPixelHeight);
+
 // ----- The model-space view: a view of objects of the drawing's own model space
 
 // The most selected objects and listed occurrences the stand-in hands back.
