@@ -69,12 +69,10 @@ TEST(ModelerFit, ACircularNurbsCurveIsFittedAsItsCircleOrArc)
     ASSERT_TRUE(TyModeler::Geom::fitCircleOrArc(clockwiseQuarter(), arc, 32, true));
     EXPECT_NEAR(arc.radius(), 3.0, 1e-12);
     EXPECT_NEAR(arc.endAng() - arc.startAng(), 0.5 * kPi, 1e-12);
-    EXPECT_TRUE(arc.startPoint().isEqualTo(TyGePoint3d(0, 3, 0), TyGeTol()));
-    EXPECT_TRUE(arc.endPoint().isEqualTo(TyGePoint3d(3, 0, 0), [] {
-        TyGeTol tol;
-        tol.setEqualPoint(1e-12);
-        return tol;
-    }()));
+    TyGeTol tight;
+    tight.setEqualPoint(1e-12);
+    EXPECT_TRUE(arc.startPoint().isEqualTo(TyGePoint3d(0, 3, 0), tight));
+    EXPECT_TRUE(arc.endPoint().isEqualTo(TyGePoint3d(3, 0, 0), tight));
     EXPECT_TRUE(arc.normal().isEqualTo(-TyGeVector3d::kZAxis)) << "the arc runs as the curve does";
 }
 
