@@ -55,6 +55,8 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbViewRepSourceMgr"),
         classCreated(u"TyDbViewRepBlockReferenceExclusiveViewportPE"),
         classCreated(u"TyDbViewRepImageExclusiveViewportPE"),
+        classCreated(u"TyHalvornRxEventReactor"),
+        classCreated(u"TyHalvornLayoutManagerReactor"),
         classCreated(u"TyDbViewSymbol"),
         classCreated(u"TyDbSectionSymbol"),
         classCreated(u"TyDbDetailSymbol"),
@@ -77,6 +79,8 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         {TyRxTrace::kExtensionAdded, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepImage"},
         {TyRxTrace::kExtensionAdded, u"TyDbAssoc2dConstraintGroupPE", u"TyDbViewSymbol"},
         {TyRxTrace::kExtensionAdded, u"TyDbMultiModesGripPE", u"TyDbViewSymbol"},
+        {TyRxTrace::kReactorAdded, u"TyHalvornRxEventReactor", u"TyRxEvent"},
+        {TyRxTrace::kReactorAdded, u"TyHalvornLayoutManagerReactor", u"TyDbLayoutManager"},
     };
     if (cloudDocument)
         rows.push_back({TyRxTrace::kHierarchyBuilt, u"", u""});
@@ -88,6 +92,8 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
 std::vector<Entry> expectedUnregistration()
 {
     return {
+        {TyRxTrace::kReactorRemoved, u"TyHalvornLayoutManagerReactor", u"TyDbLayoutManager"},
+        {TyRxTrace::kReactorRemoved, u"TyHalvornRxEventReactor", u"TyRxEvent"},
         {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepImage"},
         {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
         {TyRxTrace::kExtensionRemoved, u"TyDbMultiModesGripPE", u"TyDbViewSymbol"},
@@ -98,6 +104,8 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyRxSymbolSketch"),
         classDeleted(u"TyRxFreeSketch"),
         classDeleted(u"TyRxSketchObject"),
+        classDeleted(u"TyHalvornLayoutManagerReactor"),
+        classDeleted(u"TyHalvornRxEventReactor"),
         classDeleted(u"TyDbViewRep"),
         classDeleted(u"TyDbAssocViewRepActionBody"),
         classDeleted(u"TyDbAssocViewBorderActionParam"),
