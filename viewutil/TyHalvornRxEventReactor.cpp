@@ -12,6 +12,9 @@
 #include "viewutil/TyHvExportLayout.h"
 #include "viewutil/TyHvMigration.h"
 
+#include <memory>
+#include <new>
+
 namespace {
 
 // Above every version the migration acts on: a text drawing whose version is not known is
@@ -95,11 +98,20 @@ Tyrn::ErrorStatus TyHalvornRxEventReactor::registerDatabase(TyDbDatabase* pDb)
     TyDbObjectPointer<TyDbLayerTable> pTable(layerTableId, TyDb::kForRead);
     if (pTable.openStatus() != Tyrn::eOk)
         return pTable.openStatus();
-    auto* pReactor = new TyHalvornLayerTableReactor;
-    pTable->addReactor(pReactor);
-    mLayerTableReactors.append(pReactor);
-    mDatabases.append(pDb);
-    mMigrated.append(0);
+    auto pReactor = std::make_unique<TyHalvornLayerTableReactor>();
+    const int count = mDatabases.length();
+    try {
+        mLayerTableReactors.append(pReactor.get());
+        mDatabases.append(pDb);
+        mMigrated.append(0);
+        pTable->addReactor(pReactor.get());
+    } catch (...) {
+        mLayerTableReactors.setLogicalLength(count);
+        mDatabases.setLogicalLength(count);
+        mMigrated.setLogicalLength(count);
+        throw;
+    }
+    pReactor.release();
     return Tyrn::eOk;
 }
 
@@ -112,11 +124,14 @@ void TyHalvornRxEventReactor::unregisterDatabase(TyDbDatabase* pDb)
     mLayerTableReactors.removeAt(index);
     mDatabases.removeAt(index);
     mMigrated.removeAt(index);
-    TyDbObjectPointer<TyDbLayerTable> pTable(pDb->layerTableId(), TyDb::kForRead);
-    if (pTable.openStatus() == Tyrn::eOk)
-        pTable->removeReactor(pReactor);
-    // A table that cannot be opened keeps no dangling reactor: the reactor leaves every object
-    // it was added to as it is deleted.
+    // A table that cannot be opened, or whose opening runs out of memory, keeps no dangling
+    // reactor: the reactor leaves every object it was added to as it is deleted.
+    try {
+        TyDbObjectPointer<TyDbLayerTable> pTable(pDb->layerTableId(), TyDb::kForRead);
+        if (pTable.openStatus() == Tyrn::eOk)
+            pTable->removeReactor(pReactor);
+    } catch (const std::bad_alloc&) {
+    }
     delete pReactor;
 }
 
@@ -159,12 +174,17 @@ void TyHalvornRxEventReactor::migrateAfterTextInput(TyDbDatabase* pDb)
     mTextInputVersions.erase(pDb);
 }
 
+// The handlers of drawings read fail silently: a drawing read whole stays read when its
+// registration or migration runs out of memory.
 void TyHalvornRxEventReactor::dwgFileOpened(TyDbDatabase* pDb, const char16_t*)
 {
     if (!pDb)
         return;
-    registerDatabase(pDb);
-    migrateAfterOpen(pDb);
+    try {
+        registerDatabase(pDb);
+        migrateAfterOpen(pDb);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void TyHalvornRxEventReactor::initialDwgFileOpenComplete(TyDbDatabase* pDb)
@@ -176,13 +196,21 @@ void TyHalvornRxEventReactor::dxfInComplete(TyDbDatabase* pDb)
 {
     if (!pDb)
         return;
-    registerDatabase(pDb);
-    migrateAfterTextInput(pDb);
+    try {
+        registerDatabase(pDb);
+        migrateAfterTextInput(pDb);
+    } catch (const std::bad_alloc&) {
+        mTextInputVersions.erase(pDb);
+    }
 }
 
+// A drawing whose registration runs out of memory is made all the same, without its reactor.
 void TyHalvornRxEventReactor::databaseConstructed(TyDbDatabase* pDb)
 {
-    registerDatabase(pDb);
+    try {
+        registerDatabase(pDb);
+    } catch (const std::bad_alloc&) {
+    }
     advanceExportFlow(pDb);
 }
 
@@ -248,7 +276,7 @@ void TyHalvornRxEventReactor::armForCommand(const TyString& command)
 
 void TyHalvornRxEventReactor::layerTableOpenedForModify(const TyDbObject* pObject)
 {
-    if (!TyDbLayerTable::cast(pObject) || pObject->isUndoing())
+    if (!TyDbLayerTable::cast(pObject) || pObject->isUndoing() || pObject->database()->isCurrentlyUndoing())
         return;
     TyString command;
     if (TyDbViewRepUtil::getCurrentDocumentCommand(command) != Tyrn::eOk || command.isEmpty())

@@ -469,8 +469,14 @@ void TyDbObject::addReactor(TyDbObjectReactor* pReactor) const
 {
     if (!pReactor || std::find(mpImp->mReactors.begin(), mpImp->mReactors.end(), pReactor) != mpImp->mReactors.end())
         return;
-    mpImp->mReactors.push_back(pReactor);
+    // Both lists or neither.
     pReactor->mObjects.push_back(this);
+    try {
+        mpImp->mReactors.push_back(pReactor);
+    } catch (...) {
+        pReactor->mObjects.pop_back();
+        throw;
+    }
 }
 
 void TyDbObject::removeReactor(TyDbObjectReactor* pReactor) const

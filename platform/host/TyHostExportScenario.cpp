@@ -259,8 +259,8 @@ TyHostStep tyHostExportLayout(TyDbDatabase& database, const TyString& svgPath)
     if (Tyrn::ErrorStatus es = typlotWriteSvg(sheet, svgPath); es != Tyrn::eOk)
         return TyHostStep::fromStatus(es, tyToPosixPath(svgPath) + ": status");
     const int bordersAfter = visibleBorders(database);
-    const std::string found = std::to_string(written) + " entities exported with " + std::to_string(sheet.paths.size())
-        + " strokes (" + tyToPosixPath(svgPath) + "); visible borders " + std::to_string(bordersBefore) + ", "
+    const std::string found = std::to_string(written) + " entities exported, their picture of "
+        + std::to_string(sheet.paths.size()) + " strokes written; visible borders " + std::to_string(bordersBefore) + ", "
         + std::to_string(bordersDuringExport) + " while flattened, " + std::to_string(bordersAfter) + " after";
     if (bordersBefore == 0 || bordersDuringExport != 0 || bordersAfter != bordersBefore)
         return TyHostStep::failed(found);

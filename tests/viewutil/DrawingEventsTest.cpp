@@ -18,6 +18,7 @@
 #include "db/TyDbEllipse.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLayerTable.h"
+#include "db/TyDbLayoutManager.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectContextManager.h"
 #include "db/TyDbObjectPointer.h"
@@ -564,6 +565,56 @@ TEST_F(MigrationTest, ADrawingSavedInFormat29IsMigratedOnceThroughBothOpenEvents
     tyrxEvent()->fireInitialDwgFileOpenComplete(&reopened);
     EXPECT_TRUE(scaleIdOf(reopenedBorderId).isNull()) << "the second open event migrates nothing";
     tyapDocManager()->removeDocument(&reopened);
+}
+
+// The export's view scale and flattening of the plate's layout, undone as the export-layout
+// command undoes them.
+class LayoutFlatteningTest : public MigrationTest {
+protected:
+    void SetUp() override
+    {
+        MigrationTest::SetUp();
+        tydbHostApplicationServices()->setWorkingDatabase(mpDatabase.get());
+    }
+
+    void TearDown() override
+    {
+        tydbHostApplicationServices()->setWorkingDatabase(nullptr);
+        MigrationTest::TearDown();
+    }
+
+    int visibleBorders() const
+    {
+        int visible = 0;
+        for (const TyHvViewGraph::GraphView view : TyHvViewGraph::kGraphViews) {
+            TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[view].borderId, TyDb::kForRead);
+            visible += pBorder->visibility() == TyDb::kVisible ? 1 : 0;
+        }
+        return visible;
+    }
+};
+
+TEST_F(LayoutFlatteningTest, TheScaleFactorComesFromTheBaseViewOfTheActiveLayout)
+{
+    double factor = 7.0;
+    EXPECT_NE(tyhviGetActiveLayoutExportLayoutScaleFactor(factor), Tyrn::eOk);
+    EXPECT_EQ(factor, 7.0) << "the model layout holds no views";
+    ASSERT_EQ(tydbLayoutManager()->setCurrentLayout(TyHvPlateSheet::kLayoutName, mpDatabase.get()), Tyrn::eOk);
+    EXPECT_EQ(tyhviGetActiveLayoutExportLayoutScaleFactor(factor), Tyrn::eOk);
+    EXPECT_EQ(factor, TyHvPlateSheet::facts(TyHvPlateSheet::kBase).scale);
+}
+
+TEST_F(LayoutFlatteningTest, FlatteningTheLayoutHidesEveryBorderUntilUndone)
+{
+    ASSERT_EQ(tydbLayoutManager()->setCurrentLayout(TyHvPlateSheet::kLayoutName, mpDatabase.get()), Tyrn::eOk);
+    ASSERT_EQ(visibleBorders(), 5);
+    {
+        TyDbUndoGroup group(mpDatabase.get());
+        EXPECT_EQ(tyhviFlattenViews(), Tyrn::eOk);
+        EXPECT_EQ(visibleBorders(), 0);
+    }
+    ASSERT_EQ(mpDatabase->undoController()->undo(), Tyrn::eOk);
+    EXPECT_EQ(visibleBorders(), 5);
 }
 
 }
