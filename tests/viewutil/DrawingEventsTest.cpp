@@ -6,6 +6,8 @@
 #include "TyHvHost.h"
 #include "TyHvViewGraph.h"
 
+#include "assoc/TyDbAssocNetwork.h"
+#include "assoc/TyDbAssocStatus.h"
 #include "border/TyDbImpViewBorder.h"
 #include "border/TyDbViewBorder.h"
 
@@ -615,6 +617,21 @@ TEST_F(LayoutFlatteningTest, FlatteningTheLayoutHidesEveryBorderUntilUndone)
     }
     ASSERT_EQ(mpDatabase->undoController()->undo(), Tyrn::eOk);
     EXPECT_EQ(visibleBorders(), 5);
+}
+
+TEST_F(DrawingEventsTest, RemovingALayoutMarksTheDrawingsNetworkChanged)
+{
+    const TyDbObjectId networkId = TyDbAssocNetwork::getInstanceFromDatabase(mpDatabase.get(), true);
+    TyDbObjectId layoutId;
+    TyDbObjectId blockId;
+    ASSERT_EQ(tydbLayoutManager()->createLayout(u"Extra", layoutId, blockId, mpDatabase.get()), Tyrn::eOk);
+    {
+        TyDbObjectPointer<TyDbAssocNetwork> pNetwork(networkId, TyDb::kForWrite);
+        ASSERT_EQ(pNetwork->setStatus(kIsUpToDateAssocStatus, false), Tyrn::eOk);
+    }
+    ASSERT_EQ(tydbLayoutManager()->deleteLayout(u"Extra", mpDatabase.get()), Tyrn::eOk);
+    TyDbObjectPointer<TyDbAssocNetwork> pNetwork(networkId, TyDb::kForRead);
+    EXPECT_EQ(pNetwork->status(), kChangedDirectlyAssocStatus);
 }
 
 }
