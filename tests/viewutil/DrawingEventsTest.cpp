@@ -569,6 +569,24 @@ TEST_F(MigrationTest, ADrawingSavedInFormat29IsMigratedOnceThroughBothOpenEvents
     tyapDocManager()->removeDocument(&reopened);
 }
 
+TEST_F(MigrationTest, ATextDrawingIsMigratedWithTheVersionTheBordersReaderNoted)
+{
+    makeCustomScale(borderId());
+    const std::u16string path = (mFolder.path() / "older.dxf").u16string();
+    ASSERT_EQ(mpDatabase->dxfOut(reinterpret_cast<const char16_t*>(path.c_str()), 29), Tyrn::eOk);
+    TyDbDatabase other;
+    events().setTextInputVersion(&other, 33);
+
+    TyDbDatabase reopened(false, true);
+    ASSERT_EQ(reopened.dxfIn(reinterpret_cast<const char16_t*>(path.c_str())), Tyrn::eOk);
+    EXPECT_TRUE(events().isMigrated(&reopened));
+    EXPECT_EQ(events().textInputVersions().count(&reopened), 0u) << "the drawing's entry goes once it is read";
+    EXPECT_EQ(events().textInputVersions().count(&other), 1u);
+    TyDbObjectId reopenedBorderId;
+    ASSERT_EQ(reopened.getTyDbObjectId(reopenedBorderId, false, borderId().handle()), Tyrn::eOk);
+    EXPECT_FALSE(scaleIdOf(reopenedBorderId).isNull()) << "migrated as format 29, the version the border's reader noted";
+}
+
 // The export's view scale and flattening of the plate's layout, undone as the export-layout
 // command undoes them.
 class LayoutFlatteningTest : public MigrationTest {
