@@ -8,6 +8,7 @@
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "rx/TyRxClass.h"
+#include "viewutil/TyHalvornRxEventReactor.h"
 #include "viewutil/TyHvClassRegistration.h"
 #include "viewutil/TyHvRecordReading.h"
 
@@ -16,6 +17,17 @@ TYRX_DXF_DEFINE_MEMBERS(TyDbViewBorder, TyDbEntity, kTyHvClassDwgVersion, kTyHvC
                         kTyHvEntityClassProxyFlags, u"DRAWINGVIEW", kTyHvClassAppName);
 
 namespace {
+
+// The application-event reactor learns the version of the text drawing being read, with which
+// it decides on the drawing's migration once the text input completes.
+void noteTextInputVersion(TyDbDxfFiler* pFiler)
+{
+    TyHalvornRxEventReactor* pReactor = TyHalvornRxEventReactor::instance();
+    if (!pReactor || !pFiler->database())
+        return;
+    TyDb::MaintenanceReleaseVersion maintenance = TyDb::kMReleaseCurrent;
+    pReactor->setTextInputVersion(pFiler->database(), int32_t(pFiler->dwgVersion(maintenance)));
+}
 
 constexpr const char16_t* kSubclassName = u"TyDbViewBorder";
 const TyHvClassId kBorderClassId{0x20C0F557, 0xD9EF, 0x4732, {0xBC, 0x6A, 0x67, 0x89, 0x82, 0xF9, 0x54, 0x9C}};
@@ -335,6 +347,7 @@ Tyrn::ErrorStatus TyDbViewBorder::dxfInFields(TyDbDxfFiler* pFiler)
     // A filer of entity data lists cannot carry the border's record.
     if (pFiler->filerType() == TyDb::kBagFiler)
         return Tyrn::eNotImplementedYet;
+    noteTextInputVersion(pFiler);
     TyDbFiledHostPart hostPart;
     if (const Tyrn::ErrorStatus es = dxfInHostPart(pFiler, hostPart); es != Tyrn::eOk)
         return es;

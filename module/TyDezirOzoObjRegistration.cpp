@@ -31,9 +31,12 @@
 #include "output/TyDbViewRepBlockReferenceExclusiveViewportPE.h"
 #include "output/TyDbViewRepImage.h"
 #include "output/TyDbViewRepImageExclusiveViewportPE.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbLayoutManager.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxDictionary.h"
+#include "rx/TyRxEvent.h"
 #include "rx/TyRxModuleLoader.h"
 #include "rx/TyRxOverrule.h"
 #include "rx/TyRxRegistry.h"
@@ -59,6 +62,7 @@
 #include "viewrep/TyDbViewRepOrientationDef.h"
 #include "viewrep/TyDbViewRepProjectionDef.h"
 #include "viewrep/TyDbViewRepSectionDefinition.h"
+#include "viewutil/TyHalvornRxEventReactor.h"
 
 #include <span>
 #include <vector>
@@ -212,6 +216,52 @@ void detachGeometryProjectorProviderPE()
     TyDbViewRep::desc()->delX(TyDbGeometryProjectorProviderPE::desc());
 }
 
+// Drawing events: the application-event reactor, the layout-manager reactor and the working
+// drawing's layer-table reactor. Every drawing made or opened later gets its layer-table
+// reactor from the application-event reactor.
+void addHalvornRxEventReactor()
+{
+    auto* pReactor = new TyHalvornRxEventReactor;
+    TyHalvornRxEventReactor::setInstance(pReactor);
+    if (TyRxEvent* pEvents = tyrxEvent())
+        pEvents->addReactor(pReactor);
+}
+
+void addHalvornLayoutManagerReactor()
+{
+    tydbLayoutManager()->addReactor(getHalvornLayoutManagerReactor());
+}
+
+void registerWorkingDatabase()
+{
+    TyHalvornRxEventReactor* pReactor = TyHalvornRxEventReactor::instance();
+    TyDbDatabase* pWorking = tydbHostApplicationServices()->workingDatabase();
+    if (pReactor && pWorking)
+        pReactor->registerDatabase(pWorking);
+}
+
+void removeHalvornLayoutManagerReactor()
+{
+    tydbLayoutManager()->removeReactor(getHalvornLayoutManagerReactor());
+}
+
+void removeLayerTableReactors()
+{
+    if (TyHalvornRxEventReactor* pReactor = TyHalvornRxEventReactor::instance())
+        pReactor->unregisterAllDatabases();
+}
+
+void removeHalvornRxEventReactor()
+{
+    TyHalvornRxEventReactor* pReactor = TyHalvornRxEventReactor::instance();
+    if (!pReactor)
+        return;
+    if (TyRxEvent* pEvents = tyrxEvent())
+        pEvents->removeReactor(pReactor);
+    TyHalvornRxEventReactor::setInstance(nullptr);
+    delete pReactor;
+}
+
 template <class Class>
 void deleteClass()
 {
@@ -252,6 +302,9 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbViewRepSourceMgr::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
+    // Drawing events: the classes of the application-event and layout-manager reactors.
+    {RowCondition::kAlways, TyHalvornRxEventReactor::rxInit},
+    {RowCondition::kAlways, TyHalvornLayoutManagerReactor::rxInit},
     {RowCondition::kAlways, TyDbViewSymbol::rxInit},
     {RowCondition::kAlways, TyDbSectionSymbol::rxInit},
     // The detail boundary.
@@ -292,12 +345,21 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, attachGeometryProjectorProviderPE},
     {RowCondition::kAlways, TyDbViewSymbolMultiModesGripPE::init},
     {RowCondition::kAlways, TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo},
+    // Drawing events: the reactors, then the working drawing's layer-table reactor.
+    {RowCondition::kAlways, addHalvornRxEventReactor},
+    {RowCondition::kAlways, addHalvornLayoutManagerReactor},
+    {RowCondition::kAlways, registerWorkingDatabase},
     {RowCondition::kCloudDocument, buildClassTree},
 };
 
 const PassRow kUnregistrationRows[] = {
     // Symbol grips and constraints: the host calls no callback of an unloaded module.
     {RowCondition::kAlways, releaseSymbolEvaluationCallback},
+    // Drawing events: the layout-manager reactor, the layer-table reactors, the application-event
+    // reactor.
+    {RowCondition::kAlways, removeHalvornLayoutManagerReactor},
+    {RowCondition::kAlways, removeLayerTableReactors},
+    {RowCondition::kAlways, removeHalvornRxEventReactor},
     // View-curve overrules and geometry projector: the overrules leave the host curve classes.
     {RowCondition::kAlways, removeViewCurveQueryXOverrule},
     {RowCondition::kAlways, removeViewCurveOsnapOverrule},
@@ -315,6 +377,9 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyRxSymbolSketch>},
     {RowCondition::kAlways, deleteClass<TyRxFreeSketch>},
     {RowCondition::kAlways, deleteClass<TyRxSketchObject>},
+    // Drawing events: the reactors' classes.
+    {RowCondition::kAlways, deleteClass<TyHalvornLayoutManagerReactor>},
+    {RowCondition::kAlways, deleteClass<TyHalvornRxEventReactor>},
     {RowCondition::kAlways, deleteClass<TyDbViewRep>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewRepActionBody>},
     {RowCondition::kAlways, deleteClass<TyDbAssocViewBorderActionParam>},

@@ -1,5 +1,8 @@
-// The holder of the events interface: a plain pointer, read and written on the host's thread.
+// The holder of the events interface: a plain pointer, read and written on the host's thread;
+// and the on-demand registration of a drawing with the application-event reactor.
 #include "viewutil/TyHalvornEventReactorMgr.h"
+
+#include "viewutil/TyHalvornRxEventReactor.h"
 
 ITyHalvornEventReactor* TyHalvornEventReactorMgr::mpReactor = nullptr;
 
@@ -11,4 +14,14 @@ ITyHalvornEventReactor* TyHalvornEventReactorMgr::halvornEventReactor()
 void TyHalvornEventReactorMgr::setHalvornEventReactor(ITyHalvornEventReactor* pReactor)
 {
     mpReactor = pReactor;
+}
+
+Tyrn::ErrorStatus TyHalvornEventReactorMgr::initDatabase(TyDbDatabase* pDb)
+{
+    TyHalvornRxEventReactor* pReactor = TyHalvornRxEventReactor::instance();
+    if (!pReactor)
+        return Tyrn::eNotApplicable;
+    if (!pDb)
+        return Tyrn::eInvalidInput;
+    return pReactor->registerDatabase(pDb);
 }

@@ -198,3 +198,11 @@ Tyrn::ErrorStatus TyDbArc::dxfInFields(TyDbDxfFiler* pFiler)
     *mpImp = Imp{frame, startAngle, endAngle};
     return Tyrn::eOk;
 }
+
+Tyrn::ErrorStatus TyDbArc::copyFrom(const TyRxObject* pOther)
+{
+    if (const Tyrn::ErrorStatus es = TyDbCurve::copyFrom(pOther); es != Tyrn::eOk)
+        return es;
+    *mpImp = *TyDbArc::cast(pOther)->mpImp;
+    return Tyrn::eOk;
+}

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <unordered_map>
@@ -540,5 +541,53 @@ Tyrn::ErrorStatus TyDbBlockTableRecord::getBlockReferenceIds(TyDbObjectIdArray& 
               [](const TyDbObjectId& a, const TyDbObjectId& b) { return a.handle() < b.handle(); });
     for (const TyDbObjectId& id : collected)
         ids.append(id);
+    return Tyrn::eOk;
+}
+
+namespace {
+
+// Copies of the block's entities moved by the transform; the caller owns them.
+Tyrn::ErrorStatus transformedCopiesOf(const TyDbObjectId& blockId, const TyGeMatrix3d& transform,
+                                      std::vector<std::unique_ptr<TyDbEntity>>& copies)
+{
+    TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForRead);
+    if (pBlock.openStatus() != Tyrn::eOk)
+        return pBlock.openStatus();
+    for (const TyDbObjectId& entityId : pBlock->entityIds()) {
+        TyDbObjectPointer<TyDbEntity> pEntity(entityId, TyDb::kForRead);
+        if (pEntity.openStatus() != Tyrn::eOk)
+            return pEntity.openStatus();
+        std::unique_ptr<TyDbEntity> pCopy(TyDbEntity::cast(pEntity->clone()));
+        if (!pCopy)
+            return Tyrn::eNotApplicable;
+        if (const Tyrn::ErrorStatus es = pCopy->transformBy(transform); es != Tyrn::eOk)
+            return es;
+        copies.push_back(std::move(pCopy));
+    }
+    return Tyrn::eOk;
+}
+
+}
+
+Tyrn::ErrorStatus TyDbBlockReference::explodeToOwnerSpace(TyDbObjectIdArray* pNewIds) const
+{
+    assertReadEnabled();
+    if (ownerId().isNull())
+        return Tyrn::eNotInDatabase;
+    std::vector<std::unique_ptr<TyDbEntity>> copies;
+    if (const Tyrn::ErrorStatus es = transformedCopiesOf(blockTableRecord(), blockTransform(), copies); es != Tyrn::eOk)
+        return es;
+    TyDbObjectPointer<TyDbBlockTableRecord> pOwner(ownerId(), TyDb::kForWrite);
+    if (pOwner.openStatus() != Tyrn::eOk)
+        return pOwner.openStatus();
+    for (std::unique_ptr<TyDbEntity>& pCopy : copies) {
+        TyDbObjectId newId;
+        if (const Tyrn::ErrorStatus es = pOwner->appendTyDbEntity(newId, pCopy.get()); es != Tyrn::eOk)
+            return es;
+        TyDbEntity* pAppended = pCopy.release();
+        pAppended->close();
+        if (pNewIds)
+            pNewIds->append(newId);
+    }
     return Tyrn::eOk;
 }

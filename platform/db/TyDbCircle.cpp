@@ -137,3 +137,11 @@ Tyrn::ErrorStatus TyDbCircle::dxfInFields(TyDbDxfFiler* pFiler)
     *mpImp = Imp{frame};
     return Tyrn::eOk;
 }
+
+Tyrn::ErrorStatus TyDbCircle::copyFrom(const TyRxObject* pOther)
+{
+    if (const Tyrn::ErrorStatus es = TyDbCurve::copyFrom(pOther); es != Tyrn::eOk)
+        return es;
+    *mpImp = *TyDbCircle::cast(pOther)->mpImp;
+    return Tyrn::eOk;
+}

@@ -280,3 +280,11 @@ Tyrn::ErrorStatus TyDbEllipse::dxfInFields(TyDbDxfFiler* pFiler)
     mpImp->mEndAngle = endAngle;
     return Tyrn::eOk;
 }
+
+Tyrn::ErrorStatus TyDbEllipse::copyFrom(const TyRxObject* pOther)
+{
+    if (const Tyrn::ErrorStatus es = TyDbCurve::copyFrom(pOther); es != Tyrn::eOk)
+        return es;
+    *mpImp = *TyDbEllipse::cast(pOther)->mpImp;
+    return Tyrn::eOk;
+}

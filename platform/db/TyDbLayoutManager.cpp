@@ -10,6 +10,7 @@
 #include "db/TyDbLayoutManagerReactor.h"
 #include "db/TyDbObjectPointer.h"
 #include "rx/TyRxClass.h"
+#include "rx/TyRxTrace.h"
 
 #include <algorithm>
 #include <climits>
@@ -145,16 +146,34 @@ void TyDbLayoutManager::notify(Notify notification) const
     }
 }
 
+namespace {
+
+constexpr const char16_t* kLayoutManagerName = u"TyDbLayoutManager";
+
+// A reactor's class name for the trace, its base's when its class is not registered.
+const char16_t* reactorClassName(const TyDbLayoutManagerReactor* pReactor)
+{
+    const TyRxClass* pClass = pReactor->isA();
+    return pClass ? pClass->name() : TyDbLayoutManagerReactor::className();
+}
+
+}
+
 void TyDbLayoutManager::addReactor(TyDbLayoutManagerReactor* pReactor)
 {
     if (!pReactor || std::find(mReactors.begin(), mReactors.end(), pReactor) != mReactors.end())
         return;
     mReactors.push_back(pReactor);
+    TyRxTrace::record(TyRxTrace::kReactorAdded, reactorClassName(pReactor), kLayoutManagerName);
 }
 
 void TyDbLayoutManager::removeReactor(TyDbLayoutManagerReactor* pReactor)
 {
-    mReactors.erase(std::remove(mReactors.begin(), mReactors.end(), pReactor), mReactors.end());
+    const auto found = std::find(mReactors.begin(), mReactors.end(), pReactor);
+    if (found == mReactors.end())
+        return;
+    mReactors.erase(found);
+    TyRxTrace::record(TyRxTrace::kReactorRemoved, reactorClassName(pReactor), kLayoutManagerName);
 }
 
 void TyDbLayoutManager::reset()

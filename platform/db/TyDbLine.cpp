@@ -125,3 +125,11 @@ Tyrn::ErrorStatus TyDbLine::dxfInFields(TyDbDxfFiler* pFiler)
     mpImp->mEnd = end;
     return Tyrn::eOk;
 }
+
+Tyrn::ErrorStatus TyDbLine::copyFrom(const TyRxObject* pOther)
+{
+    if (const Tyrn::ErrorStatus es = TyDbCurve::copyFrom(pOther); es != Tyrn::eOk)
+        return es;
+    *mpImp = *TyDbLine::cast(pOther)->mpImp;
+    return Tyrn::eOk;
+}

@@ -272,9 +272,15 @@ TyDbObject::TyDbObject() : mpImp(new Imp(this)) {}
 
 TyDbObject::~TyDbObject()
 {
+    // A reactor may delete itself, or another one, as it hears the goodbye: each is called only
+    // while it is still added; those left forget the object.
     const std::vector<TyDbObjectReactor*> transient = mpImp->mReactors;
-    for (TyDbObjectReactor* pReactor : transient)
-        pReactor->goodbye(this);
+    for (TyDbObjectReactor* pReactor : transient) {
+        if (std::find(mpImp->mReactors.begin(), mpImp->mReactors.end(), pReactor) != mpImp->mReactors.end())
+            pReactor->goodbye(this);
+    }
+    for (TyDbObjectReactor* pReactor : mpImp->mReactors)
+        std::erase(pReactor->mObjects, this);
     if (mpImp->mpStub && mpImp->mpStub->mpObject == this)
         mpImp->mpStub->mpObject = nullptr;
     delete mpImp;
@@ -411,6 +417,31 @@ Tyrn::ErrorStatus TyDbObject::erase(bool erasing)
     return Tyrn::eOk;
 }
 
+void TyDbObject::Imp::swapIds(TyDbObject* pFirst, TyDbObject* pSecond)
+{
+    TyDbStub* pFirstStub = pFirst->mpImp->mpStub;
+    TyDbStub* pSecondStub = pSecond->mpImp->mpStub;
+    pFirst->database()->undoController()->imp()->recordIdSwap(pFirstStub, pSecondStub);
+    std::swap(pFirstStub->mpObject, pSecondStub->mpObject);
+    std::swap(pFirstStub->mErased, pSecondStub->mErased);
+    std::swap(pFirst->mpImp->mpStub, pSecond->mpImp->mpStub);
+}
+
+Tyrn::ErrorStatus TyDbObject::swapIdWith(TyDbObjectId otherId)
+{
+    if (!mpImp->isResident())
+        return Tyrn::eNotInDatabase;
+    if (!isWriteEnabled())
+        return Tyrn::eWasNotOpenForWrite;
+    if (otherId.isNull() || otherId == objectId() || otherId.database() != database())
+        return Tyrn::eInvalidInput;
+    TyDbObjectPointer<TyDbObject> pOther(otherId, TyDb::kForRead, true);
+    if (pOther.openStatus() != Tyrn::eOk)
+        return pOther.openStatus();
+    Imp::swapIds(this, pOther);
+    return Tyrn::eOk;
+}
+
 bool TyDbObject::isUndoing() const
 {
     return mpImp->mUndoing;
@@ -441,13 +472,24 @@ void TyDbObject::addReactor(TyDbObjectReactor* pReactor) const
 {
     if (!pReactor || std::find(mpImp->mReactors.begin(), mpImp->mReactors.end(), pReactor) != mpImp->mReactors.end())
         return;
-    mpImp->mReactors.push_back(pReactor);
+    // Both lists or neither.
+    pReactor->mObjects.push_back(this);
+    try {
+        mpImp->mReactors.push_back(pReactor);
+    } catch (...) {
+        pReactor->mObjects.pop_back();
+        throw;
+    }
 }
 
 void TyDbObject::removeReactor(TyDbObjectReactor* pReactor) const
 {
     auto& reactors = mpImp->mReactors;
-    reactors.erase(std::remove(reactors.begin(), reactors.end(), pReactor), reactors.end());
+    const auto found = std::find(reactors.begin(), reactors.end(), pReactor);
+    if (found == reactors.end())
+        return;
+    reactors.erase(found);
+    std::erase(pReactor->mObjects, this);
 }
 
 // A change of the object's lists of reactors is filed and undone like any change and its reactors

@@ -45,6 +45,10 @@ struct TyDbObject::Imp {
     Tyrn::ErrorStatus upgradeFromNotify(bool& wasWritable);
     Tyrn::ErrorStatus downgradeToNotify(bool wasWritable);
 
+    // The two objects exchange their ids (handles and rows of the handle table); each keeps its
+    // data and erase state. Recorded for undo, which exchanges them back.
+    static void swapIds(TyDbObject* pFirst, TyDbObject* pSecond);
+
     TyDbObject* mpSelf;
     TyDbStub* mpStub = nullptr;
     TyDbObjectId mOwnerId;

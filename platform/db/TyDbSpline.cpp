@@ -5,6 +5,7 @@
 #include "ge/TyGeKnotVector.h"
 #include "ge/TyGeMatrix3d.h"
 #include "ge/TyGeNurbCurve3d.h"
+#include "ge/TyGePlane.h"
 #include "rx/TyRxClass.h"
 
 #include <cmath>
@@ -153,6 +154,53 @@ int TyDbSpline::numControlPoints() const
 {
     assertReadEnabled();
     return mpImp->mControlPoints.length();
+}
+
+namespace {
+
+// The normal of the first three points that span a plane; false when all lie on one line.
+bool spanningNormal(const TyGePoint3dArray& points, TyGeVector3d& normal)
+{
+    const double tol = TyGeContext::gTol.equalPoint();
+    const TyGePoint3d& origin = points[0];
+    int second = -1;
+    for (int i = 1; i < points.length(); ++i) {
+        if (second < 0) {
+            if (points[i].distanceTo(origin) > tol)
+                second = i;
+            continue;
+        }
+        const TyGeVector3d cross = (points[second] - origin).crossProduct(points[i] - origin);
+        if (cross.length() > tol * (points[second] - origin).length()) {
+            normal = cross.normal();
+            return true;
+        }
+    }
+    normal = second < 0 ? TyGeVector3d(0.0, 0.0, 1.0) : (points[second] - origin).perpVector().normal();
+    return false;
+}
+
+}
+
+Tyrn::ErrorStatus TyDbSpline::getPlane(TyGePlane& plane, TyDb::Planarity& planarity) const
+{
+    assertReadEnabled();
+    const TyGePoint3dArray& points = mpImp->mControlPoints;
+    if (points.isEmpty())
+        return Tyrn::eNotApplicable;
+    TyGeVector3d normal;
+    const bool spans = spanningNormal(points, normal);
+    plane.set(points[0], normal);
+    if (!spans) {
+        planarity = TyDb::kLinear;
+        return Tyrn::eOk;
+    }
+    planarity = TyDb::kPlanar;
+    for (const TyGePoint3d& point : points) {
+        if (std::fabs((point - points[0]).dotProduct(normal)) > TyGeContext::gTol.equalPoint())
+            planarity = TyDb::kNonPlanar;
+    }
+    return Tyrn::eOk;
 }
 
 bool TyDbSpline::isNull() const
@@ -385,5 +433,13 @@ Tyrn::ErrorStatus TyDbSpline::dxfInFields(TyDbDxfFiler* pFiler)
         return Tyrn::eInvalidInput;
     storeHostPart(hostPart);
     *mpImp = std::move(read);
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbSpline::copyFrom(const TyRxObject* pOther)
+{
+    if (const Tyrn::ErrorStatus es = TyDbCurve::copyFrom(pOther); es != Tyrn::eOk)
+        return es;
+    *mpImp = *TyDbSpline::cast(pOther)->mpImp;
     return Tyrn::eOk;
 }

@@ -64,7 +64,7 @@ void TyDbUndoController::Imp::recordWholeState(TyDbObject* pObject)
     // A state that cannot be filed cannot be put back: no record rather than a broken one.
     if (pObject->dwgOutFields(pFiler.get()) != Tyrn::eOk)
         return;
-    pGroup->mRecords.push_back(Record{Record::kWholeState, pObject->objectId(), false, std::move(pFiler)});
+    pGroup->mRecords.push_back(Record{Record::kWholeState, pObject->objectId(), false, std::move(pFiler), TyDbObjectId()});
 }
 
 TyDbDwgFiler* TyDbUndoController::Imp::newPartialRecord(TyDbObject* pObject)
@@ -74,7 +74,7 @@ TyDbDwgFiler* TyDbUndoController::Imp::newPartialRecord(TyDbObject* pObject)
         return nullptr;
     auto pFiler = std::make_unique<TyDbMemoryDwgFiler>(mpDatabase, TyDb::kUndoFiler);
     TyDbDwgFiler* pAnswer = pFiler.get();
-    pGroup->mRecords.push_back(Record{Record::kPartial, pObject->objectId(), false, std::move(pFiler)});
+    pGroup->mRecords.push_back(Record{Record::kPartial, pObject->objectId(), false, std::move(pFiler), TyDbObjectId()});
     return pAnswer;
 }
 
@@ -84,7 +84,7 @@ void TyDbUndoController::Imp::recordCreation(TyDbObject* pObject)
     if (!pGroup)
         return;
     // Both or neither: the record goes again when the object's state cannot be marked taken.
-    pGroup->mRecords.push_back(Record{Record::kCreation, pObject->objectId(), false, nullptr});
+    pGroup->mRecords.push_back(Record{Record::kCreation, pObject->objectId(), false, nullptr, TyDbObjectId()});
     try {
         pGroup->mStateTaken.insert(pObject->objectId());
     } catch (...) {
@@ -98,7 +98,27 @@ void TyDbUndoController::Imp::recordErasure(TyDbObject* pObject, bool erasing)
     Group* pGroup = recordingGroup();
     if (!pGroup)
         return;
-    pGroup->mRecords.push_back(Record{Record::kErasure, pObject->objectId(), erasing, nullptr});
+    pGroup->mRecords.push_back(Record{Record::kErasure, pObject->objectId(), erasing, nullptr, TyDbObjectId()});
+}
+
+void TyDbUndoController::Imp::recordIdSwap(TyDbStub* pFirst, TyDbStub* pSecond)
+{
+    Group* pGroup = recordingGroup();
+    if (!pGroup)
+        return;
+    pGroup->mRecords.push_back(Record{Record::kIdSwap, TyDbObjectId(pFirst), false, nullptr, TyDbObjectId(pSecond)});
+}
+
+Tyrn::ErrorStatus TyDbUndoController::Imp::applyIdSwap(const Record& record)
+{
+    TyDbObjectPointer<TyDbObject> pFirst(record.mId, TyDb::kForRead, true);
+    if (pFirst.openStatus() != Tyrn::eOk)
+        return pFirst.openStatus();
+    TyDbObjectPointer<TyDbObject> pSecond(record.mOtherId, TyDb::kForRead, true);
+    if (pSecond.openStatus() != Tyrn::eOk)
+        return pSecond.openStatus();
+    TyDbObject::Imp::swapIds(pFirst, pSecond);
+    return Tyrn::eOk;
 }
 
 namespace {
@@ -159,6 +179,8 @@ Tyrn::ErrorStatus TyDbUndoController::Imp::replay(std::vector<Group>& from, std:
 // opposite replay can put it back.
 Tyrn::ErrorStatus TyDbUndoController::Imp::apply(Record& record)
 {
+    if (record.mKind == Record::kIdSwap)
+        return applyIdSwap(record);
     TyDbObjectAccess access;
     if (const Tyrn::ErrorStatus es = access.forWrite(record.mId, true, nullptr); es != Tyrn::eOk)
         return es;
@@ -183,6 +205,8 @@ Tyrn::ErrorStatus TyDbUndoController::Imp::apply(Record& record)
         return pObject->isErased() ? Tyrn::eOk : pObject->erase(true);
     case Record::kErasure:
         return pObject->isErased() != record.mErasing ? Tyrn::eOk : pObject->erase(!record.mErasing);
+    case Record::kIdSwap:
+        break;
     }
     return Tyrn::eNotApplicable;
 }

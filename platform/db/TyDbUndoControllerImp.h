@@ -17,12 +17,14 @@ struct TyDbUndoController::Imp {
     // their own, so that a reader that reads only the head of its record cannot disturb the
     // records after it.
     struct Record {
-        enum Kind { kWholeState, kPartial, kCreation, kErasure };
+        enum Kind { kWholeState, kPartial, kCreation, kErasure, kIdSwap };
         Kind mKind;
         TyDbObjectId mId;
         // For an erasure: the erase state the change set.
         bool mErasing = false;
         std::unique_ptr<TyDbMemoryDwgFiler> mpFiler;
+        // For an id swap: the id the record's id was exchanged with.
+        TyDbObjectId mOtherId;
     };
     struct Group {
         std::vector<Record> mRecords;
@@ -50,6 +52,9 @@ struct TyDbUndoController::Imp {
     TyDbDwgFiler* newPartialRecord(TyDbObject* pObject);
     void recordCreation(TyDbObject* pObject);
     void recordErasure(TyDbObject* pObject, bool erasing);
+    void recordIdSwap(TyDbStub* pFirst, TyDbStub* pSecond);
+    // Exchanges the ids back (recording the exchange for the opposite replay).
+    Tyrn::ErrorStatus applyIdSwap(const Record& record);
 
     Mark mark() const;
     // Forgets what was recorded since the mark (changes that were taken back): the groups to

@@ -9,6 +9,7 @@
 #include "TyHostLabelScenario.h"
 
 #include "TyHostCurveIdentityScenario.h"
+#include "TyHostExportScenario.h"
 #include "TyHostMarker.h"
 #include "TyHostModelSpaceScenario.h"
 #include "TyHostProjectionScenario.h"
@@ -361,6 +362,13 @@ TyString sheetPath(const TyHostOptions& options)
     return folder + TyString(u"tyhost-default-sheet.svg");
 }
 
+// Drawing events: the picture of the exported drawing, beside the sheet's.
+TyString exportedSheetPath()
+{
+    const TyString folder = tempFolder();
+    return folder.isEmpty() ? TyString() : folder + TyString(u"tyhost-exported-layout.svg");
+}
+
 TyHostStep saveDrawing(DefaultRun& run)
 {
     run.drawingPath = drawingPathInTempFolder();
@@ -615,6 +623,10 @@ const Step kSteps[] = {
      }},
     {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
+    // Drawing events: an older copy reopened and migrated once; the layout exported and its SVG
+    // written, the source drawing keeping its views.
+    {"reopen a copy saved in format 29", [](DefaultRun& run) { return tyHostReopenOlderCopy(*run.pOpened); }},
+    {"export layout Layout1", [](DefaultRun& run) { return tyHostExportLayout(*run.pOpened, exportedSheetPath()); }},
     {"model-space view of two references", [](DefaultRun&) { return tyHostRunModelSpaceView(); }},
     {"close drawings", closeDrawings},
     {"unload TyHostUi.pmod", unloadUi},

@@ -20,10 +20,26 @@ bool TyRxEvent::addReactor(TyRxEventReactor* pReactor)
     return true;
 }
 
+// The next reactor a walk calls and the end of the reactors it calls (those added meanwhile lie
+// beyond it); walks nest when a reactor fires an event.
+struct TyRxEvent::Walk {
+    int next;
+    int end;
+    Walk* pOuter;
+};
+
 bool TyRxEvent::removeReactor(TyRxEventReactor* pReactor)
 {
-    if (!mReactors.remove(pReactor))
+    const int index = mReactors.find(pReactor);
+    if (index < 0)
         return false;
+    mReactors.removeAt(index);
+    for (Walk* pWalk = mpWalks; pWalk; pWalk = pWalk->pOuter) {
+        if (index < pWalk->next)
+            --pWalk->next;
+        if (index < pWalk->end)
+            --pWalk->end;
+    }
     TyRxTrace::record(TyRxTrace::kReactorRemoved, tyrxClassNameOf(pReactor), kTyRxEventService);
     return true;
 }
@@ -35,12 +51,15 @@ TyArray<TyRxEventReactor*> TyRxEvent::reactors() const
 
 template <class Notify> void TyRxEvent::fire(Notify notify) const
 {
-    // A copy: reactors may add or remove reactors while they hear the event.
-    const TyArray<TyRxEventReactor*> listeners = mReactors;
-    for (TyRxEventReactor* pReactor : listeners) {
-        if (mReactors.contains(pReactor))
-            notify(pReactor);
-    }
+    Walk walk{0, mReactors.length(), mpWalks};
+    mpWalks = &walk;
+    struct Ending {
+        Walk*& pWalks;
+        Walk* pOuter;
+        ~Ending() { pWalks = pOuter; }
+    } ending{mpWalks, walk.pOuter};
+    while (walk.next < walk.end)
+        notify(mReactors[walk.next++]);
 }
 
 void TyRxEvent::fireDatabaseConstructed(TyDbDatabase* pDb) const

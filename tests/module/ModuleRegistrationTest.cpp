@@ -65,6 +65,8 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbViewRepSourceMgr"),
         classCreated(u"TyDbViewRepBlockReferenceExclusiveViewportPE"),
         classCreated(u"TyDbViewRepImageExclusiveViewportPE"),
+        classCreated(u"TyHalvornRxEventReactor"),
+        classCreated(u"TyHalvornLayoutManagerReactor"),
         classCreated(u"TyDbViewSymbol"),
         classCreated(u"TyDbSectionSymbol"),
         classCreated(u"TyDbDetailSymbol"),
@@ -98,6 +100,8 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         {TyRxTrace::kExtensionAdded, u"TyDbAssoc2dConstraintGroupPE", u"TyDbViewSymbol"},
         {TyRxTrace::kExtensionAdded, u"TyDbGeometryProjectorProviderPE", u"TyDbViewRep"},
         {TyRxTrace::kExtensionAdded, u"TyDbMultiModesGripPE", u"TyDbViewSymbol"},
+        {TyRxTrace::kReactorAdded, u"TyHalvornRxEventReactor", u"TyRxEvent"},
+        {TyRxTrace::kReactorAdded, u"TyHalvornLayoutManagerReactor", u"TyDbLayoutManager"},
     });
     if (cloudDocument)
         rows.push_back({TyRxTrace::kHierarchyBuilt, u"", u""});
@@ -108,7 +112,10 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
 // document kind yet.
 std::vector<Entry> expectedUnregistration()
 {
-    std::vector<Entry> rows;
+    std::vector<Entry> rows = {
+        {TyRxTrace::kReactorRemoved, u"TyHalvornLayoutManagerReactor", u"TyDbLayoutManager"},
+        {TyRxTrace::kReactorRemoved, u"TyHalvornRxEventReactor", u"TyRxEvent"},
+    };
     appendOverruleRows(rows, TyRxTrace::kOverruleRemoved, u"TyDbViewCurveQueryXOverrule", true);
     appendOverruleRows(rows, TyRxTrace::kOverruleRemoved, u"TyDbViewCurveOsnapOverrule", false);
     appendOverruleRows(rows, TyRxTrace::kOverruleRemoved, u"TyDbViewCurveGeometryOverrule", false);
@@ -124,6 +131,8 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyRxSymbolSketch"),
         classDeleted(u"TyRxFreeSketch"),
         classDeleted(u"TyRxSketchObject"),
+        classDeleted(u"TyHalvornLayoutManagerReactor"),
+        classDeleted(u"TyHalvornRxEventReactor"),
         classDeleted(u"TyDbViewRep"),
         classDeleted(u"TyDbAssocViewRepActionBody"),
         classDeleted(u"TyDbAssocViewBorderActionParam"),

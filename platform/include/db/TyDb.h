@@ -5,6 +5,13 @@
 
 namespace TyDb {
 
+// How the points of a curve lie: in one plane, on one line (in every plane through it), or not.
+enum Planarity : int {
+    kNonPlanar = 0,
+    kPlanar = 1,
+    kLinear = 2,
+};
+
 enum OpenMode : int {
     kForRead = 0,
     kForWrite = 1,

@@ -47,6 +47,9 @@ public:
 
     struct Imp;
 
+    // The entity's properties, then the arc's geometry.
+    Tyrn::ErrorStatus copyFrom(const TyRxObject* pOther) override;
+
 protected:
     // Rigid motions, mirrors and uniform scalings, the angles measured again in the new frame;
     // eInvalidInput for any other matrix, which leaves the arc unchanged.

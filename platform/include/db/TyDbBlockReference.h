@@ -50,6 +50,14 @@ public:
     // Needs write-enabled.
     virtual Tyrn::ErrorStatus setBlockTransform(const TyGeMatrix3d& transform);
 
+    // Explodes the reference into the block that owns it: a copy of every entity of the shown
+    // block, transformed by the block transform, is appended to the owner (opened for write
+    // here), in block order; their ids are appended to `pNewIds` when given. The reference itself
+    // stays. eNotInDatabase for a reference no block owns, the status of opening the owner or
+    // the shown block, eNotApplicable for an entity that makes no copy, the status of a copy that
+    // cannot be transformed (nothing is appended then), the status of an append that fails.
+    Tyrn::ErrorStatus explodeToOwnerSpace(TyDbObjectIdArray* pNewIds = nullptr) const;
+
     // The entity's properties, then the block and the placement.
     Tyrn::ErrorStatus copyFrom(const TyRxObject* pOther) override;
 

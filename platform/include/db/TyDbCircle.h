@@ -39,6 +39,9 @@ public:
 
     struct Imp;
 
+    // The entity's properties, then the circle's geometry.
+    Tyrn::ErrorStatus copyFrom(const TyRxObject* pOther) override;
+
 protected:
     // Rigid motions, mirrors and uniform scalings; eInvalidInput for any other matrix (the
     // circle would become an ellipse), which leaves the circle unchanged.

@@ -9,6 +9,7 @@
 #include "ge/TyGeTol.h"
 
 class TyGeCurve3d;
+class TyGePlane;
 class TyGeVector3d;
 
 class TYHOST_EXPORT TyDbCurve : public TyDbEntity {
@@ -32,6 +33,13 @@ public:
     // the conversion; the stand-in's conversions are exact. eNotApplicable for a curve without
     // geometry; pCurve is then null.
     virtual Tyrn::ErrorStatus getGeCurve(TyGeCurve3d*& pCurve, const TyGeTol& tol = TyGeContext::gTol) const;
+    // A new curve entity outside any database (the caller owns it): the orthogonal projection
+    // of this curve onto the plane. Lines, polylines and splines keep their kind; a circle or arc
+    // seen at an angle becomes an ellipse (a circle or arc again when seen square on), an
+    // ellipse stays one. eInvalidInput for a plane without normal, eNotApplicable for a curve
+    // without geometry or one seen edge on (it would collapse to a segment); pProjected is then
+    // null.
+    Tyrn::ErrorStatus getOrthoProjectedCurve(const TyGePlane& plane, TyDbCurve*& pProjected) const;
 
 protected:
     TyDbCurve();

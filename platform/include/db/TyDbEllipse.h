@@ -56,6 +56,9 @@ public:
 
     struct Imp;
 
+    // The entity's properties, then the ellipse's geometry.
+    Tyrn::ErrorStatus copyFrom(const TyRxObject* pOther) override;
+
 protected:
     // Rigid motions, mirrors and uniform scalings (a mirror reverses the normal and keeps the
     // points of the angles); eInvalidInput for any other matrix, which leaves the ellipse

@@ -30,6 +30,9 @@ public:
 
     struct Imp;
 
+    // The entity's properties, then the line's geometry.
+    Tyrn::ErrorStatus copyFrom(const TyRxObject* pOther) override;
+
 protected:
     // Both points moved by the matrix (any matrix).
     Tyrn::ErrorStatus subTransformBy(const TyGeMatrix3d& transform) override;

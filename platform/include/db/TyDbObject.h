@@ -96,6 +96,12 @@ public:
     // erased, eWasNotErased when unerasing an object that is not erased. The object keeps its
     // id; its extension dictionary follows it.
     Tyrn::ErrorStatus erase(bool erasing = true);
+    // Exchanges the ids of this object and the other object of the same database, so that every
+    // reference to either id reaches the other object; each object keeps its data, erase state,
+    // extended data and extension dictionary. Undone like any change. Needs write-enabled;
+    // eNotInDatabase outside a database, eInvalidInput for a null id, the object's own id or
+    // one of another database; the status of opening the other object.
+    Tyrn::ErrorStatus swapIdWith(TyDbObjectId otherId);
 
     // Whether an undo or a redo is applying one of the object's records right now.
     bool isUndoing() const;

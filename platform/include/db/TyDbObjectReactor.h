@@ -5,11 +5,17 @@
 #include "db/TyDbObjectId.h"
 #include "rx/TyRxObject.h"
 
+#include <vector>
+
 class TyDbObject;
 
 class TYHOST_EXPORT TyDbObjectReactor : public TyRxObject {
 public:
     TYRX_DECLARE_MEMBERS(TyDbObjectReactor);
+    TyDbObjectReactor() = default;
+    TyDbObjectReactor(const TyDbObjectReactor&) = delete;
+    TyDbObjectReactor& operator=(const TyDbObjectReactor&) = delete;
+    // A reactor destroyed while added to objects leaves them: none keeps a dangling reactor.
     ~TyDbObjectReactor() override;
 
     // The object is about to be changed: its first write-enable of a write opening.
@@ -24,4 +30,10 @@ public:
     virtual void objectClosed(TyDbObjectId closedObjectId);
     // The object is being deleted from memory.
     virtual void goodbye(const TyDbObject* pObject);
+
+private:
+    friend class TyDbObject;
+    // The objects the reactor is added to, kept by TyDbObject::addReactor and removeReactor and
+    // by the destruction of an object.
+    std::vector<const TyDbObject*> mObjects;
 };

@@ -6,6 +6,8 @@
 #include "db/TyDbCurve.h"
 #include "ge/TyGeArrays.h"
 
+class TyGePlane;
+
 class TYHOST_EXPORT TyDbSpline : public TyDbCurve {
 public:
     TYRX_DECLARE_MEMBERS(TyDbSpline);
@@ -35,6 +37,11 @@ public:
     bool isRational() const;
     bool isPeriodic() const;
     int numControlPoints() const;
+    // The plane of the control points: kPlanar with the plane through the first control point,
+    // kLinear (a plane through the line) when they lie on one line or are one point, kNonPlanar
+    // (the plane of the first three points that span one) otherwise, each within the point
+    // tolerance. eNotApplicable for an empty spline.
+    Tyrn::ErrorStatus getPlane(TyGePlane& plane, TyDb::Planarity& planarity) const;
     // Whether the spline is empty.
     bool isNull() const;
 
@@ -55,6 +62,9 @@ public:
     Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
 
     struct Imp;
+
+    // The entity's properties, then the spline's geometry.
+    Tyrn::ErrorStatus copyFrom(const TyRxObject* pOther) override;
 
 protected:
     // The control points moved by the matrix (any matrix).

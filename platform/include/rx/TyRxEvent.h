@@ -32,8 +32,12 @@ public:
     void fireDxfInComplete(TyDbDatabase* pDb) const;
 
 private:
+    // Passing an event on takes no memory (a database being destroyed fires one): it walks the
+    // live list, and a removal moves the places of the walks in progress.
+    struct Walk;
     template <class Notify> void fire(Notify notify) const;
     TyArray<TyRxEventReactor*> mReactors;
+    mutable Walk* mpWalks = nullptr;
 };
 
 // The service registered under "TyRxEvent"; null once removed.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,10 @@ const char* const kDefaultRun = "scenario default\n"
                                 "5.000))\n"
                                 "save edited drawing: ok\n"
                                 "plot sheet: ok (38 strokes)\n"
+                                "reopen a copy saved in format 29: ok (migrated once: 10 of 10 viewports fitted back "
+                                "to their borders on opening, 0 on the second open event)\n"
+                                "export layout Layout1: ok (6 entities exported, their picture of 10 strokes written; "
+                                "visible borders 5, 0 while flattened, 5 after; the source drawing keeps its views)\n"
                                 "model-space view of two references: ok (reopened, also from format 29, with its 2 "
                                 "references; moved [34]: out of date, the dump lists occurrence [34] as changed; "
                                 "regenerated: up to date)\n"
@@ -129,6 +134,7 @@ class HostProgram : public ::testing::Test {
 protected:
     static std::filesystem::path tyhost() { return TYHV_TYHOST_PATH; }
     std::filesystem::path defaultSheet() const { return mFolder.tempFolder() / "tyhost-default-sheet.svg"; }
+    std::filesystem::path exportedSheet() const { return mFolder.tempFolder() / "tyhost-exported-layout.svg"; }
     TyHvCaseFolder mFolder;
 };
 
@@ -143,13 +149,14 @@ TEST_F(HostProgram, DefaultScenarioPrintsEveryStepAndSucceeds)
     }
 }
 
-TEST_F(HostProgram, DefaultScenarioLeavesOnlyThePictureOfTheSheetBehind)
+TEST_F(HostProgram, DefaultScenarioLeavesOnlyThePicturesOfTheSheetAndOfTheExportedLayoutBehind)
 {
     ASSERT_EQ(runProgram(tyhost(), "", mFolder).exitCode, 0);
     std::vector<std::filesystem::path> left;
     for (const auto& entry : std::filesystem::directory_iterator(mFolder.tempFolder()))
         left.push_back(entry.path());
-    EXPECT_EQ(left, std::vector<std::filesystem::path>{defaultSheet()});
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::filesystem::path>{defaultSheet(), exportedSheet()}));
 }
 
 // The sheet's frame with the section line (its line, the two arrows and their heads) and the
