@@ -4,6 +4,7 @@
 #include "action/TyDbAssocViewRepActionBody.h"
 
 #include "action/TyDbAssocViewLabelActionParam.h"
+#include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "action/TyDbViewLabels.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbField.h"
@@ -14,6 +15,9 @@
 #include "symbols/TyDbDetailSymbol.h"
 #include "symbols/TyDbSectionSymbol.h"
 #include "symbols/TyDbViewSymbol.h"
+#include "viewrep/TyDbViewRepInfo.h"
+#include "viewutil/ITyHalvornEventReactor.h"
+#include "viewutil/TyHalvornEventReactorMgr.h"
 
 #include <memory>
 
@@ -59,6 +63,23 @@ Tyrn::ErrorStatus setLabelVisible(const TyDbObjectId& labelId, bool visible)
     return pLabel->setVisibility(visible ? TyDb::kVisible : TyDb::kInvisible, true);
 }
 
+// The detail view made from the symbol takes the symbol's model-edge kind into its record
+// (kinds the record has no value for become 0), when an events interface hands records out.
+void handModelEdgeToView(const TyDbObjectId& symbolId, TyDbDetailViewStyle::ModelEdge modelEdge)
+{
+    ITyHalvornEventReactor* pEvents = TyHalvornEventReactorMgr::halvornEventReactor();
+    TyDbObjectId viewId;
+    if (!pEvents || TyDbAssocViewRepActionBodyUtil::viewRepIdByViewSymbolId(symbolId, viewId) != Tyrn::eOk)
+        return;
+    TyDbViewRepInfo info;
+    if (pEvents->getViewRepInfo(viewId, &info) != Tyrn::eOk)
+        return;
+    const bool known = modelEdge >= TyDbDetailViewStyle::kSmooth && modelEdge <= TyDbDetailViewStyle::kJagged;
+    info.setDetailViewModelEdgeType(known ? TyDbViewRepInfo::DetailViewModelEdgeType(modelEdge)
+                                          : TyDbViewRepInfo::kNoFullBoundary);
+    pEvents->setViewRepInfo(viewId, &info);
+}
+
 // A new label that did not become the action's would stay in the layout hidden: it goes.
 void eraseLabelNotTaken(const TyDbObjectId& newLabelId, const TyDbObjectId& actionLabelId)
 {
@@ -102,13 +123,23 @@ void TyDbAssocViewRepActionBody::updateSymbolStyle(const TyDbObjectId& styleId, 
     TyDbObjectPointer<TyDbViewSymbol> pSymbol(symbolId, TyDb::kForRead);
     if (pSymbol.openStatus() != Tyrn::eOk)
         return;
-    if (pSymbol->symbolStyleId() != styleId && isMatchingPair(pSymbol.object(), styleId)
-        && pSymbol->upgradeOpen() == Tyrn::eOk) {
+    if (pSymbol->symbolStyleId() == styleId || !isMatchingPair(pSymbol.object(), styleId))
+        return;
+    if (pSymbol->upgradeOpen() == Tyrn::eOk) {
         pSymbol->setSymbolStyleId(styleId);
         pSymbol->downgradeOpen();
     }
-    // Not built yet: the detail symbol's transient model-edge change mark; without it no
-    // model-edge change of a detail symbol is handed to the events interface here.
+    const TyDbDetailSymbol* pDetail = TyDbDetailSymbol::cast(pSymbol.object());
+    if (!pDetail || !pDetail->isModelEdgeChangePending())
+        return;
+    const TyDbDetailViewStyle::ModelEdge modelEdge = pDetail->modelEdgeType();
+    pSymbol.close();
+    handModelEdgeToView(symbolId, modelEdge);
+    TyDbObjectPointer<TyDbDetailSymbol> pMarked(symbolId, TyDb::kForWrite);
+    if (pMarked.openStatus() == Tyrn::eOk)
+        pMarked->clearModelEdgeChangePending();
+    pMarked.close();
+    updateParentDetailSymbol();
 }
 
 void TyDbAssocViewRepActionBody::updateLabelFromStyle(TyDbAssocDraggingState state, const TyDbObjectId& styleId,

@@ -10,6 +10,15 @@
 #include "action/TyDbAssocViewStyleActionParam.h"
 #include "action/TyDbAssocViewSymbolActionParam.h"
 #include "border/TyDbViewBorder.h"
+#include "border/TyDbViewCurveOverrules.h"
+#include "border/TyDbViewRepGeometryProjector.h"
+#include "border/TyDbViewRepGeometryProjectorProviderPE.h"
+#include "db/TyDbArc.h"
+#include "db/TyDbCircle.h"
+#include "db/TyDbEllipse.h"
+#include "db/TyDbLine.h"
+#include "db/TyDbPoint.h"
+#include "db/TyDbSpline.h"
 #include "imported/TyDbBrqStream.h"
 #include "imported/TyDbBrqVersion.h"
 #include "imported/TyDbHalvornBulletin.h"
@@ -56,6 +65,7 @@
 #include "viewutil/TyHalvornRxEventReactor.h"
 
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -187,6 +197,71 @@ void removeHalvornRxEventReactor()
     delete pReactor;
 }
 
+// View-curve overrules and geometry projector: the host curve classes whose generated view curves
+// the overrules take over, in the order they are attached and removed; the query overrule also
+// serves generated points.
+std::vector<TyRxClass*> overruledCurveClasses(bool withPoint)
+{
+    std::vector<TyRxClass*> classes = {TyDbLine::desc(), TyDbCircle::desc(), TyDbArc::desc(), TyDbEllipse::desc(),
+                                       TyDbSpline::desc()};
+    if (withPoint)
+        classes.push_back(TyDbPoint::desc());
+    return classes;
+}
+
+void addOverruleToCurves(TyRxOverrule* pOverrule, bool withPoint)
+{
+    for (TyRxClass* pClass : overruledCurveClasses(withPoint))
+        TyRxOverrule::addOverrule(pClass, pOverrule);
+}
+
+void removeOverruleFromCurves(TyRxOverrule* pOverrule, bool withPoint)
+{
+    for (TyRxClass* pClass : overruledCurveClasses(withPoint))
+        TyRxOverrule::removeOverrule(pClass, pOverrule);
+}
+
+void addViewCurveQueryXOverrule()
+{
+    addOverruleToCurves(&TyDbViewCurveQueryXOverrule::instance(), true);
+}
+
+void addViewCurveOsnapOverrule()
+{
+    addOverruleToCurves(&TyDbViewCurveOsnapOverrule::instance(), false);
+}
+
+void addViewCurveGeometryOverrule()
+{
+    addOverruleToCurves(&TyDbViewCurveGeometryOverrule::instance(), false);
+}
+
+void removeViewCurveQueryXOverrule()
+{
+    removeOverruleFromCurves(&TyDbViewCurveQueryXOverrule::instance(), true);
+}
+
+void removeViewCurveOsnapOverrule()
+{
+    removeOverruleFromCurves(&TyDbViewCurveOsnapOverrule::instance(), false);
+}
+
+void removeViewCurveGeometryOverrule()
+{
+    removeOverruleFromCurves(&TyDbViewCurveGeometryOverrule::instance(), false);
+}
+
+void attachGeometryProjectorProviderPE()
+{
+    TyDbViewRep::desc()->addX(TyDbGeometryProjectorProviderPE::desc(),
+                              &TyDbViewRepGeometryProjectorProviderPE::instance());
+}
+
+void detachGeometryProjectorProviderPE()
+{
+    TyDbViewRep::desc()->delX(TyDbGeometryProjectorProviderPE::desc());
+}
+
 template <class Class>
 void deleteClass()
 {
@@ -249,13 +324,25 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyGripViewSymbolAppData::rxInit},
     // Symbol grips and constraints: the constraint-group extension's class.
     {RowCondition::kAlways, TyDbAssocViewSymbolConstrGrpPE::rxInit},
+    // View-curve overrules and geometry projector: their classes.
+    {RowCondition::kAlways, TyDbViewRepGeometryProjector::rxInit},
+    {RowCondition::kAlways, TyDbViewRepGeometryProjectorProviderPE::rxInit},
+    {RowCondition::kAlways, TyDbViewCurveQueryXOverrule::rxInit},
+    {RowCondition::kAlways, TyDbViewCurveOsnapOverrule::rxInit},
+    {RowCondition::kAlways, TyDbViewCurveGeometryOverrule::rxInit},
     {RowCondition::kAlways, TyDbRedirectionsStream::rxInit},
     {RowCondition::kAlways, buildClassTree},
+    // View-curve overrules and geometry projector: the overrules on the host curve classes.
+    {RowCondition::kAlways, addViewCurveQueryXOverrule},
+    {RowCondition::kAlways, addViewCurveOsnapOverrule},
+    {RowCondition::kAlways, addViewCurveGeometryOverrule},
     {RowCondition::kAlways, switchOverrulingOn},
     {RowCondition::kAlways, attachViewBlockReferenceExclusiveViewportPE},
     {RowCondition::kAlways, attachViewImageExclusiveViewportPE},
     // Symbol grips and constraints: the symbols' extensions, once their classes are registered.
     {RowCondition::kAlways, attachViewSymbolConstrGrpPE},
+    // View-curve overrules and geometry projector: a view hands out its projector.
+    {RowCondition::kAlways, attachGeometryProjectorProviderPE},
     {RowCondition::kAlways, TyDbViewSymbolMultiModesGripPE::init},
     {RowCondition::kAlways, TyDbHalvornMappingsUtil::initializeViewRepEdgeLayerInfo},
     // Drawing events: the reactors, then the working drawing's layer-table reactor.
@@ -273,11 +360,17 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, removeHalvornLayoutManagerReactor},
     {RowCondition::kAlways, removeLayerTableReactors},
     {RowCondition::kAlways, removeHalvornRxEventReactor},
+    // View-curve overrules and geometry projector: the overrules leave the host curve classes.
+    {RowCondition::kAlways, removeViewCurveQueryXOverrule},
+    {RowCondition::kAlways, removeViewCurveOsnapOverrule},
+    {RowCondition::kAlways, removeViewCurveGeometryOverrule},
     {RowCondition::kAlways, detachViewImageExclusiveViewportPE},
     {RowCondition::kAlways, detachViewBlockReferenceExclusiveViewportPE},
     // Symbol grips and constraints: the symbols' extensions.
     {RowCondition::kAlways, TyDbViewSymbolMultiModesGripPE::uninit},
     {RowCondition::kAlways, detachViewSymbolConstrGrpPE},
+    // View-curve overrules and geometry projector: the projector provider leaves the view.
+    {RowCondition::kAlways, detachGeometryProjectorProviderPE},
     {RowCondition::kAlways, deleteClass<TyRxSketchManager>},
     {RowCondition::kAlways, deleteClass<TyRxDetailSketch>},
     {RowCondition::kAlways, deleteClass<TyRxSectionSketch>},
@@ -327,6 +420,12 @@ const PassRow kUnregistrationRows[] = {
     // Symbol grips and constraints: the grip extension's class, before the grip data's.
     {RowCondition::kAlways, deleteClass<TyDbViewSymbolMultiModesGripPE>},
     {RowCondition::kAlways, deleteClass<TyGripViewSymbolAppData>},
+    // View-curve overrules and geometry projector: their classes.
+    {RowCondition::kAlways, deleteClass<TyDbViewRepGeometryProjector>},
+    {RowCondition::kAlways, deleteClass<TyDbViewRepGeometryProjectorProviderPE>},
+    {RowCondition::kAlways, deleteClass<TyDbViewCurveQueryXOverrule>},
+    {RowCondition::kAlways, deleteClass<TyDbViewCurveOsnapOverrule>},
+    {RowCondition::kAlways, deleteClass<TyDbViewCurveGeometryOverrule>},
     {RowCondition::kAlways, deleteClass<TyDbRedirectionsStream>},
     // Symbol grips and constraints: the constraint-group extension's class.
     {RowCondition::kAlways, deleteClass<TyDbAssocViewSymbolConstrGrpPE>},

@@ -222,12 +222,17 @@ void TyDbBodyInstanceRep::getSegments(TyDbObjectIdArray& entityIds, bool unused)
 
 void TyDbBodyInstanceRep::getSegments(int32_t edgeIndex, TyDbObjectIdArray& entityIds, bool unused) const
 {
+    if (const TyDbEdgeRep* pEdge = firstEdgeRep(edgeIndex))
+        pEdge->getSegments(entityIds, unused);
+}
+
+TyDbEdgeRep* TyDbBodyInstanceRep::firstEdgeRep(int32_t edgeIndex) const
+{
     for (const auto& [id, pFeature] : mFeatureReps) {
-        if (const TyDbEdgeRep* pEdge = pFeature->getEdgeRep(edgeIndex)) {
-            pEdge->getSegments(entityIds, unused);
-            return;
-        }
+        if (TyDbEdgeRep* pEdge = pFeature->getEdgeRep(edgeIndex))
+            return pEdge;
     }
+    return nullptr;
 }
 
 int64_t TyDbBodyInstanceRep::getGsMarker() const

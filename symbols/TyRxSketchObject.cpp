@@ -41,8 +41,7 @@ Tyrn::ErrorStatus TyRxSketchObject::dwgOutFields(TyDbDwgFiler* pFiler, const TyR
 }
 
 // A sketch whose own fields cannot be read is not handed out: what follows it in the record
-// would be read from the wrong place. The sketch made is owned here until it is handed out, so
-// that an allocation failing while its fields are read does not leak it.
+// would be read from the wrong place.
 Tyrn::ErrorStatus TyRxSketchObject::dwgInFields(TyDbDwgFiler* pFiler, uint16_t version, TyRxSketchObject*& pSketch)
 {
     pSketch = nullptr;
@@ -52,6 +51,7 @@ Tyrn::ErrorStatus TyRxSketchObject::dwgInFields(TyDbDwgFiler* pFiler, uint16_t v
     TyRxSketchObject* pMade = nullptr;
     if (const Tyrn::ErrorStatus es = createOfClass(className, pMade); es != Tyrn::eOk)
         return es;
+    // Owned while its fields are read: an allocation that fails there throws past this call.
     std::unique_ptr<TyRxSketchObject> pOwned(pMade);
     if (const Tyrn::ErrorStatus es = pOwned->dwgInFields(pFiler, version); es != Tyrn::eOk)
         return es;

@@ -3,11 +3,12 @@
 
 #include "assoc/TyDbAssocPersSubentIdPE.h"
 #include "db/TyDbPolyline.h"
+#include "ge/TyGeCompositeCurve3d.h"
 #include "ge/TyGeCurve3d.h"
-#include "md/TyDbDezirOzoSymbolDrawContext.h"
 #include "ge/TyGeTol.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -33,14 +34,20 @@ bool vertexDiffers(const TyDbPolyline& a, const TyDbPolyline& b, unsigned int i,
 
 void tyhvAppendSegmentCurves(const TyDbPolyline& polyline, TyArray<TyGeCurve3d*>& curves)
 {
+    // The segments are taken from the polyline's own curve, in the polyline's plane: a sketch
+    // lies in its view's plane of the sketch block, which for a view seen from the front is not
+    // the x-y plane the symbols' draw context makes its curves in.
+    TyGeCurve3d* pWhole = nullptr;
+    if (polyline.numVerts() < 2 || polyline.getGeCurve(pWhole) != Tyrn::eOk)
+        return;
+    const std::unique_ptr<TyGeCurve3d> pOwned(pWhole);
+    const auto* pComposite = static_cast<const TyGeCompositeCurve3d*>(pWhole);
     for (unsigned int i = 0; i + 1 < polyline.numVerts(); ++i) {
-        TyGePoint3d start, end;
-        double bulge = 0.0;
-        if (polyline.getPointAt(i, start) != Tyrn::eOk || polyline.getPointAt(i + 1, end) != Tyrn::eOk ||
-            polyline.getBulgeAt(i, bulge) != Tyrn::eOk)
+        TyGePoint2d start, end;
+        if (polyline.getPointAt(i, start) != Tyrn::eOk || polyline.getPointAt(i + 1, end) != Tyrn::eOk
+            || start.isEqualTo(end, TyGeTol()))
             continue;
-        if (TyGeCurve3d* pCurve = TyDbDezirOzoSymbolDrawContext::getCurve(start, end, bulge))
-            curves.append(pCurve);
+        curves.append(static_cast<TyGeCurve3d*>(pComposite->curveList()[int(i)]->copy()));
     }
 }
 

@@ -11,8 +11,8 @@ class TyDbEntity;
 class TyDbPolyline;
 class TyGeCurve3d;
 
-// The host's curves of segments 0 to n - 2 of a polyline of n vertices, appended (the caller
-// owns them): the closing segment of a closed polyline is not among them, nor a segment whose
+// The curves of segments 0 to n - 2 of a polyline of n vertices in the polyline's plane (line
+// segments, and arcs where a bulge is), appended (the caller owns them): the closing segment of a closed polyline is not among them, nor a segment whose
 // vertices coincide.
 void tyhvAppendSegmentCurves(const TyDbPolyline& polyline, TyArray<TyGeCurve3d*>& curves);
 // Whether the two polylines differ: in vertex count, normal, or in a segment's end points (2D)

@@ -14,6 +14,7 @@
 #include "gi/TyGiImageBGRA32.h"
 #include "output/TyDbViewRepImage.h"
 #include "output/TyHvDrawingViewOutput.h"
+#include "output/TyHvImageUtil.h"
 #include "symbols/TyRxSketchManager.h"
 #include "viewutil/TyDbViewRepUtilImages.h"
 #include "viewutil/TyDbViewRepUtilLayoutIds.h"
@@ -159,6 +160,7 @@ Tyrn::ErrorStatus TyDbImpViewRep::syncShadedViewImageEntityData(const TyDbObject
                                              blockReferencePosition(), mpOwner->objectId(), scale(false), imageInfo,
                                              pInfo);
     pImage->setImageData(image);
+    TyHvImageUtil::releasePixels(image);
     pImage->setWidth(width);
     pImage->setHeight(height);
     pImage->setCenterPoint(center);

@@ -31,14 +31,7 @@ TyDbBodyInstanceRep* TyDbViewRepUtil::getBodyRep(const TyDbObjectId& viewId, uin
 TyDbEdgeRep* TyDbViewRepUtil::getEdgeRep(const TyDbObjectId& viewId, uint64_t bodyId, int32_t edgeIndex)
 {
     const TyDbBodyInstanceRep* pBody = getBodyRep(viewId, bodyId);
-    if (!pBody)
-        return nullptr;
-    TyDbEdgeRep* pFound = nullptr;
-    pBody->forEachFeatureRep([&](const TyDbFeatureRep& feature) {
-        if (!pFound)
-            pFound = feature.getEdgeRep(edgeIndex);
-    });
-    return pFound;
+    return pBody ? pBody->firstEdgeRep(edgeIndex) : nullptr;
 }
 
 Tyrn::ErrorStatus TyDbViewRepUtil::getBodyIdFromHolder(TyDbAssocProjectedEntityPersSubentIdHolder* pHolder,

@@ -12,6 +12,7 @@
 #include "viewutil/TyDbViewRepUtilEntityLookups.h"
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -80,24 +81,29 @@ TyDbFullSubentPath repointedPath(const TyDbFullSubentPath& path, const TyDbObjec
 }
 
 // A copy of the point reference at `index` with both its paths re-pointed; null when the index
-// holds no object-snap point reference.
+// holds no object-snap point reference, or when memory runs out while the copy is made (the
+// association then keeps the point reference it holds).
 std::unique_ptr<TyDbPointRef> repointedCopy(const TyDbDimAssoc& dimAssoc, int index,
                                             const TyDbObjectIdArray& curveIds)
 {
     const TyDbOsnapPointRef* pPointRef = TyDbOsnapPointRef::cast(dimAssoc.pointRef(index));
     if (!pPointRef)
         return nullptr;
-    std::unique_ptr<TyDbPointRef> pCopy(pPointRef->copy());
-    TyDbOsnapPointRef* pOsnapCopy = TyDbOsnapPointRef::cast(pCopy.get());
-    if (!pOsnapCopy)
+    try {
+        std::unique_ptr<TyDbPointRef> pCopy(pPointRef->copy());
+        TyDbOsnapPointRef* pOsnapCopy = TyDbOsnapPointRef::cast(pCopy.get());
+        if (!pOsnapCopy)
+            return nullptr;
+        TyDbFullSubentPath idPath;
+        TyDbFullSubentPath intIdPath;
+        pPointRef->getIdPath(idPath);
+        pPointRef->getIntIdPath(intIdPath);
+        pOsnapCopy->setIdPath(repointedPath(idPath, curveIds));
+        pOsnapCopy->setIntIdPath(repointedPath(intIdPath, curveIds));
+        return pCopy;
+    } catch (const std::bad_alloc&) {
         return nullptr;
-    TyDbFullSubentPath idPath;
-    TyDbFullSubentPath intIdPath;
-    pPointRef->getIdPath(idPath);
-    pPointRef->getIntIdPath(intIdPath);
-    pOsnapCopy->setIdPath(repointedPath(idPath, curveIds));
-    pOsnapCopy->setIntIdPath(repointedPath(intIdPath, curveIds));
-    return pCopy;
+    }
 }
 
 // The first edge of the edge parameter that the multileader action's first point reference

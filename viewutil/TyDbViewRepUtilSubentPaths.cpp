@@ -4,18 +4,28 @@
 
 #include "TyDbViewRepUtilViewOfViewport.h"
 #include "border/TyDbViewBorder.h"
+#include "db/TyDbBlockTable.h"
+#include "db/TyDbDatabase.h"
+#include "db/TyDbLayout.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbViewportTable.h"
+#include "ge/TyGeTol.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "output/TyDbViewRepLogical.h"
 #include "rx/TyRxClass.h"
 #include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRep.h"
+#include "viewrep/TyDbViewRepCamera.h"
 #include "viewutil/TyDbViewRepUtilCurveIdentity.h"
 
 namespace {
 
 // Border sub-entities 1 to 4 are the frame; view geometry starts above them.
 constexpr int64_t kLastFrameSubentIndex = 4;
+// A view direction this short has no direction: the view looks down the z axis.
+constexpr double kShortestViewDirection = 1e-10;
+// The camera's vectors are made unit however short they are.
+constexpr double kCameraTolerance = 1e-99;
 // A model-space path runs through the sketch block reference and the view block reference to the
 // curve.
 constexpr int kModelSpacePathLength = 3;
@@ -68,6 +78,78 @@ bool viewAndEdgeOfPath(const TyDbObjectIdArray& modelSpacePath, TyDbObjectId& vi
     return !viewId.isNull();
 }
 
+// The model space's current view: target, direction and twist.
+struct ModelView {
+    TyGePoint3d target;
+    TyGeVector3d direction;
+    double twist = 0.0;
+};
+
+// The view of the "*Active" viewport record.
+Tyrn::ErrorStatus activeViewportView(TyDbDatabase* pDatabase, ModelView& view)
+{
+    TyDbObjectId recordId;
+    {
+        TyDbObjectPointer<TyDbViewportTable> pTable(pDatabase->viewportTableId(), TyDb::kForRead);
+        if (pTable.openStatus() != Tyrn::eOk)
+            return pTable.openStatus();
+        if (const Tyrn::ErrorStatus es = pTable->getAt(kTyDbActiveViewportName, recordId); es != Tyrn::eOk)
+            return es;
+    }
+    TyDbObjectPointer<TyDbViewportTableRecord> pRecord(recordId, TyDb::kForRead);
+    if (pRecord.openStatus() != Tyrn::eOk)
+        return pRecord.openStatus();
+    view = {pRecord->target(), pRecord->viewDirection(), pRecord->viewTwist()};
+    return Tyrn::eOk;
+}
+
+// The model layout's current view when the host keeps one, else the active viewport's.
+Tyrn::ErrorStatus currentModelView(TyDbDatabase* pDatabase, ModelView& view)
+{
+    TyDbObjectId modelSpaceId;
+    {
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(pDatabase->blockTableId(), TyDb::kForRead);
+        if (pBlocks.openStatus() != Tyrn::eOk)
+            return pBlocks.openStatus();
+        if (const Tyrn::ErrorStatus es = pBlocks->getAt(kTyDbModelSpace, modelSpaceId); es != Tyrn::eOk)
+            return es;
+    }
+    TyDbObjectId layoutId;
+    {
+        TyDbObjectPointer<TyDbBlockTableRecord> pModelSpace(modelSpaceId, TyDb::kForRead);
+        if (pModelSpace.openStatus() != Tyrn::eOk)
+            return pModelSpace.openStatus();
+        layoutId = pModelSpace->getLayoutId();
+    }
+    {
+        TyDbObjectPointer<TyDbLayout> pLayout(layoutId, TyDb::kForRead);
+        if (pLayout.openStatus() != Tyrn::eOk)
+            return pLayout.openStatus();
+        if (pLayout->getCurrentView(view.target, view.direction, view.twist))
+            return Tyrn::eOk;
+    }
+    return activeViewportView(pDatabase, view);
+}
+
+}
+
+Tyrn::ErrorStatus TyDbViewRepUtil::getCurrentModelViewCamera(TyDbDatabase* pDatabase, TyDbViewRepCamera& camera)
+{
+    if (!pDatabase)
+        return Tyrn::eInvalidInput;
+    ModelView view;
+    if (const Tyrn::ErrorStatus es = currentModelView(pDatabase, view); es != Tyrn::eOk)
+        return es;
+    if (view.direction.length() <= kShortestViewDirection)
+        view.direction = TyGeVector3d(0, 0, 1);
+    TyGeTol tolerance;
+    tolerance.setEqualPoint(kCameraTolerance);
+    tolerance.setEqualVector(kCameraTolerance);
+    const TyGeVector3d normal = view.direction.normal(tolerance);
+    TyGeVector3d up = normal.crossProduct(normal.perpVector()).normal(tolerance);
+    up.rotateBy(-view.twist, normal);
+    camera.setEyeTargetUpVector(view.target + view.direction, view.target, up);
+    return Tyrn::eOk;
 }
 
 bool TyDbViewRepUtil::getViewBorderEdgeSubentPath(const TyDbObjectIdArray& modelSpacePath,

@@ -92,6 +92,9 @@ public:
     // Appends the entity ids of the segments of the first edge of `edgeIndex`, searching the
     // features in ascending id order; nothing when no feature has that edge.
     TYHV_EXPORT void getSegments(int32_t edgeIndex, TyDbObjectIdArray& entityIds, bool unused) const;
+    // The edge of `edgeIndex` of the first feature, in ascending id order, that has one; null
+    // when none has.
+    TYHV_EXPORT TyDbEdgeRep* firstEdgeRep(int32_t edgeIndex) const;
     // The body id shifted right by 32.
     TYHV_EXPORT int64_t getGsMarker() const;
 

@@ -15,10 +15,11 @@ class TyDbViewRepCamera;
 
 namespace TyDbViewRepUtil {
 
-// The camera of model space's current view: the model layout's current view when the host
-// keeps one, otherwise the "*Active" viewport record; the eye is the target plus the view
-// direction, (0, 0, 1) when that has no length. eInvalidInput for a null database, otherwise
-// the status of the first lookup or open that fails.
+// The camera of model space's current view: the model layout's current view when the host keeps
+// one, otherwise the "*Active" viewport record. The eye is the target plus the view direction
+// ((0, 0, 1) when that has no length), the up vector perpendicular to it, turned back by the
+// twist. eInvalidInput for a null database, otherwise the status of the first lookup or open
+// that fails.
 TYHV_EXPORT Tyrn::ErrorStatus getCurrentModelViewCamera(TyDbDatabase* pDatabase, TyDbViewRepCamera& camera);
 
 // The border edge sub-entity of the curve a model-space path (sketch block reference, view block

@@ -1,14 +1,13 @@
 #include "db/TyDb2dPolyline.h"
 
 #include "TyDbCurveFiling.h"
+#include "TyDbVertexList.h"
 #include "db/TyDb2dVertex.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectPointer.h"
 #include "ge/TyGeMatrix3d.h"
 #include "ge/TyGePolyline3d.h"
 #include "rx/TyRxClass.h"
-
-#include <vector>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDb2dPolyline, TyDbCurve, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"POLYLINE2D",
                         u"TyDb");
@@ -17,20 +16,8 @@ namespace {
 
 constexpr int kTypeGroup = 75;
 constexpr int kClosedGroup = 290;
-constexpr int kVertexCountGroup = 90;
 constexpr int kElevationGroup = 38;
 constexpr int kNormalGroup = 210;
-constexpr int kVertexGroup = TyDb::kDxfHardOwnershipId;
-constexpr int32_t kMaxDxfCount = 1 << 24;
-
-// One vertex: its id once it is in a database; the vertex itself while the polyline holds it
-// outside one.
-struct VertexEntry {
-    TyDbObjectId mId;
-    TyDb2dVertex* mpHeld = nullptr;
-
-    bool isErased() const { return !mpHeld && mId.isErased(); }
-};
 
 void appendDrawnPosition(TyGePoint3dArray& positions, const TyDb2dVertex& vertex)
 {
@@ -50,28 +37,11 @@ struct TyDb2dPolyline::Imp {
     bool mClosed = false;
     TyGeVector3d mNormal = TyGeVector3d::kZAxis;
     double mElevation = 0.0;
-    std::vector<VertexEntry> mVertices;
-
-    void deleteHeld();
+    TyDbVertexList<TyDb2dVertex> mVertices;
 };
 
-void TyDb2dPolyline::Imp::deleteHeld()
-{
-    for (VertexEntry& entry : mVertices) {
-        delete entry.mpHeld;
-        entry.mpHeld = nullptr;
-    }
-}
-
 struct TyDb2dVertexIterator::Imp {
-    std::vector<VertexEntry> mVertices;
-    size_t mIndex = 0;
-
-    void skipErased()
-    {
-        while (mIndex < mVertices.size() && mVertices[mIndex].isErased())
-            ++mIndex;
-    }
+    TyDbVertexWalk<TyDb2dVertex> mWalk;
 };
 
 TyDb2dPolyline::TyDb2dPolyline() : mpImp(new Imp) {}
@@ -82,12 +52,11 @@ TyDb2dPolyline::TyDb2dPolyline(TyDb::Poly2dType type, const TyGePoint3dArray& ve
     mpImp->mType = isPolyType(type) ? type : TyDb::k2dSimplePoly;
     mpImp->mClosed = closed;
     for (const TyGePoint3d& point : vertices)
-        mpImp->mVertices.push_back({TyDbObjectId(), new TyDb2dVertex(point)});
+        mpImp->mVertices.hold(new TyDb2dVertex(point));
 }
 
 TyDb2dPolyline::~TyDb2dPolyline()
 {
-    mpImp->deleteHeld();
     delete mpImp;
 }
 
@@ -162,47 +131,20 @@ Tyrn::ErrorStatus TyDb2dPolyline::appendVertex(TyDb2dVertex* pVertex)
 
 Tyrn::ErrorStatus TyDb2dPolyline::appendVertex(TyDbObjectId& vertexId, TyDb2dVertex* pVertex)
 {
-    if (!pVertex)
-        return Tyrn::eNullEntityPointer;
-    if (pVertex->database() || !pVertex->ownerId().isNull())
-        return Tyrn::eAlreadyInDb;
-    assertWriteEnabled();
-    pVertex->setPropertiesFrom(this, false);
-    if (!database()) {
-        vertexId.setNull();
-        mpImp->mVertices.push_back({TyDbObjectId(), pVertex});
-        return Tyrn::eOk;
-    }
-    if (const Tyrn::ErrorStatus es = database()->addTyDbObject(vertexId, pVertex); es != Tyrn::eOk)
-        return es;
-    pVertex->setOwnerId(objectId());
-    mpImp->mVertices.push_back({vertexId, nullptr});
-    return Tyrn::eOk;
+    return mpImp->mVertices.append(*this, vertexId, pVertex);
 }
 
 TyDb2dVertexIterator* TyDb2dPolyline::vertexIterator() const
 {
     assertReadEnabled();
-    auto* pImp = new TyDb2dVertexIterator::Imp;
-    pImp->mVertices = mpImp->mVertices;
-    auto* pIterator = new TyDb2dVertexIterator(pImp);
-    pIterator->start();
-    return pIterator;
+    return new TyDb2dVertexIterator(new TyDb2dVertexIterator::Imp{TyDbVertexWalk(mpImp->mVertices)});
 }
 
 TyGePoint3dArray TyDb2dPolyline::vertexPositions() const
 {
     assertReadEnabled();
     TyGePoint3dArray positions;
-    for (const VertexEntry& entry : mpImp->mVertices) {
-        if (entry.mpHeld) {
-            appendDrawnPosition(positions, *entry.mpHeld);
-            continue;
-        }
-        accessTyDbObjectForRead<TyDb2dVertex> pVertex(entry.mId);
-        if (pVertex.statusCode() == Tyrn::eOk)
-            appendDrawnPosition(positions, *pVertex);
-    }
+    mpImp->mVertices.readEach([&](const TyDb2dVertex& vertex) { appendDrawnPosition(positions, vertex); });
     return positions;
 }
 
@@ -224,19 +166,7 @@ Tyrn::ErrorStatus TyDb2dPolyline::setOwnerId(TyDbObjectId ownerId)
         return es;
     if (!database())
         return Tyrn::eOk;
-    for (VertexEntry& entry : mpImp->mVertices) {
-        if (!entry.mpHeld)
-            continue;
-        TyDb2dVertex* pVertex = entry.mpHeld;
-        if (pVertex->layerId().isNull())
-            pVertex->setPropertiesFrom(this, false);
-        if (const Tyrn::ErrorStatus es = database()->addTyDbObject(entry.mId, pVertex); es != Tyrn::eOk)
-            return es;
-        entry.mpHeld = nullptr;
-        pVertex->setOwnerId(objectId());
-        pVertex->close();
-    }
-    return Tyrn::eOk;
+    return mpImp->mVertices.addHeldTo(*this);
 }
 
 Tyrn::ErrorStatus TyDb2dPolyline::subTransformBy(const TyGeMatrix3d& transform)
@@ -250,36 +180,12 @@ Tyrn::ErrorStatus TyDb2dPolyline::subTransformBy(const TyGeMatrix3d& transform)
     onPlane.transformBy(transform);
     mpImp->mNormal = normal.normal();
     mpImp->mElevation = onPlane.asVector().dotProduct(mpImp->mNormal);
-    for (const VertexEntry& entry : mpImp->mVertices) {
-        if (entry.mpHeld) {
-            entry.mpHeld->transformBy(transform);
-            continue;
-        }
-        if (entry.isErased())
-            continue;
-        accessTyDbObjectForWrite<TyDb2dVertex> pVertex(entry.mId);
-        if (pVertex.statusCode() != Tyrn::eOk)
-            return pVertex.statusCode();
-        pVertex->transformBy(transform);
-    }
-    return Tyrn::eOk;
+    return mpImp->mVertices.changeEach([&](TyDb2dVertex& vertex) { vertex.transformBy(transform); });
 }
 
 Tyrn::ErrorStatus TyDb2dPolyline::subSetSubentProperties()
 {
-    for (const VertexEntry& entry : mpImp->mVertices) {
-        if (entry.mpHeld) {
-            entry.mpHeld->setPropertiesFrom(this, false);
-            continue;
-        }
-        if (entry.isErased())
-            continue;
-        accessTyDbObjectForWrite<TyDb2dVertex> pVertex(entry.mId);
-        if (pVertex.statusCode() != Tyrn::eOk)
-            return pVertex.statusCode();
-        pVertex->setPropertiesFrom(this, false);
-    }
-    return Tyrn::eOk;
+    return mpImp->mVertices.changeEach([this](TyDb2dVertex& vertex) { vertex.setPropertiesFrom(this, false); });
 }
 
 // An undo brings the vertices back through records of their own.
@@ -289,16 +195,7 @@ Tyrn::ErrorStatus TyDb2dPolyline::subErase(bool erasing)
         return es;
     if (!database() || database()->isCurrentlyUndoing())
         return Tyrn::eOk;
-    for (const VertexEntry& entry : mpImp->mVertices) {
-        if (entry.mId.isNull() || entry.mId.isErased() == erasing)
-            continue;
-        accessTyDbObjectForWrite<TyDb2dVertex> pVertex(entry.mId, true);
-        if (pVertex.statusCode() != Tyrn::eOk)
-            return pVertex.statusCode();
-        if (const Tyrn::ErrorStatus es = pVertex->erase(erasing); es != Tyrn::eOk)
-            return es;
-    }
-    return Tyrn::eOk;
+    return mpImp->mVertices.eraseEach(erasing);
 }
 
 Tyrn::ErrorStatus TyDb2dPolyline::dwgOutFields(TyDbDwgFiler* pFiler) const
@@ -310,9 +207,7 @@ Tyrn::ErrorStatus TyDb2dPolyline::dwgOutFields(TyDbDwgFiler* pFiler) const
     pFiler->writeBool(mpImp->mClosed);
     pFiler->writeVector3d(mpImp->mNormal);
     pFiler->writeDouble(mpImp->mElevation);
-    pFiler->writeInt32(int32_t(mpImp->mVertices.size()));
-    for (const VertexEntry& entry : mpImp->mVertices)
-        pFiler->writeHardOwnershipId(TyDbHardOwnershipId(entry.mId));
+    mpImp->mVertices.dwgOut(pFiler);
     return pFiler->filerStatus();
 }
 
@@ -335,23 +230,15 @@ Tyrn::ErrorStatus TyDb2dPolyline::dwgInFields(TyDbDwgFiler* pFiler)
         return pFiler->filerStatus();
     if (!isPolyType(type) || normal.isZeroLength())
         return Tyrn::eInvalidInput;
-    int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = tydbDwgInCount(pFiler, 1, count); es != Tyrn::eOk)
+    std::vector<TyDbVertexEntry<TyDb2dVertex>> vertices;
+    if (const Tyrn::ErrorStatus es = TyDbVertexList<TyDb2dVertex>::dwgIn(pFiler, vertices); es != Tyrn::eOk)
         return es;
-    std::vector<VertexEntry> vertices;
-    for (int32_t i = 0; i < count; ++i) {
-        TyDbHardOwnershipId vertexId;
-        if (const Tyrn::ErrorStatus es = pFiler->readHardOwnershipId(&vertexId); es != Tyrn::eOk)
-            return es;
-        vertices.push_back({vertexId, nullptr});
-    }
     storeHostPart(hostPart);
-    mpImp->deleteHeld();
     mpImp->mType = TyDb::Poly2dType(type);
     mpImp->mClosed = closed;
     mpImp->mNormal = normal.normal();
     mpImp->mElevation = elevation;
-    mpImp->mVertices.swap(vertices);
+    mpImp->mVertices.replace(vertices);
     return Tyrn::eOk;
 }
 
@@ -364,9 +251,7 @@ Tyrn::ErrorStatus TyDb2dPolyline::dxfOutFields(TyDbDxfFiler* pFiler) const
     pFiler->writeBool(kClosedGroup, mpImp->mClosed);
     pFiler->writeVector3d(kNormalGroup, mpImp->mNormal);
     pFiler->writeDouble(kElevationGroup, mpImp->mElevation);
-    pFiler->writeInt32(kVertexCountGroup, int32_t(mpImp->mVertices.size()));
-    for (const VertexEntry& entry : mpImp->mVertices)
-        pFiler->writeObjectId(kVertexGroup, entry.mId);
+    mpImp->mVertices.dxfOut(pFiler);
     return pFiler->filerStatus();
 }
 
@@ -379,7 +264,6 @@ Tyrn::ErrorStatus TyDb2dPolyline::dxfInFields(TyDbDxfFiler* pFiler)
         return es;
     int16_t type = 0;
     bool closed = false;
-    int32_t count = 0;
     if (const Tyrn::ErrorStatus es = tydbDxfInInt16(pFiler, kTypeGroup, type); es != Tyrn::eOk)
         return es;
     if (!isPolyType(type))
@@ -394,22 +278,15 @@ Tyrn::ErrorStatus TyDb2dPolyline::dxfInFields(TyDbDxfFiler* pFiler)
         return Tyrn::eInvalidInput;
     if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kElevationGroup, elevation); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tydbDxfInCount(pFiler, kVertexCountGroup, kMaxDxfCount, count); es != Tyrn::eOk)
+    std::vector<TyDbVertexEntry<TyDb2dVertex>> vertices;
+    if (const Tyrn::ErrorStatus es = TyDbVertexList<TyDb2dVertex>::dxfIn(pFiler, vertices); es != Tyrn::eOk)
         return es;
-    std::vector<VertexEntry> vertices;
-    for (int32_t i = 0; i < count; ++i) {
-        TyDbObjectId vertexId;
-        if (const Tyrn::ErrorStatus es = tydbDxfInId(pFiler, kVertexGroup, vertexId); es != Tyrn::eOk)
-            return es;
-        vertices.push_back({vertexId, nullptr});
-    }
     storeHostPart(hostPart);
-    mpImp->deleteHeld();
     mpImp->mType = TyDb::Poly2dType(type);
     mpImp->mClosed = closed;
     mpImp->mNormal = normal.normal();
     mpImp->mElevation = elevation;
-    mpImp->mVertices.swap(vertices);
+    mpImp->mVertices.replace(vertices);
     return Tyrn::eOk;
 }
 
@@ -422,38 +299,25 @@ TyDb2dVertexIterator::~TyDb2dVertexIterator()
 
 void TyDb2dVertexIterator::start()
 {
-    mpImp->mIndex = 0;
-    mpImp->skipErased();
+    mpImp->mWalk.start();
 }
 
 bool TyDb2dVertexIterator::done() const
 {
-    return mpImp->mIndex >= mpImp->mVertices.size();
+    return mpImp->mWalk.done();
 }
 
 void TyDb2dVertexIterator::step()
 {
-    if (done())
-        return;
-    ++mpImp->mIndex;
-    mpImp->skipErased();
+    mpImp->mWalk.step();
 }
 
 TyDbObjectId TyDb2dVertexIterator::objectId() const
 {
-    return done() ? TyDbObjectId() : mpImp->mVertices[mpImp->mIndex].mId;
+    return mpImp->mWalk.objectId();
 }
 
-Tyrn::ErrorStatus TyDb2dVertexIterator::getVertex(TyDb2dVertex*& pVertex, TyDb::OpenMode mode,
-                                                          bool openErased) const
+Tyrn::ErrorStatus TyDb2dVertexIterator::getVertex(TyDb2dVertex*& pVertex, TyDb::OpenMode mode, bool openErased) const
 {
-    pVertex = nullptr;
-    if (done())
-        return Tyrn::eInvalidInput;
-    const VertexEntry& entry = mpImp->mVertices[mpImp->mIndex];
-    if (entry.mpHeld) {
-        pVertex = entry.mpHeld;
-        return Tyrn::eOk;
-    }
-    return tydbOpenObject(pVertex, entry.mId, mode, openErased);
+    return mpImp->mWalk.getVertex(pVertex, mode, openErased);
 }

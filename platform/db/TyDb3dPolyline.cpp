@@ -1,14 +1,13 @@
 #include "db/TyDb3dPolyline.h"
 
 #include "TyDbCurveFiling.h"
+#include "TyDbVertexList.h"
 #include "db/TyDb3dPolylineVertex.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectPointer.h"
 #include "ge/TyGeMatrix3d.h"
 #include "ge/TyGePolyline3d.h"
 #include "rx/TyRxClass.h"
-
-#include <vector>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDb3dPolyline, TyDbCurve, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0, u"POLYLINE",
                         u"TyDb");
@@ -17,18 +16,6 @@ namespace {
 
 constexpr int kTypeGroup = 75;
 constexpr int kClosedGroup = 290;
-constexpr int kVertexCountGroup = 90;
-constexpr int kVertexGroup = TyDb::kDxfHardOwnershipId;
-constexpr int32_t kMaxDxfCount = 1 << 24;
-
-// One vertex: its id once it is in a database; the vertex itself while the polyline holds it
-// outside one.
-struct VertexEntry {
-    TyDbObjectId mId;
-    TyDb3dPolylineVertex* mpHeld = nullptr;
-
-    bool isErased() const { return !mpHeld && mId.isErased(); }
-};
 
 bool isPolyType(int type)
 {
@@ -40,28 +27,11 @@ bool isPolyType(int type)
 struct TyDb3dPolyline::Imp {
     TyDb::Poly3dType mType = TyDb::k3dSimplePoly;
     bool mClosed = false;
-    std::vector<VertexEntry> mVertices;
-
-    void deleteHeld();
+    TyDbVertexList<TyDb3dPolylineVertex> mVertices;
 };
 
-void TyDb3dPolyline::Imp::deleteHeld()
-{
-    for (VertexEntry& entry : mVertices) {
-        delete entry.mpHeld;
-        entry.mpHeld = nullptr;
-    }
-}
-
 struct TyDb3dPolylineVertexIterator::Imp {
-    std::vector<VertexEntry> mVertices;
-    size_t mIndex = 0;
-
-    void skipErased()
-    {
-        while (mIndex < mVertices.size() && mVertices[mIndex].isErased())
-            ++mIndex;
-    }
+    TyDbVertexWalk<TyDb3dPolylineVertex> mWalk;
 };
 
 TyDb3dPolyline::TyDb3dPolyline() : mpImp(new Imp) {}
@@ -72,12 +42,11 @@ TyDb3dPolyline::TyDb3dPolyline(TyDb::Poly3dType type, const TyGePoint3dArray& ve
     mpImp->mType = isPolyType(type) ? type : TyDb::k3dSimplePoly;
     mpImp->mClosed = closed;
     for (const TyGePoint3d& point : vertices)
-        mpImp->mVertices.push_back({TyDbObjectId(), new TyDb3dPolylineVertex(point)});
+        mpImp->mVertices.hold(new TyDb3dPolylineVertex(point));
 }
 
 TyDb3dPolyline::~TyDb3dPolyline()
 {
-    mpImp->deleteHeld();
     delete mpImp;
 }
 
@@ -124,47 +93,20 @@ Tyrn::ErrorStatus TyDb3dPolyline::appendVertex(TyDb3dPolylineVertex* pVertex)
 
 Tyrn::ErrorStatus TyDb3dPolyline::appendVertex(TyDbObjectId& vertexId, TyDb3dPolylineVertex* pVertex)
 {
-    if (!pVertex)
-        return Tyrn::eNullEntityPointer;
-    if (pVertex->database() || !pVertex->ownerId().isNull())
-        return Tyrn::eAlreadyInDb;
-    assertWriteEnabled();
-    pVertex->setPropertiesFrom(this, false);
-    if (!database()) {
-        vertexId.setNull();
-        mpImp->mVertices.push_back({TyDbObjectId(), pVertex});
-        return Tyrn::eOk;
-    }
-    if (const Tyrn::ErrorStatus es = database()->addTyDbObject(vertexId, pVertex); es != Tyrn::eOk)
-        return es;
-    pVertex->setOwnerId(objectId());
-    mpImp->mVertices.push_back({vertexId, nullptr});
-    return Tyrn::eOk;
+    return mpImp->mVertices.append(*this, vertexId, pVertex);
 }
 
 TyDb3dPolylineVertexIterator* TyDb3dPolyline::vertexIterator() const
 {
     assertReadEnabled();
-    auto* pImp = new TyDb3dPolylineVertexIterator::Imp;
-    pImp->mVertices = mpImp->mVertices;
-    auto* pIterator = new TyDb3dPolylineVertexIterator(pImp);
-    pIterator->start();
-    return pIterator;
+    return new TyDb3dPolylineVertexIterator(new TyDb3dPolylineVertexIterator::Imp{TyDbVertexWalk(mpImp->mVertices)});
 }
 
 TyGePoint3dArray TyDb3dPolyline::vertexPositions() const
 {
     assertReadEnabled();
     TyGePoint3dArray positions;
-    for (const VertexEntry& entry : mpImp->mVertices) {
-        if (entry.mpHeld) {
-            positions.append(entry.mpHeld->position());
-            continue;
-        }
-        accessTyDbObjectForRead<TyDb3dPolylineVertex> pVertex(entry.mId);
-        if (pVertex.statusCode() == Tyrn::eOk)
-            positions.append(pVertex->position());
-    }
+    mpImp->mVertices.readEach([&](const TyDb3dPolylineVertex& vertex) { positions.append(vertex.position()); });
     return positions;
 }
 
@@ -186,54 +128,18 @@ Tyrn::ErrorStatus TyDb3dPolyline::setOwnerId(TyDbObjectId ownerId)
         return es;
     if (!database())
         return Tyrn::eOk;
-    for (VertexEntry& entry : mpImp->mVertices) {
-        if (!entry.mpHeld)
-            continue;
-        TyDb3dPolylineVertex* pVertex = entry.mpHeld;
-        if (pVertex->layerId().isNull())
-            pVertex->setPropertiesFrom(this, false);
-        if (const Tyrn::ErrorStatus es = database()->addTyDbObject(entry.mId, pVertex); es != Tyrn::eOk)
-            return es;
-        entry.mpHeld = nullptr;
-        pVertex->setOwnerId(objectId());
-        pVertex->close();
-    }
-    return Tyrn::eOk;
+    return mpImp->mVertices.addHeldTo(*this);
 }
 
 Tyrn::ErrorStatus TyDb3dPolyline::subTransformBy(const TyGeMatrix3d& transform)
 {
     assertWriteEnabled();
-    for (const VertexEntry& entry : mpImp->mVertices) {
-        if (entry.mpHeld) {
-            entry.mpHeld->transformBy(transform);
-            continue;
-        }
-        if (entry.isErased())
-            continue;
-        accessTyDbObjectForWrite<TyDb3dPolylineVertex> pVertex(entry.mId);
-        if (pVertex.statusCode() != Tyrn::eOk)
-            return pVertex.statusCode();
-        pVertex->transformBy(transform);
-    }
-    return Tyrn::eOk;
+    return mpImp->mVertices.changeEach([&](TyDb3dPolylineVertex& vertex) { vertex.transformBy(transform); });
 }
 
 Tyrn::ErrorStatus TyDb3dPolyline::subSetSubentProperties()
 {
-    for (const VertexEntry& entry : mpImp->mVertices) {
-        if (entry.mpHeld) {
-            entry.mpHeld->setPropertiesFrom(this, false);
-            continue;
-        }
-        if (entry.isErased())
-            continue;
-        accessTyDbObjectForWrite<TyDb3dPolylineVertex> pVertex(entry.mId);
-        if (pVertex.statusCode() != Tyrn::eOk)
-            return pVertex.statusCode();
-        pVertex->setPropertiesFrom(this, false);
-    }
-    return Tyrn::eOk;
+    return mpImp->mVertices.changeEach([this](TyDb3dPolylineVertex& vertex) { vertex.setPropertiesFrom(this, false); });
 }
 
 // An undo brings the vertices back through records of their own.
@@ -243,16 +149,7 @@ Tyrn::ErrorStatus TyDb3dPolyline::subErase(bool erasing)
         return es;
     if (!database() || database()->isCurrentlyUndoing())
         return Tyrn::eOk;
-    for (const VertexEntry& entry : mpImp->mVertices) {
-        if (entry.mId.isNull() || entry.mId.isErased() == erasing)
-            continue;
-        accessTyDbObjectForWrite<TyDb3dPolylineVertex> pVertex(entry.mId, true);
-        if (pVertex.statusCode() != Tyrn::eOk)
-            return pVertex.statusCode();
-        if (const Tyrn::ErrorStatus es = pVertex->erase(erasing); es != Tyrn::eOk)
-            return es;
-    }
-    return Tyrn::eOk;
+    return mpImp->mVertices.eraseEach(erasing);
 }
 
 Tyrn::ErrorStatus TyDb3dPolyline::dwgOutFields(TyDbDwgFiler* pFiler) const
@@ -262,9 +159,7 @@ Tyrn::ErrorStatus TyDb3dPolyline::dwgOutFields(TyDbDwgFiler* pFiler) const
     tydbDwgOutClassVersion(pFiler);
     pFiler->writeInt16(int16_t(mpImp->mType));
     pFiler->writeBool(mpImp->mClosed);
-    pFiler->writeInt32(int32_t(mpImp->mVertices.size()));
-    for (const VertexEntry& entry : mpImp->mVertices)
-        pFiler->writeHardOwnershipId(TyDbHardOwnershipId(entry.mId));
+    mpImp->mVertices.dwgOut(pFiler);
     return pFiler->filerStatus();
 }
 
@@ -283,21 +178,13 @@ Tyrn::ErrorStatus TyDb3dPolyline::dwgInFields(TyDbDwgFiler* pFiler)
         return pFiler->filerStatus();
     if (!isPolyType(type))
         return Tyrn::eInvalidInput;
-    int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = tydbDwgInCount(pFiler, 1, count); es != Tyrn::eOk)
+    std::vector<TyDbVertexEntry<TyDb3dPolylineVertex>> vertices;
+    if (const Tyrn::ErrorStatus es = TyDbVertexList<TyDb3dPolylineVertex>::dwgIn(pFiler, vertices); es != Tyrn::eOk)
         return es;
-    std::vector<VertexEntry> vertices;
-    for (int32_t i = 0; i < count; ++i) {
-        TyDbHardOwnershipId vertexId;
-        if (const Tyrn::ErrorStatus es = pFiler->readHardOwnershipId(&vertexId); es != Tyrn::eOk)
-            return es;
-        vertices.push_back({vertexId, nullptr});
-    }
     storeHostPart(hostPart);
-    mpImp->deleteHeld();
     mpImp->mType = TyDb::Poly3dType(type);
     mpImp->mClosed = closed;
-    mpImp->mVertices.swap(vertices);
+    mpImp->mVertices.replace(vertices);
     return Tyrn::eOk;
 }
 
@@ -308,9 +195,7 @@ Tyrn::ErrorStatus TyDb3dPolyline::dxfOutFields(TyDbDxfFiler* pFiler) const
     tydbDxfOutClassVersion(pFiler, u"TyDb3dPolyline");
     pFiler->writeInt16(kTypeGroup, int16_t(mpImp->mType));
     pFiler->writeBool(kClosedGroup, mpImp->mClosed);
-    pFiler->writeInt32(kVertexCountGroup, int32_t(mpImp->mVertices.size()));
-    for (const VertexEntry& entry : mpImp->mVertices)
-        pFiler->writeObjectId(kVertexGroup, entry.mId);
+    mpImp->mVertices.dxfOut(pFiler);
     return pFiler->filerStatus();
 }
 
@@ -323,27 +208,19 @@ Tyrn::ErrorStatus TyDb3dPolyline::dxfInFields(TyDbDxfFiler* pFiler)
         return es;
     int16_t type = 0;
     bool closed = false;
-    int32_t count = 0;
     if (const Tyrn::ErrorStatus es = tydbDxfInInt16(pFiler, kTypeGroup, type); es != Tyrn::eOk)
         return es;
     if (!isPolyType(type))
         return Tyrn::eInvalidInput;
     if (const Tyrn::ErrorStatus es = tydbDxfInBool(pFiler, kClosedGroup, closed); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tydbDxfInCount(pFiler, kVertexCountGroup, kMaxDxfCount, count); es != Tyrn::eOk)
+    std::vector<TyDbVertexEntry<TyDb3dPolylineVertex>> vertices;
+    if (const Tyrn::ErrorStatus es = TyDbVertexList<TyDb3dPolylineVertex>::dxfIn(pFiler, vertices); es != Tyrn::eOk)
         return es;
-    std::vector<VertexEntry> vertices;
-    for (int32_t i = 0; i < count; ++i) {
-        TyDbObjectId vertexId;
-        if (const Tyrn::ErrorStatus es = tydbDxfInId(pFiler, kVertexGroup, vertexId); es != Tyrn::eOk)
-            return es;
-        vertices.push_back({vertexId, nullptr});
-    }
     storeHostPart(hostPart);
-    mpImp->deleteHeld();
     mpImp->mType = TyDb::Poly3dType(type);
     mpImp->mClosed = closed;
-    mpImp->mVertices.swap(vertices);
+    mpImp->mVertices.replace(vertices);
     return Tyrn::eOk;
 }
 
@@ -356,38 +233,26 @@ TyDb3dPolylineVertexIterator::~TyDb3dPolylineVertexIterator()
 
 void TyDb3dPolylineVertexIterator::start()
 {
-    mpImp->mIndex = 0;
-    mpImp->skipErased();
+    mpImp->mWalk.start();
 }
 
 bool TyDb3dPolylineVertexIterator::done() const
 {
-    return mpImp->mIndex >= mpImp->mVertices.size();
+    return mpImp->mWalk.done();
 }
 
 void TyDb3dPolylineVertexIterator::step()
 {
-    if (done())
-        return;
-    ++mpImp->mIndex;
-    mpImp->skipErased();
+    mpImp->mWalk.step();
 }
 
 TyDbObjectId TyDb3dPolylineVertexIterator::objectId() const
 {
-    return done() ? TyDbObjectId() : mpImp->mVertices[mpImp->mIndex].mId;
+    return mpImp->mWalk.objectId();
 }
 
 Tyrn::ErrorStatus TyDb3dPolylineVertexIterator::getVertex(TyDb3dPolylineVertex*& pVertex, TyDb::OpenMode mode,
                                                           bool openErased) const
 {
-    pVertex = nullptr;
-    if (done())
-        return Tyrn::eInvalidInput;
-    const VertexEntry& entry = mpImp->mVertices[mpImp->mIndex];
-    if (entry.mpHeld) {
-        pVertex = entry.mpHeld;
-        return Tyrn::eOk;
-    }
-    return tydbOpenObject(pVertex, entry.mId, mode, openErased);
+    return mpImp->mWalk.getVertex(pVertex, mode, openErased);
 }

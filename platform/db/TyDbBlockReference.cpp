@@ -18,6 +18,7 @@
 #include <memory>
 #include <numbers>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbBlockReference, TyDbEntity, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
@@ -116,6 +117,13 @@ bool takeReadNormal(TyGeVector3d& normal)
     return normal.isUnitLength();
 }
 
+// A reference that changes the block it shows makes the database's index of references stale.
+void forgetReferenceIndexOf(TyDbDatabase* pDatabase) noexcept
+{
+    if (pDatabase)
+        pDatabase->imp()->forgetReferenceIndex();
+}
+
 }
 
 TyDbBlockReference::TyDbBlockReference() : mpImp(new Imp) {}
@@ -146,6 +154,7 @@ Tyrn::ErrorStatus TyDbBlockReference::setBlockTableRecord(TyDbObjectId blockTabl
         return Tyrn::eInvalidInput;
     assertWriteEnabled();
     mpImp->mBlockTableRecord = blockTableRecordId;
+    forgetReferenceIndexOf(database());
     return Tyrn::eOk;
 }
 
@@ -270,6 +279,7 @@ void TyDbBlockReference::storeHostPart(TyDbFiledHostPart& part) noexcept
 {
     TyDbEntity::storeHostPart(part);
     std::swap(*mpImp, *part.imp()->mpBlockReference);
+    forgetReferenceIndexOf(database());
 }
 
 Tyrn::ErrorStatus TyDbBlockReference::dwgInFields(TyDbDwgFiler* pFiler)
@@ -339,6 +349,7 @@ Tyrn::ErrorStatus TyDbBlockReference::copyFrom(const TyRxObject* pOther)
     if (const Tyrn::ErrorStatus es = TyDbEntity::copyFrom(pOther); es != Tyrn::eOk)
         return es;
     *mpImp = *TyDbBlockReference::cast(pOther)->mpImp;
+    forgetReferenceIndexOf(database());
     return Tyrn::eOk;
 }
 
@@ -420,21 +431,79 @@ struct Reference {
     TyDbObjectId mOwnerId;
 };
 
-// The references of the database that show `blockId` and are not erased. The handle table is
-// walked by index: reading a reference of a drawing being read may add rows to it.
+// Adds the row's reference when it shows `blockId` and is not erased.
+void addWhenShowing(TyDbStub& stub, TyDbObjectId blockId, std::vector<Reference>& found)
+{
+    if (stub.mErased || !TyDbBlockReference::cast(stub.mpObject))
+        return;
+    const TyDbObjectId referenceId(&stub);
+    accessTyDbObjectForRead<TyDbBlockReference> pReference(referenceId);
+    if (pReference.statusCode() == Tyrn::eOk && pReference->blockTableRecord() == blockId)
+        found.push_back({referenceId, pReference->ownerId()});
+}
+
+// Indexes the block references of the rows from `from` on; false when one cannot be read, and
+// then nothing is indexed.
+bool indexRows(TyDbDatabase::Imp& imp, size_t from, size_t to,
+               std::unordered_map<const TyDbStub*, std::vector<TyDbStub*>>& byBlock)
+{
+    for (size_t i = from; i < to; ++i) {
+        TyDbStub& stub = imp.mStubs[i];
+        if (!TyDbBlockReference::cast(stub.mpObject))
+            continue;
+        accessTyDbObjectForRead<TyDbBlockReference> pReference(TyDbObjectId(&stub), true);
+        if (pReference.statusCode() != Tyrn::eOk)
+            return false;
+        byBlock[pReference->blockTableRecord().stub()].push_back(&stub);
+    }
+    return true;
+}
+
+// Brings the index up to the rows the table has: the rows added since it was made are indexed;
+// a table that lost rows, or an index forgotten, is made anew. Reading a reference may read the
+// fields of a drawing being read, which can change references: an index made meanwhile is not
+// kept.
+void updateReferenceIndex(TyDbDatabase::Imp& imp)
+{
+    TyDbDatabase::Imp::ReferenceIndex& index = imp.mReferenceIndex;
+    const size_t count = imp.mStubs.size();
+    if (index.mMade && index.mStubCount == count)
+        return;
+    const bool extend = index.mMade && index.mStubCount < count;
+    const size_t from = extend ? index.mStubCount : 0;
+    const uint64_t epoch = imp.mReferenceIndexEpoch;
+    std::unordered_map<const TyDbStub*, std::vector<TyDbStub*>> byBlock;
+    if (extend)
+        byBlock = index.mByBlock;
+    if (!indexRows(imp, from, count, byBlock) || epoch != imp.mReferenceIndexEpoch || count != imp.mStubs.size()) {
+        imp.forgetReferenceIndex();
+        return;
+    }
+    index.mByBlock.swap(byBlock);
+    index.mStubCount = count;
+    index.mMade = true;
+}
+
+// The references of the database that show `blockId` and are not erased: those the index names,
+// then every row the index does not cover (all of them when it could not be made). Rows are
+// walked by index: reading a reference of a drawing being read may add rows.
 std::vector<Reference> referencesTo(const TyDbDatabase* pDatabase, TyDbObjectId blockId)
 {
-    std::vector<Reference> found;
-    std::deque<TyDbStub>& stubs = pDatabase->imp()->mStubs;
-    for (size_t i = 0; i < stubs.size(); ++i) {
-        TyDbStub& stub = stubs[i];
-        if (stub.mErased || !TyDbBlockReference::cast(stub.mpObject))
-            continue;
-        const TyDbObjectId referenceId(&stub);
-        accessTyDbObjectForRead<TyDbBlockReference> pReference(referenceId);
-        if (pReference.statusCode() == Tyrn::eOk && pReference->blockTableRecord() == blockId)
-            found.push_back({referenceId, pReference->ownerId()});
+    TyDbDatabase::Imp& imp = *pDatabase->imp();
+    updateReferenceIndex(imp);
+    std::vector<TyDbStub*> candidates;
+    size_t walkFrom = 0;
+    if (imp.mReferenceIndex.mMade) {
+        const auto found = imp.mReferenceIndex.mByBlock.find(blockId.stub());
+        if (found != imp.mReferenceIndex.mByBlock.end())
+            candidates = found->second;
+        walkFrom = imp.mReferenceIndex.mStubCount;
     }
+    std::vector<Reference> found;
+    for (TyDbStub* pStub : candidates)
+        addWhenShowing(*pStub, blockId, found);
+    for (size_t i = walkFrom; i < imp.mStubs.size(); ++i)
+        addWhenShowing(imp.mStubs[i], blockId, found);
     return found;
 }
 

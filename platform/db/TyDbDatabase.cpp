@@ -14,6 +14,7 @@
 #include "db/TyDbLinetypeTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbViewportTable.h"
 #include "db/TyDbRevisionGuid.h"
 #include "db/TyDbVisualStyle.h"
 #include "rx/TyRxClass.h"
@@ -74,6 +75,7 @@ void TyDbDatabase::Imp::emptyAfterFailedRead(const Settings& settings) noexcept
 
 void TyDbDatabase::Imp::clear()
 {
+    forgetReferenceIndex();
     mPendingReads.clear();
     mPendingStatus = Tyrn::eOk;
     mUndoController.clear();
@@ -84,13 +86,21 @@ void TyDbDatabase::Imp::clear()
     mRegenQueue.removeAll();
     mHandseed = TyDbHandle(1);
     for (TyDbObjectId* pId : {&mNamedObjectsDictionary, &mBlockTable, &mLayerTable, &mLinetypeTable, &mRegAppTable,
-                              &mModelSpace, &mPaperSpace, &mClayer, &mByLayer, &mByBlock, &mContinuous,
+                              &mViewportTable, &mModelSpace, &mPaperSpace, &mClayer, &mByLayer, &mByBlock, &mContinuous,
                               &mActiveLayout})
         pId->setNull();
 }
 
 void TyDbDatabase::Imp::findFixedIds()
 {
+    // The viewport table is no root of the drawing file: it is the first object of its class.
+    mViewportTable.setNull();
+    for (TyDbStub& stub : mStubs) {
+        if (!stub.mErased && TyDbViewportTable::cast(stub.mpObject)) {
+            mViewportTable = TyDbObjectId(&stub);
+            break;
+        }
+    }
     TyDbObjectPointer<TyDbBlockTable> pBlocks(mBlockTable, TyDb::kForRead);
     if (pBlocks.object()) {
         pBlocks->getAt(kTyDbModelSpace, mModelSpace);
@@ -363,6 +373,20 @@ Tyrn::ErrorStatus TyDbDatabase::getNamedObjectsDictionary(TyDbDictionary*& pDict
 Tyrn::ErrorStatus TyDbDatabase::getBlockTable(TyDbBlockTable*& pTable, TyDb::OpenMode mode) const
 {
     return tydbOpenObject(pTable, mpImp->mBlockTable, mode);
+}
+
+TyDbObjectId TyDbDatabase::viewportTableId()
+{
+    if (!mpImp->mViewportTable.isNull())
+        return mpImp->mViewportTable;
+    mpImp->mViewportTable = addRoot(this, new TyDbViewportTable);
+    addRecord<TyDbViewportTable>(mpImp->mViewportTable, new TyDbViewportTableRecord, kTyDbActiveViewportName);
+    return mpImp->mViewportTable;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::getViewportTable(TyDbViewportTable*& pTable, TyDb::OpenMode mode)
+{
+    return tydbOpenObject(pTable, viewportTableId(), mode);
 }
 
 Tyrn::ErrorStatus TyDbDatabase::getLayerTable(TyDbLayerTable*& pTable, TyDb::OpenMode mode) const

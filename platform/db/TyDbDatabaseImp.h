@@ -47,6 +47,7 @@ struct TyDbDatabase::Imp {
         TyDbObjectId mClayer;
         TyDbObjectId mActiveLayout;
         int16_t mDbmod;
+        TyDbObjectId mViewportTable;
     };
     // The state an object of the database had before its first change inside a take-back
     // scope: its filed fields (none when they could not be filed) and whether it was erased.
@@ -116,6 +117,8 @@ struct TyDbDatabase::Imp {
     TyDbObjectId mLayerTable;
     TyDbObjectId mLinetypeTable;
     TyDbObjectId mRegAppTable;
+    // Made on first asking (TyDbDatabase::viewportTableId); found again by its class after a read.
+    TyDbObjectId mViewportTable;
     TyDbObjectId mModelSpace;
     TyDbObjectId mPaperSpace;
     TyDbObjectId mClayer;
@@ -146,6 +149,26 @@ struct TyDbDatabase::Imp {
     std::vector<TakeBackMark> mTakeBackMarks;
     std::vector<NotedState> mNotedStates;
     std::unordered_map<const TyDbStub*, size_t> mLastNotedState;
+
+    // The block references of the drawing by the block each showed when it was indexed, erased
+    // ones too, so that listing a block's references does not walk the whole handle table. Rows
+    // added since are indexed on the next listing; the index is forgotten when a block reference
+    // enters a row that was there before, changes the block it shows, or rows go, and every
+    // listing checks each reference it takes from it.
+    struct ReferenceIndex {
+        bool mMade = false;
+        size_t mStubCount = 0;
+        std::unordered_map<const TyDbStub*, std::vector<TyDbStub*>> mByBlock;
+    };
+    ReferenceIndex mReferenceIndex;
+    // Counts the forgettings, so that an index made while a reference changed is not kept.
+    uint64_t mReferenceIndexEpoch = 0;
+    void forgetReferenceIndex() noexcept
+    {
+        mReferenceIndex.mMade = false;
+        mReferenceIndex.mByBlock.clear();
+        ++mReferenceIndexEpoch;
+    }
 
 private:
     void putBackNotedStates(size_t notedCount) noexcept;

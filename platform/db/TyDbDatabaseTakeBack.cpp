@@ -10,7 +10,7 @@ void TyDbDatabase::Imp::beginTakeBack()
 {
     mTakeBackMarks.push_back(TakeBackMark{mStubs.size(), mHandseed, mNotedStates.size(),
                                           mUndoController.imp()->mark(), mSettings, mClayer, mActiveLayout,
-                                          mDbmod});
+                                          mDbmod, mViewportTable});
 }
 
 void TyDbDatabase::Imp::endTakeBack(bool keep) noexcept
@@ -100,6 +100,7 @@ void TyDbDatabase::Imp::putBackNotedStates(size_t notedCount) noexcept
 // handles are free again. A row taken back by an inner scope is met again unchanged.
 void TyDbDatabase::Imp::removeObjectsAddedSince(size_t stubCount) noexcept
 {
+    forgetReferenceIndex();
     for (size_t i = mStubs.size(); i > stubCount; --i) {
         TyDbStub& stub = mStubs[i - 1];
         if (stub.mpObject && !stub.mpObject->imp()->mOpenings.empty())
@@ -128,6 +129,7 @@ void TyDbDatabase::Imp::takeBackTo(const TakeBackMark& mark) noexcept
     mSettings = mark.mSettings;
     mClayer = mark.mClayer;
     mActiveLayout = mark.mActiveLayout;
+    mViewportTable = mark.mViewportTable;
     mDbmod = mark.mDbmod;
 }
 

@@ -1,6 +1,7 @@
 #include "TyDbDrawingSupport.h"
 
 #include "TyDbObjectImp.h"
+#include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCompositionManager.h"
 #include "db/TyDbDictionary.h"
@@ -118,6 +119,8 @@ Tyrn::ErrorStatus tydbPlaceFiledObject(TyDbDatabase* pDatabase, TyDbHandle handl
     pStub->mpObject = pObject.release();
     pStub->mErased = erased;
     pStub->mpObject->imp()->mpStub = pStub;
+    if (TyDbBlockReference::cast(pStub->mpObject))
+        pDatabase->imp()->forgetReferenceIndex();
     return Tyrn::eOk;
 }
 

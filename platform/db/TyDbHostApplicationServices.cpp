@@ -2,6 +2,7 @@
 
 #include "TyDbCloneFilers.h"
 #include "TyDbCurveClasses.h"
+#include "TyDbEditingOverrules.h"
 #include "TyDbModelerBody.h"
 #include "db/TyDb3dSolid.h"
 #include "db/TyDbAnnotationScale.h"
@@ -37,6 +38,7 @@
 #include "db/TyDbPointRef.h"
 #include "db/TyDbProxyObject.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbViewportTable.h"
 #include "db/TyDbRegion.h"
 #include "db/TyDbScale.h"
 #include "db/TyDbSurface.h"
@@ -150,6 +152,8 @@ void tydbInitHost()
     TyDbLinetypeTableRecord::rxInit();
     TyDbRegAppTable::rxInit();
     TyDbRegAppTableRecord::rxInit();
+    TyDbViewportTable::rxInit();
+    TyDbViewportTableRecord::rxInit();
     TyDbEntity::rxInit();
     TyDbBlockReference::rxInit();
     TyDb3dSolid::rxInit();
@@ -159,6 +163,7 @@ void tydbInitHost()
     TyDbMText::rxInit();
     TyDbHatch::rxInit();
     tydbInitCurveClasses();
+    tydbInitEditingOverrules();
     TyDbPlotSettings::rxInit();
     TyDbLayout::rxInit();
     TyDbProxyObject::rxInit();

@@ -41,6 +41,10 @@ struct TyDbLayout::Imp {
     TyString mName;
     int32_t mTabOrder = 0;
     TyDbObjectId mBlock;
+    bool mHasCurrentView = false;
+    TyGePoint3d mCurrentTarget;
+    TyGeVector3d mCurrentDirection;
+    double mCurrentTwist = 0.0;
 };
 
 TyDbLayout::TyDbLayout() : mpImp(new Imp) {}
@@ -48,6 +52,26 @@ TyDbLayout::TyDbLayout() : mpImp(new Imp) {}
 TyDbLayout::~TyDbLayout()
 {
     delete mpImp;
+}
+
+bool TyDbLayout::getCurrentView(TyGePoint3d& target, TyGeVector3d& direction, double& twist) const
+{
+    assertReadEnabled();
+    if (!mpImp->mHasCurrentView)
+        return false;
+    target = mpImp->mCurrentTarget;
+    direction = mpImp->mCurrentDirection;
+    twist = mpImp->mCurrentTwist;
+    return true;
+}
+
+void TyDbLayout::setCurrentView(const TyGePoint3d& target, const TyGeVector3d& direction, double twist)
+{
+    assertWriteEnabled();
+    mpImp->mHasCurrentView = true;
+    mpImp->mCurrentTarget = target;
+    mpImp->mCurrentDirection = direction;
+    mpImp->mCurrentTwist = twist;
 }
 
 Tyrn::ErrorStatus TyDbLayout::getLayoutName(TyString& name) const

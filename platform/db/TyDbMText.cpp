@@ -76,28 +76,33 @@ struct TyDbMText::Imp {
             && !mDirection.isZeroLength() && !mDirection.isParallelTo(mNormal);
     }
 
-    double ownWidth() const
+    // The text's own size follows the text it shows, which a field may give.
+    double ownWidth(const TyString& shown) const
     {
         size_t longest = 0;
-        for (const TyString& line : linesOf(mContents))
+        for (const TyString& line : linesOf(shown))
             longest = std::max(longest, size_t(line.length()));
         return double(longest) * TyDbMText::kCharWidthFactor * mTextHeight;
     }
 
     double linePitch() const { return TyDbMText::kLinePitchFactor * mTextHeight * mLineSpacing; }
 
-    double ownHeight() const { return mTextHeight + double(linesOf(mContents).size() - 1) * linePitch(); }
+    double ownHeight(const TyString& shown) const
+    {
+        return mTextHeight + double(linesOf(shown).size() - 1) * linePitch();
+    }
 
-    double actualWidth() const { return mWidth > 0.0 ? mWidth : ownWidth(); }
-    double actualHeight() const { return mHeight > 0.0 ? mHeight : ownHeight(); }
+    double actualWidth(const TyString& shown) const { return mWidth > 0.0 ? mWidth : ownWidth(shown); }
+    double actualHeight(const TyString& shown) const { return mHeight > 0.0 ? mHeight : ownHeight(shown); }
 
     TyGeVector3d upVector() const { return mNormal.crossProduct(mDirection).normal(); }
 
-    TyGePoint3d topLeft() const
+    TyGePoint3d topLeft(const TyString& shown) const
     {
         const int column = (mAttachment - 1) % 3;
         const int row = (mAttachment - 1) / 3;
-        return mLocation - mDirection * (actualWidth() * column / 2.0) + upVector() * (actualHeight() * row / 2.0);
+        return mLocation - mDirection * (actualWidth(shown) * column / 2.0)
+            + upVector() * (actualHeight(shown) * row / 2.0);
     }
 
     // The direction brought into the plane of the normal.
@@ -377,21 +382,22 @@ Tyrn::ErrorStatus TyDbMText::setHeight(double height)
 double TyDbMText::actualWidth() const
 {
     assertReadEnabled();
-    return mpImp->actualWidth();
+    return mpImp->actualWidth(contents());
 }
 
 double TyDbMText::actualHeight() const
 {
     assertReadEnabled();
-    return mpImp->actualHeight();
+    return mpImp->actualHeight(contents());
 }
 
 void TyDbMText::getBoundingPoints(TyGePoint3dArray& points) const
 {
     assertReadEnabled();
-    const TyGePoint3d topLeft = mpImp->topLeft();
-    const TyGeVector3d across = mpImp->mDirection * mpImp->actualWidth();
-    const TyGeVector3d down = -mpImp->upVector() * mpImp->actualHeight();
+    const TyString shown = contents();
+    const TyGePoint3d topLeft = mpImp->topLeft(shown);
+    const TyGeVector3d across = mpImp->mDirection * mpImp->actualWidth(shown);
+    const TyGeVector3d down = -mpImp->upVector() * mpImp->actualHeight(shown);
     points.setLogicalLength(0);
     points.append(topLeft);
     points.append(topLeft + across);
@@ -432,9 +438,10 @@ Tyrn::ErrorStatus TyDbMText::subGetGeomExtents(TyDbExtents& extents) const
 bool TyDbMText::subWorldDraw(TyGiWorldDraw* pWorldDraw)
 {
     TyGiGeometry& geometry = pWorldDraw->geometry();
-    TyGePoint3d lineStart = mpImp->topLeft();
+    const TyString shown = contents();
+    TyGePoint3d lineStart = mpImp->topLeft(shown);
     const TyGeVector3d nextLine = -mpImp->upVector() * mpImp->linePitch();
-    for (const TyString& line : linesOf(mpImp->mContents)) {
+    for (const TyString& line : linesOf(shown)) {
         if (geometry.text(lineStart, mpImp->mNormal, mpImp->mDirection, mpImp->mTextHeight, line.constPtr()))
             return true;
         lineStart += nextLine;

@@ -4,6 +4,7 @@
 #include "TyDbDatabaseReactorList.h"
 #include "TyDbObjectImp.h"
 #include "TyDbUndoControllerImp.h"
+#include "db/TyDbBlockReference.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
@@ -58,6 +59,8 @@ void TyDbObject::Imp::attach(TyDbStub* pStub)
     mOpenings.push_back(TyDb::kForWrite);
     mpStub = pStub;
     pStub->mpObject = mpSelf;
+    if (TyDbBlockReference::cast(mpSelf))
+        pStub->mpDatabase->imp()->forgetReferenceIndex();
     mWriter = true;
     mNew = true;
     mModified = true;

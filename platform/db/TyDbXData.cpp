@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -198,25 +199,29 @@ const resbuf* TyDbXData::lendItems(size_t head, std::vector<resbuf>& nodes) cons
 
 resbuf* TyDbXData::chain(const char16_t* appName) const
 {
+    // Each node joins the chain before its value is copied, and the chain made so far is freed
+    // on every way out but the last, also when the heap's new-handler throws part way.
+    struct Made {
+        resbuf* pHead = nullptr;
+        ~Made() { tyutRelRb(pHead); }
+    } made;
     const bool all = !appName || !appName[0];
-    resbuf* pHead = nullptr;
-    resbuf** ppLink = &pHead;
+    resbuf** ppLink = &made.pHead;
     for (size_t head = 0; head < mStore.entryCount(); head = next(head)) {
         if (!all && !hasName(head, appName))
             continue;
         for (size_t i = head; i < next(head); ++i) {
             const resbuf lent = lend(mStore.entry(i));
             resbuf* pNode = tyutNewRb(lent.restype);
-            if (!pNode || !tyutCopyRbValue(pNode, &lent)) {
-                tyutRelRb(pNode);
-                tyutRelRb(pHead);
+            if (!pNode)
                 return nullptr;
-            }
             *ppLink = pNode;
             ppLink = &pNode->rbnext;
+            if (!tyutCopyRbValue(pNode, &lent))
+                return nullptr;
         }
     }
-    return pHead;
+    return std::exchange(made.pHead, nullptr);
 }
 
 Tyrn::ErrorStatus TyDbXData::check(const resbuf* pChain)

@@ -2,6 +2,7 @@
 #include "ge/TyGeMatrix3d.h"
 
 #include "TyGeSquareMatrix.h"
+#include "ge/TyGePlane.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +175,25 @@ void TyGeMatrix3d::getCoordSystem(TyGePoint3d& origin, TyGeVector3d& xAxis, TyGe
     xAxis.set(entry[0][0], entry[1][0], entry[2][0]);
     yAxis.set(entry[0][1], entry[1][1], entry[2][1]);
     zAxis.set(entry[0][2], entry[1][2], entry[2][2]);
+}
+
+TyGeMatrix3d TyGeMatrix3d::worldToPlane(const TyGePlane& plane)
+{
+    TyGeMatrix3d m;
+    if (!plane.isValid())
+        return m;
+    TyGePoint3d origin;
+    TyGeVector3d axes[3];
+    plane.getCoordSystem(origin, axes[0], axes[1]);
+    axes[2] = plane.normal();
+    // The axes are orthonormal, so the inverse's linear part is their transpose.
+    const TyGeVector3d offset = origin.asVector();
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col)
+            m.entry[row][col] = axes[row][col];
+        m.entry[row][3] = -axes[row].dotProduct(offset);
+    }
+    return m;
 }
 
 TyGeMatrix3d& TyGeMatrix3d::setTranslation(const TyGeVector3d& offset)

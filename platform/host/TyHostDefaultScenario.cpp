@@ -6,15 +6,19 @@
 // regenerated from the results after the plate's hole moved and the base view's display style
 // is edited, before the drawing is saved again and its sheet plotted.
 #include "TyHostDefaultScenario.h"
+#include "TyHostLabelScenario.h"
 
 #include "TyHostCurveIdentityScenario.h"
 #include "TyHostExportScenario.h"
 #include "TyHostMarker.h"
 #include "TyHostModelSpaceScenario.h"
+#include "TyHostProjectionScenario.h"
+#include "TyHostShadedImageScenario.h"
 #include "TyHostStep.h"
 #include "TyHostSymbolScenario.h"
 #include "TyHostUi.h"
 #include "TyHostUserEdits.h"
+#include "TyHostViewCurveScenario.h"
 #include "assoc/TyDbAssocHost.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
@@ -605,10 +609,18 @@ const Step kSteps[] = {
     {"open drawing", openDrawing},
     {"check drawing", checkDrawing},
     {"check views", checkViews},
+    {"pick a curve of the projected view",
+     [](DefaultRun& run) { return tyHostPickProjectedViewCurve(run.pOpened.get()); }},
     {"update views from the moved-hole results", updateViews},
+    {"shade base view from the engine's image", [](DefaultRun& run) { return tyHostShadeBaseViewFromEngineImage(*run.pOpened); }},
     {"edit base view style", editBaseViewStyle},
     {"pick the projected view's circle",
      [](DefaultRun& run) { return tyHostPrintProjectedCircleEdgePath(run.pOpened.get()); }},
+    {"show section and detail view labels", [](DefaultRun& run) { return tyHostShowPlateLabels(run.out, *run.pOpened); }},
+    {"project and snap to a circle of the projected view",
+     [](DefaultRun& run) {
+         return tyHostProjectAndSnapViewCurve(*run.pOpened, run.curveHandles[TyHostUi::kPlateProjected], run.out);
+     }},
     {"save edited drawing", saveEditedDrawing},
     {"plot sheet", plotSheet},
     // Drawing events: an older copy reopened and migrated once; the layout exported and its SVG

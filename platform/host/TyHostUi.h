@@ -68,6 +68,24 @@ using UpdatePlateView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t v
 inline constexpr const char* kEditBaseViewStyle = "tyHostUiEditBaseViewStyle";
 using EditBaseViewStyle = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t style);
 
+// ----- Labels: the section and detail views' labels
+
+// Shows the plate view's label as a user does through its properties: the view's action takes
+// the view's style, and the label is made when there is none. The label's text, as far as
+// `capacity` units hold it (ended by 0), goes into `pContents`; eNotApplicable when the layout
+// has no such view, otherwise the status of showing the label.
+inline constexpr const char* kShowPlateViewLabel = "tyHostUiShowPlateViewLabel";
+using ShowPlateViewLabel = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t view, char16_t* pContents,
+                                                 int32_t capacity);
+
+// ----- Shaded views
+
+// Shades the base view, then hands it the result in the file (a Windows-style path), whose header
+// names the image file the engine left; answers the pixel size of the view's image afterwards.
+inline constexpr const char* kShadeBaseView = "tyHostUiShadeBaseView";
+using ShadeBaseView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, const char16_t* resultPath, uint32_t* pPixelWidth,
+                                            uint32_t* pPixelHeight);
+
 // ----- The model-space view: a view of objects of the drawing's own model space
 
 // The most selected objects and listed occurrences the stand-in hands back.
@@ -148,5 +166,16 @@ using CopyPlateViews = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, const int3
 // Erases the view of the id as a user erases a view: its action goes, and the view with it.
 inline constexpr const char* kEraseView = "tyHostUiEraseView";
 using EraseView = Tyrn::ErrorStatus (*)(const TyDbObjectId* pViewId);
+
+// ----- View curves: from a curve of a view's geometry to the view it belongs to
+
+// The view the module finds for a curve (TyDbViewRepUtil::getViewRepId): its handle, 0 when no
+// view of the layout shows the curve, and its label.
+struct CurveView {
+    uint64_t viewHandle = 0;
+    char16_t label[64] = {};
+};
+inline constexpr const char* kViewOfCurve = "tyHostUiViewOfCurve";
+using ViewOfCurve = Tyrn::ErrorStatus (*)(const TyDbObjectId* pCurveId, CurveView* pView);
 
 }

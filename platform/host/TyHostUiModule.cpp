@@ -21,6 +21,7 @@
 #include "db/TyDbLayout.h"
 #include "db/TyDbLayoutManager.h"
 #include "db/TyDbLine.h"
+#include "db/TyDbMText.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
 #include "ge/TyGeCircArc3d.h"
@@ -28,6 +29,7 @@
 #include "md/TyDbDetailViewStyle.h"
 #include "md/TyDbSectionViewStyle.h"
 #include "output/TyDbViewRepBlockReference.h"
+#include "output/TyDbViewRepImage.h"
 #include "pal/TyPal.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxEntryPoint.h"
@@ -521,9 +523,48 @@ extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiEditBaseViewStyle(TyDbDatabas
         return Tyrn::eInvalidInput;
     TyDbViewRepInfo info;
     fillRecord(*pDatabase, TyHostUi::kPlateBase, info);
-    info.setViewRepId(plateViewOf(*pDatabase, TyHostUi::kPlateBase));
+    const TyDbObjectId viewId = plateViewOf(*pDatabase, TyHostUi::kPlateBase);
+    info.setViewRepId(viewId);
     info.setViewStyleType(TyDbViewRep::ViewStyleType(style));
+    {
+        // The view keeps its shading; only the display style changes.
+        TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+        if (pView.openStatus() != Tyrn::eOk)
+            return pView.openStatus();
+        info.setIsShaded(pView->isShaded());
+    }
     return TyDbViewRepHelper::editViewRep(&info, true);
+}
+
+// ----- Shaded images: the base view shaded, then regenerated from a result whose header names the
+// image file the engine left; the pixel size its image entity holds afterwards.
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiShadeBaseView(TyDbDatabase* pDatabase, const char16_t* resultPath,
+                                                                 uint32_t* pPixelWidth, uint32_t* pPixelHeight)
+{
+    if (!pDatabase || !resultPath || !pPixelWidth || !pPixelHeight)
+        return Tyrn::eInvalidInput;
+    TyDbViewRepInfo info;
+    fillRecord(*pDatabase, TyHostUi::kPlateBase, info);
+    const TyDbObjectId viewId = plateViewOf(*pDatabase, TyHostUi::kPlateBase);
+    info.setViewRepId(viewId);
+    info.setIsShaded(true);
+    if (Tyrn::ErrorStatus es = TyDbViewRepHelper::editViewRep(&info, true); es != Tyrn::eOk)
+        return es;
+    if (Tyrn::ErrorStatus es = tyHostUiUpdatePlateView(pDatabase, TyHostUi::kPlateBase, resultPath); es != Tyrn::eOk)
+        return es;
+    // The base view is the sheet's only shaded view: its image is the one of model space.
+    TyDbObjectPointer<TyDbBlockTableRecord> pModelSpace(pDatabase->modelSpaceId(), TyDb::kForRead);
+    if (pModelSpace.openStatus() != Tyrn::eOk)
+        return pModelSpace.openStatus();
+    for (const TyDbObjectId& id : pModelSpace->entityIds()) {
+        TyDbObjectPointer<TyDbViewRepImage> pImage(id, TyDb::kForRead);
+        if (pImage.openStatus() != Tyrn::eOk)
+            continue;
+        *pPixelWidth = pImage->getPixelWidth();
+        *pPixelHeight = pImage->getPixelHeight();
+        return Tyrn::eOk;
+    }
+    return Tyrn::eNotApplicable;
 }
 
 // Views moved as a user moves them: where each stands and whether it keeps its alignment.
@@ -592,4 +633,29 @@ extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiEraseView(const TyDbObjectId*
     if (pAction.openStatus() != Tyrn::eOk)
         return pAction.openStatus();
     return pAction->erase();
+}
+
+// ----- Labels
+
+extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiShowPlateViewLabel(TyDbDatabase* pDatabase, int32_t view,
+                                                                      char16_t* pContents, int32_t capacity)
+{
+    if (!pDatabase || !isPlateView(view) || !pContents || capacity < 1)
+        return Tyrn::eInvalidInput;
+    const TyDbObjectId viewId = plateViewOf(*pDatabase, view);
+    if (viewId.isNull())
+        return Tyrn::eNotApplicable;
+    // The style the stand-in gave the view's record when it made the view.
+    const TyDbObjectId styleId =
+        styleNamed(*pDatabase, view == TyHostUi::kPlateSection ? kSectionStyleName : kDetailStyleName);
+    if (Tyrn::ErrorStatus es = TyDbAssocViewRepActionBodyUtil::setViewStyleToViewRep(viewId, styleId); es != Tyrn::eOk)
+        return es;
+    if (Tyrn::ErrorStatus es = TyDbAssocViewRepActionBodyUtil::setShowViewLabel(viewId, true); es != Tyrn::eOk)
+        return es;
+    TyDbObjectPointer<TyDbMText> pLabel(TyDbAssocViewRepActionBodyUtil::getViewLabel(viewId), TyDb::kForRead);
+    if (pLabel.openStatus() != Tyrn::eOk)
+        return pLabel.openStatus();
+    const TyString text = pLabel->contents().left(capacity - 1);
+    std::copy(text.constPtr(), text.constPtr() + text.length() + 1, pContents);
+    return Tyrn::eOk;
 }

@@ -327,7 +327,9 @@ bool TyPlotDraw::text(const TyGePoint3d& position, const TyGeVector3d& normal, c
     placed.height = up.length();
     placed.text = TyString(pText).utf8();
     const TyGePoint2d& corner = placed.position;
-    if (mClip && (corner.x < mClip->min.x || corner.x > mClip->max.x || corner.y < mClip->min.y || corner.y > mClip->max.y))
+    const bool outside = mClip
+        && (corner.x < mClip->min.x || corner.x > mClip->max.x || corner.y < mClip->min.y || corner.y > mClip->max.y);
+    if (outside)
         return false;
     mSheet.texts.push_back(std::move(placed));
     return false;

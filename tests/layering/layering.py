@@ -38,7 +38,8 @@ HOST_LEVELS = {
 MODULE_FOLDERS = ("module", "viewrep", "viewutil", "imported", "sources", "output", "perssubent",
                   "symbols", "action", "border", "partslist", "bends", "resources")
 MODULE_CLIENTS = ("platform/host/TyHostUiModule.cpp", "platform/host/TyHostUiModelSpace.cpp",
-                  "platform/host/TyHostUiCurveIdentity.cpp", "platform/host/TyHostUiSymbols.cpp")
+                  "platform/host/TyHostUiCurveIdentity.cpp", "platform/host/TyHostUiSymbols.cpp",
+                  "platform/host/TyHostUiViewCurves.cpp")
 SCANNED = ("platform", "include", "tests", "bench", "fuzz") + MODULE_FOLDERS
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')

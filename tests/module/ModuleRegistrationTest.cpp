@@ -20,6 +20,16 @@ Entry classDeleted(const char16_t* className)
     return {TyRxTrace::kClassDeleted, className, u""};
 }
 
+// The host curve classes the view-curve overrules are attached to, in the order of the tables;
+// the query overrule also to points.
+void appendOverruleRows(std::vector<Entry>& rows, TyRxTrace::Kind kind, const char16_t* overrule, bool withPoint)
+{
+    for (const char16_t* curve : {u"TyDbLine", u"TyDbCircle", u"TyDbArc", u"TyDbEllipse", u"TyDbSpline"})
+        rows.push_back({kind, overrule, curve});
+    if (withPoint)
+        rows.push_back({kind, overrule, u"TyDbPoint"});
+}
+
 // The rows of the registration pass that exist so far, in the pass's order.
 std::vector<Entry> expectedRegistration(bool cloudDocument)
 {
@@ -72,16 +82,27 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbViewSymbolMultiModesGripPE"),
         classCreated(u"TyGripViewSymbolAppData"),
         classCreated(u"TyDbAssocViewSymbolConstrGrpPE"),
+        classCreated(u"TyDbViewRepGeometryProjector"),
+        classCreated(u"TyDbViewRepGeometryProjectorProviderPE"),
+        classCreated(u"TyDbViewCurveQueryXOverrule"),
+        classCreated(u"TyDbViewCurveOsnapOverrule"),
+        classCreated(u"TyDbViewCurveGeometryOverrule"),
         classCreated(u"TyDbRedirectionsStream"),
         {TyRxTrace::kHierarchyBuilt, u"", u""},
+    };
+    appendOverruleRows(rows, TyRxTrace::kOverruleAdded, u"TyDbViewCurveQueryXOverrule", true);
+    appendOverruleRows(rows, TyRxTrace::kOverruleAdded, u"TyDbViewCurveOsnapOverrule", false);
+    appendOverruleRows(rows, TyRxTrace::kOverruleAdded, u"TyDbViewCurveGeometryOverrule", false);
+    rows.insert(rows.end(), {
         {TyRxTrace::kOverrulingSet, u"true", u""},
         {TyRxTrace::kExtensionAdded, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
         {TyRxTrace::kExtensionAdded, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepImage"},
         {TyRxTrace::kExtensionAdded, u"TyDbAssoc2dConstraintGroupPE", u"TyDbViewSymbol"},
+        {TyRxTrace::kExtensionAdded, u"TyDbGeometryProjectorProviderPE", u"TyDbViewRep"},
         {TyRxTrace::kExtensionAdded, u"TyDbMultiModesGripPE", u"TyDbViewSymbol"},
         {TyRxTrace::kReactorAdded, u"TyHalvornRxEventReactor", u"TyRxEvent"},
         {TyRxTrace::kReactorAdded, u"TyHalvornLayoutManagerReactor", u"TyDbLayoutManager"},
-    };
+    });
     if (cloudDocument)
         rows.push_back({TyRxTrace::kHierarchyBuilt, u"", u""});
     return rows;
@@ -91,13 +112,19 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
 // document kind yet.
 std::vector<Entry> expectedUnregistration()
 {
-    return {
+    std::vector<Entry> rows = {
         {TyRxTrace::kReactorRemoved, u"TyHalvornLayoutManagerReactor", u"TyDbLayoutManager"},
         {TyRxTrace::kReactorRemoved, u"TyHalvornRxEventReactor", u"TyRxEvent"},
+    };
+    appendOverruleRows(rows, TyRxTrace::kOverruleRemoved, u"TyDbViewCurveQueryXOverrule", true);
+    appendOverruleRows(rows, TyRxTrace::kOverruleRemoved, u"TyDbViewCurveOsnapOverrule", false);
+    appendOverruleRows(rows, TyRxTrace::kOverruleRemoved, u"TyDbViewCurveGeometryOverrule", false);
+    rows.insert(rows.end(), {
         {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepImage"},
         {TyRxTrace::kExtensionRemoved, u"TyDbEntityExclusiveViewportPE", u"TyDbViewRepBlockReference"},
         {TyRxTrace::kExtensionRemoved, u"TyDbMultiModesGripPE", u"TyDbViewSymbol"},
         {TyRxTrace::kExtensionRemoved, u"TyDbAssoc2dConstraintGroupPE", u"TyDbViewSymbol"},
+        {TyRxTrace::kExtensionRemoved, u"TyDbGeometryProjectorProviderPE", u"TyDbViewRep"},
         classDeleted(u"TyRxSketchManager"),
         classDeleted(u"TyRxDetailSketch"),
         classDeleted(u"TyRxSectionSketch"),
@@ -143,10 +170,16 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyDbViewRepCutDefinition"),
         classDeleted(u"TyDbViewSymbolMultiModesGripPE"),
         classDeleted(u"TyGripViewSymbolAppData"),
+        classDeleted(u"TyDbViewRepGeometryProjector"),
+        classDeleted(u"TyDbViewRepGeometryProjectorProviderPE"),
+        classDeleted(u"TyDbViewCurveQueryXOverrule"),
+        classDeleted(u"TyDbViewCurveOsnapOverrule"),
+        classDeleted(u"TyDbViewCurveGeometryOverrule"),
         classDeleted(u"TyDbRedirectionsStream"),
         classDeleted(u"TyDbAssocViewSymbolConstrGrpPE"),
         {TyRxTrace::kServiceRemoved, u"TYHALVORNOBJ", u""},
-    };
+    });
+    return rows;
 }
 
 class Registration : public ModuleLoadingTest, public ::testing::WithParamInterface<bool> {};

@@ -99,6 +99,8 @@ Tyrn::ErrorStatus TyHvRecordingEventReactor::renderViewImage(const TyDbObjectId&
     call.ids = {viewId};
     call.pointers = {&image, &extents};
     call.integers = {option, dotsPerInch};
+    if (answers.fillViewImage)
+        answers.fillViewImage(image, extents);
     return answers.renderViewImage;
 }
 

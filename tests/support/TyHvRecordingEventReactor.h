@@ -38,6 +38,8 @@ public:
         std::function<void(const TyDbObjectId& viewId, TyDbViewRepInfo& info)> fillViewRepInfo;
         TyString viewEdgeLayerName;
         Tyrn::ErrorStatus renderViewImage = Tyrn::eNotApplicable;
+        // Fills the image and extents of renderViewImage; unset, both stay as the caller passed them.
+        std::function<void(TyGiImageBGRA32& image, TyDbExtents& extents)> fillViewImage;
         int32_t viewImageRenderOption = 0;
         bool dezirOzoActive = false;
         bool suppressViewBlockExtents = false;

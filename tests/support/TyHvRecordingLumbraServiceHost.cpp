@@ -66,6 +66,8 @@ Tyrn::ErrorStatus TyHvRecordingLumbraServiceHost::renderShadedImage(
     call.pointers = {&curveSets, &extents};
     call.flags = {flag};
     imagePath = answers.imagePath;
+    if (answers.imageExtents)
+        extents = *answers.imageExtents;
     return answers.renderShadedImage;
 }
 

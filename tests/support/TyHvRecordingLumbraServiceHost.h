@@ -2,6 +2,7 @@
 // A recording stand-in of the cloud service host for tests: it keeps every call, in order, with
 // its arguments, and answers what the test set beforehand. Statuses answer 2 (not applicable),
 // flags false and numbers 0 until a test sets them, as a host that knows nothing would.
+#include "db/TyDbExtents.h"
 #include "ge/TyGeMatrix3d.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector3d.h"
@@ -44,6 +45,8 @@ public:
         std::function<TyGeCurve3d*()> makeEdgeCurve;
         Tyrn::ErrorStatus renderShadedImage = Tyrn::eNotApplicable;
         TyString imagePath;
+        // The extents renderShadedImage fills; unset, they stay as the caller passed them.
+        std::optional<TyDbExtents> imageExtents;
         int32_t cutBodyId = 0;
         int64_t transactionId = 0;
         std::optional<TyString> transactionText;

@@ -140,10 +140,18 @@ private:
 };
 
 PlateWriter plateWriter(uint64_t viewId, const char16_t* label, const TyGePoint3d& eye, const TyGeVector3d& up,
-                        uint8_t flags)
+                        uint8_t flags, const TyString* pImagePath = nullptr)
 {
     PlateWriter writer;
     Writer::Header header;
+    if (pImagePath) {
+        // The front face as the engine's image covers it, in the engine's centimetres about the
+        // view's middle.
+        header.imagePresent = true;
+        header.imagePath = *pImagePath;
+        header.imagePoint1 = TyGePoint3d(-kPlateLength / 20, -kPlateThickness / 20, 0);
+        header.imagePoint2 = TyGePoint3d(kPlateLength / 20, kPlateThickness / 20, 0);
+    }
     header.sourceDrawingViewId = viewId;
     header.label = label;
     header.eye = eye;
@@ -160,9 +168,10 @@ PlateWriter plateWriter(uint64_t viewId, const char16_t* label, const TyGePoint3
 }
 
 // Seen from the front: the eye in front of the plate's middle, z up.
-PlateWriter frontWriter(uint64_t viewId, const char16_t* label, uint8_t flags)
+PlateWriter frontWriter(uint64_t viewId, const char16_t* label, uint8_t flags, const TyString* pImagePath = nullptr)
 {
-    return plateWriter(viewId, label, TyGePoint3d(kPlateLength / 2, -70, kMidHeight), TyGeVector3d(0, 0, 1), flags);
+    return plateWriter(viewId, label, TyGePoint3d(kPlateLength / 2, -70, kMidHeight), TyGeVector3d(0, 0, 1), flags,
+                       pImagePath);
 }
 
 // Each plate edge whose two ends satisfy `keep`, as one visible segment of its model edge.
@@ -343,6 +352,15 @@ std::vector<uint8_t> plateBase(double holeX)
     PlateWriter writer = frontWriter(kPlateBaseViewId, u"Front", 0x20);
     writePlateEdges(writer, onFrontFace);
     writeHiddenHoleSilhouettes(writer, holeX);
+    writer.endBodies();
+    return writer.bytes();
+}
+
+std::vector<uint8_t> plateBaseShaded(const TyString& imagePath)
+{
+    PlateWriter writer = frontWriter(kPlateBaseViewId, u"Front", 0x20, &imagePath);
+    writePlateEdges(writer, onFrontFace);
+    writeHiddenHoleSilhouettes(writer, kPlateHoleX);
     writer.endBodies();
     return writer.bytes();
 }

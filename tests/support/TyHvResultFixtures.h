@@ -1,6 +1,8 @@
 #pragma once
 // Small projection results of known shapes, as the engine would deliver them, for every test
 // that needs one; tests/fixtures holds them as files, written by make_result_fixtures.
+#include "pal/TyString.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +44,12 @@ inline constexpr double kPlateDetailRadius = 25.0;
 // Seen from the front (from -y, up z): the four edges of the front face, visible, and the two
 // silhouette lines of the hole, hidden behind the front face; the body shows hidden lines.
 std::vector<uint8_t> plateBase(double holeX = kPlateHoleX);
+// The base view's result as the engine writes it for a shaded view: its header names the image
+// file the engine left at `imagePath` (the front face, 10 x 1 centimetres about the view's middle).
+std::vector<uint8_t> plateBaseShaded(const TyString& imagePath);
+// The image of the plate's front face that plateBaseShaded's result names, kept under
+// tests/fixtures: 200 x 20 pixels.
+inline constexpr const char* kPlateShadedImageFileName = "plate_base_shaded.png";
 // Seen from above (from +z, up y), the projected view above the front view: the four edges of
 // the top face and the hole's top circle, all visible.
 std::vector<uint8_t> plateProjected(double holeX = kPlateHoleX);

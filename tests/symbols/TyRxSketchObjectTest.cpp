@@ -3,6 +3,7 @@
 // with the last-evaluated copy of its definition.
 #include "TyHvSketchFixture.h"
 
+#include "TyHvAllocationSweep.h"
 #include "TyHvCaseFolder.h"
 
 #include "assoc/TyDbAssoc2dConstraintGroup.h"
@@ -338,6 +339,36 @@ TEST_F(SketchObjects, AFileTakesTheCopyAfreshAndAnUndoRecordBringsTheFiledOneBac
         EXPECT_EQ(target.definitionEntityId(), definition);
         EXPECT_EQ(target.isDefinitionDifferentWithLastEvaluated(), c.differsAfterReading);
     }
+}
+
+// A sketch read by its class name is made before its fields are read: an allocation that fails
+// while they are read leaves nothing made behind (the leak check of the sanitizer build sees it),
+// and a read that ends well hands out the whole sketch.
+TEST_F(SketchObjects, ASketchReadByItsClassNameLeaksNothingWhenAnAllocationFails)
+{
+    mSection->setDefinitionEntityId(addPolyline({{0, 0}, {10, 0}, {10, 10}}, false));
+    TyDbMemoryDwgFiler written(mpDatabase.get(), TyDb::kUndoFiler);
+    ASSERT_EQ(TyRxSketchObject::dwgOutFields(&written, mSection), Tyrn::eOk);
+    std::unique_ptr<TyDbMemoryDwgFiler> pFiler;
+    const uint64_t runs = TyHvAllocationSweep::sweep(
+        TyHvAllocationSweep::Source::OperatorNew,
+        [&] {
+            pFiler = std::make_unique<TyDbMemoryDwgFiler>(mpDatabase.get(), TyDb::kUndoFiler);
+            pFiler->setData(written.data(), written.size());
+        },
+        [&] {
+            TyRxSketchObject* pRead = nullptr;
+            const Tyrn::ErrorStatus es = TyRxSketchObject::dwgInFields(pFiler.get(), 1, pRead);
+            const std::unique_ptr<TyRxSketchObject> pSketch(pRead);
+            if (es == Tyrn::eOk && (!pSketch || pSketch->sketchTag() != mSection->sketchTag()))
+                return Tyrn::eInvalidInput;
+            return es;
+        },
+        [&](uint64_t n, const TyHvAllocationSweep::Outcome& outcome) {
+            SCOPED_TRACE(n);
+            EXPECT_NE(outcome.status, Tyrn::eInvalidInput);
+        });
+    EXPECT_GT(runs, 0u);
 }
 
 // A filed copy names its class: a class that is missing, is no entity or makes no object ends

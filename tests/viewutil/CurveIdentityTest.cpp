@@ -3,6 +3,7 @@
 // multileader's leader is attached to.
 #include "viewutil/TyDbViewRepUtilCurveIdentity.h"
 
+#include "TyHvAllocationSweep.h"
 #include "TyHvCurveLayout.h"
 #include "TyHvHost.h"
 #include "TyHvRecordingEventReactor.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -375,4 +377,32 @@ TEST_F(MLeaderEdge, EachMissingLinkAnswersFalseAndLeavesTheIdUntouched)
     }
     TyDbObjectId curveId;
     EXPECT_FALSE(getMLeaderAssocEdge(TyDbObjectId(), curveId));
+}
+
+using TyHvCurveLayout::pointRefPath;
+
+TEST_F(Reassociation, AnAllocationFailingPartWayLosesNoPointRefAndLeavesEachPathOldOrMoved)
+{
+    using TyHvAllocationSweep::Outcome;
+    using TyHvAllocationSweep::Source;
+    TyHvCurveLayout::Dimension dimension;
+    const auto prepare = [&] {
+        ASSERT_EQ(TyHvCurveLayout::attachDimension(mLayout, {path(0, 1), path(0, 2)}, {path(0, 1)}, dimension),
+                  Tyrn::eOk);
+    };
+    const auto reassociate = [&] { return reassociateDimAssocToViewCurves(dimension.dimAssocId, view(1).curveIds); };
+    for (Source source : TyHvAllocationSweep::kSources) {
+        SCOPED_TRACE(TyHvAllocationSweep::nameOf(source));
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = TyHvAllocationSweep::sweep(source, prepare, reassociate, [&](uint64_t n, const Outcome&) {
+            SCOPED_TRACE(n);
+            for (int curve : {1, 2}) {
+                const TyDbFullSubentPath kept = pointRefPath(dimension.dimAssocId, curve - 1);
+                EXPECT_TRUE(kept == path(0, curve) || kept == repointed(curve, 1));
+            }
+            const TyDbFullSubentPath intersection = TyHvCurveLayout::pointRefIntPath(dimension.dimAssocId, 0);
+            EXPECT_TRUE(intersection == path(0, 1) || intersection == repointed(1, 1));
+        });
+        TyHvAllocationSweep::report("re-association of a dimension", source, runs, started);
+    }
 }

@@ -2,7 +2,9 @@
 // outline, the chain and validity rules of a section line, the cut curves of a view and its
 // ancestors, and the curves and points of real symbols drawn on the plate's base view.
 #include "SymbolGeometryTestSupport.h"
+#include "TyHvSymbolBuilder.h"
 
+#include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "db/TyDbCircle.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
@@ -150,13 +152,25 @@ TEST_F(SectionGeometry, ASectionLineIsValidWhenItsCutRegionClosesIntoASimpleOutl
     EXPECT_TRUE(TyDbViewRepUtil::isValidSectionLine(&detail, &info, false)) << "no section symbol";
 }
 
-TEST_F(SectionGeometry, WithoutASymbolGivenAViewWithoutASectionLineIsValid)
+TEST_F(SectionGeometry, WithoutASymbolGivenTheSectionLineOfTheRecordsViewIsChecked)
 {
     TyDbViewRepInfo info;
     info.setDatabase(mpDatabase.get());
     info.setViewRepId(viewId(kSection));
+    info.setScale(1.0);
     info.setSectionDepth(5.0);
-    EXPECT_TRUE(TyDbViewRepUtil::isValidSectionLine(nullptr, &info, false));
+    EXPECT_TRUE(TyDbViewRepUtil::isValidSectionLine(nullptr, &info, false)) << "the view has no section line yet";
+    // The section view's symbol is the one its parent's sketches name for it; then folded back.
+    TyHvSymbolBuilder::PlateSymbols symbols;
+    ASSERT_EQ(TyHvSymbolBuilder::addPlateSymbols(viewId(kBase), viewId(kSection), viewId(kDetail), symbols), Tyrn::eOk);
+    ASSERT_EQ(TyDbAssocViewRepActionBodyUtil::getViewSymbol(viewId(kSection)), symbols.section.symbolId);
+    EXPECT_TRUE(TyDbViewRepUtil::isValidSectionLine(nullptr, &info, false)) << "a straight line of two points";
+    {
+        TyDbObjectPointer<TyDbSectionSymbol> pSymbol(symbols.section.symbolId, TyDb::kForWrite);
+        ASSERT_EQ(pSymbol->setSectionPoints({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}}), Tyrn::eOk);
+    }
+    EXPECT_FALSE(TyDbViewRepUtil::isValidSectionLine(nullptr, &info, false));
+    EXPECT_TRUE(TyDbViewRepUtil::isValidSectionLine(nullptr, &info, true));
 }
 
 // A record of a cut view with one cut curve, its camera looking along `direction`.
@@ -368,6 +382,31 @@ TEST_F(SectionGeometry, OnlyAViewWithADescendantOtherThanADetailViewHasOne)
     EXPECT_FALSE(TyDbViewRepUtil::hasChildViewButNotDetail(viewId(kSection)));
     EXPECT_FALSE(TyDbViewRepUtil::hasChildViewButNotDetail(viewId(kDetail)));
     EXPECT_FALSE(TyDbViewRepUtil::hasChildViewButNotDetail(TyDbObjectId()));
+}
+
+}
+
+namespace {
+
+using namespace TyHvViewGraph;
+
+TEST_F(SectionGeometry, ThePlatesSymbolsGiveTheGeometryOfTheirViews)
+{
+    TyHvSymbolBuilder::PlateSymbols symbols;
+    ASSERT_EQ(TyHvSymbolBuilder::addPlateSymbols(viewId(kBase), viewId(kSection), viewId(kDetail), symbols), Tyrn::eOk);
+    TyArray<TyGePoint3d> points;
+    ASSERT_EQ(TyDbViewRepUtil::getDetailBoundaryGeometry(viewId(kBase), viewId(kDetail), points, true), Tyrn::eOk);
+    ASSERT_EQ(points.length(), 2);
+    // The front view is drawn at 1:1: the boundary's radius in engine units.
+    EXPECT_NEAR(points[0].distanceTo(points[1]),
+                TyHvSymbolBuilder::kDetailRadius / TyDbViewRepUtil::getUnitConversionFactor(mpDatabase.get()), 1e-9);
+    tybr::ViewSketchGeometries section;
+    EXPECT_EQ(TyDbViewRepUtil::getSectionLineGeometry(viewId(kBase), viewId(kSection), section, true), Tyrn::eOk);
+    EXPECT_EQ(section.curves.size(), 1u);
+    EXPECT_EQ(section.vertexTags, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(section.edgeTags, (std::vector<int32_t>{1}));
+    for (TyGeCurve3d* pCurve : section.curves)
+        delete pCurve;
 }
 
 }

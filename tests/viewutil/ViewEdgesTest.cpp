@@ -1,5 +1,6 @@
 // View edge ids and the lookups from a view curve to its view, its body's holder, the source
 // element it shows and the segments of its edge.
+#include "viewutil/TyDbViewRepUtilSubentPaths.h"
 #include "viewutil/TyDbViewRepUtilViewEdges.h"
 
 #include "ViewEdgesTestSupport.h"
@@ -8,6 +9,8 @@
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
+#include "output/TyDbViewRepBlockReference.h"
+#include "output/TyDbViewRepLogical.h"
 #include "perssubent/TyDbSourceEdgeRef.h"
 #include "viewrep/TyDbImpViewRep.h"
 
@@ -240,6 +243,60 @@ TEST_F(CurveLookups, SegmentPathsOfAViewWithoutSketchManagerStartWithANullRefere
     EXPECT_EQ(getViewEdgeSegments(viewId, {kEdge.mBodyId, kEdge.mFeatureId, 8}, none), Tyrn::eNoGeometry);
     EXPECT_EQ(getViewEdgeSegments(addViewWithBlock(), kEdge, none), Tyrn::eNoGeometry);
     EXPECT_TRUE(none.isEmpty());
+}
+
+}
+
+namespace {
+
+class BorderPaths : public ViewEdgesTest {
+protected:
+    // The model-space path of the curve: a top view block reference drawn in the view's viewport
+    // (standing for the sketch block reference), the view's block reference, the curve.
+    TyDbObjectIdArray modelSpacePathOf(const TyDbObjectId& viewId, const TyDbObjectId& curveId)
+    {
+        auto* pTop = new TyDbViewRepBlockReference;
+        pTop->setOwnerViewportId(viewportOf(viewId));
+        TyDbObjectIdArray path;
+        path.append(appendEntity(db()->modelSpaceId(), pTop));
+        path.append(referenceOf(viewId));
+        path.append(curveId);
+        return path;
+    }
+};
+
+TEST_F(BorderPaths, ABodyWithAnUpperHalfIsTheBordersComponentWithAllItsSegments)
+{
+    const TyDbObjectId viewId = addViewWithBlock();
+    const TyDbObjectId first = addCurveOfEdge(viewId, kEdge);
+    const TyDbObjectId second = addCurveOfEdge(viewId, {kEdge.mBodyId, 8, 2});
+    TyDbFullSubentPath borderPath;
+    TyDbObjectIdArray segmentIds;
+    segmentIds.append(db()->modelSpaceId());
+    ASSERT_TRUE(getViewBorderBodySubentPath(modelSpacePathOf(viewId, first), borderPath, &segmentIds));
+    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+    EXPECT_EQ(borderPath.objectIds(), (TyDbObjectIdArray{TyDbImpViewRep::of(pView)->viewBorderId()}));
+    EXPECT_EQ(borderPath.subentId().index(), 3);
+    EXPECT_EQ(segmentIds, (TyDbObjectIdArray{first, second}));
+
+    ASSERT_TRUE(getViewBorderEdgeSubentPath(modelSpacePathOf(viewId, second), borderPath));
+    EXPECT_EQ(borderPath.subentId(), TyDbSubentId(TyDb::kEdgeSubentType, second.asOldId()));
+}
+
+TEST_F(BorderPaths, AnEdgeWithoutSegmentsOrABodyWithoutUpperHalfHasNoBorderPath)
+{
+    const TyDbObjectId viewId = addViewWithBlock();
+    const TyDbObjectId lowBody = addCurveOfEdge(viewId, {5, 1, 1});
+    const TyDbObjectId withoutSegments = addTaggedCurve(blockOf(viewId), {9, 1, 0, 5});
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForWrite);
+        TyDbImpViewRepTestPeer::logical(*TyDbImpViewRep::of(pView))->getBodyInstanceRep(5)->getFeatureRep(1)
+            ->addEdgeRep(9);
+    }
+    TyDbFullSubentPath borderPath;
+    EXPECT_FALSE(getViewBorderEdgeSubentPath(modelSpacePathOf(viewId, withoutSegments), borderPath));
+    EXPECT_TRUE(getViewBorderEdgeSubentPath(modelSpacePathOf(viewId, lowBody), borderPath));
+    EXPECT_FALSE(getViewBorderBodySubentPath(modelSpacePathOf(viewId, lowBody), borderPath));
 }
 
 }

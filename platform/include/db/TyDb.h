@@ -68,6 +68,15 @@ enum Visibility : int {
     kInvisible = 1,
 };
 
+// Which operands of an intersection are taken beyond their ends (a line as the unbounded line,
+// an arc as its whole circle or ellipse).
+enum Intersect : int {
+    kOnBothOperands = 0,
+    kExtendThis = 1,
+    kExtendArg = 2,
+    kExtendBoth = 3,
+};
+
 // Lineweights in hundredths of a millimetre, and the three inherited values.
 enum LineWeight : int {
     kLnWt000 = 0,

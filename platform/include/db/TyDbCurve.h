@@ -34,11 +34,11 @@ public:
     // geometry; pCurve is then null.
     virtual Tyrn::ErrorStatus getGeCurve(TyGeCurve3d*& pCurve, const TyGeTol& tol = TyGeContext::gTol) const;
     // A new curve entity outside any database (the caller owns it): the orthogonal projection
-    // of this curve onto the plane. Lines, polylines and splines keep their kind; a circle or arc
-    // seen at an angle becomes an ellipse (a circle or arc again when seen square on), an
-    // ellipse stays one. eInvalidInput for a plane without normal, eNotApplicable for a curve
-    // without geometry or one seen edge on (it would collapse to a segment); pProjected is then
-    // null.
+    // of this curve onto the plane, as the geometry library projects curves (a circle or arc seen
+    // at an angle becomes an ellipse, one seen edge on a line). eInvalidInput for a plane without
+    // normal, eNotApplicable for a curve without geometry or one the projection shrinks to a
+    // point or does not project, the conversion's status for a result no entity holds;
+    // pProjected is then null.
     Tyrn::ErrorStatus getOrthoProjectedCurve(const TyGePlane& plane, TyDbCurve*& pProjected) const;
 
 protected:
@@ -51,6 +51,24 @@ protected:
     // else (a spline) as a polyline through points sampled along it. A curve without geometry
     // draws nothing. The drawing holds for every viewport.
     bool subWorldDraw(TyGiWorldDraw* pWorldDraw) override;
+
+    // Snap points of the geometry-library curve: ends (1) of an open curve, the middle of its
+    // length (2), the centre (3) and the quadrant points within the sweep (5) of an arc or
+    // ellipse, the foot of the perpendicular from the last point (8) and the point nearest the
+    // pick point as seen along the view direction (10); other modes give none. eOk, also for a
+    // curve without geometry (no points).
+    using TyDbEntity::subGetOsnapPoints;
+    Tyrn::ErrorStatus subGetOsnapPoints(int osnapMode, TyGsMarker gsSelectionMark, const TyGePoint3d& pickPoint,
+                                        const TyGePoint3d& lastPoint, const TyGeMatrix3d& viewTransform,
+                                        TyGePoint3dArray& snapPoints, TyArray<int>& geomIds) const override;
+    // The points where the two geometry-library curves meet (a line extended to its whole line,
+    // an arc to its whole circle or ellipse, as asked). eNotApplicable when the other entity
+    // is not a curve or either has no geometry; eInvalidInput for a null one.
+    Tyrn::ErrorStatus subIntersectWith(const TyDbEntity* pEntity, TyDb::Intersect intType, TyGePoint3dArray& points,
+                                       TyGsMarker thisGsMarker, TyGsMarker otherGsMarker) const override;
+    Tyrn::ErrorStatus subIntersectWith(const TyDbEntity* pEntity, TyDb::Intersect intType,
+                                       const TyGePlane& projPlane, TyGePoint3dArray& points,
+                                       TyGsMarker thisGsMarker, TyGsMarker otherGsMarker) const override;
 };
 
 // A new curve entity outside any database (the caller deletes it or adds it to a database)

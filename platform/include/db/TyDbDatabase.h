@@ -20,6 +20,7 @@ class TyDbLinetypeTable;
 class TyDbObject;
 class TyDbObjectContextManager;
 class TyDbRegAppTable;
+class TyDbViewportTable;
 class TyDbUndoController;
 class TyString;
 
@@ -81,6 +82,10 @@ public:
     Tyrn::ErrorStatus getLayerTable(TyDbLayerTable*& pTable, TyDb::OpenMode mode) const;
     Tyrn::ErrorStatus getLinetypeTable(TyDbLinetypeTable*& pTable, TyDb::OpenMode mode) const;
     Tyrn::ErrorStatus getRegAppTable(TyDbRegAppTable*& pTable, TyDb::OpenMode mode) const;
+    // The viewport table with its "*Active" record. A new drawing has none until it is first
+    // asked for: then both are made, so that drawings that never ask keep the objects they had.
+    TyDbObjectId viewportTableId();
+    Tyrn::ErrorStatus getViewportTable(TyDbViewportTable*& pTable, TyDb::OpenMode mode);
     // The layout dictionary (kTyDbLayoutDictionary in the named-objects dictionary); null when
     // the drawing has none.
     TyDbObjectId layoutDictionaryId() const;

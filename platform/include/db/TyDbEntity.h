@@ -12,6 +12,9 @@
 
 class TyDbExtents;
 class TyDbFullSubentPath;
+class TyDbGeometryOverrule;
+class TyDbOsnapOverrule;
+class TyGePlane;
 class TyGeMatrix3d;
 class TyGePoint3d;
 class TyGeVector3d;
@@ -20,6 +23,7 @@ class TyGiWorldDraw;
 
 namespace TyDb {
 enum SubentType : int;
+enum Intersect : int;
 }
 
 class TYHOST_EXPORT TyDbEntity : public TyDbObject {
@@ -111,6 +115,20 @@ public:
     Tyrn::ErrorStatus getOsnapPoints(int osnapMode, TyGsMarker gsSelectionMark, const TyGePoint3d& pickPoint,
                                      const TyGePoint3d& lastPoint, const TyGeMatrix3d& viewTransform,
                                      TyGePoint3dArray& snapPoints, TyArray<int>& geomIds) const;
+    // The same for an entity seen through block references, `insertionMat` their transform.
+    Tyrn::ErrorStatus getOsnapPoints(int osnapMode, TyGsMarker gsSelectionMark, const TyGePoint3d& pickPoint,
+                                     const TyGePoint3d& lastPoint, const TyGeMatrix3d& viewTransform,
+                                     TyGePoint3dArray& snapPoints, TyArray<int>& geomIds,
+                                     const TyGeMatrix3d& insertionMat) const;
+    // The points where the entity meets `pEntity` appended to `points`, the operands extended
+    // as `intType` says; the second form intersects both as projected onto `projPlane` and
+    // answers the points in that plane. Both entities must be readable. Snap points and
+    // intersections consult the snap and geometry overrules of the entity's class chain first.
+    Tyrn::ErrorStatus intersectWith(const TyDbEntity* pEntity, TyDb::Intersect intType, TyGePoint3dArray& points,
+                                    TyGsMarker thisGsMarker = 0, TyGsMarker otherGsMarker = 0) const;
+    Tyrn::ErrorStatus intersectWith(const TyDbEntity* pEntity, TyDb::Intersect intType, const TyGePlane& projPlane,
+                                    TyGePoint3dArray& points, TyGsMarker thisGsMarker = 0,
+                                    TyGsMarker otherGsMarker = 0) const;
     // Grip records appended to `grips`, which the caller owns; the entity keeps what their
     // application data points to until gripStatus tells it they are released.
     Tyrn::ErrorStatus getGripPoints(TyDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
@@ -173,6 +191,18 @@ protected:
     virtual Tyrn::ErrorStatus subGetOsnapPoints(int osnapMode, TyGsMarker gsSelectionMark, const TyGePoint3d& pickPoint,
                                                 const TyGePoint3d& lastPoint, const TyGeMatrix3d& viewTransform,
                                                 TyGePoint3dArray& snapPoints, TyArray<int>& geomIds) const;
+    // The base answers as the form without insertion matrix.
+    virtual Tyrn::ErrorStatus subGetOsnapPoints(int osnapMode, TyGsMarker gsSelectionMark, const TyGePoint3d& pickPoint,
+                                                const TyGePoint3d& lastPoint, const TyGeMatrix3d& viewTransform,
+                                                TyGePoint3dArray& snapPoints, TyArray<int>& geomIds,
+                                                const TyGeMatrix3d& insertionMat) const;
+    // The base has no geometry to meet: eNotApplicable, no points.
+    virtual Tyrn::ErrorStatus subIntersectWith(const TyDbEntity* pEntity, TyDb::Intersect intType,
+                                               TyGePoint3dArray& points, TyGsMarker thisGsMarker,
+                                               TyGsMarker otherGsMarker) const;
+    virtual Tyrn::ErrorStatus subIntersectWith(const TyDbEntity* pEntity, TyDb::Intersect intType,
+                                               const TyGePlane& projPlane, TyGePoint3dArray& points,
+                                               TyGsMarker thisGsMarker, TyGsMarker otherGsMarker) const;
     virtual Tyrn::ErrorStatus subGetGripPoints(TyDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
                                                const TyGeVector3d& curViewDir, int bitflags) const;
     virtual Tyrn::ErrorStatus subMoveGripPointsAt(const TyDbVoidPtrArray& appData, const TyGeVector3d& offset,
@@ -192,6 +222,10 @@ protected:
     void storeHostPart(TyDbFiledHostPart& part) noexcept;
 
 private:
+    // The overrules' default operations end at the entity's own.
+    friend class TyDbOsnapOverrule;
+    friend class TyDbGeometryOverrule;
+
     Properties* mpProperties;
 };
 

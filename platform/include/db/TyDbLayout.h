@@ -4,6 +4,8 @@
 // dictionary, under their names; "Model" is the layout of model space.
 #include "TyHostExport.h"
 #include "db/TyDbPlotSettings.h"
+#include "ge/TyGePoint3d.h"
+#include "ge/TyGeVector3d.h"
 #include "pal/TyString.h"
 
 // The key of the layout dictionary in the named-objects dictionary.
@@ -29,6 +31,10 @@ public:
     // The viewports of the layout's block that are not erased, in block order; empty when the
     // block cannot be read.
     TyDbObjectIdArray getViewportArray() const;
+    // The view the host keeps as the layout's current one in this session (not filed): its
+    // target, view direction and twist. False, and nothing set, while it keeps none.
+    bool getCurrentView(TyGePoint3d& target, TyGeVector3d& direction, double& twist) const;
+    void setCurrentView(const TyGePoint3d& target, const TyGeVector3d& direction, double twist);
 
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;

@@ -8,6 +8,9 @@
 #include "ge/TyGeInterval.h"
 #include "ge/TyGePoint3d.h"
 
+class TyGePlane;
+class TyGeVector3d;
+
 class TYHOST_EXPORT TyGeCurve3d : public TyGeEntity3d {
 public:
     ~TyGeCurve3d() override;
@@ -39,6 +42,21 @@ public:
     // `numSample` points at equal parameter steps from start to end (at least two); nothing for
     // an unbounded curve.
     void getSamplePoints(int numSample, TyGePoint3dArray& points) const;
+
+    // The curve projected orthogonally onto the plane (along its normal), as a new entity the
+    // caller deletes: a line or segment stays one; a circular or elliptical arc becomes an
+    // elliptical arc (its major axis at parameter 0), a circular arc when its two radii agree
+    // within the point tolerance, a line segment between its extreme points when its minor
+    // radius is within it (the arc seen edge-on); a NURBS curve, a polyline and a chain keep
+    // their kind. Null for a curve that the projection shrinks to a point (within the point
+    // tolerance), for an invalid plane and for kinds the library does not project.
+    TyGeEntity3d* orthoProject(const TyGePlane& projectionPlane, const TyGeTol& tol = TyGeContext::gTol) const;
+
+    // The parameter of the curve's point nearest `point`; with a non-zero `direction`, nearest
+    // as seen along it (distances measured across it). Lines answer exactly; the other curves
+    // search samples and refine. A bounded curve answers a parameter of its interval.
+    double paramOfClosestPoint(const TyGePoint3d& point, const TyGeVector3d* pDirection = nullptr) const;
+    TyGePoint3d closestPointTo(const TyGePoint3d& point) const { return evalPoint(paramOfClosestPoint(point)); }
 
 protected:
     TyGeCurve3d() = default;

@@ -6,6 +6,8 @@
 #include "ge/TyGeScale3d.h"
 #include "ge/TyGeVector3d.h"
 
+class TyGePlane;
+
 class TYHOST_EXPORT TyGeMatrix3d {
 public:
     TyGeMatrix3d();   // the identity
@@ -52,6 +54,10 @@ public:
                                  const TyGeVector3d& yAxis, const TyGeVector3d& zAxis);
     void getCoordSystem(TyGePoint3d& origin, TyGeVector3d& xAxis, TyGeVector3d& yAxis,
                         TyGeVector3d& zAxis) const;
+    // World coordinates to the plane's own system (its point the origin, its u and v axes x and
+    // y, its normal z): the inverse of the plane's coordinate system. The identity for an
+    // invalid plane.
+    static TyGeMatrix3d worldToPlane(const TyGePlane& plane);
     TyGeVector3d translation() const { return {entry[0][3], entry[1][3], entry[2][3]}; }
     TyGeMatrix3d& setTranslation(const TyGeVector3d& offset);
 

@@ -310,6 +310,53 @@ TEST_F(BlockReferenceTest, ABlockFindsTheReferencesThatInsertItDirectlyOrThrough
     EXPECT_TRUE(ids.isEmpty());
 }
 
+// A listing keeps what it learnt of the drawing's references for the next one: every change of
+// which references show the block must show in the listing after it.
+TEST_F(BlockReferenceTest, ListingsFollowEveryChangeOfTheReferencesShowingABlock)
+{
+    const TyDbObjectId block = addBlock();
+    const TyDbObjectId other = addBlock();
+    const auto listed = [&]() {
+        TyDbObjectPointer<TyDbBlockTableRecord> pBlock(block, TyDb::kForRead);
+        TyDbObjectIdArray ids;
+        EXPECT_EQ(pBlock->getBlockReferenceIds(ids), Tyrn::eOk);
+        return ids;
+    };
+    const TyDbObjectId first = addReference(block);
+    EXPECT_EQ(listed(), (TyDbObjectIdArray{first}));
+
+    const TyDbObjectId second = addReference(block);
+    const TyDbObjectId elsewhere = addReference(other);
+    EXPECT_EQ(listed(), (TyDbObjectIdArray{first, second}));
+    {
+        TyDbObjectPointer<TyDbBlockReference> pMoved(elsewhere, TyDb::kForWrite);
+        ASSERT_EQ(pMoved->setBlockTableRecord(block), Tyrn::eOk);
+    }
+    EXPECT_EQ(listed(), (TyDbObjectIdArray{first, second, elsewhere}));
+    {
+        TyDbObjectPointer<TyDbBlockReference> pErased(first, TyDb::kForWrite);
+        ASSERT_EQ(pErased->erase(), Tyrn::eOk);
+    }
+    EXPECT_EQ(listed(), (TyDbObjectIdArray{second, elsewhere}));
+    {
+        TyDbObjectPointer<TyDbBlockReference> pBack(first, TyDb::kForWrite, true);
+        ASSERT_EQ(pBack->erase(false), Tyrn::eOk);
+    }
+    EXPECT_EQ(listed(), (TyDbObjectIdArray{first, second, elsewhere}));
+    {
+        TyDbTakeBackScope takeBack(db());
+        addReference(block);
+        {
+            TyDbObjectPointer<TyDbBlockReference> pMoved(second, TyDb::kForWrite);
+            ASSERT_EQ(pMoved->setBlockTableRecord(other), Tyrn::eOk);
+        }
+        EXPECT_EQ(listed().length(), 3);
+    }
+    EXPECT_EQ(listed(), (TyDbObjectIdArray{first, second, elsewhere}));
+    const TyDbObjectId last = addReference(block);
+    EXPECT_EQ(listed(), (TyDbObjectIdArray{first, second, elsewhere, last}));
+}
+
 TEST_F(BlockReferenceTest, BlocksThatInsertEachOtherEndTheSearch)
 {
     const TyDbObjectId first = addBlock();

@@ -2,7 +2,7 @@
 """Runs the host program's default scenario and reads the picture of the sheet it writes with the
 standard library's XML parser, independent of the plotter that wrote it: every view of the plate,
 and the copy of one, is drawn in a viewport group of its own, at its place on the sheet, with the
-curves it shows.
+curves it shows; the section and detail views show their labels below them.
 
 Usage: check_sheet_svg.py TYHOST      exit status 1 when the picture is not what the views show.
 """
@@ -30,6 +30,8 @@ VIEWS = {
     "detail view": {"centre": (290.0, 60.0), "curves": 4, "size": (97.980, 20.0)},
 }
 TOLERANCE = 0.01
+# The views whose labels the scenario shows, by the word their label's first line begins with.
+LABELS = {"section view": "SECTION", "detail view": "DETAIL"}
 
 
 def compose(outer, inner):
@@ -76,6 +78,35 @@ def collect(element, transform, group, groups):
         groups.setdefault(group, []).append(points_of(element, transform))
     for child in element:
         collect(child, transform, group, groups)
+
+
+def collect_texts(element, transform, texts):
+    transform = compose(transform, transform_of(element))
+    if element.tag == SVG + "text" and element.get("class") == "text":
+        a, b, c, d, e, f = transform
+        texts.append((element.text or "", (e, -f)))
+    for child in element:
+        collect_texts(child, transform, texts)
+
+
+def sheet_texts(svg_path):
+    """The lines of text on the sheet with the start of their baseline."""
+    texts = []
+    collect_texts(ElementTree.parse(svg_path).getroot(), (1.0, 0.0, 0.0, 1.0, 0.0, 0.0), texts)
+    return texts
+
+
+def check_labels(texts):
+    """A label's first line lies below its view, starting within the view's width."""
+    failures = []
+    for name, word in LABELS.items():
+        cx, cy = VIEWS[name]["centre"]
+        width, height = VIEWS[name]["size"]
+        below = [(x, y) for text, (x, y) in texts
+                 if text.startswith(word) and cx - width / 2 <= x <= cx + width / 2 and y < cy - height / 2]
+        if not below:
+            failures.append("%s: no label beginning with %s below it" % (name, word))
+    return failures
 
 
 def curve_groups(svg_path):
@@ -129,7 +160,7 @@ def main():
         if run.returncode != 0:
             print(run.stdout + run.stderr)
             return 1
-        failures = check(curve_groups(sheet))
+        failures = check(curve_groups(sheet)) + check_labels(sheet_texts(sheet))
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -12,6 +12,7 @@
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLinetypeTable.h"
 #include "db/TyDbLine.h"
+#include "db/TyDbMText.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
 #include "pal/TyPal.h"
@@ -624,6 +625,31 @@ TEST_F(PlotTest, WritingTheSvgWhereNoFileCanBeMadeAnswersFileAccessError)
     const TyString path = tyFromPosixPath((folder / "sheet.svg").string());
     EXPECT_EQ(typlotWriteSvg(plot(), path), Tyrn::eFileAccessErr);
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(PlotTest, AParagraphTextLandsLineByLineOnTheSheetAndInThePicture)
+{
+    auto* pText = new TyDbMText;
+    pText->setContents(u"SECTION A-A\\PSCALE 1 < 2");
+    pText->setTextHeight(3.0);
+    pText->setLocation(TyGePoint3d(20, 30, 0));
+    const TyDbObjectId textId = append(db().paperSpaceId(), pText);
+    {
+        TyDbObjectPointer<TyDbMText> pAppended(textId, TyDb::kForWrite);
+        pAppended->setColorIndex(1);
+    }
+    const TyPlotSheet sheet = plot();
+    ASSERT_EQ(sheet.texts.size(), 2u);
+    EXPECT_EQ(sheet.texts[0].text, "SECTION A-A");
+    EXPECT_EQ(sheet.texts[1].text, "SCALE 1 < 2");
+    EXPECT_TRUE(isNear(sheet.texts[0].position, TyGePoint2d(20, 30)));
+    EXPECT_TRUE(isNear(sheet.texts[1].position, TyGePoint2d(20, 25)));
+    EXPECT_NEAR(sheet.texts[0].height, 3.0, kTolerance);
+    EXPECT_EQ(sheet.texts[0].colorIndex, 1);
+    EXPECT_EQ(sheet.texts[0].viewport, 0);
+    const std::string svg = typlotSvg(sheet);
+    EXPECT_NE(svg.find(">SECTION A-A</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">SCALE 1 &lt; 2</text>"), std::string::npos);
 }
 
 }
