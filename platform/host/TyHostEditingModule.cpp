@@ -24,8 +24,10 @@ extern "C" TYHOST_EXPORT int tymdiGetCurrentDocumentCommand(TyString& command)
     return 0;
 }
 
-// The command the host program runs from now on ("" for none).
-extern "C" TYHOST_EXPORT void tyhostSetCurrentDocumentCommand(const char16_t* command)
+// The command the host program runs from now on ("" for none). The tests' stand-in of the
+// editing module offers the same export, so that tyhost's command works with whichever of the
+// two the module search path finds first.
+extern "C" TYHOST_EXPORT void tyhvStandInSetCurrentDocumentCommand(const char16_t* command)
 {
     msCurrentCommand = TyString(command ? command : u"");
 }

@@ -139,7 +139,7 @@ public:
         tyrxRegisterService(kEditingService);
         mLoaded = tyrxLoadModule(kEditingModule, false, false);
         const auto set = reinterpret_cast<void (*)(const char16_t*)>(
-            tyrxGetModuleFunction(kEditingModule, "tyhostSetCurrentDocumentCommand"));
+            tyrxGetModuleFunction(kEditingModule, "tyhvStandInSetCurrentDocumentCommand"));
         if (set)
             set(command);
         mCommandSet = set != nullptr;

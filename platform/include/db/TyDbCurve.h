@@ -34,11 +34,11 @@ public:
     // geometry; pCurve is then null.
     virtual Tyrn::ErrorStatus getGeCurve(TyGeCurve3d*& pCurve, const TyGeTol& tol = TyGeContext::gTol) const;
     // A new curve entity outside any database (the caller owns it): the orthogonal projection
-    // of this curve onto the plane. Lines, polylines and splines keep their kind; a circle or arc
-    // seen at an angle becomes an ellipse (a circle or arc again when seen square on), an
-    // ellipse stays one. eInvalidInput for a plane without normal, eNotApplicable for a curve
-    // without geometry or one seen edge on (it would collapse to a segment); pProjected is then
-    // null.
+    // of this curve onto the plane, as the geometry library projects curves (a circle or arc seen
+    // at an angle becomes an ellipse, one seen edge on a line). eInvalidInput for a plane without
+    // normal, eNotApplicable for a curve without geometry or one the projection shrinks to a
+    // point or does not project, the conversion's status for a result no entity holds;
+    // pProjected is then null.
     Tyrn::ErrorStatus getOrthoProjectedCurve(const TyGePlane& plane, TyDbCurve*& pProjected) const;
 
 protected:
