@@ -271,14 +271,16 @@ TEST_F(OffscreenView, AnOffscreenRenderingOfModelSpaceShowsTheBoxEdgesOfItsSolid
     OwnedPicture picture;
     render(ids, TyGiVisualStyle(), picture);
     // The box edges at x = -5 and 5 (columns 10 and 30), y = -3 and 3 (rows 16 and 4); the inside
-    // and the outside stay clear. The referenced solid's edge x = -8 at column 4, row 10.
+    // and the outside stay clear. The referenced solid's edge x = -7 at column 6, row 10,
+    // with its inside clear.
     EXPECT_TRUE(picture.drawn(10, 10));
     EXPECT_TRUE(picture.drawn(30, 10) || picture.drawn(29, 10));
     EXPECT_TRUE(picture.drawn(20, 4));
     EXPECT_TRUE(picture.drawn(20, 16) || picture.drawn(20, 15));
     EXPECT_FALSE(picture.drawn(20, 10));
     EXPECT_FALSE(picture.drawn(36, 10));
-    EXPECT_TRUE(picture.drawn(4, 10));
+    EXPECT_TRUE(picture.drawn(6, 10));
+    EXPECT_FALSE(picture.drawn(5, 10));
 }
 
 TEST_F(OffscreenView, ASolidDrawsNothingOutsideAShadedDrawing)
