@@ -11,6 +11,7 @@
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegion.h"
 #include "db/TyDbSurface.h"
+#include "db/TyDbViewTable.h"
 #include "db/TyDbVisualStyle.h"
 #include "gi/TyGiImageBGRA32.h"
 #include "gs/TyGs.h"
@@ -102,7 +103,13 @@ TyGiVisualStyle styleOf(const TyDbObjectId& visualStyleId, const TyGiVisualStyle
     TyDbObjectPointer<TyDbVisualStyle> pStyle(visualStyleId, TyDb::kForRead);
     if (pStyle.openStatus() != Tyrn::eOk)
         return given;
-    return pStyle->giVisualStyle();
+    // The drawing's style is copied, with strokes that end at their ends, drawn once, and no
+    // gaps where edges cross.
+    TyGiVisualStyle style = pStyle->giVisualStyle();
+    style.setTrait(TyGiVisualStyle::kLineExtension, 0.0, TyGiVisualStyle::kSet);
+    style.setTrait(TyGiVisualStyle::kEdgeJitter, 0, TyGiVisualStyle::kSet);
+    style.setTrait(TyGiVisualStyle::kHaloGap, 0, TyGiVisualStyle::kSet);
+    return style;
 }
 
 }
@@ -157,6 +164,22 @@ bool initGs(TyDbDatabase* pDatabase, const TyGePoint3d& target, const TyGeVector
     pView->setCenter(TyGePoint3d(center.x, center.y, 0));
     pDevice->add(pView);
     return true;
+}
+
+bool initGsWithViewTableRecord(TyDbDatabase* pDatabase, const TyDbObjectId& viewId, TyGsGraphicsKernel*& pKernel,
+                               TyGsModel*& pModel, TyGsDevice*& pDevice, TyGsView*& pView)
+{
+    if (!pDatabase)
+        return false;
+    TyDbObjectPointer<TyDbViewTableRecord> pRecord(viewId, TyDb::kForRead);
+    if (pRecord.openStatus() != Tyrn::eOk)
+        return false;
+    TyGeVector3d upVector;
+    return initGs(pDatabase, pRecord->target(), pRecord->viewDirection(), upVector, pRecord->centerPoint(),
+                  pRecord->visualStyle(), TyGiVisualStyle(TyGiVisualStyle::kEmptyStyle), pRecord->width(),
+                  pRecord->height(), pRecord->viewTwist(), pRecord->lensLength(), pRecord->frontClipDistance(),
+                  pRecord->backClipDistance(), pRecord->frontClipEnabled(), pRecord->backClipEnabled(),
+                  pRecord->perspectiveEnabled(), pKernel, pModel, pDevice, pView);
 }
 
 Tyrn::ErrorStatus addEntitiesToGsView(const TyArray<TyDbObjectId>& entityIds, TyGsView* pView, TyGsModel* pModel,

@@ -56,6 +56,11 @@ TYHV_EXPORT bool initGs(TyDbDatabase* pDatabase, const TyGePoint3d& target, cons
                         double lensLength, double frontClipDistance, double backClipDistance, bool frontClip,
                         bool backClip, bool perspective, TyGsGraphicsKernel*& pKernel, TyGsModel*& pModel,
                         TyGsDevice*& pDevice, TyGsView*& pView);
+// initGs with the camera, field, clipping, projection and visual style of a view table record
+// (the up vector computed from the direction); false for no database or a record that does not open.
+TYHV_EXPORT bool initGsWithViewTableRecord(TyDbDatabase* pDatabase, const TyDbObjectId& viewId,
+                                           TyGsGraphicsKernel*& pKernel, TyGsModel*& pModel, TyGsDevice*& pDevice,
+                                           TyGsView*& pView);
 TYHV_EXPORT Tyrn::ErrorStatus addEntitiesToGsView(const TyArray<TyDbObjectId>& entityIds, TyGsView* pView,
                                                   TyGsModel* pModel, DrawableList& drawables);
 TYHV_EXPORT bool getExtentsFromDrawables(const DrawableList& drawables, TyDbExtents& extents);

@@ -14,6 +14,7 @@
 #include "db/TyDbLinetypeTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbViewTable.h"
 #include "db/TyDbViewportTable.h"
 #include "db/TyDbRevisionGuid.h"
 #include "db/TyDbVisualStyle.h"
@@ -86,7 +87,7 @@ void TyDbDatabase::Imp::clear()
     mRegenQueue.removeAll();
     mHandseed = TyDbHandle(1);
     for (TyDbObjectId* pId : {&mNamedObjectsDictionary, &mBlockTable, &mLayerTable, &mLinetypeTable, &mRegAppTable,
-                              &mViewportTable, &mModelSpace, &mPaperSpace, &mClayer, &mByLayer, &mByBlock, &mContinuous,
+                              &mViewportTable, &mViewTable, &mModelSpace, &mPaperSpace, &mClayer, &mByLayer, &mByBlock, &mContinuous,
                               &mActiveLayout})
         pId->setNull();
 }
@@ -101,6 +102,7 @@ void TyDbDatabase::Imp::findFixedIds()
             break;
         }
     }
+    findViewTable();
     TyDbObjectPointer<TyDbBlockTable> pBlocks(mBlockTable, TyDb::kForRead);
     if (pBlocks.object()) {
         pBlocks->getAt(kTyDbModelSpace, mModelSpace);
@@ -382,6 +384,31 @@ TyDbObjectId TyDbDatabase::viewportTableId()
     mpImp->mViewportTable = addRoot(this, new TyDbViewportTable);
     addRecord<TyDbViewportTable>(mpImp->mViewportTable, new TyDbViewportTableRecord, kTyDbActiveViewportName);
     return mpImp->mViewportTable;
+}
+
+// ----- The view table
+
+void TyDbDatabase::Imp::findViewTable()
+{
+    mViewTable.setNull();
+    for (TyDbStub& stub : mStubs) {
+        if (!stub.mErased && TyDbViewTable::cast(stub.mpObject)) {
+            mViewTable = TyDbObjectId(&stub);
+            return;
+        }
+    }
+}
+
+TyDbObjectId TyDbDatabase::viewTableId()
+{
+    if (mpImp->mViewTable.isNull())
+        mpImp->mViewTable = addRoot(this, new TyDbViewTable);
+    return mpImp->mViewTable;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::getViewTable(TyDbViewTable*& pTable, TyDb::OpenMode mode)
+{
+    return tydbOpenObject(pTable, viewTableId(), mode);
 }
 
 Tyrn::ErrorStatus TyDbDatabase::getViewportTable(TyDbViewportTable*& pTable, TyDb::OpenMode mode)

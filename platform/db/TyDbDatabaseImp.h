@@ -48,6 +48,7 @@ struct TyDbDatabase::Imp {
         TyDbObjectId mActiveLayout;
         int16_t mDbmod;
         TyDbObjectId mViewportTable;
+        TyDbObjectId mViewTable;
     };
     // The state an object of the database had before its first change inside a take-back
     // scope: its filed fields (none when they could not be filed) and whether it was erased.
@@ -82,6 +83,7 @@ struct TyDbDatabase::Imp {
     static GUID versionGuidOfFile(const uint8_t* pBytes, size_t count) noexcept;
     // Finds the fixed ids (spaces, standard linetypes) again after a read.
     void findFixedIds();
+    void findViewTable();
     // A take-back scope begins: its mark is kept until it ends.
     void beginTakeBack();
     // The innermost scope ends: kept, its changes stay (for the scope around it to take back,
@@ -119,6 +121,9 @@ struct TyDbDatabase::Imp {
     TyDbObjectId mRegAppTable;
     // Made on first asking (TyDbDatabase::viewportTableId); found again by its class after a read.
     TyDbObjectId mViewportTable;
+    // The view table: made on first asking (TyDbDatabase::viewTableId) and found again by its
+    // class after a read, as the viewport table is.
+    TyDbObjectId mViewTable;
     TyDbObjectId mModelSpace;
     TyDbObjectId mPaperSpace;
     TyDbObjectId mClayer;

@@ -10,7 +10,7 @@ void TyDbDatabase::Imp::beginTakeBack()
 {
     mTakeBackMarks.push_back(TakeBackMark{mStubs.size(), mHandseed, mNotedStates.size(),
                                           mUndoController.imp()->mark(), mSettings, mClayer, mActiveLayout,
-                                          mDbmod, mViewportTable});
+                                          mDbmod, mViewportTable, mViewTable});
 }
 
 void TyDbDatabase::Imp::endTakeBack(bool keep) noexcept
@@ -130,6 +130,7 @@ void TyDbDatabase::Imp::takeBackTo(const TakeBackMark& mark) noexcept
     mClayer = mark.mClayer;
     mActiveLayout = mark.mActiveLayout;
     mViewportTable = mark.mViewportTable;
+    mViewTable = mark.mViewTable;
     mDbmod = mark.mDbmod;
 }
 

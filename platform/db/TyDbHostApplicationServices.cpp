@@ -38,6 +38,7 @@
 #include "db/TyDbPointRef.h"
 #include "db/TyDbProxyObject.h"
 #include "db/TyDbRegAppTable.h"
+#include "db/TyDbViewTable.h"
 #include "db/TyDbViewportTable.h"
 #include "db/TyDbRegion.h"
 #include "db/TyDbScale.h"
@@ -154,6 +155,8 @@ void tydbInitHost()
     TyDbRegAppTableRecord::rxInit();
     TyDbViewportTable::rxInit();
     TyDbViewportTableRecord::rxInit();
+    TyDbViewTable::rxInit();
+    TyDbViewTableRecord::rxInit();
     TyDbEntity::rxInit();
     TyDbBlockReference::rxInit();
     TyDb3dSolid::rxInit();

@@ -183,15 +183,29 @@ public:
                 put(column, row, rgba);
     }
 
+    // Each segment of the stroke, the first and last run past the stroke's ends by the style's
+    // line extension, and drawn again beside itself by the style's edge jitter.
     void stroke(const Stroke& stroke)
     {
-        for (size_t i = 1; i < stroke.points.size(); ++i) {
+        if (stroke.points.size() < 2)
+            return;
+        const size_t last = stroke.points.size() - 1;
+        for (size_t i = 1; i <= last; ++i) {
             TyGePoint3d from = stroke.points[i - 1];
             TyGePoint3d to = stroke.points[i];
             from.transformBy(mWorldToView);
             to.transformBy(mWorldToView);
-            if (clip(from, to))
-                segment(project(from), project(to), stroke.rgba);
+            if (!clip(from, to))
+                continue;
+            PixelPoint start = project(from);
+            PixelPoint end = project(to);
+            if (i == 1)
+                extend(start, end);
+            if (i == last)
+                extend(end, start);
+            segment(start, end, stroke.rgba);
+            if (const int jitter = mView.visualStyle().edgeJitter(); jitter != 0)
+                segment({start.x + jitter, start.y, start.depth}, {end.x + jitter, end.y, end.depth}, stroke.rgba);
         }
     }
 
@@ -226,6 +240,17 @@ private:
         else if (to.z < limit)
             to = to + (from - to) * ((limit - to.z) / (from.z - to.z));
         return true;
+    }
+
+    // Moves the end point away from the other by the style's line extension, in pixels.
+    void extend(PixelPoint& end, const PixelPoint& other) const
+    {
+        const double extension = mView.visualStyle().lineExtension();
+        const double length = std::hypot(end.x - other.x, end.y - other.y);
+        if (extension == 0.0 || length < 1e-12)
+            return;
+        end.x += (end.x - other.x) * extension / length;
+        end.y += (end.y - other.y) * extension / length;
     }
 
     PixelPoint project(const TyGePoint3d& point) const

@@ -20,6 +20,7 @@ class TyDbLinetypeTable;
 class TyDbObject;
 class TyDbObjectContextManager;
 class TyDbRegAppTable;
+class TyDbViewTable;
 class TyDbViewportTable;
 class TyDbUndoController;
 class TyString;
@@ -86,6 +87,10 @@ public:
     // asked for: then both are made, so that drawings that never ask keep the objects they had.
     TyDbObjectId viewportTableId();
     Tyrn::ErrorStatus getViewportTable(TyDbViewportTable*& pTable, TyDb::OpenMode mode);
+    // The view table of the drawing's named views. A new drawing has none until it is first
+    // asked for: then an empty one is made, so that drawings that never ask keep their objects.
+    TyDbObjectId viewTableId();
+    Tyrn::ErrorStatus getViewTable(TyDbViewTable*& pTable, TyDb::OpenMode mode);
     // The layout dictionary (kTyDbLayoutDictionary in the named-objects dictionary); null when
     // the drawing has none.
     TyDbObjectId layoutDictionaryId() const;
