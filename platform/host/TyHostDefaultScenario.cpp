@@ -535,6 +535,24 @@ TyHostStep copyViewsAsUser(DefaultRun& run)
     return TyHostStep::succeeded("the copy of the projected view stands alone");
 }
 
+// ----- The section and detail views defined by their symbols
+
+// The drawing's associations evaluated after the labels were shown, as after any edit of a view's
+// properties: the section and detail views stay, each defined by its symbol on the base view.
+TyHostStep evaluateAfterLabels(DefaultRun& run)
+{
+    if (Tyrn::ErrorStatus es = tyHostEvaluateAfterUserEdit(*run.pOpened); es != Tyrn::eOk)
+        return TyHostStep::fromStatus(es, "evaluation: status");
+    for (const int32_t view : {TyHostUi::kPlateSection, TyHostUi::kPlateDetail}) {
+        TyHostUi::ViewContents contents;
+        if (TyHostStep read = readView(*run.pOpened, view, contents); !read.ok)
+            return read;
+        if (!contents.definedBySymbol)
+            return TyHostStep::failed(std::string(kPlateViews[size_t(view)].name) + " has no symbol defining it");
+    }
+    return TyHostStep::succeeded("section and detail views kept by their symbols after evaluation");
+}
+
 TyHostStep saveEditedDrawing(DefaultRun& run)
 {
     return TyHostStep::fromStatus(run.pOpened->saveAs(run.drawingPath));
@@ -609,6 +627,7 @@ const Step kSteps[] = {
     {"pick the projected view's circle",
      [](DefaultRun& run) { return tyHostPrintProjectedCircleEdgePath(run.pOpened.get()); }},
     {"show section and detail view labels", [](DefaultRun& run) { return tyHostShowPlateLabels(run.out, *run.pOpened); }},
+    {"evaluate after the labels", evaluateAfterLabels},
     {"project and snap to a circle of the projected view",
      [](DefaultRun& run) {
          return tyHostProjectAndSnapViewCurve(*run.pOpened, run.curveHandles[TyHostUi::kPlateProjected], run.out);

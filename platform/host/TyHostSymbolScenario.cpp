@@ -22,9 +22,9 @@ namespace {
 
 constexpr double kTolerance = 1e-6;
 // The section line's end, dragged by its grip along the line.
-constexpr double kEndX = 175;
-constexpr double kEndY = 150;
-constexpr double kGripDx = 10;
+constexpr double kEndX = 110;
+constexpr double kEndY = 190;
+constexpr double kGripDy = 10;
 
 std::string number(double value)
 {
@@ -166,7 +166,7 @@ Tyrn::ErrorStatus moveSectionEnd(TyDbDatabase& database, const TyDbObjectId& sec
         void* pEnd = grips.at(TyGePoint3d(kEndX, kEndY, 0));
         if (!pEnd)
             return Tyrn::eNotApplicable;
-        if (Tyrn::ErrorStatus es = pSection->moveGripPointsAt(TyDbVoidPtrArray{pEnd}, TyGeVector3d(kGripDx, 0, 0), 0);
+        if (Tyrn::ErrorStatus es = pSection->moveGripPointsAt(TyDbVoidPtrArray{pEnd}, TyGeVector3d(0, kGripDy, 0), 0);
             es != Tyrn::eOk)
             return es;
     }
@@ -182,7 +182,7 @@ TyHostStep moveByGrip(TyDbDatabase& database, TyHostUi::PlateSymbols& symbols)
     const TyHostUi::SheetPoint& end = symbols.sectionPoints[symbols.sectionPointCount - 1];
     const std::string found = "end at " + pointText(end) + ", its definition's at "
         + pointText(symbols.definitionVertices[symbols.definitionVertexCount - 1]);
-    if (!samePoint(end, {kEndX + kGripDx, kEndY}) || !definitionsFollow(symbols))
+    if (!samePoint(end, {kEndX, kEndY + kGripDy}) || !definitionsFollow(symbols))
         return TyHostStep::failed(found);
     return TyHostStep::succeeded(found);
 }

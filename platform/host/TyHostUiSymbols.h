@@ -54,4 +54,9 @@ using DrawPlateSymbols = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase);
 inline constexpr const char* kReadPlateSymbols = "tyHostUiReadPlateSymbols";
 using ReadPlateSymbols = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, PlateSymbols* pSymbols);
 
+// Inside TyHostUi.pmod, once the plate view (section or detail) is made from the symbol drawn on
+// the base view: the symbol's sketch names the view, which the symbol then defines. Nothing for
+// the other views; eNotApplicable when the base view has no such symbol waiting for its view.
+Tyrn::ErrorStatus defineViewBySymbol(TyDbDatabase& database, const TyDbObjectId& viewId, int32_t view);
+
 }
