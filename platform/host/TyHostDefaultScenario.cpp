@@ -537,20 +537,41 @@ TyHostStep copyViewsAsUser(DefaultRun& run)
 
 // ----- The section and detail views defined by their symbols
 
-// The drawing's associations evaluated after the labels were shown, as after any edit of a view's
-// properties: the section and detail views stay, each defined by its symbol on the base view.
-TyHostStep evaluateAfterLabels(DefaultRun& run)
+constexpr const char* kKeptBySymbols = "section and detail views kept by their symbols after evaluation";
+
+// After an evaluation: the section and detail views are there, each defined by its symbol on the
+// base view (a cut view without one goes at evaluation).
+TyHostStep checkKeptBySymbols(TyDbDatabase& db)
 {
-    if (Tyrn::ErrorStatus es = tyHostEvaluateAfterUserEdit(*run.pOpened); es != Tyrn::eOk)
-        return TyHostStep::fromStatus(es, "evaluation: status");
     for (const int32_t view : {TyHostUi::kPlateSection, TyHostUi::kPlateDetail}) {
         TyHostUi::ViewContents contents;
-        if (TyHostStep read = readView(*run.pOpened, view, contents); !read.ok)
+        if (TyHostStep read = readView(db, view, contents); !read.ok)
             return read;
         if (!contents.definedBySymbol)
             return TyHostStep::failed(std::string(kPlateViews[size_t(view)].name) + " has no symbol defining it");
     }
-    return TyHostStep::succeeded("section and detail views kept by their symbols after evaluation");
+    return TyHostStep::succeeded(kKeptBySymbols);
+}
+
+// The drawing's associations evaluated after the labels were shown, as after any edit of a view's
+// properties.
+TyHostStep evaluateAfterLabels(DefaultRun& run)
+{
+    if (Tyrn::ErrorStatus es = tyHostEvaluateAfterUserEdit(*run.pOpened); es != Tyrn::eOk)
+        return TyHostStep::fromStatus(es, "evaluation: status");
+    return checkKeptBySymbols(*run.pOpened);
+}
+
+// The section line's end moved back by its grip, the drawing evaluated after the edit.
+TyHostStep moveSectionEndBack(DefaultRun& run)
+{
+    TyHostStep moved = tyHostMoveSectionEndBack(*run.pOpened);
+    if (!moved.ok)
+        return moved;
+    TyHostStep kept = checkKeptBySymbols(*run.pOpened);
+    if (!kept.ok)
+        return kept;
+    return TyHostStep::succeeded(moved.detail + "; " + kKeptBySymbols);
 }
 
 TyHostStep saveEditedDrawing(DefaultRun& run)
@@ -628,6 +649,7 @@ const Step kSteps[] = {
      [](DefaultRun& run) { return tyHostPrintProjectedCircleEdgePath(run.pOpened.get()); }},
     {"show section and detail view labels", [](DefaultRun& run) { return tyHostShowPlateLabels(run.out, *run.pOpened); }},
     {"evaluate after the labels", evaluateAfterLabels},
+    {"move the section line's end back by its grip", moveSectionEndBack},
     {"project and snap to a circle of the projected view",
      [](DefaultRun& run) {
          return tyHostProjectAndSnapViewCurve(*run.pOpened, run.curveHandles[TyHostUi::kPlateProjected], run.out);
