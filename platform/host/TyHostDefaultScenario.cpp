@@ -2,9 +2,11 @@
 // round trip must keep (a layer, a named-objects dictionary entry with an xrecord, and an entity
 // with extended data on that layer), a frame drawn on its sheet, and the four views of a plate
 // that the user-interface stand-in makes on the sheet "Layout1" from the shipped projection
-// results through the module's view creation interface. The reopened drawing's views are then
-// regenerated from the results after the plate's hole moved and the base view's display style
-// is edited, before the drawing is saved again and its sheet plotted.
+// results through the module's view creation interface, the section and detail views from the
+// section line and detail boundary drawn on the base view, which keep them through every
+// evaluation. The reopened drawing's views are then regenerated from the results after the
+// plate's hole moved and the base view's display style is edited, before the drawing is saved
+// again and its sheet plotted.
 #include "TyHostDefaultScenario.h"
 #include "TyHostLabelScenario.h"
 

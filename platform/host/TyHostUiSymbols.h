@@ -46,7 +46,8 @@ struct PlateSymbols {
 // Draws on the base view of "Layout1", as a user does through the module's symbol classes, a
 // section line across it through the hole (the section style set to label every point alike)
 // and a detail boundary about the hole, each labelled with the next free label and defined by a
-// sketch of the base view whose definition entity it makes.
+// sketch of the base view whose definition entity it makes and constrains; the base view's action
+// takes a parameter on each symbol.
 inline constexpr const char* kDrawPlateSymbols = "tyHostUiDrawPlateSymbols";
 using DrawPlateSymbols = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase);
 
