@@ -2,9 +2,11 @@
 // round trip must keep (a layer, a named-objects dictionary entry with an xrecord, and an entity
 // with extended data on that layer), a frame drawn on its sheet, and the four views of a plate
 // that the user-interface stand-in makes on the sheet "Layout1" from the shipped projection
-// results through the module's view creation interface. The reopened drawing's views are then
-// regenerated from the results after the plate's hole moved and the base view's display style
-// is edited, before the drawing is saved again and its sheet plotted.
+// results through the module's view creation interface, the section and detail views from the
+// section line and detail boundary drawn on the base view, which keep them through every
+// evaluation. The reopened drawing's views are then regenerated from the results after the
+// plate's hole moved and the base view's display style is edited, before the drawing is saved
+// again and its sheet plotted.
 #include "TyHostDefaultScenario.h"
 #include "TyHostLabelScenario.h"
 
@@ -543,6 +545,45 @@ TyHostStep copyViewsAsUser(DefaultRun& run)
     return TyHostStep::succeeded("the copy of the projected view stands alone");
 }
 
+// ----- The section and detail views defined by their symbols
+
+constexpr const char* kKeptBySymbols = "section and detail views kept by their symbols after evaluation";
+
+// After an evaluation: the section and detail views are there, each defined by its symbol on the
+// base view (a cut view without one goes at evaluation).
+TyHostStep checkKeptBySymbols(TyDbDatabase& db)
+{
+    for (const int32_t view : {TyHostUi::kPlateSection, TyHostUi::kPlateDetail}) {
+        TyHostUi::ViewContents contents;
+        if (TyHostStep read = readView(db, view, contents); !read.ok)
+            return read;
+        if (!contents.definedBySymbol)
+            return TyHostStep::failed(std::string(kPlateViews[size_t(view)].name) + " has no symbol defining it");
+    }
+    return TyHostStep::succeeded(kKeptBySymbols);
+}
+
+// The drawing's associations evaluated after the labels were shown, as after any edit of a view's
+// properties.
+TyHostStep evaluateAfterLabels(DefaultRun& run)
+{
+    if (Tyrn::ErrorStatus es = tyHostEvaluateAfterUserEdit(*run.pOpened); es != Tyrn::eOk)
+        return TyHostStep::fromStatus(es, "evaluation: status");
+    return checkKeptBySymbols(*run.pOpened);
+}
+
+// The section line's end moved back by its grip, the drawing evaluated after the edit.
+TyHostStep moveSectionEndBack(DefaultRun& run)
+{
+    TyHostStep moved = tyHostMoveSectionEndBack(*run.pOpened);
+    if (!moved.ok)
+        return moved;
+    TyHostStep kept = checkKeptBySymbols(*run.pOpened);
+    if (!kept.ok)
+        return kept;
+    return TyHostStep::succeeded(moved.detail + "; " + kKeptBySymbols);
+}
+
 TyHostStep saveEditedDrawing(DefaultRun& run)
 {
     return TyHostStep::fromStatus(run.pOpened->saveAs(run.drawingPath));
@@ -617,6 +658,8 @@ const Step kSteps[] = {
     {"pick the projected view's circle",
      [](DefaultRun& run) { return tyHostPrintProjectedCircleEdgePath(run.pOpened.get()); }},
     {"show section and detail view labels", [](DefaultRun& run) { return tyHostShowPlateLabels(run.out, *run.pOpened); }},
+    {"evaluate after the labels", evaluateAfterLabels},
+    {"move the section line's end back by its grip", moveSectionEndBack},
     {"project and snap to a circle of the projected view",
      [](DefaultRun& run) {
          return tyHostProjectAndSnapViewCurve(*run.pOpened, run.curveHandles[TyHostUi::kPlateProjected], run.out);

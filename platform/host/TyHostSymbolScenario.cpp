@@ -22,9 +22,9 @@ namespace {
 
 constexpr double kTolerance = 1e-6;
 // The section line's end, dragged by its grip along the line.
-constexpr double kEndX = 175;
-constexpr double kEndY = 150;
-constexpr double kGripDx = 10;
+constexpr double kEndX = 110;
+constexpr double kEndY = 190;
+constexpr double kGripDy = 10;
 
 std::string number(double value)
 {
@@ -152,8 +152,9 @@ public:
 };
 
 // The host's grip edit: the grips the section line offers, the one at its end moved along the
-// line, then the evaluation after the edit.
-Tyrn::ErrorStatus moveSectionEnd(TyDbDatabase& database, const TyDbObjectId& sectionId)
+// line by `dy`, then the evaluation after the edit.
+Tyrn::ErrorStatus moveSectionEnd(TyDbDatabase& database, const TyDbObjectId& sectionId, const TyGePoint3d& end,
+                                 double dy)
 {
     {
         const HalvornUiService service;
@@ -163,26 +164,29 @@ Tyrn::ErrorStatus moveSectionEnd(TyDbDatabase& database, const TyDbObjectId& sec
         Grips grips(*pSection);
         if (Tyrn::ErrorStatus es = grips.query(); es != Tyrn::eOk)
             return es;
-        void* pEnd = grips.at(TyGePoint3d(kEndX, kEndY, 0));
+        void* pEnd = grips.at(end);
         if (!pEnd)
             return Tyrn::eNotApplicable;
-        if (Tyrn::ErrorStatus es = pSection->moveGripPointsAt(TyDbVoidPtrArray{pEnd}, TyGeVector3d(kGripDx, 0, 0), 0);
+        if (Tyrn::ErrorStatus es = pSection->moveGripPointsAt(TyDbVoidPtrArray{pEnd}, TyGeVector3d(0, dy, 0), 0);
             es != Tyrn::eOk)
             return es;
     }
     return tyHostEvaluateAfterUserEdit(database);
 }
 
-TyHostStep moveByGrip(TyDbDatabase& database, TyHostUi::PlateSymbols& symbols)
+// The section line's end moved by its grip from `fromY` by `dy`; the end and its definition's
+// vertex read back.
+TyHostStep moveByGrip(TyDbDatabase& database, TyHostUi::PlateSymbols& symbols, double fromY, double dy)
 {
-    if (Tyrn::ErrorStatus es = moveSectionEnd(database, symbols.sectionId); es != Tyrn::eOk)
+    if (Tyrn::ErrorStatus es = moveSectionEnd(database, symbols.sectionId, TyGePoint3d(kEndX, fromY, 0), dy);
+        es != Tyrn::eOk)
         return TyHostStep::fromStatus(es, "grip: status");
     if (TyHostStep read = readSymbols(database, symbols); !read.ok)
         return read;
     const TyHostUi::SheetPoint& end = symbols.sectionPoints[symbols.sectionPointCount - 1];
     const std::string found = "end at " + pointText(end) + ", its definition's at "
         + pointText(symbols.definitionVertices[symbols.definitionVertexCount - 1]);
-    if (!samePoint(end, {kEndX + kGripDx, kEndY}) || !definitionsFollow(symbols))
+    if (!samePoint(end, {kEndX, fromY + dy}) || !definitionsFollow(symbols))
         return TyHostStep::failed(found);
     return TyHostStep::succeeded(found);
 }
@@ -229,9 +233,17 @@ TyHostStep tyHostDrawPlateSymbols(std::ostream& out, TyDbDatabase& database)
         return TyHostStep::failed("the symbols were not drawn as asked");
     if (!tyHostReport(out, "next free labels", nextFreeLabels(symbols)))
         return TyHostStep::failed("the labels proposed are not the next free ones");
-    if (!tyHostReport(out, "move the section line's end by its grip", moveByGrip(database, symbols)))
+    if (!tyHostReport(out, "move the section line's end by its grip", moveByGrip(database, symbols, kEndY, kGripDy)))
         return TyHostStep::failed("the definition did not follow the grip");
     if (!tyHostReport(out, "save and reopen the symbols", saveAndReopen(database, symbols)))
         return TyHostStep::failed("the symbols did not come back alike");
     return TyHostStep::succeeded("drawn, moved by a grip, saved and reopened");
+}
+
+TyHostStep tyHostMoveSectionEndBack(TyDbDatabase& database)
+{
+    TyHostUi::PlateSymbols symbols;
+    if (TyHostStep read = readSymbols(database, symbols); !read.ok)
+        return read;
+    return moveByGrip(database, symbols, kEndY + kGripDy, -kGripDy);
 }

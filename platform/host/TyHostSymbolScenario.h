@@ -14,3 +14,8 @@ class TyDbDatabase;
 // again, the symbols and their definitions coming back alike. One line per step; the outcome of
 // the whole. The drawing keeps the symbols, so that its sheet shows them.
 TyHostStep tyHostDrawPlateSymbols(std::ostream& out, TyDbDatabase& database);
+
+// Once the section view is made from the section line: moves the line's end back by its grip to
+// where it was drawn and evaluates the drawing as after any user edit, the definition entity
+// following. The outcome says where the end and its definition's vertex are.
+TyHostStep tyHostMoveSectionEndBack(TyDbDatabase& database);

@@ -37,6 +37,8 @@ struct ViewContents {
     bool sketchBlock = false;
     bool border = false;
     bool action = false;
+    // Whether a symbol drawn on the parent view defines the view (section and detail views).
+    bool definedBySymbol = false;
     int32_t lines = 0;
     int32_t arcs = 0;
     int32_t invisibleCurves = 0;
@@ -51,7 +53,9 @@ using PrepareSheet = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase);
 
 // Makes one of the plate's views on "Layout1" from the projection result in the file (a
 // Windows-style path) through the module's view creation interface; the views made from the
-// base view find it on the layout. The creation's status.
+// base view find it on the layout. The section and detail views are made from the section line
+// and detail boundary drawn on the base view, whose sketches then name them (see
+// TyHostUiSymbols.h). The status of the creation, then of naming the view in its symbol's sketch.
 inline constexpr const char* kMakePlateView = "tyHostUiMakePlateView";
 using MakePlateView = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, int32_t view, const char16_t* resultPath);
 

@@ -8,6 +8,7 @@
 #include "TyHostUi.h"
 
 #include "TyHostExport.h"
+#include "TyHostUiSymbols.h"
 #include "action/TyDbAssocViewRepActionBody.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "border/TyDbViewBorder.h"
@@ -473,7 +474,9 @@ extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiMakePlateView(TyDbDatabase* p
     fillRecord(*pDatabase, view, info);
     info.setViewRepHiddenLineData(&result);
     TyDbObjectId viewId;
-    return TyDbViewRepHelper::createViewRep(&info, viewId);
+    if (const Tyrn::ErrorStatus es = TyDbViewRepHelper::createViewRep(&info, viewId); es != Tyrn::eOk)
+        return es;
+    return TyHostUi::defineViewBySymbol(*pDatabase, viewId, view);
 }
 
 extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiReadPlateView(TyDbDatabase* pDatabase, int32_t view,
@@ -493,6 +496,7 @@ extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiReadPlateView(TyDbDatabase* p
     TyDbObjectPointer<TyDbViewBorder> pBorder(pView->viewBorderId(), TyDb::kForRead);
     contents.border = pBorder.openStatus() == Tyrn::eOk && pBorder->ownerId() == layoutBlockOf(layoutOf(*pDatabase));
     contents.action = !TyDbAssocViewRepActionBodyUtil::viewRepActionBodyId(viewId).isNull();
+    contents.definedBySymbol = !TyDbAssocViewRepActionBodyUtil::getViewSymbol(viewId).isNull();
     *pContents = contents;
     return Tyrn::eOk;
 }

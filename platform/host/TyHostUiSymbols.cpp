@@ -5,6 +5,7 @@
 #include "TyHostUiSymbols.h"
 
 #include "TyHostExport.h"
+#include "TyHostUi.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCircle.h"
@@ -36,10 +37,11 @@ constexpr const char16_t* kDetailStyleName = u"Detail";
 constexpr uint64_t kBaseEngineViewId = 201;
 
 // The base view stands about (110, 150) on the sheet, the hole's middle there: the section line
-// runs across the view past both ends of the plate, the detail boundary is a circle of radius 25
-// about the hole, as the section and detail views' cut definitions have them.
-const TyGePoint3d kSectionStart(45, 150, 0);
-const TyGePoint3d kSectionEnd(175, 150, 0);
+// runs up across the view through the hole, from below the plate to above it, so that the section
+// view it defines stays beside the base view, on the line across the section line; the detail
+// boundary is a circle of radius 25 about the hole, as the detail view's cut definition has it.
+const TyGePoint3d kSectionStart(110, 110, 0);
+const TyGePoint3d kSectionEnd(110, 190, 0);
 const TyGePoint3d kDetailCentre(110, 150, 0);
 constexpr double kDetailDiameter = 50.0;
 
@@ -87,7 +89,9 @@ Tyrn::ErrorStatus labelEveryPointAlike(const TyDbObjectId& styleId)
 }
 
 // Puts the symbol on the sheet and defines it by a new sketch of the kind in the view's sketch
-// manager, naming the symbol, whose definition entity the symbol makes from its own geometry.
+// manager, naming the symbol, whose definition entity the symbol makes from its own geometry and
+// the sketch constrains; the view's action takes a parameter on the symbol, as on every symbol
+// drawn on it. The view the symbol defines is named in the sketch once it is made.
 template <class Sketch>
 Tyrn::ErrorStatus addDefinedSymbol(TyDbDatabase& database, const TyDbObjectId& viewId, TyDbViewSymbol* pSymbol)
 {
@@ -114,7 +118,12 @@ Tyrn::ErrorStatus addDefinedSymbol(TyDbDatabase& database, const TyDbObjectId& v
     if (!pSketch)
         return Tyrn::eOutOfMemory;
     pSketch->setSymbolObjId(symbolId);
-    return pAdded->createDefinition(pSketch);
+    if (const Tyrn::ErrorStatus es = pAdded->createDefinition(pSketch); es != Tyrn::eOk)
+        return es;
+    pAdded.close();
+    if (const Tyrn::ErrorStatus es = pSketch->createDefinitionConstraints(); es != Tyrn::eOk)
+        return es;
+    return TyDbAssocViewRepActionBodyUtil::setViewSymbolToViewRep(viewId, symbolId);
 }
 
 Tyrn::ErrorStatus drawSectionLine(TyDbDatabase& database, const TyDbObjectId& viewId)
@@ -279,6 +288,46 @@ void findSymbols(TyDbDatabase& database, TyHostUi::PlateSymbols& read)
     }
 }
 
+// ----- The section and detail views defined by the symbols
+
+// The base view's first sketch of the kind that names no view yet.
+template <class Sketch>
+Sketch* undefinedSketchOf(const TyDbViewRep& view)
+{
+    const TyRxSketchManager* pManager = view.getSketchManager();
+    if (!pManager)
+        return nullptr;
+    for (Sketch* pSketch : pManager->getSketchObjects<Sketch>()) {
+        if (pSketch->childViewId().isNull())
+            return pSketch;
+    }
+    return nullptr;
+}
+
+// The sketch of the section line or detail boundary on the base view names the view made from
+// it, the base view open for write so that its sketches are filed again.
+template <class Sketch>
+Tyrn::ErrorStatus nameDefinedView(TyDbDatabase& database, const TyDbObjectId& viewId)
+{
+    TyDbObjectPointer<TyDbViewRep> pBase(baseViewOf(database), TyDb::kForWrite);
+    if (pBase.openStatus() != Tyrn::eOk)
+        return pBase.openStatus();
+    Sketch* pSketch = undefinedSketchOf<Sketch>(*pBase);
+    if (!pSketch)
+        return Tyrn::eNotApplicable;
+    pSketch->setChildViewId(viewId);
+    return Tyrn::eOk;
+}
+
+}
+
+Tyrn::ErrorStatus TyHostUi::defineViewBySymbol(TyDbDatabase& database, const TyDbObjectId& viewId, int32_t view)
+{
+    if (view == TyHostUi::kPlateSection)
+        return nameDefinedView<TyRxSectionSketch>(database, viewId);
+    if (view == TyHostUi::kPlateDetail)
+        return nameDefinedView<TyRxDetailSketch>(database, viewId);
+    return Tyrn::eOk;
 }
 
 extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiDrawPlateSymbols(TyDbDatabase* pDatabase)

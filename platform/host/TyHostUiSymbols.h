@@ -46,12 +46,18 @@ struct PlateSymbols {
 // Draws on the base view of "Layout1", as a user does through the module's symbol classes, a
 // section line across it through the hole (the section style set to label every point alike)
 // and a detail boundary about the hole, each labelled with the next free label and defined by a
-// sketch of the base view whose definition entity it makes.
+// sketch of the base view whose definition entity it makes and constrains; the base view's action
+// takes a parameter on each symbol.
 inline constexpr const char* kDrawPlateSymbols = "tyHostUiDrawPlateSymbols";
 using DrawPlateSymbols = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase);
 
 // Reads the symbols of "Layout1"; eNotApplicable when either is missing or has no definition.
 inline constexpr const char* kReadPlateSymbols = "tyHostUiReadPlateSymbols";
 using ReadPlateSymbols = Tyrn::ErrorStatus (*)(TyDbDatabase* pDatabase, PlateSymbols* pSymbols);
+
+// Inside TyHostUi.pmod, once the plate view (section or detail) is made from the symbol drawn on
+// the base view: the symbol's sketch names the view, which the symbol then defines. Nothing for
+// the other views; eNotApplicable when the base view has no such symbol waiting for its view.
+Tyrn::ErrorStatus defineViewBySymbol(TyDbDatabase& database, const TyDbObjectId& viewId, int32_t view);
 
 }
