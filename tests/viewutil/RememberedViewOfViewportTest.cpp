@@ -6,6 +6,7 @@
 
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectPointer.h"
+#include "db/TyDbUndoController.h"
 #include "db/TyDbViewport.h"
 #include "viewrep/TyDbImpViewRep.h"
 
@@ -67,6 +68,19 @@ TEST_F(RememberedViews, AViewThatStoppedShowingTheViewportIsNotAnswered)
     showViewportIn(mShowingId, TyDbObjectId());
     showViewportIn(otherId, mViewportId);
     EXPECT_EQ(viewOfCurve(), otherId);
+}
+
+TEST_F(RememberedViews, UndoAndRedoOfShowingTheViewportAreEachSeenByTheNextLookup)
+{
+    {
+        TyDbUndoGroup group(db());
+        showViewportIn(mShowingId, mViewportId);
+    }
+    EXPECT_EQ(viewOfCurve(), mShowingId);
+    ASSERT_EQ(db()->undoController()->undo(), Tyrn::eOk);
+    EXPECT_TRUE(viewOfCurve().isNull());
+    ASSERT_EQ(db()->undoController()->redo(), Tyrn::eOk);
+    EXPECT_EQ(viewOfCurve(), mShowingId);
 }
 
 TEST_F(RememberedViews, AViewRememberedInsideAChangeTakenBackIsNotAnsweredAfterIt)
