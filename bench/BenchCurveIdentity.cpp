@@ -1,9 +1,9 @@
 // Speed of reading a view curve's edge path: on the plate's sheet a layout of 10 or 100 views of
 // 1,000 curves each (10k and 100k curves), every curve opened for read once beforehand, and each
 // round reads the edge path of every curve with getEdgePathFromObject. Each round is timed with a
-// plain baseline in turn: the same curves' identity data fetched and released, with no value
-// read (what any reader of it costs, at least). The counters give the time per call, the
-// baseline's and their ratio. The aim: at most 0.2 us per call, flat with the number of curves.
+// plain baseline in turn: the same curves' identity data copied out and released, with no value
+// read (what a reader that copies the data costs, at least; the path is read in place). The
+// counters give the time per call, the baseline's and their ratio. The aim: at most 0.2 us per call, flat with the number of curves.
 #include "BenchModuleHost.h"
 #include "TyHvCurveLayout.h"
 #include "db/TyDbDatabase.h"

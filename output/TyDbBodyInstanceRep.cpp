@@ -179,6 +179,7 @@ void TyDbBodyInstanceRep::setFlag(uint8_t flag, bool on)
 
 TyDbFeatureRep* TyDbBodyInstanceRep::addFeatureRep(uint32_t id)
 {
+    forgetFirstEdges();
     TyDbFeatureRep* pFeature = tyhvAddRep(mFeatureReps, id);
     if (pFeature)
         pFeature->setParent(this);
@@ -206,6 +207,7 @@ int32_t TyDbBodyInstanceRep::featureRepLength() const
 void TyDbBodyInstanceRep::clearFeatureReps()
 {
     mFeatureReps.clear();
+    forgetFirstEdges();
 }
 
 bool TyDbBodyInstanceRep::hasViewEntity(const TyDbObjectId& entityId) const
@@ -228,11 +230,42 @@ void TyDbBodyInstanceRep::getSegments(int32_t edgeIndex, TyDbObjectIdArray& enti
 
 TyDbEdgeRep* TyDbBodyInstanceRep::firstEdgeRep(int32_t edgeIndex) const
 {
+    if (!mFirstEdgesMade && !buildFirstEdges())
+        return walkForFirstEdgeRep(edgeIndex);
+    const auto found = mFirstEdges.find(edgeIndex);
+    return found == mFirstEdges.end() ? nullptr : found->second;
+}
+
+TyDbEdgeRep* TyDbBodyInstanceRep::walkForFirstEdgeRep(int32_t edgeIndex) const
+{
     for (const auto& [id, pFeature] : mFeatureReps) {
         if (TyDbEdgeRep* pEdge = pFeature->getEdgeRep(edgeIndex))
             return pEdge;
     }
     return nullptr;
+}
+
+// Indexes the edges of every feature, the lowest feature's edge kept for each index; false,
+// with nothing indexed, when memory runs out.
+bool TyDbBodyInstanceRep::buildFirstEdges() const
+{
+    try {
+        for (const auto& [id, pFeature] : mFeatureReps) {
+            for (const auto& [index, pEdge] : pFeature->mEdgeReps)
+                mFirstEdges.try_emplace(index, pEdge.get());
+        }
+    } catch (const std::bad_alloc&) {
+        mFirstEdges.clear();
+        return false;
+    }
+    mFirstEdgesMade = true;
+    return true;
+}
+
+void TyDbBodyInstanceRep::forgetFirstEdges() const
+{
+    mFirstEdges.clear();
+    mFirstEdgesMade = false;
 }
 
 int64_t TyDbBodyInstanceRep::getGsMarker() const
@@ -280,6 +313,7 @@ void TyDbBodyInstanceRep::removeObsoleteChildren()
     std::erase_if(mFeatureReps, [](const auto& entry) { return entry.second->isObsolete(); });
     for (const auto& [id, pFeature] : mFeatureReps)
         pFeature->removeObsoleteChildren();
+    forgetFirstEdges();
 }
 
 void TyDbBodyInstanceRep::takeRecord(Record& record)
@@ -291,6 +325,7 @@ void TyDbBodyInstanceRep::takeRecord(Record& record)
     mOccPath.swap(record.mOccPath);
     mFeatureReps.swap(record.mFeatures);
     mObsolete = false;
+    forgetFirstEdges();
 }
 
 Tyrn::ErrorStatus TyDbBodyInstanceRep::dwgOutFields(TyDbDwgFiler* pFiler) const

@@ -4,6 +4,7 @@
 #include "TyDbViewRepLogicalReps.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
+#include "output/TyDbBodyInstanceRep.h"
 
 #include <algorithm>
 #include <iterator>
@@ -112,7 +113,9 @@ TyDbBodyInstanceRep* TyDbFeatureRep::parent() const
 
 void TyDbFeatureRep::setParent(TyDbBodyInstanceRep* pParent)
 {
+    edgesChanged();
     mpParent = pParent;
+    edgesChanged();
 }
 
 TyDbEdgeRep* TyDbFeatureRep::addEdgeRep(int32_t index)
@@ -120,6 +123,7 @@ TyDbEdgeRep* TyDbFeatureRep::addEdgeRep(int32_t index)
     TyDbEdgeRep* pEdge = tyhvAddRep(mEdgeReps, index);
     if (pEdge)
         pEdge->setParent(this);
+    edgesChanged();
     return pEdge;
 }
 
@@ -145,6 +149,7 @@ void TyDbFeatureRep::addViewEdge(TyDbEdgeRep* pEdge)
         return;
     pEdge->setParent(this);
     mEdgeReps.emplace(pEdge->id(), pEdge);
+    edgesChanged();
 }
 
 bool TyDbFeatureRep::viewEdges(uint32_t edgeType, std::vector<TyDbEdgeRep*>& edges) const
@@ -208,6 +213,7 @@ void TyDbFeatureRep::clearEdgeReps(bool destroy)
         for (auto& [index, pEdge] : mEdgeReps)
             pEdge.release();
     mEdgeReps.clear();
+    edgesChanged();
 }
 
 void TyDbFeatureRep::setObsolete()
@@ -230,6 +236,7 @@ bool TyDbFeatureRep::isObsolete() const
 void TyDbFeatureRep::removeObsoleteChildren()
 {
     std::erase_if(mEdgeReps, [](const auto& entry) { return entry.second->isObsolete(); });
+    edgesChanged();
 }
 
 void TyDbFeatureRep::takeEdges(uint32_t id, EdgeMap& edges)
@@ -237,6 +244,13 @@ void TyDbFeatureRep::takeEdges(uint32_t id, EdgeMap& edges)
     mId = id;
     mEdgeReps.swap(edges);
     mObsolete = false;
+    edgesChanged();
+}
+
+void TyDbFeatureRep::edgesChanged() const
+{
+    if (mpParent)
+        mpParent->forgetFirstEdges();
 }
 
 Tyrn::ErrorStatus TyDbFeatureRep::dwgOutFields(TyDbDwgFiler* pFiler) const

@@ -7,7 +7,6 @@
 #include "db/TyDbEntity.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPointRef.h"
-#include "db/TyResbuf.h"
 #include "output/TyDbViewRepOutput.h"
 #include "viewutil/TyDbViewRepUtilEntityLookups.h"
 
@@ -16,38 +15,29 @@
 
 namespace {
 
-struct ChainRelease {
-    void operator()(resbuf* pChain) const { tyutRelRb(pChain); }
-};
-using Chain = std::unique_ptr<resbuf, ChainRelease>;
+// The leading integers of the identity data: edge index, feature id, upper and lower half of
+// the body id.
+enum IdentityValue { kEdgeValue, kFeatureValue, kUpperValue, kLowerValue, kIdentityValues };
 
-// The item after `pItem` in the identity data when it is a 32-bit integer; null when the data
-// ends there or holds a value of another kind.
-const resbuf* integerAfter(const resbuf* pItem)
+// The identity data's values read in place: edge index, feature id, upper and lower half of the
+// body id. Each field is written when its value was there, the body id once both halves are.
+Tyrn::ErrorStatus readEdgePath(const TyDbEntity& entity, TyDbViewEdgePath& path)
 {
-    const resbuf* pNext = pItem ? pItem->rbnext : nullptr;
-    return pNext && pNext->restype == TyDb::kDxfXdInteger32 ? pNext : nullptr;
-}
-
-// The values after the application name: edge index, feature id, upper and lower half of the
-// body id. Each field is written as soon as its value is read, the body id once both halves are.
-Tyrn::ErrorStatus readEdgePath(const resbuf* pAppName, TyDbViewEdgePath& path)
-{
-    const resbuf* pEdge = integerAfter(pAppName);
-    if (!pEdge)
+    int32_t values[kIdentityValues] = {};
+    const int count = entity.xDataIntegers(kTyViewEdgeIdAppName, values, kIdentityValues);
+    if (count < 0)
+        return Tyrn::eKeyNotFound;
+    if (count <= kEdgeValue)
         return Tyrn::eIllegalEntityType;
-    path.mEdgeIndex = pEdge->resval.rlong;
-    const resbuf* pFeature = integerAfter(pEdge);
-    if (!pFeature)
+    path.mEdgeIndex = values[kEdgeValue];
+    if (count <= kFeatureValue)
         return Tyrn::eIllegalEntityType;
-    path.mFeatureId = uint32_t(pFeature->resval.rlong);
-    const resbuf* pUpper = integerAfter(pFeature);
-    const resbuf* pLower = integerAfter(pUpper);
-    if (!pLower)
+    path.mFeatureId = uint32_t(values[kFeatureValue]);
+    if (count <= kLowerValue)
         return Tyrn::eIllegalEntityType;
     // Both halves are taken as unsigned: a lower half with its top bit set must not spill ones
     // into the upper half.
-    path.mBodyId = uint64_t(uint32_t(pUpper->resval.rlong)) << 32 | uint32_t(pLower->resval.rlong);
+    path.mBodyId = uint64_t(uint32_t(values[kUpperValue])) << 32 | uint32_t(values[kLowerValue]);
     return Tyrn::eOk;
 }
 
@@ -149,10 +139,7 @@ Tyrn::ErrorStatus TyDbViewRepUtil::getEdgePathFromObject(const TyDbEntity* pEnti
 {
     if (!pEntity)
         return Tyrn::eNullEntityPointer;
-    const Chain pData(pEntity->xData(kTyViewEdgeIdAppName));
-    if (!pData)
-        return Tyrn::eKeyNotFound;
-    return readEdgePath(pData.get(), path);
+    return readEdgePath(*pEntity, path);
 }
 
 Tyrn::ErrorStatus TyDbViewRepUtil::getEdgePathFromObjectId(const TyDbObjectId& entityId, TyDbViewEdgePath& path)
@@ -172,14 +159,10 @@ Tyrn::ErrorStatus TyDbViewRepUtil::getEdgeIndexFromObjectId(const TyDbObjectId& 
     TyDbObjectPointer<TyDbEntity> pEntity(entityId, TyDb::kForRead);
     if (pEntity.openStatus() != Tyrn::eOk)
         return pEntity.openStatus();
-    const Chain pData(pEntity->xData(kTyViewEdgeIdAppName));
-    if (!pData)
+    const int count = pEntity->xDataIntegers(kTyViewEdgeIdAppName, &edgeIndex, 1);
+    if (count < 0)
         return Tyrn::eKeyNotFound;
-    const resbuf* pEdge = integerAfter(pData.get());
-    if (!pEdge)
-        return Tyrn::eIllegalEntityType;
-    edgeIndex = pEdge->resval.rlong;
-    return Tyrn::eOk;
+    return count == 1 ? Tyrn::eOk : Tyrn::eIllegalEntityType;
 }
 
 Tyrn::ErrorStatus TyDbViewRepUtil::reassociateDimAssocToViewCurves(const TyDbObjectId& dimAssocId,

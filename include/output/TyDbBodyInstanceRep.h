@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TyDbDatabase;
@@ -126,6 +127,8 @@ public:
 private:
     using FeatureMap = std::map<uint32_t, std::unique_ptr<TyDbFeatureRep>>;
     struct Record;
+    // The features tell their body when their edges change.
+    friend class TyDbFeatureRep;
 
     Tyrn::ErrorStatus dwgInFieldsMigrate(TyDbDwgFiler* pFiler, int32_t version);
     Tyrn::ErrorStatus dxfInFieldsMigrate(TyDbDxfFiler* pFiler, int32_t version);
@@ -133,6 +136,9 @@ private:
     Tyrn::ErrorStatus dxfInFeatures(TyDbDxfFiler* pFiler, int32_t version, FeatureMap& features);
     void takeRecord(Record& record);
     void setFlag(uint8_t flag, bool on);
+    TyDbEdgeRep* walkForFirstEdgeRep(int32_t edgeIndex) const;
+    bool buildFirstEdges() const;
+    void forgetFirstEdges() const;
 
     uint64_t mId = 0;
     GUID mGuid{};
@@ -142,4 +148,8 @@ private:
     FeatureMap mFeatureReps;
     TyDbViewRepLogical* mpParent = nullptr;
     bool mObsolete = false;
+    // The first edge of each edge index over the features in ascending id order, made on the
+    // first lookup and forgotten whenever a feature or an edge is added or removed; not filed.
+    mutable std::unordered_map<int32_t, TyDbEdgeRep*> mFirstEdges;
+    mutable bool mFirstEdgesMade = false;
 };

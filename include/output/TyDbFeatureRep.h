@@ -84,10 +84,13 @@ public:
 
 private:
     using EdgeMap = std::map<int32_t, std::unique_ptr<TyDbEdgeRep>>;
+    // The body indexes the edges of its features by edge index.
+    friend class TyDbBodyInstanceRep;
 
     Tyrn::ErrorStatus dwgInFieldsMigrate(TyDbDwgFiler* pFiler, int32_t version);
     Tyrn::ErrorStatus dxfInFieldsMigrate(TyDbDxfFiler* pFiler, int32_t version);
     void takeEdges(uint32_t id, EdgeMap& edges);
+    void edgesChanged() const;
 
     uint32_t mId = 0;
     EdgeMap mEdgeReps;

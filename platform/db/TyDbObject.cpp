@@ -563,6 +563,12 @@ resbuf* TyDbObject::xData(const char16_t* appName) const
     return mpImp->mXData.chain(appName);
 }
 
+int TyDbObject::xDataIntegers(const char16_t* appName, int32_t* pValues, int capacity) const
+{
+    assertReadEnabled();
+    return mpImp->mXData.leadingIntegers(appName, pValues, capacity);
+}
+
 Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
 {
     if (const Tyrn::ErrorStatus es = TyDbXData::check(pXData); es != Tyrn::eOk)

@@ -169,6 +169,21 @@ size_t TyDbXData::find(const char16_t* name) const
     return kNone;
 }
 
+int TyDbXData::leadingIntegers(const char16_t* appName, int32_t* pValues, int capacity) const
+{
+    const size_t head = appName ? find(appName) : kNone;
+    if (head == kNone)
+        return -1;
+    int count = 0;
+    for (size_t i = head + 1; i < next(head) && count < capacity; ++i) {
+        const Entry& entry = mStore.entry(i);
+        if (entry.mCode != TyDb::kDxfXdInteger32)
+            break;
+        pValues[count++] = entry.mValue.rlong;
+    }
+    return count;
+}
+
 resbuf TyDbXData::lend(const Entry& entry) const
 {
     resbuf node{};

@@ -25,6 +25,10 @@ public:
     // A new chain with the 1001 head of each application asked for (all for a null or empty
     // name); null when there is none.
     resbuf* chain(const char16_t* appName) const;
+    // The leading 32-bit integers of the application's part, read in place: up to `capacity`
+    // of them into pValues, up to its first item of another kind; how many were read, -1 when
+    // no application of that name (ignoring case) has a part or the name is null.
+    int leadingIntegers(const char16_t* appName, int32_t* pValues, int capacity) const;
     // Whether a chain can be stored: eInvalidInput when it does not start with 1001, names an
     // application by empty text or holds a code outside the extended-data codes.
     static Tyrn::ErrorStatus check(const resbuf* pChain);

@@ -164,6 +164,11 @@ public:
     // The extended data of one registered application (its 1001 group first), or of all of them
     // for a null or empty name; null when there is none. The caller frees it with tyutRelRb.
     resbuf* xData(const char16_t* appName = nullptr) const;
+    // The leading 32-bit integers (1071) of one application's extended data, read in place
+    // without copying the data: up to `capacity` of them into pValues, up to its first item of
+    // another kind; how many were read, -1 when the application (named ignoring case) has no
+    // data or the name is null. Needs read-enabled.
+    int xDataIntegers(const char16_t* appName, int32_t* pValues, int capacity) const;
     // Replaces the data of every application named (1001) in the chain; an application whose
     // part holds only its 1001 group is removed. Needs write-enabled. eRegappNotFound when a
     // name is not registered in the object's database, eInvalidInput for a chain that does not
