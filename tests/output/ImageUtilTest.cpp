@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -43,7 +44,8 @@ protected:
         tydbHostApplicationServices()->setWorkingDatabase(nullptr);
         mpDatabase.reset();
         tyimgSetServicesAvailableForTests(true);
-        std::system(("rm -rf " + mFolder).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
         TyHvHost::stop();
     }
 

@@ -39,6 +39,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -84,7 +85,8 @@ protected:
         TyDbViewRepUtil::setTyLumbraServiceHost(nullptr);
         tydbHostApplicationServices()->setWorkingDatabase(nullptr);
         mpDatabase.reset();
-        std::system(("rm -rf " + mFolder).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
         TyHvHost::stop();
     }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -26,7 +27,8 @@ protected:
     void TearDown() override
     {
         tyimgSetServicesAvailableForTests(true);
-        std::system(("rm -rf " + mFolder).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
     }
 
     // Writes the bytes into the test's folder and answers the file's Windows-style path.
