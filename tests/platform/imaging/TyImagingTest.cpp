@@ -176,10 +176,10 @@ TEST_F(Imaging, SizesBeyondTheLimitsAreRefusedBeforeAnythingIsSizedToThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TyString path = file("big.png", withClaimedSize(png, c.width, c.height));
-        const Ravo::FileSpecifier spec = specifier(path);
+        const Ravo::FileSpecifier file = specifier(path);
         const Ravo::Codec* pCodec = nullptr;
-        ASSERT_EQ(Ravo::findCodec(spec, pCodec), Ravo::kDecodable);
-        const Ravo::FileReadDescriptor reader(spec, *pCodec);
+        ASSERT_EQ(Ravo::findCodec(file, pCodec), Ravo::kDecodable);
+        const Ravo::FileReadDescriptor reader(file, *pCodec);
         EXPECT_FALSE(reader.dataModel().isValid());
         uint8_t* pPixels = reinterpret_cast<uint8_t*>(1);
         EXPECT_FALSE(getKvIntImgServices()->convertToBGRA32(Ravo::Image(reader, 5), c.width, c.height, pPixels));
