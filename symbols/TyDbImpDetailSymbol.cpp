@@ -399,12 +399,9 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::dwgOutFields(TyDbDwgFiler* pFiler) const
 Tyrn::ErrorStatus TyDbImpDetailSymbol::dwgInFields(TyDbDwgFiler* pFiler)
 {
     TyHvViewSymbolFields shared;
-    if (const Tyrn::ErrorStatus es = dwgInSharedFields(pFiler, shared); es != Tyrn::eOk)
-        return es;
     uint16_t version = 0;
-    pFiler->readUInt16(&version);
-    if (pFiler->filerStatus() != Tyrn::eOk)
-        return pFiler->filerStatus();
+    if (const Tyrn::ErrorStatus es = dwgInSharedFieldsAndVersion(pFiler, shared, version); es != Tyrn::eOk)
+        return es;
     if (version > kDetailVersion)
         return Tyrn::eMakeMeProxy;
     TyHvDetailSymbolFields read;
@@ -472,19 +469,16 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::dxfOutFields(TyDbDxfFiler* pFiler) const
 Tyrn::ErrorStatus TyDbImpDetailSymbol::dxfInFields(TyDbDxfFiler* pFiler)
 {
     TyHvViewSymbolFields shared;
-    if (const Tyrn::ErrorStatus es = dxfInSharedFields(pFiler, shared); es != Tyrn::eOk)
+    uint16_t version = 0;
+    if (const Tyrn::ErrorStatus es = dxfInSharedFieldsAndVersion(pFiler, kSubclassName, shared, version);
+        es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, kSubclassName); es != Tyrn::eOk)
-        return es;
-    resbuf version = {};
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kVersionGroup, version); es != Tyrn::eOk)
-        return es;
-    if (uint16_t(version.resval.rint) > kDetailVersion)
+    if (version > kDetailVersion)
         return Tyrn::eMakeMeProxy;
     TyHvDetailSymbolFields read;
     if (const Tyrn::ErrorStatus es = readDxfDetailFields(pFiler, read); es != Tyrn::eOk)
         return es;
-    if (uint16_t(version.resval.rint) == kDetailVersion) {
+    if (version == kDetailVersion) {
         uint32_t count = 0;
         if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, kWordGroup, count); es != Tyrn::eOk)
             return es;

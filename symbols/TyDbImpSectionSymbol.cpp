@@ -362,12 +362,9 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::dwgOutFields(TyDbDwgFiler* pFiler) const
 Tyrn::ErrorStatus TyDbImpSectionSymbol::dwgInFields(TyDbDwgFiler* pFiler)
 {
     TyHvViewSymbolFields shared;
-    if (const Tyrn::ErrorStatus es = dwgInSharedFields(pFiler, shared); es != Tyrn::eOk)
-        return es;
     uint16_t version = 0;
-    pFiler->readUInt16(&version);
-    if (pFiler->filerStatus() != Tyrn::eOk)
-        return pFiler->filerStatus();
+    if (const Tyrn::ErrorStatus es = dwgInSharedFieldsAndVersion(pFiler, shared, version); es != Tyrn::eOk)
+        return es;
     if (version != kSectionVersion)
         return Tyrn::eMakeMeProxy;
     uint32_t flags = 0;
@@ -412,14 +409,11 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::dxfOutFields(TyDbDxfFiler* pFiler) const
 Tyrn::ErrorStatus TyDbImpSectionSymbol::dxfInFields(TyDbDxfFiler* pFiler)
 {
     TyHvViewSymbolFields shared;
-    if (const Tyrn::ErrorStatus es = dxfInSharedFields(pFiler, shared); es != Tyrn::eOk)
+    uint16_t version = 0;
+    if (const Tyrn::ErrorStatus es = dxfInSharedFieldsAndVersion(pFiler, kSubclassName, shared, version);
+        es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, kSubclassName); es != Tyrn::eOk)
-        return es;
-    resbuf version = {};
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfGroup(pFiler, kVersionGroup, version); es != Tyrn::eOk)
-        return es;
-    if (version.resval.rint != int16_t(kSectionVersion))
+    if (version != kSectionVersion)
         return Tyrn::eMakeMeProxy;
     uint32_t flags = 0;
     uint32_t secondWord = 0;

@@ -286,6 +286,29 @@ Tyrn::ErrorStatus TyDbImpViewSymbol::dxfInSharedFields(TyDbDxfFiler* pFiler, TyH
     return pFiler->filerStatus();
 }
 
+Tyrn::ErrorStatus TyDbImpViewSymbol::dwgInSharedFieldsAndVersion(TyDbDwgFiler* pFiler, TyHvViewSymbolFields& fields,
+                                                                 uint16_t& version) const
+{
+    if (const Tyrn::ErrorStatus es = dwgInSharedFields(pFiler, fields); es != Tyrn::eOk)
+        return es;
+    pFiler->readUInt16(&version);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbImpViewSymbol::dxfInSharedFieldsAndVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName,
+                                                                 TyHvViewSymbolFields& fields, uint16_t& version) const
+{
+    if (const Tyrn::ErrorStatus es = dxfInSharedFields(pFiler, fields); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfSubclass(pFiler, subclassName); es != Tyrn::eOk)
+        return es;
+    int16_t read = 0;
+    if (const Tyrn::ErrorStatus es = readDxfInt16(pFiler, kVersionGroup, read); es != Tyrn::eOk)
+        return es;
+    version = uint16_t(read);
+    return Tyrn::eOk;
+}
+
 Tyrn::ErrorStatus TyDbImpViewSymbol::dxfInFields(TyDbDxfFiler* pFiler)
 {
     TyHvViewSymbolFields fields;

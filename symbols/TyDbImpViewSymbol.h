@@ -182,6 +182,13 @@ protected:
     Tyrn::ErrorStatus dwgInSharedFields(TyDbDwgFiler* pFiler, TyHvViewSymbolFields& fields) const;
     Tyrn::ErrorStatus dxfInSharedFields(TyDbDxfFiler* pFiler, TyHvViewSymbolFields& fields) const;
     void storeSharedFields(const TyHvViewSymbolFields& fields);
+    // The shared fields, then the version of the derived class's own part: in binary a 16-bit
+    // word, in text the derived class's subclass marker `subclassName` and its version group.
+    // Nothing stored; the caller decides which versions it reads.
+    Tyrn::ErrorStatus dwgInSharedFieldsAndVersion(TyDbDwgFiler* pFiler, TyHvViewSymbolFields& fields,
+                                                  uint16_t& version) const;
+    Tyrn::ErrorStatus dxfInSharedFieldsAndVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName,
+                                                  TyHvViewSymbolFields& fields, uint16_t& version) const;
 
 private:
     // Adds or removes the symbol among its style's persistent reactors.
