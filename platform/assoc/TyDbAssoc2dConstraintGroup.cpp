@@ -226,20 +226,10 @@ void dwgOutPaths(TyDbDwgFiler* pFiler, const TyArray<TyDbFullSubentPath>& paths)
         dwgOutPath(pFiler, path);
 }
 
-// A count the remaining bytes cannot hold is refused before anything is sized to it.
-Tyrn::ErrorStatus dwgInCount(TyDbDwgFiler* pFiler, int32_t& count)
-{
-    if (const Tyrn::ErrorStatus es = pFiler->readInt32(&count); es != Tyrn::eOk)
-        return es;
-    if (count < 0 || size_t(count) > pFiler->bytesLeft())
-        return Tyrn::eInvalidInput;
-    return Tyrn::eOk;
-}
-
 Tyrn::ErrorStatus dwgInPaths(TyDbDwgFiler* pFiler, TyArray<TyDbFullSubentPath>& paths)
 {
     int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = dwgInCount(pFiler, count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDwgInCount(pFiler, 1, count); es != Tyrn::eOk)
         return es;
     for (int32_t i = 0; i < count; ++i) {
         TyDbFullSubentPath path;
@@ -334,7 +324,7 @@ Tyrn::ErrorStatus TyDbAssoc2dConstraintGroup::dwgInFields(TyDbDwgFiler* pFiler)
     if (const Tyrn::ErrorStatus es = dwgInPaths(pFiler, filed.geometry); es != Tyrn::eOk)
         return es;
     int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = dwgInCount(pFiler, count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDwgInCount(pFiler, 1, count); es != Tyrn::eOk)
         return es;
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<TyGeomConstraint> pConstraint;
@@ -378,7 +368,7 @@ Tyrn::ErrorStatus dxfInGroup(TyDbDxfFiler* pFiler, int groupCode, resbuf& item)
 Tyrn::ErrorStatus dxfInPaths(TyDbDxfFiler* pFiler, TyArray<TyDbFullSubentPath>& paths)
 {
     int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInInt32(pFiler, 90, count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt32(pFiler, 90, count); es != Tyrn::eOk)
         return es;
     for (int32_t i = 0; i < count; ++i) {
         TyDbObjectIdArray ids;
@@ -442,7 +432,7 @@ Tyrn::ErrorStatus TyDbAssoc2dConstraintGroup::dxfInFields(TyDbDxfFiler* pFiler)
     if (const Tyrn::ErrorStatus es = dxfInPaths(pFiler, filed.geometry); es != Tyrn::eOk)
         return es;
     int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInInt32(pFiler, 91, count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt32(pFiler, 91, count); es != Tyrn::eOk)
         return es;
     TyGeMatrix3d coordSystem;
     TyGePoint3d origin;
@@ -453,7 +443,7 @@ Tyrn::ErrorStatus TyDbAssoc2dConstraintGroup::dxfInFields(TyDbDxfFiler* pFiler)
         bool isExplicit = false;
         resbuf type{};
         resbuf value{};
-        if (const Tyrn::ErrorStatus es = tyassocDxfInBool(pFiler, 290, isExplicit); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tydbDxfInBool(pFiler, 290, isExplicit); es != Tyrn::eOk)
             return es;
         if (const Tyrn::ErrorStatus es = dxfInGroup(pFiler, 71, type); es != Tyrn::eOk)
             return es;

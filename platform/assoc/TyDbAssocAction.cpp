@@ -291,11 +291,11 @@ Tyrn::ErrorStatus TyDbAssocAction::dxfInActionPart(TyDbDxfFiler* pFiler, FiledPa
     if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
         return es;
     int32_t status = 0;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInInt32(pFiler, kStatusGroup, status); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt32(pFiler, kStatusGroup, status); es != Tyrn::eOk)
         return es;
     if (!isKnownStatus(status))
         return Tyrn::eInvalidInput;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInId(pFiler, kBodyGroup, part.bodyId); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInId(pFiler, kBodyGroup, part.bodyId); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDxfInIds(pFiler, kOwnedGroup, part.params); es != Tyrn::eOk)
         return es;

@@ -150,7 +150,7 @@ Tyrn::ErrorStatus TyDbAssocActionParam::dxfInParamPart(TyDbDxfFiler* pFiler, Fil
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInString(pFiler, kNameGroup, part.name); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInString(pFiler, kNameGroup, part.name); es != Tyrn::eOk)
         return es;
     part.status = mStatus;
     return Tyrn::eOk;

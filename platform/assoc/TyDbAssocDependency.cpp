@@ -271,15 +271,15 @@ Tyrn::ErrorStatus TyDbAssocDependency::dxfInFields(TyDbDxfFiler* pFiler)
     bool isRead = false;
     bool isWrite = false;
     TyDbObjectId dependentOnId;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInInt32(pFiler, kStatusGroup, status); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt32(pFiler, kStatusGroup, status); es != Tyrn::eOk)
         return es;
     if (!isKnownStatus(status))
         return Tyrn::eInvalidInput;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInBool(pFiler, kReadGroup, isRead); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInBool(pFiler, kReadGroup, isRead); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInBool(pFiler, kWriteGroup, isWrite); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInBool(pFiler, kWriteGroup, isWrite); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInId(pFiler, kObjectGroup, dependentOnId); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInId(pFiler, kObjectGroup, dependentOnId); es != Tyrn::eOk)
         return es;
     storeHostPart(hostPart);
     mStatus = TyDbAssocStatus(status);

@@ -69,11 +69,11 @@ Tyrn::ErrorStatus dxfInEdgeRef(TyDbDxfFiler* pFiler, TyDbEdgeRef& edgeRef)
     int64_t index = 0;
     if (const Tyrn::ErrorStatus es = tyassocDxfInIds(pFiler, kPathGroup, path); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInId(pFiler, kLeafGroup, leafId); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInId(pFiler, kLeafGroup, leafId); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInInt32(pFiler, kSubentTypeGroup, type); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt32(pFiler, kSubentTypeGroup, type); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInInt64(pFiler, kSubentIndexGroup, index); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt64(pFiler, kSubentIndexGroup, index); es != Tyrn::eOk)
         return es;
     if (!tydbIsSubentType(type))
         return Tyrn::eInvalidInput;
@@ -171,7 +171,7 @@ Tyrn::ErrorStatus TyDbAssocEdgeActionParam::dxfInFields(TyDbDxfFiler* pFiler)
     if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
         return es;
     int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
         return es;
     if (count < 0)
         return Tyrn::eInvalidInput;

@@ -54,10 +54,8 @@ Tyrn::ErrorStatus tyassocDwgOutId(TyDbDwgFiler* pFiler, TyAssocIdKind kind, TyDb
 Tyrn::ErrorStatus tyassocDwgInIds(TyDbDwgFiler* pFiler, TyAssocIdKind kind, TyDbObjectIdArray& ids)
 {
     int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = pFiler->readInt32(&count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDwgInCount(pFiler, 1, count); es != Tyrn::eOk)
         return es;
-    if (count < 0 || size_t(count) > pFiler->bytesLeft())
-        return Tyrn::eInvalidInput;
     TyDbObjectIdArray read;
     for (int32_t i = 0; i < count; ++i) {
         TyDbObjectId id;
@@ -95,80 +93,17 @@ Tyrn::ErrorStatus tyassocDxfOutVersion(TyDbDxfFiler* pFiler, const char16_t* sub
     return pFiler->writeInt16(TyDb::kDxfInt16, kTyAssocClassVersion);
 }
 
-Tyrn::ErrorStatus tyassocDxfInInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value)
-{
-    resbuf item;
-    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
-        return es;
-    value = item.resval.rlong;
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus tyassocDxfInInt16(TyDbDxfFiler* pFiler, int groupCode, int16_t& value)
-{
-    resbuf item;
-    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
-        return es;
-    value = item.resval.rint;
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus tyassocDxfInInt64(TyDbDxfFiler* pFiler, int groupCode, int64_t& value)
-{
-    resbuf item;
-    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
-        return es;
-    value = item.resval.mnInt64;
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus tyassocDxfInDouble(TyDbDxfFiler* pFiler, int groupCode, double& value)
-{
-    resbuf item;
-    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
-        return es;
-    value = item.resval.rreal;
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus tyassocDxfInBool(TyDbDxfFiler* pFiler, int groupCode, bool& value)
-{
-    resbuf item;
-    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
-        return es;
-    value = item.resval.rint != 0;
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus tyassocDxfInString(TyDbDxfFiler* pFiler, int groupCode, TyString& value)
-{
-    resbuf item;
-    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
-        return es;
-    value = item.resval.rstring ? TyString(item.resval.rstring) : TyString();
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus tyassocDxfInId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& id)
-{
-    resbuf item;
-    if (const Tyrn::ErrorStatus es = readGroup(pFiler, groupCode, item); es != Tyrn::eOk)
-        return es;
-    tydbGetObjectId(id, item.resval.rlname);
-    return Tyrn::eOk;
-}
-
 Tyrn::ErrorStatus tyassocDxfInIds(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectIdArray& ids)
 {
     int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
         return es;
     if (count < 0)
         return Tyrn::eInvalidInput;
     TyDbObjectIdArray read;
     for (int32_t i = 0; i < count; ++i) {
         TyDbObjectId id;
-        if (const Tyrn::ErrorStatus es = tyassocDxfInId(pFiler, groupCode, id); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tydbDxfInId(pFiler, groupCode, id); es != Tyrn::eOk)
             return es;
         read.append(id);
     }

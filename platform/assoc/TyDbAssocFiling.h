@@ -1,8 +1,9 @@
 #pragma once
 // The filing steps the association classes share: the 16-bit class version that opens each
-// class's data, id lists checked against what the filer holds, and group readers that answer
-// eBadDxfSequence for an item of another group and a failing filer's own status.
+// class's data, id lists checked against what the filer holds, and id lists in text (the single
+// groups are read by the host's shared group readers).
 #include "db/TyDbDwgFiler.h"
+#include "db/TyDbGroupReaders.h"
 #include "db/TyDbDxfFiler.h"
 #include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
@@ -27,13 +28,6 @@ Tyrn::ErrorStatus tyassocDwgOutIds(TyDbDwgFiler* pFiler, TyAssocIdKind kind, con
 // Group 70 with the version, after the subclass marker.
 Tyrn::ErrorStatus tyassocDxfInVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName);
 Tyrn::ErrorStatus tyassocDxfOutVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName);
-Tyrn::ErrorStatus tyassocDxfInInt16(TyDbDxfFiler* pFiler, int groupCode, int16_t& value);
-Tyrn::ErrorStatus tyassocDxfInInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value);
-Tyrn::ErrorStatus tyassocDxfInInt64(TyDbDxfFiler* pFiler, int groupCode, int64_t& value);
-Tyrn::ErrorStatus tyassocDxfInDouble(TyDbDxfFiler* pFiler, int groupCode, double& value);
-Tyrn::ErrorStatus tyassocDxfInBool(TyDbDxfFiler* pFiler, int groupCode, bool& value);
-Tyrn::ErrorStatus tyassocDxfInString(TyDbDxfFiler* pFiler, int groupCode, TyString& value);
-Tyrn::ErrorStatus tyassocDxfInId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& id);
 // Group 90 with the count, then one group per id.
 Tyrn::ErrorStatus tyassocDxfInIds(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectIdArray& ids);
 Tyrn::ErrorStatus tyassocDxfOutIds(TyDbDxfFiler* pFiler, int groupCode, const TyDbObjectIdArray& ids);

@@ -149,7 +149,7 @@ Tyrn::ErrorStatus TyDbAssocObjectActionParam::dxfInParamPart(TyDbDxfFiler* pFile
         return es;
     if (const Tyrn::ErrorStatus es = tyassocDxfInVersion(pFiler, kSubclass); es != Tyrn::eOk)
         return es;
-    return tyassocDxfInId(pFiler, kDependencyGroup, part.dependencyId);
+    return tydbDxfInId(pFiler, kDependencyGroup, part.dependencyId);
 }
 
 Tyrn::ErrorStatus TyDbAssocObjectActionParam::dxfInFields(TyDbDxfFiler* pFiler)

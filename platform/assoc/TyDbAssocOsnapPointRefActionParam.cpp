@@ -111,9 +111,9 @@ Tyrn::ErrorStatus TyDbAssocOsnapPointRefActionParam::dxfInFields(TyDbDxfFiler* p
         return es;
     int16_t mode = 0;
     double param = 0.0;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInInt16(pFiler, kOsnapModeGroup, mode); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInInt16(pFiler, kOsnapModeGroup, mode); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyassocDxfInDouble(pFiler, kParamGroup, param); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kParamGroup, param); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = checkedSnap(mode, param); es != Tyrn::eOk)
         return es;

@@ -10,6 +10,7 @@
 #include "db/TyrnErrorStatus.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector3d.h"
+#include "db/TyDbGroupReaders.h"
 #include "pal/TyString.h"
 
 #include <cstdint>
@@ -29,22 +30,7 @@ Tyrn::ErrorStatus tydbDxfOutClassVersion(TyDbDxfFiler* pFiler, const char16_t* s
 
 Tyrn::ErrorStatus tydbDxfInPoint(TyDbDxfFiler* pFiler, int groupCode, TyGePoint3d& point);
 Tyrn::ErrorStatus tydbDxfInVector(TyDbDxfFiler* pFiler, int groupCode, TyGeVector3d& vector);
-Tyrn::ErrorStatus tydbDxfInDouble(TyDbDxfFiler* pFiler, int groupCode, double& value);
-Tyrn::ErrorStatus tydbDxfInInt16(TyDbDxfFiler* pFiler, int groupCode, int16_t& value);
-Tyrn::ErrorStatus tydbDxfInInt32(TyDbDxfFiler* pFiler, int groupCode, int32_t& value);
-Tyrn::ErrorStatus tydbDxfInInt64(TyDbDxfFiler* pFiler, int groupCode, int64_t& value);
-Tyrn::ErrorStatus tydbDxfInBool(TyDbDxfFiler* pFiler, int groupCode, bool& value);
 Tyrn::ErrorStatus tydbDxfInHandle(TyDbDxfFiler* pFiler, int groupCode, TyDbHandle& handle);
-Tyrn::ErrorStatus tydbDxfInId(TyDbDxfFiler* pFiler, int groupCode, TyDbObjectId& id);
-// A text group, copied before the filer's next read.
-Tyrn::ErrorStatus tydbDxfInString(TyDbDxfFiler* pFiler, int groupCode, TyString& text);
-// A 32-bit count read in binary and checked against what the filer holds, each counted item
-// taking at least `minBytesPerItem` bytes: eInvalidInput for a negative count or one the
-// remaining bytes cannot hold.
-Tyrn::ErrorStatus tydbDwgInCount(TyDbDwgFiler* pFiler, size_t minBytesPerItem, int32_t& count);
-// A 32-bit count read in text, with no bytes to check it against: refused (eInvalidInput) when
-// negative or above `limit`.
-Tyrn::ErrorStatus tydbDxfInCount(TyDbDxfFiler* pFiler, int groupCode, int32_t limit, int32_t& count);
 
 // A class whose data is one position: the class version, then the point (group 10 in text).
 // The readers leave `position` as it was unless the whole data was read.
