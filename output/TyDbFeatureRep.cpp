@@ -1,13 +1,14 @@
 #include "output/TyDbFeatureRep.h"
 
 #include "TyDbViewRepLogicalFiling.h"
-#include "TyDbViewRepLogicalReps.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
 #include "output/TyDbBodyInstanceRep.h"
 
 #include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,16 +36,31 @@ TyDbEdgeRep* insertEdge(EdgeList& edges, TyDbEdgeRep&& edge)
     return &*edges.insert(at, std::move(edge));
 }
 
-// The edges of a record in reading order put in ascending index order; of edges with one index
-// the one read first is kept. Sorting once keeps a record of many edges in any order linear
-// after the sort, where inserting each in place would move all those after it.
+// The edges of a record in reading order put in ascending index order, in a block of their own
+// size; of edges with one index the one read first is kept. Records this code writes are in that
+// order already; any other order is sorted once through the indices, so that a record of many
+// edges in any order costs n log n moves rather than a move of every later edge per edge. Throws
+// std::bad_alloc, with `edges` as they were, when a block cannot be had: a reader fails whole
+// rather than keep a block larger than it needs.
 void orderReadEdges(EdgeList& edges)
 {
-    std::stable_sort(edges.begin(), edges.end(),
-                     [](const TyDbEdgeRep& a, const TyDbEdgeRep& b) { return a.id() < b.id(); });
-    const auto kept = std::unique(edges.begin(), edges.end(),
-                                  [](const TyDbEdgeRep& a, const TyDbEdgeRep& b) { return a.id() == b.id(); });
-    edges.erase(kept, edges.end());
+    const auto outOfOrder = [](const TyDbEdgeRep& a, const TyDbEdgeRep& b) { return a.id() >= b.id(); };
+    const bool ascending = std::adjacent_find(edges.begin(), edges.end(), outOfOrder) == edges.end();
+    if (ascending && edges.capacity() - edges.size() <= edges.size() / 4)
+        return;
+    std::vector<std::pair<int32_t, size_t>> order;
+    order.reserve(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i)
+        order.emplace_back(edges[i].id(), i);
+    std::sort(order.begin(), order.end());
+    EdgeList ordered;
+    ordered.reserve(edges.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && order[k].first == order[k - 1].first)
+            continue;
+        ordered.push_back(std::move(edges[order[k].second]));
+    }
+    edges.swap(ordered);
 }
 
 // An edge of the older layout, its segments read, under the next index.
@@ -263,14 +279,14 @@ void TyDbFeatureRep::takeEdges(uint32_t id, EdgeList& edges)
 {
     mId = id;
     mEdgeReps.swap(edges);
-    shrinkEdges();
     mObsolete = false;
     edgesChanged();
 }
 
 // The block of edges is given back its spare room once that is more than a quarter of the
 // edges held, so that a feature that lost edges, or grew by doubling, does not keep room for
-// edges it no longer has. Without memory for the smaller block the edges stay where they are.
+// edges it no longer has. Without memory for the smaller block the edges stay where they are:
+// pruning cannot fail.
 void TyDbFeatureRep::shrinkEdges()
 {
     if (mEdgeReps.capacity() - mEdgeReps.size() > mEdgeReps.size() / 4)
@@ -372,6 +388,7 @@ Tyrn::ErrorStatus TyDbFeatureRep::dwgInFieldsMigrate(TyDbDwgFiler* pFiler, int32
     for (int32_t group = 0; group < groupCount; ++group)
         if (const Tyrn::ErrorStatus es = dwgInOlderGroup(pFiler, this, nextIndex, edges); es != Tyrn::eOk)
             return es;
+    orderReadEdges(edges);
     takeEdges(id, edges);
     return Tyrn::eOk;
 }
@@ -393,6 +410,7 @@ Tyrn::ErrorStatus TyDbFeatureRep::dxfInFieldsMigrate(TyDbDxfFiler* pFiler, int32
     for (int32_t group = 0; group < groupCount; ++group)
         if (const Tyrn::ErrorStatus es = dxfInOlderGroup(pFiler, this, nextIndex, edges); es != Tyrn::eOk)
             return es;
+    orderReadEdges(edges);
     takeEdges(id, edges);
     return Tyrn::eOk;
 }
