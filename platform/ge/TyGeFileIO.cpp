@@ -400,9 +400,10 @@ bool readNurbs(TyGeFieldReader& r, Curve& c)
     return true;
 }
 
-// A curve's fields after its tag; `depth` counts the composites around it.
-bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int depth);
-bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve, int depth);
+// A curve's fields after its tag, `tag` the curve's own kind; `depth` counts the composites
+// around it.
+bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int32_t tag, int depth);
+bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve, int32_t tag, int depth);
 
 template <class Curve> Curve* newCurve(int32_t tag);
 
@@ -444,7 +445,7 @@ Curve* readNewCurve(TyGeFieldReader& r, int depth)
         r.refuse(TyGeStatus::kWrongObjectType);
         return nullptr;
     }
-    if (!readBody(r, *pCurve, depth)) {
+    if (!readBody(r, *pCurve, tag, depth)) {
         delete pCurve;
         return nullptr;
     }
@@ -468,9 +469,9 @@ bool readComposite(TyGeFieldReader& r, TyGeCompositeCurve3d& c, int depth)
     return r.ok() ? refuse(r) : false;
 }
 
-bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int depth)
+bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int32_t tag, int depth)
 {
-    switch (curve.type()) {
+    switch (tag) {
     case TyGe::kLineSeg3d: return readLineSeg(r, static_cast<TyGeLineSeg3d&>(curve));
     case TyGe::kLine3d: return readLine(r, static_cast<TyGeLine3d&>(curve));
     case TyGe::kCircArc3d: return readCircArc(r, static_cast<TyGeCircArc3d&>(curve));
@@ -484,9 +485,9 @@ bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int depth)
     }
 }
 
-bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve, int)
+bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve, int32_t tag, int)
 {
-    switch (curve.type()) {
+    switch (tag) {
     case TyGe::kLineSeg2d: return readLineSeg(r, static_cast<TyGeLineSeg2d&>(curve));
     case TyGe::kLine2d: return readLine(r, static_cast<TyGeLine2d&>(curve));
     case TyGe::kCircArc2d: return readCircArc(r, static_cast<TyGeCircArc2d&>(curve));
@@ -557,7 +558,7 @@ void readCurveInto(TyGeFieldReader& r, Curve& curve)
     if (r.ok() && tag != curve.type())
         r.refuse(TyGeStatus::kWrongObjectType);
     if (r.ok())
-        readBody(r, curve, 0);
+        readBody(r, curve, tag, 0);
 }
 
 template <class Curve>
