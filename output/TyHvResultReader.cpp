@@ -447,10 +447,11 @@ Buffer& readCurve3d(Buffer& buffer, TyGeCurve3d*& pCurve)
 
 namespace {
 
-void readCurve3dOfCode(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve)
+// A 3D curve of a kind other than none after its code, by the rules of readCurve3d: kept apart
+// from readCurve3dOfCode, so that the edges without a full curve pay for no more than a test.
+void readNewCurve3d(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve)
 {
     switch (code) {
-    case kNoCurve3d: pCurve = nullptr; break;
     case TyGe::kCircArc3d: readCurveFields<TyGeCircArc3d>(buffer, pCurve); break;
     case TyGe::kEllipArc3d: readCurveFields<TyGeEllipArc3d>(buffer, pCurve); break;
     case TyGe::kLine3d: readCurveFields<TyGeLine3d>(buffer, pCurve); break;
@@ -459,6 +460,15 @@ void readCurve3dOfCode(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve)
     case TyGe::kNurbCurve3d: readCurveFields<TyGeNurbCurve3d>(buffer, pCurve); break;
     default: break;
     }
+}
+
+void readCurve3dOfCode(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve)
+{
+    if (code == kNoCurve3d) {
+        pCurve = nullptr;
+        return;
+    }
+    readNewCurve3d(buffer, code, pCurve);
 }
 
 }
