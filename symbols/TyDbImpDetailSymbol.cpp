@@ -2,7 +2,6 @@
 // its filing.
 #include "TyDbImpDetailSymbol.h"
 
-#include "TyHvSymbolRecordFiling.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
@@ -16,6 +15,7 @@
 #include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
+#include "viewutil/TyHvRecordLists.h"
 #include "viewutil/TyHvRecordReading.h"
 
 #include <algorithm>
@@ -378,7 +378,7 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::dwgOutFields(TyDbDwgFiler* pFiler) const
     pFiler->writeDouble(mFields.mOwningViewScale);
     pFiler->writeVector3d(mFields.mIdentifierOffset);
     pFiler->writeVector3d(mFields.mModelEdgeDirection);
-    return tyhvDwgOutSymbolRecords(pFiler, mFields.mVertices);
+    return tyhvDwgOutList(pFiler, mFields.mVertices);
 }
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::dwgInFields(TyDbDwgFiler* pFiler)
@@ -409,7 +409,7 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::dwgInFields(TyDbDwgFiler* pFiler)
     read.mModelEdgeType = modelEdge;
     read.mBoundaryType = boundary;
     if (version == kDetailVersion) {
-        if (const Tyrn::ErrorStatus es = tyhvDwgInSymbolRecords(pFiler, read.mVertices); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvDwgInList(pFiler, read.mVertices); es != Tyrn::eOk)
             return es;
     }
     storeSharedFields(shared);
@@ -433,7 +433,7 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::dxfOutFields(TyDbDxfFiler* pFiler) const
     pFiler->writeDouble(kRealGroup, mFields.mOwningViewScale);
     pFiler->writeVector3d(kPointGroup, mFields.mIdentifierOffset);
     pFiler->writeVector3d(kPointGroup, mFields.mModelEdgeDirection);
-    return tyhvDxfOutSymbolRecords(pFiler, kWordGroup, mFields.mVertices);
+    return tyhvDxfOutList(pFiler, mFields.mVertices);
 }
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::dxfInFields(TyDbDxfFiler* pFiler)
@@ -449,8 +449,7 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::dxfInFields(TyDbDxfFiler* pFiler)
     if (const Tyrn::ErrorStatus es = readDxfDetailFields(pFiler, read); es != Tyrn::eOk)
         return es;
     if (version == kDetailVersion) {
-        if (const Tyrn::ErrorStatus es = tyhvDxfInSymbolRecords(pFiler, kWordGroup, read.mVertices);
-            es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvDxfInList(pFiler, read.mVertices); es != Tyrn::eOk)
             return es;
     }
     storeSharedFields(shared);

@@ -1,6 +1,5 @@
 #include "TyDbImpSectionSymbol.h"
 
-#include "TyHvSymbolRecordFiling.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
@@ -9,6 +8,7 @@
 #include "md/TyDbSectionSymbolDrawContext.h"
 #include "md/TyDbSectionViewStyle.h"
 #include "symbols/TyDbSectionSymbol.h"
+#include "viewutil/TyHvRecordLists.h"
 #include "viewutil/TyHvRecordReading.h"
 
 #include <cmath>
@@ -344,7 +344,7 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::dwgOutFields(TyDbDwgFiler* pFiler) const
         return es;
     pFiler->writeUInt32(mFlags);
     pFiler->writeUInt32(mSecondWord);
-    return tyhvDwgOutSymbolRecords(pFiler, mPoints);
+    return tyhvDwgOutList(pFiler, mPoints);
 }
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::dwgInFields(TyDbDwgFiler* pFiler)
@@ -362,7 +362,7 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::dwgInFields(TyDbDwgFiler* pFiler)
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
     TyArray<TyDbSectionLineVertexData> points;
-    if (const Tyrn::ErrorStatus es = tyhvDwgInSymbolRecords(pFiler, points); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDwgInList(pFiler, points); es != Tyrn::eOk)
         return es;
     storeSharedFields(shared);
     mFlags = flags;
@@ -378,7 +378,7 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::dxfOutFields(TyDbDxfFiler* pFiler) const
         return es;
     pFiler->writeUInt32(kWordGroup, mFlags);
     pFiler->writeUInt32(kWordGroup, mSecondWord);
-    return tyhvDxfOutSymbolRecords(pFiler, kWordGroup, mPoints);
+    return tyhvDxfOutList(pFiler, mPoints);
 }
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::dxfInFields(TyDbDxfFiler* pFiler)
@@ -397,7 +397,7 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::dxfInFields(TyDbDxfFiler* pFiler)
     if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, kWordGroup, secondWord); es != Tyrn::eOk)
         return es;
     TyArray<TyDbSectionLineVertexData> points;
-    if (const Tyrn::ErrorStatus es = tyhvDxfInSymbolRecords(pFiler, kWordGroup, points); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDxfInList(pFiler, points); es != Tyrn::eOk)
         return es;
     storeSharedFields(shared);
     mFlags = flags;

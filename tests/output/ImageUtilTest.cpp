@@ -1,16 +1,15 @@
 // The pictures of shaded views: image files decoded into pictures (and refused whole), pictures
 // swapped and written, the offscreen view's camera and field, the entities an offscreen rendering
 // takes, and a rendering through the recording graphics host that gives back all it was lent.
-#include "TyHvHost.h"
 #include "TyHvModelSpaceBuilder.h"
 #include "TyHvPngWriter.h"
 #include "TyHvRecordingGsHost.h"
 #include "TyHvTempFolder.h"
+#include "TyHvWorkingDrawingTest.h"
 
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbExtents.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "gi/TyGiImageBGRA32.h"
@@ -22,25 +21,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 namespace {
 
-class ImageUtil : public ::testing::Test {
+class ImageUtil : public TyHvWorkingDrawingTest {
 protected:
-    void SetUp() override
-    {
-        TyHvHost::start();
-        mpDatabase = std::make_unique<TyDbDatabase>();
-        tydbHostApplicationServices()->setWorkingDatabase(mpDatabase.get());
-    }
     void TearDown() override
     {
-        tydbHostApplicationServices()->setWorkingDatabase(nullptr);
-        mpDatabase.reset();
         tyimgSetServicesAvailableForTests(true);
-        TyHvHost::stop();
+        TyHvWorkingDrawingTest::TearDown();
     }
 
     TyString file(const std::string& name, const std::vector<uint8_t>& bytes) { return mFolder.writeFile(name, bytes); }
@@ -57,7 +47,6 @@ protected:
     }
 
     TyHvTempFolder mFolder{"tyimageutil"};
-    std::unique_ptr<TyDbDatabase> mpDatabase;
 };
 
 // A picture of the pixels, owned by the test.
