@@ -212,7 +212,9 @@ void writeCurve(FieldWriter& w, const TyGeCurve2d& curve)
 
 // Each reader below takes the fields into locals and changes the curve only when the whole
 // object has been read and found sound. The curves of a fixed size read their fields through
-// TyGeFieldReader::readFixedSize, from the reader it hands them (`f`).
+// TyGeFieldReader::readFixedSize, from the reader it hands them (`f`). Each kind's reader stays
+// a function of its own (not inlined), so that readBody stays a bare jump to it and a curve of
+// one kind does not pay for setting up the others' locals.
 
 template <class Fields>
 bool refuse(Fields& r)
@@ -234,7 +236,7 @@ constexpr size_t kDoubleBytes = 8;
 constexpr size_t kBoolBytes = 4;
 
 template <class Curve>
-bool readLineSeg(TyGeFieldReader& r, Curve& c)
+[[gnu::noinline]] bool readLineSeg(TyGeFieldReader& r, Curve& c)
 {
     using Point = Field<decltype(c.startPoint())>;
     return r.readFixedSize(2 * layoutBytes(Point()), [&c](auto& f) {
@@ -252,7 +254,7 @@ bool readLineSeg(TyGeFieldReader& r, Curve& c)
 }
 
 template <class Curve>
-bool readLine(TyGeFieldReader& r, Curve& c)
+[[gnu::noinline]] bool readLine(TyGeFieldReader& r, Curve& c)
 {
     using Point = Field<decltype(c.pointOnLine())>;
     using Vector = Field<decltype(c.direction())>;
@@ -270,7 +272,7 @@ bool readLine(TyGeFieldReader& r, Curve& c)
     });
 }
 
-bool readCircArc(TyGeFieldReader& r, TyGeCircArc3d& c)
+[[gnu::noinline]] bool readCircArc(TyGeFieldReader& r, TyGeCircArc3d& c)
 {
     constexpr size_t kBytes = layoutBytes(TyGePoint3d()) + 2 * layoutBytes(TyGeVector3d()) + 3 * kDoubleBytes;
     return r.readFixedSize(kBytes, [&c](auto& f) {
@@ -293,7 +295,7 @@ bool readCircArc(TyGeFieldReader& r, TyGeCircArc3d& c)
     });
 }
 
-bool readCircArc(TyGeFieldReader& r, TyGeCircArc2d& c)
+[[gnu::noinline]] bool readCircArc(TyGeFieldReader& r, TyGeCircArc2d& c)
 {
     constexpr size_t kBytes = layoutBytes(TyGePoint2d()) + layoutBytes(TyGeVector2d()) + 3 * kDoubleBytes + kBoolBytes;
     return r.readFixedSize(kBytes, [&c](auto& f) {
@@ -315,7 +317,7 @@ bool readCircArc(TyGeFieldReader& r, TyGeCircArc2d& c)
 }
 
 template <class Curve>
-bool readEllipArc(TyGeFieldReader& r, Curve& c)
+[[gnu::noinline]] bool readEllipArc(TyGeFieldReader& r, Curve& c)
 {
     using Point = Field<decltype(c.center())>;
     using Vector = Field<decltype(c.majorAxis())>;
@@ -360,7 +362,7 @@ bool readPoints(TyGeFieldReader& r, TyArray<Point>& points, int minimum)
 }
 
 template <class Curve>
-bool readPolyline(TyGeFieldReader& r, Curve& c)
+[[gnu::noinline]] bool readPolyline(TyGeFieldReader& r, Curve& c)
 {
     Field<decltype(c.fitPoints())> points;
     if (!readPoints(r, points, 2))
@@ -379,7 +381,7 @@ bool readDoubles(TyGeFieldReader& r, TyArray<double>& values)
 }
 
 template <class Curve>
-bool readNurbs(TyGeFieldReader& r, Curve& c)
+[[gnu::noinline]] bool readNurbs(TyGeFieldReader& r, Curve& c)
 {
     int degree = r.readLong();
     bool rational = r.readBool();
@@ -452,7 +454,7 @@ Curve* readNewCurve(TyGeFieldReader& r, int depth)
     return pCurve;
 }
 
-bool readComposite(TyGeFieldReader& r, TyGeCompositeCurve3d& c, int depth)
+[[gnu::noinline]] bool readComposite(TyGeFieldReader& r, TyGeCompositeCurve3d& c, int depth)
 {
     if (depth >= TyGeFileIO::kMaxNesting)
         return refuse(r);
