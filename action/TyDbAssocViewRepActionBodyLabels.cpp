@@ -90,6 +90,26 @@ void eraseLabelNotTaken(const TyDbObjectId& newLabelId, const TyDbObjectId& acti
         pOrphan->erase();
 }
 
+// The view's label parameter opened as asked; eNullBlockName when the view has none.
+Tyrn::ErrorStatus openLabelParam(const TyDbObjectId& paramId, TyDb::OpenMode mode,
+                                 TyDbObjectPointer<TyDbAssocViewLabelActionParam>& pParam)
+{
+    if (paramId.isNull())
+        return Tyrn::eNullBlockName;
+    return pParam.open(paramId, mode);
+}
+
+// The label parameter opened for write, for a view whose style opens: the label's overrides
+// are measured against the style's settings.
+Tyrn::ErrorStatus openLabelParamForChange(const TyDbObjectId& paramId, const TyDbObjectId& styleId,
+                                          TyDbObjectPointer<TyDbAssocViewLabelActionParam>& pParam)
+{
+    if (const Tyrn::ErrorStatus es = openLabelParam(paramId, TyDb::kForWrite, pParam); es != Tyrn::eOk)
+        return es;
+    TyDbObjectPointer<TyDbObject> pStyle(styleId, TyDb::kForRead);
+    return pStyle.openStatus();
+}
+
 // The label of the style's kind for the border; eInvalidInput for a style of another kind.
 Tyrn::ErrorStatus makeLabelFor(const TyDbObjectId& styleId, const TyDbObjectId& borderId, TyDbMText*& pLabel)
 {
@@ -213,12 +233,10 @@ void TyDbAssocViewRepActionBody::refreshLabel(TyDbAssocDraggingState state)
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::getViewLabelOffset(TyGeVector2d& offset, bool bySide) const
 {
-    const TyDbObjectId paramId = paramAtName(kViewLabelParamName);
-    if (paramId.isNull())
-        return Tyrn::eNullBlockName;
-    TyDbObjectPointer<TyDbAssocViewLabelActionParam> pParam(paramId, TyDb::kForRead);
-    if (pParam.openStatus() != Tyrn::eOk)
-        return pParam.openStatus();
+    TyDbObjectPointer<TyDbAssocViewLabelActionParam> pParam;
+    if (const Tyrn::ErrorStatus es = openLabelParam(paramAtName(kViewLabelParamName), TyDb::kForRead, pParam);
+        es != Tyrn::eOk)
+        return es;
     offset = pParam->labelOffset();
     if (bySide && pParam->attachmentPoint() == TyDbAssocViewLabelActionParam::kBelowView)
         offset.y = -offset.y;
@@ -227,15 +245,10 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::getViewLabelOffset(TyGeVector2d& o
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setViewLabelOffset(const TyGeVector2d& offset, bool bySide) const
 {
-    const TyDbObjectId paramId = paramAtName(kViewLabelParamName);
-    if (paramId.isNull())
-        return Tyrn::eNullBlockName;
-    TyDbObjectPointer<TyDbAssocViewLabelActionParam> pParam(paramId, TyDb::kForWrite);
-    if (pParam.openStatus() != Tyrn::eOk)
-        return pParam.openStatus();
-    TyDbObjectPointer<TyDbObject> pStyle(viewStyle(), TyDb::kForRead);
-    if (pStyle.openStatus() != Tyrn::eOk)
-        return pStyle.openStatus();
+    TyDbObjectPointer<TyDbAssocViewLabelActionParam> pParam;
+    if (const Tyrn::ErrorStatus es = openLabelParamForChange(paramAtName(kViewLabelParamName), viewStyle(), pParam);
+        es != Tyrn::eOk)
+        return es;
     TyGeVector2d stored = offset;
     if (bySide && pParam->attachmentPoint() == TyDbAssocViewLabelActionParam::kBelowView)
         stored.y = -stored.y;
@@ -245,12 +258,10 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setViewLabelOffset(const TyGeVecto
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::getViewLabelPosition(TyDbViewProp::LabelPositionType& position) const
 {
-    const TyDbObjectId paramId = paramAtName(kViewLabelParamName);
-    if (paramId.isNull())
-        return Tyrn::eNullBlockName;
-    TyDbObjectPointer<TyDbAssocViewLabelActionParam> pParam(paramId, TyDb::kForRead);
-    if (pParam.openStatus() != Tyrn::eOk)
-        return pParam.openStatus();
+    TyDbObjectPointer<TyDbAssocViewLabelActionParam> pParam;
+    if (const Tyrn::ErrorStatus es = openLabelParam(paramAtName(kViewLabelParamName), TyDb::kForRead, pParam);
+        es != Tyrn::eOk)
+        return es;
     if (pParam->isLabelPlacementCustomized()) {
         position = TyDbViewProp::kCustomLabelPosition;
         return Tyrn::eOk;
@@ -268,15 +279,10 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBody::getViewLabelPosition(TyDbViewProp:
 
 Tyrn::ErrorStatus TyDbAssocViewRepActionBody::setViewLabelPosition(TyDbViewProp::LabelPositionType position) const
 {
-    const TyDbObjectId paramId = paramAtName(kViewLabelParamName);
-    if (paramId.isNull())
-        return Tyrn::eNullBlockName;
-    TyDbObjectPointer<TyDbAssocViewLabelActionParam> pParam(paramId, TyDb::kForWrite);
-    if (pParam.openStatus() != Tyrn::eOk)
-        return pParam.openStatus();
-    TyDbObjectPointer<TyDbObject> pStyle(viewStyle(), TyDb::kForRead);
-    if (pStyle.openStatus() != Tyrn::eOk)
-        return pStyle.openStatus();
+    TyDbObjectPointer<TyDbAssocViewLabelActionParam> pParam;
+    if (const Tyrn::ErrorStatus es = openLabelParamForChange(paramAtName(kViewLabelParamName), viewStyle(), pParam);
+        es != Tyrn::eOk)
+        return es;
     switch (position) {
     case TyDbViewProp::kAboveView:
     case TyDbViewProp::kBelowView:

@@ -146,6 +146,26 @@ Tyrn::ErrorStatus bodyManagerOf(const TyDbViewRep* pView, TyDbViewRepBodyManager
     return pManager ? Tyrn::eOk : Tyrn::eNullObjectId;
 }
 
+// The body manager of the view a pointer or guard opened (for read or for write); its open status
+// when it did not open.
+template <class ViewAccess>
+Tyrn::ErrorStatus bodyManagerOfOpened(const ViewAccess& pView, TyDbViewRepBodyManager*& pManager)
+{
+    if (pView.openStatus() != Tyrn::eOk)
+        return pView.openStatus();
+    return bodyManagerOf(pView.object(), pManager);
+}
+
+// The view a curve of it shows and the curve's edge path.
+Tyrn::ErrorStatus viewAndEdgePathOf(const TyDbEntity* pEntity, TyDbObjectId& viewId, TyDbViewEdgePath& path)
+{
+    if (!pEntity)
+        return Tyrn::eNullEntityPointer;
+    if (const Tyrn::ErrorStatus es = TyDbViewRepUtil::getViewRepId(pEntity, viewId); es != Tyrn::eOk)
+        return es;
+    return TyDbViewRepUtil::getEdgePathFromObject(pEntity, path);
+}
+
 // The holder the view's body manager keeps for the body, made when `create` asks for it; the
 // view is opened for write only when a holder is to be made.
 Tyrn::ErrorStatus holderOfBody(const TyDbObjectId& viewId, uint64_t bodyId, TyDbObjectId& holderId, bool create)
@@ -153,20 +173,16 @@ Tyrn::ErrorStatus holderOfBody(const TyDbObjectId& viewId, uint64_t bodyId, TyDb
     Tyrn::ErrorStatus found = Tyrn::eOk;
     {
         accessTyDbObjectForRead<TyDbViewRep> pView(viewId);
-        if (pView.openStatus() != Tyrn::eOk)
-            return pView.openStatus();
         TyDbViewRepBodyManager* pManager = nullptr;
-        if (const Tyrn::ErrorStatus es = bodyManagerOf(pView.object(), pManager); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = bodyManagerOfOpened(pView, pManager); es != Tyrn::eOk)
             return es;
         found = pManager->projectedHolderId(bodyId, holderId);
     }
     if (!create || !holderId.isNull())
         return found;
     TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForWrite);
-    if (pView.openStatus() != Tyrn::eOk)
-        return pView.openStatus();
     TyDbViewRepBodyManager* pManager = nullptr;
-    if (const Tyrn::ErrorStatus es = bodyManagerOf(pView.object(), pManager); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = bodyManagerOfOpened(pView, pManager); es != Tyrn::eOk)
         return es;
     return pManager->projectedHolderId(bodyId, holderId, true, true);
 }
@@ -185,13 +201,9 @@ Tyrn::ErrorStatus TyDbViewRepUtil::getHolderFromViewRepCurveEntity(const TyDbEnt
                                                                    bool create)
 {
     holderId.setNull();
-    if (!pEntity)
-        return Tyrn::eNullEntityPointer;
     TyDbObjectId viewId;
-    if (const Tyrn::ErrorStatus es = getViewRepId(pEntity, viewId); es != Tyrn::eOk)
-        return es;
     TyDbViewEdgePath path;
-    if (const Tyrn::ErrorStatus es = getEdgePathFromObject(pEntity, path); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = viewAndEdgePathOf(pEntity, viewId, path); es != Tyrn::eOk)
         return es;
     const TyDbEdgeRep* pEdge = getEdgeRep(viewId, path.mBodyId, path.mEdgeIndex);
     if (pEdge && pEdge->edgeType() == kEdgeTypeWithoutHolder)
@@ -203,10 +215,8 @@ Tyrn::ErrorStatus TyDbViewRepUtil::createProjectHoldersForView(const TyDbObjectI
                                                                const std::vector<TyDbObjectId>& curveIds)
 {
     TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForWrite);
-    if (pView.openStatus() != Tyrn::eOk)
-        return pView.openStatus();
     TyDbViewRepBodyManager* pManager = nullptr;
-    if (const Tyrn::ErrorStatus es = bodyManagerOf(pView.object(), pManager); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = bodyManagerOfOpened(pView, pManager); es != Tyrn::eOk)
         return es;
     Tyrn::ErrorStatus last = Tyrn::eOk;
     for (const TyDbObjectId& curveId : curveIds) {
@@ -224,22 +234,16 @@ Tyrn::ErrorStatus TyDbViewRepUtil::getSourceEdgeRefFromViewRepCurveEntity(const 
                                                                           TyDbSourceEdgeRef& sourceEdgeRef)
 {
     sourceEdgeRef.reset();
-    if (!pEntity)
-        return Tyrn::eNullEntityPointer;
     TyDbObjectId viewId;
-    if (const Tyrn::ErrorStatus es = getViewRepId(pEntity, viewId); es != Tyrn::eOk)
-        return es;
     TyDbViewEdgePath path;
-    if (const Tyrn::ErrorStatus es = getEdgePathFromObject(pEntity, path); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = viewAndEdgePathOf(pEntity, viewId, path); es != Tyrn::eOk)
         return es;
     TyDbViewRep::SourceType sourceType = TyDbViewRep::kSourceNotDefined;
     TyDbObjectId holderId;
     {
         accessTyDbObjectForRead<TyDbViewRep> pView(viewId);
-        if (pView.openStatus() != Tyrn::eOk)
-            return pView.openStatus();
         TyDbViewRepBodyManager* pManager = nullptr;
-        if (const Tyrn::ErrorStatus es = bodyManagerOf(pView.object(), pManager); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = bodyManagerOfOpened(pView, pManager); es != Tyrn::eOk)
             return es;
         sourceType = TyDbImpViewRep::of(pView.object())->sourceType();
         if (const Tyrn::ErrorStatus es = pManager->projectedHolderId(path.mBodyId, holderId); es != Tyrn::eOk)

@@ -38,6 +38,16 @@ Tyrn::ErrorStatus setReactorOn(TyDbObjectId objectId, TyDbObjectId reactorId, bo
     return pObject->removePersistentReactor(reactorId);
 }
 
+// Removes the reactor while another failure is on its way out; should that fail as well, the
+// object keeps a reactor that names a dependency depending on something else.
+void takeReactorBack(TyDbObjectId objectId, TyDbObjectId reactorId) noexcept
+{
+    try {
+        setReactorOn(objectId, reactorId, false);
+    } catch (...) {
+    }
+}
+
 }
 
 TyDbAssocDependency::TyDbAssocDependency() = default;
@@ -60,7 +70,14 @@ Tyrn::ErrorStatus TyDbAssocDependency::attachToObject(TyDbObjectId dependentOnId
         return Tyrn::eOk;
     if (const Tyrn::ErrorStatus es = setReactorOn(dependentOnId, objectId(), true); es != Tyrn::eOk)
         return es;
-    detachFromObject();
+    // Leaving the former object can run out of memory: the new object then loses the reactor
+    // again, so that the dependency stays on the one object that knows it.
+    try {
+        detachFromObject();
+    } catch (...) {
+        takeReactorBack(dependentOnId, objectId());
+        throw;
+    }
     assertWriteEnabled();
     mObjectId = dependentOnId;
     return Tyrn::eOk;

@@ -23,6 +23,7 @@ constexpr int kXLine1Group = 13;
 constexpr int kXLine2Group = 14;
 constexpr int kDimLineGroup = 10;
 constexpr int kRotationGroup = 50;
+constexpr const char16_t* kAlignedSubclass = u"TyDbAlignedDimension";
 // The shown text's height at an overall scale of 1.
 constexpr double kTextHeight = 2.5;
 
@@ -58,6 +59,8 @@ TyString decimalText(double value)
 TYRX_NO_CONS_DEFINE_MEMBERS(TyDbDimension, TyDbEntity);
 TYRX_DXF_DEFINE_MEMBERS(TyDbRotatedDimension, TyDbDimension, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
                         u"ROTATEDDIMENSION", u"TyDb");
+TYRX_DXF_DEFINE_MEMBERS(TyDbAlignedDimension, TyDbDimension, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
+                        u"ALIGNEDDIMENSION", u"TyDb");
 
 bool TyDbDimension::Fields::isValid() const
 {
@@ -260,30 +263,107 @@ void TyDbDimension::storeDimensionPart(TyDbFiledHostPart& hostPart, const Fields
     *mpFields = fields;
 }
 
+namespace {
+
+// The points of a dimension that measures a length: the two extension-line points and a point
+// on the dimension line.
+struct LinearPoints {
+    TyGePoint3d xLine1;
+    TyGePoint3d xLine2;
+    TyGePoint3d dimLine;
+
+    bool isValid() const { return isFinite(xLine1) && isFinite(xLine2) && isFinite(dimLine); }
+    void transformBy(const TyGeMatrix3d& transform)
+    {
+        xLine1.transformBy(transform);
+        xLine2.transformBy(transform);
+        dimLine.transformBy(transform);
+    }
+    // Where the extension line from the point meets the dimension line along the unit vector.
+    TyGePoint3d onDimensionLine(const TyGePoint3d& point, const TyGeVector3d& along) const
+    {
+        return dimLine + along * (point - dimLine).dotProduct(along);
+    }
+};
+
+void dwgOutLinearPoints(TyDbDwgFiler* pFiler, const LinearPoints& points)
+{
+    tydbDwgOutClassVersion(pFiler);
+    pFiler->writePoint3d(points.xLine1);
+    pFiler->writePoint3d(points.xLine2);
+    pFiler->writePoint3d(points.dimLine);
+}
+
+// The version and the points; the status stays in the filer.
+Tyrn::ErrorStatus dwgInLinearPoints(TyDbDwgFiler* pFiler, LinearPoints& points)
+{
+    if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->readPoint3d(&points.xLine1);
+    pFiler->readPoint3d(&points.xLine2);
+    pFiler->readPoint3d(&points.dimLine);
+    return pFiler->filerStatus();
+}
+
+void dxfOutLinearPoints(TyDbDxfFiler* pFiler, const char16_t* subclassName, const LinearPoints& points)
+{
+    tydbDxfOutClassVersion(pFiler, subclassName);
+    pFiler->writePoint3d(kXLine1Group, points.xLine1);
+    pFiler->writePoint3d(kXLine2Group, points.xLine2);
+    pFiler->writePoint3d(kDimLineGroup, points.dimLine);
+}
+
+Tyrn::ErrorStatus dxfInLinearPoints(TyDbDxfFiler* pFiler, const char16_t* subclassName, LinearPoints& points)
+{
+    if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, subclassName); es != Tyrn::eOk)
+        return es;
+    Tyrn::ErrorStatus es = tydbDxfInPoint(pFiler, kXLine1Group, points.xLine1);
+    if (es == Tyrn::eOk)
+        es = tydbDxfInPoint(pFiler, kXLine2Group, points.xLine2);
+    if (es == Tyrn::eOk)
+        es = tydbDxfInPoint(pFiler, kDimLineGroup, points.dimLine);
+    return es;
+}
+
+// Both extension lines, the dimension line between their feet and the text along it.
+void drawLinear(TyGiGeometry& geometry, const LinearPoints& points, const TyGeVector3d& along,
+                const TyGePoint3d& textPosition, double textHeight, const TyString& text)
+{
+    const TyGePoint3d foot1 = points.onDimensionLine(points.xLine1, along);
+    const TyGePoint3d foot2 = points.onDimensionLine(points.xLine2, along);
+    const TyGePoint3d extension1[] = {points.xLine1, foot1};
+    const TyGePoint3d extension2[] = {points.xLine2, foot2};
+    const TyGePoint3d dimensionLine[] = {foot1, foot2};
+    geometry.polyline(2, extension1);
+    geometry.polyline(2, extension2);
+    geometry.polyline(2, dimensionLine);
+    geometry.text(textPosition, TyGeVector3d::kZAxis, along, textHeight, text.constPtr());
+}
+
+TyDbExtents linearExtents(const LinearPoints& points, const TyGeVector3d& along, const TyGePoint3d& textPosition)
+{
+    TyDbExtents extents(points.xLine1, points.xLine1);
+    for (const TyGePoint3d& point : {points.xLine2, points.dimLine, points.onDimensionLine(points.xLine1, along),
+                                     points.onDimensionLine(points.xLine2, along), textPosition})
+        extents.addPoint(point);
+    return extents;
+}
+
+}
+
 struct TyDbRotatedDimension::Imp {
-    TyGePoint3d mXLine1;
-    TyGePoint3d mXLine2;
-    TyGePoint3d mDimLine;
+    LinearPoints mPoints;
     double mRotation = 0.0;
 
-    bool isValid() const
-    {
-        return isFinite(mXLine1) && isFinite(mXLine2) && isFinite(mDimLine) && std::isfinite(mRotation);
-    }
+    bool isValid() const { return mPoints.isValid() && std::isfinite(mRotation); }
     TyGeVector3d direction() const { return TyGeVector3d(std::cos(mRotation), std::sin(mRotation), 0.0); }
-    // Where the extension line from the point meets the dimension line.
-    TyGePoint3d onDimensionLine(const TyGePoint3d& point) const
-    {
-        const TyGeVector3d along = direction();
-        return mDimLine + along * (point - mDimLine).dotProduct(along);
-    }
 };
 
 TyDbRotatedDimension::TyDbRotatedDimension() : mpImp(new Imp) {}
 
 TyDbRotatedDimension::TyDbRotatedDimension(double rotation, const TyGePoint3d& xLine1Point,
                                            const TyGePoint3d& xLine2Point, const TyGePoint3d& dimLinePoint)
-    : mpImp(new Imp{xLine1Point, xLine2Point, dimLinePoint, rotation})
+    : mpImp(new Imp{{xLine1Point, xLine2Point, dimLinePoint}, rotation})
 {
 }
 
@@ -295,39 +375,39 @@ TyDbRotatedDimension::~TyDbRotatedDimension()
 TyGePoint3d TyDbRotatedDimension::xLine1Point() const
 {
     assertReadEnabled();
-    return mpImp->mXLine1;
+    return mpImp->mPoints.xLine1;
 }
 
 Tyrn::ErrorStatus TyDbRotatedDimension::setXLine1Point(const TyGePoint3d& point)
 {
     assertWriteEnabled();
-    mpImp->mXLine1 = point;
+    mpImp->mPoints.xLine1 = point;
     return Tyrn::eOk;
 }
 
 TyGePoint3d TyDbRotatedDimension::xLine2Point() const
 {
     assertReadEnabled();
-    return mpImp->mXLine2;
+    return mpImp->mPoints.xLine2;
 }
 
 Tyrn::ErrorStatus TyDbRotatedDimension::setXLine2Point(const TyGePoint3d& point)
 {
     assertWriteEnabled();
-    mpImp->mXLine2 = point;
+    mpImp->mPoints.xLine2 = point;
     return Tyrn::eOk;
 }
 
 TyGePoint3d TyDbRotatedDimension::dimLinePoint() const
 {
     assertReadEnabled();
-    return mpImp->mDimLine;
+    return mpImp->mPoints.dimLine;
 }
 
 Tyrn::ErrorStatus TyDbRotatedDimension::setDimLinePoint(const TyGePoint3d& point)
 {
     assertWriteEnabled();
-    mpImp->mDimLine = point;
+    mpImp->mPoints.dimLine = point;
     return Tyrn::eOk;
 }
 
@@ -346,7 +426,7 @@ Tyrn::ErrorStatus TyDbRotatedDimension::setRotation(double rotation)
 
 double TyDbRotatedDimension::measuredLength() const
 {
-    return std::fabs((mpImp->mXLine2 - mpImp->mXLine1).dotProduct(mpImp->direction()));
+    return std::fabs((mpImp->mPoints.xLine2 - mpImp->mPoints.xLine1).dotProduct(mpImp->direction()));
 }
 
 Tyrn::ErrorStatus TyDbRotatedDimension::subTransformBy(const TyGeMatrix3d& transform)
@@ -355,35 +435,21 @@ Tyrn::ErrorStatus TyDbRotatedDimension::subTransformBy(const TyGeMatrix3d& trans
         return es;
     TyGeVector3d along = mpImp->direction();
     along.transformBy(transform);
-    mpImp->mXLine1.transformBy(transform);
-    mpImp->mXLine2.transformBy(transform);
-    mpImp->mDimLine.transformBy(transform);
+    mpImp->mPoints.transformBy(transform);
     mpImp->mRotation = std::atan2(along.y, along.x);
     return Tyrn::eOk;
 }
 
 bool TyDbRotatedDimension::subWorldDraw(TyGiWorldDraw* pWorldDraw)
 {
-    TyGiGeometry& geometry = pWorldDraw->geometry();
-    const TyGePoint3d foot1 = mpImp->onDimensionLine(mpImp->mXLine1);
-    const TyGePoint3d foot2 = mpImp->onDimensionLine(mpImp->mXLine2);
-    const TyGePoint3d extension1[] = {mpImp->mXLine1, foot1};
-    const TyGePoint3d extension2[] = {mpImp->mXLine2, foot2};
-    const TyGePoint3d dimensionLine[] = {foot1, foot2};
-    geometry.polyline(2, extension1);
-    geometry.polyline(2, extension2);
-    geometry.polyline(2, dimensionLine);
-    const TyString text = shownText();
-    geometry.text(textPosition(), TyGeVector3d::kZAxis, mpImp->direction(), kTextHeight * dimscale(), text.constPtr());
+    drawLinear(pWorldDraw->geometry(), mpImp->mPoints, mpImp->direction(), textPosition(), kTextHeight * dimscale(),
+               shownText());
     return true;
 }
 
 Tyrn::ErrorStatus TyDbRotatedDimension::subGetGeomExtents(TyDbExtents& extents) const
 {
-    extents = TyDbExtents(mpImp->mXLine1, mpImp->mXLine1);
-    for (const TyGePoint3d& point : {mpImp->mXLine2, mpImp->mDimLine, mpImp->onDimensionLine(mpImp->mXLine1),
-                                     mpImp->onDimensionLine(mpImp->mXLine2), textPosition()})
-        extents.addPoint(point);
+    extents = linearExtents(mpImp->mPoints, mpImp->direction(), textPosition());
     return Tyrn::eOk;
 }
 
@@ -399,10 +465,7 @@ Tyrn::ErrorStatus TyDbRotatedDimension::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbDimension::dwgOutFields(pFiler); es != Tyrn::eOk)
         return es;
-    tydbDwgOutClassVersion(pFiler);
-    pFiler->writePoint3d(mpImp->mXLine1);
-    pFiler->writePoint3d(mpImp->mXLine2);
-    pFiler->writePoint3d(mpImp->mDimLine);
+    dwgOutLinearPoints(pFiler, mpImp->mPoints);
     pFiler->writeDouble(mpImp->mRotation);
     return pFiler->filerStatus();
 }
@@ -413,12 +476,9 @@ Tyrn::ErrorStatus TyDbRotatedDimension::dwgInFields(TyDbDwgFiler* pFiler)
     Fields fields;
     if (const Tyrn::ErrorStatus es = dwgInDimensionPart(pFiler, hostPart, fields); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tydbDwgInClassVersion(pFiler); es != Tyrn::eOk)
-        return es;
     Imp filed;
-    pFiler->readPoint3d(&filed.mXLine1);
-    pFiler->readPoint3d(&filed.mXLine2);
-    pFiler->readPoint3d(&filed.mDimLine);
+    if (const Tyrn::ErrorStatus es = dwgInLinearPoints(pFiler, filed.mPoints); es != Tyrn::eOk)
+        return es;
     pFiler->readDouble(&filed.mRotation);
     if (const Tyrn::ErrorStatus es = pFiler->filerStatus(); es != Tyrn::eOk)
         return es;
@@ -433,10 +493,7 @@ Tyrn::ErrorStatus TyDbRotatedDimension::dxfOutFields(TyDbDxfFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbDimension::dxfOutFields(pFiler); es != Tyrn::eOk)
         return es;
-    tydbDxfOutClassVersion(pFiler, kRotatedSubclass);
-    pFiler->writePoint3d(kXLine1Group, mpImp->mXLine1);
-    pFiler->writePoint3d(kXLine2Group, mpImp->mXLine2);
-    pFiler->writePoint3d(kDimLineGroup, mpImp->mDimLine);
+    dxfOutLinearPoints(pFiler, kRotatedSubclass, mpImp->mPoints);
     return pFiler->writeDouble(kRotationGroup, mpImp->mRotation);
 }
 
@@ -446,19 +503,157 @@ Tyrn::ErrorStatus TyDbRotatedDimension::dxfInFields(TyDbDxfFiler* pFiler)
     Fields fields;
     if (const Tyrn::ErrorStatus es = dxfInDimensionPart(pFiler, hostPart, fields); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tydbDxfInClassVersion(pFiler, kRotatedSubclass); es != Tyrn::eOk)
-        return es;
     Imp filed;
-    Tyrn::ErrorStatus es = tydbDxfInPoint(pFiler, kXLine1Group, filed.mXLine1);
-    if (es == Tyrn::eOk)
-        es = tydbDxfInPoint(pFiler, kXLine2Group, filed.mXLine2);
-    if (es == Tyrn::eOk)
-        es = tydbDxfInPoint(pFiler, kDimLineGroup, filed.mDimLine);
-    if (es == Tyrn::eOk)
-        es = tydbDxfInDouble(pFiler, kRotationGroup, filed.mRotation);
-    if (es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dxfInLinearPoints(pFiler, kRotatedSubclass, filed.mPoints); es != Tyrn::eOk)
+        return es;
+    if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kRotationGroup, filed.mRotation); es != Tyrn::eOk)
         return es;
     if (!filed.isValid())
+        return Tyrn::eInvalidInput;
+    storeDimensionPart(hostPart, fields);
+    *mpImp = filed;
+    return Tyrn::eOk;
+}
+
+struct TyDbAlignedDimension::Imp {
+    LinearPoints mPoints;
+
+    // Along the line of the extension-line points; along X while they coincide.
+    TyGeVector3d direction() const
+    {
+        const TyGeVector3d span = mPoints.xLine2 - mPoints.xLine1;
+        return span.isZeroLength() ? TyGeVector3d::kXAxis : span.normal();
+    }
+};
+
+TyDbAlignedDimension::TyDbAlignedDimension() : mpImp(new Imp) {}
+
+TyDbAlignedDimension::TyDbAlignedDimension(const TyGePoint3d& xLine1Point, const TyGePoint3d& xLine2Point,
+                                           const TyGePoint3d& dimLinePoint)
+    : mpImp(new Imp{{xLine1Point, xLine2Point, dimLinePoint}})
+{
+}
+
+TyDbAlignedDimension::~TyDbAlignedDimension()
+{
+    delete mpImp;
+}
+
+TyGePoint3d TyDbAlignedDimension::xLine1Point() const
+{
+    assertReadEnabled();
+    return mpImp->mPoints.xLine1;
+}
+
+Tyrn::ErrorStatus TyDbAlignedDimension::setXLine1Point(const TyGePoint3d& point)
+{
+    assertWriteEnabled();
+    mpImp->mPoints.xLine1 = point;
+    return Tyrn::eOk;
+}
+
+TyGePoint3d TyDbAlignedDimension::xLine2Point() const
+{
+    assertReadEnabled();
+    return mpImp->mPoints.xLine2;
+}
+
+Tyrn::ErrorStatus TyDbAlignedDimension::setXLine2Point(const TyGePoint3d& point)
+{
+    assertWriteEnabled();
+    mpImp->mPoints.xLine2 = point;
+    return Tyrn::eOk;
+}
+
+TyGePoint3d TyDbAlignedDimension::dimLinePoint() const
+{
+    assertReadEnabled();
+    return mpImp->mPoints.dimLine;
+}
+
+Tyrn::ErrorStatus TyDbAlignedDimension::setDimLinePoint(const TyGePoint3d& point)
+{
+    assertWriteEnabled();
+    mpImp->mPoints.dimLine = point;
+    return Tyrn::eOk;
+}
+
+double TyDbAlignedDimension::measuredLength() const
+{
+    return mpImp->mPoints.xLine1.distanceTo(mpImp->mPoints.xLine2);
+}
+
+Tyrn::ErrorStatus TyDbAlignedDimension::subTransformBy(const TyGeMatrix3d& transform)
+{
+    if (const Tyrn::ErrorStatus es = TyDbDimension::subTransformBy(transform); es != Tyrn::eOk)
+        return es;
+    mpImp->mPoints.transformBy(transform);
+    return Tyrn::eOk;
+}
+
+bool TyDbAlignedDimension::subWorldDraw(TyGiWorldDraw* pWorldDraw)
+{
+    drawLinear(pWorldDraw->geometry(), mpImp->mPoints, mpImp->direction(), textPosition(), kTextHeight * dimscale(),
+               shownText());
+    return true;
+}
+
+Tyrn::ErrorStatus TyDbAlignedDimension::subGetGeomExtents(TyDbExtents& extents) const
+{
+    extents = linearExtents(mpImp->mPoints, mpImp->direction(), textPosition());
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAlignedDimension::copyFrom(const TyRxObject* pOther)
+{
+    if (const Tyrn::ErrorStatus es = TyDbDimension::copyFrom(pOther); es != Tyrn::eOk)
+        return es;
+    *mpImp = *TyDbAlignedDimension::cast(pOther)->mpImp;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAlignedDimension::dwgOutFields(TyDbDwgFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbDimension::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    dwgOutLinearPoints(pFiler, mpImp->mPoints);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbAlignedDimension::dwgInFields(TyDbDwgFiler* pFiler)
+{
+    TyDbFiledHostPart hostPart;
+    Fields fields;
+    if (const Tyrn::ErrorStatus es = dwgInDimensionPart(pFiler, hostPart, fields); es != Tyrn::eOk)
+        return es;
+    Imp filed;
+    if (const Tyrn::ErrorStatus es = dwgInLinearPoints(pFiler, filed.mPoints); es != Tyrn::eOk)
+        return es;
+    if (!filed.mPoints.isValid())
+        return Tyrn::eInvalidInput;
+    storeDimensionPart(hostPart, fields);
+    *mpImp = filed;
+    return Tyrn::eOk;
+}
+
+Tyrn::ErrorStatus TyDbAlignedDimension::dxfOutFields(TyDbDxfFiler* pFiler) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbDimension::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    dxfOutLinearPoints(pFiler, kAlignedSubclass, mpImp->mPoints);
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbAlignedDimension::dxfInFields(TyDbDxfFiler* pFiler)
+{
+    TyDbFiledHostPart hostPart;
+    Fields fields;
+    if (const Tyrn::ErrorStatus es = dxfInDimensionPart(pFiler, hostPart, fields); es != Tyrn::eOk)
+        return es;
+    Imp filed;
+    if (const Tyrn::ErrorStatus es = dxfInLinearPoints(pFiler, kAlignedSubclass, filed.mPoints); es != Tyrn::eOk)
+        return es;
+    if (!filed.mPoints.isValid())
         return Tyrn::eInvalidInput;
     storeDimensionPart(hostPart, fields);
     *mpImp = filed;

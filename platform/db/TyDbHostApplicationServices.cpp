@@ -168,6 +168,7 @@ void tydbInitHost()
     TyDbHatch::rxInit();
     TyDbDimension::rxInit();
     TyDbRotatedDimension::rxInit();
+    TyDbAlignedDimension::rxInit();
     tydbInitCurveClasses();
     tydbInitEditingOverrules();
     TyDbPlotSettings::rxInit();

@@ -2,6 +2,7 @@
 
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbDimension.h"
 #include "db/TyDbDocumentManager.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbHostApplicationServices.h"
@@ -199,6 +200,33 @@ int writeLayout(TyDbDatabase& source, TyDbDatabase& exported)
     return written;
 }
 
+// A dimension of the exported drawing's model space, measuring 20 along X; the export's scaling
+// changes its factors.
+TyDbObjectId addDimension(TyDbDatabase& exported)
+{
+    TyDbObjectPointer<TyDbBlockTableRecord> pModelSpace(exported.modelSpaceId(), TyDb::kForWrite);
+    if (pModelSpace.openStatus() != Tyrn::eOk)
+        return TyDbObjectId();
+    auto pDimension = std::make_unique<TyDbRotatedDimension>(0.0, TyGePoint3d(0, -10, 0), TyGePoint3d(20, -10, 0),
+                                                             TyGePoint3d(0, -15, 0));
+    pDimension->setTextPosition(TyGePoint3d(10, -15, 0));
+    TyDbObjectId id;
+    if (pModelSpace->appendTyDbEntity(id, pDimension.get()) != Tyrn::eOk)
+        return TyDbObjectId();
+    pDimension.release()->close();
+    return id;
+}
+
+std::string dimensionFactors(const TyDbObjectId& dimensionId)
+{
+    TyDbObjectPointer<TyDbDimension> pDimension(dimensionId, TyDb::kForRead);
+    if (pDimension.openStatus() != Tyrn::eOk)
+        return "; no dimension exported";
+    return "; the exported dimension's linear factor " + TyString::format(u"%g", pDimension->dimlfac()).utf8()
+        + ", overall scale " + TyString::format(u"%g", pDimension->dimscale()).utf8() + ", measurement "
+        + pDimension->shownText().utf8();
+}
+
 }
 
 TyHostStep tyHostReopenOlderCopy(TyDbDatabase& database)
@@ -234,6 +262,7 @@ TyHostStep tyHostExportLayout(TyDbDatabase& database, const TyString& svgPath)
     int written = 0;
     int bordersDuringExport = 0;
     Tyrn::ErrorStatus saved = Tyrn::eOk;
+    std::string dimension;
     TyPlotSheet sheet;
     {
         CommandScope command(database, kExportCommand);
@@ -247,7 +276,9 @@ TyHostStep tyHostExportLayout(TyDbDatabase& database, const TyString& svgPath)
         TyDbDatabase working;
         TyDbDatabase exported;
         written = writeLayout(database, exported);
+        const TyDbObjectId dimensionId = addDimension(exported);
         saved = exported.saveAs(exportedPath);
+        dimension = dimensionFactors(dimensionId);
         typlotLayout(exported.modelSpaceId(), sheet);
         pUndo->endUndoGroup();
         pUndo->undo();
@@ -261,7 +292,8 @@ TyHostStep tyHostExportLayout(TyDbDatabase& database, const TyString& svgPath)
     const int bordersAfter = visibleBorders(database);
     const std::string found = std::to_string(written) + " entities exported, their picture of "
         + std::to_string(sheet.paths.size()) + " strokes written; visible borders " + std::to_string(bordersBefore) + ", "
-        + std::to_string(bordersDuringExport) + " while flattened, " + std::to_string(bordersAfter) + " after";
+        + std::to_string(bordersDuringExport) + " while flattened, " + std::to_string(bordersAfter) + " after"
+        + dimension;
     if (bordersBefore == 0 || bordersDuringExport != 0 || bordersAfter != bordersBefore)
         return TyHostStep::failed(found);
     return TyHostStep::succeeded(found + "; the source drawing keeps its views");

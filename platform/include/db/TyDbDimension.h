@@ -116,3 +116,43 @@ protected:
 private:
     Imp* mpImp;
 };
+
+// Measures the distance of its two extension-line points along the line through them; the
+// dimension line runs parallel to it through the dimension-line point.
+class TYHOST_EXPORT TyDbAlignedDimension : public TyDbDimension {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbAlignedDimension);
+    // All points at the origin.
+    TyDbAlignedDimension();
+    TyDbAlignedDimension(const TyGePoint3d& xLine1Point, const TyGePoint3d& xLine2Point,
+                         const TyGePoint3d& dimLinePoint);
+    ~TyDbAlignedDimension() override;
+
+    TyGePoint3d xLine1Point() const;
+    Tyrn::ErrorStatus setXLine1Point(const TyGePoint3d& point);
+    TyGePoint3d xLine2Point() const;
+    Tyrn::ErrorStatus setXLine2Point(const TyGePoint3d& point);
+    TyGePoint3d dimLinePoint() const;
+    Tyrn::ErrorStatus setDimLinePoint(const TyGePoint3d& point);
+
+    // The dimension's fields, then the class version and the three points (groups 13, 14, 10
+    // in text). A record that fails to read leaves the entity as it was.
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const override;
+    Tyrn::ErrorStatus copyFrom(const TyRxObject* pOther) override;
+
+    struct Imp;
+
+protected:
+    double measuredLength() const override;
+    // Its points moved by the matrix.
+    Tyrn::ErrorStatus subTransformBy(const TyGeMatrix3d& transform) override;
+    // Both extension lines, the dimension line between them and the shown text.
+    bool subWorldDraw(TyGiWorldDraw* pWorldDraw) override;
+    Tyrn::ErrorStatus subGetGeomExtents(TyDbExtents& extents) const override;
+
+private:
+    Imp* mpImp;
+};

@@ -1,4 +1,5 @@
 #include "TyDbAssocTestFixture.h"
+#include "TyHvAllocationSweep.h"
 
 #include "assoc/TyDbAssocAction.h"
 #include "assoc/TyDbAssocDependency.h"
@@ -138,4 +139,42 @@ TEST_F(DependencyTest, DependenciesAndActionsOnAnObjectAreFoundByWhatTheyDo)
     }
     TyDbObjectIdArray none;
     EXPECT_EQ(TyDbAssocDependency::getDependenciesOnObject(nullptr, true, true, none), Tyrn::eNullObjectPointer);
+}
+
+TEST_F(DependencyTest, AttachingWhileMemoryRunsOutLeavesTheDependencyOnOneObjectThatKnowsIt)
+{
+    const TyDbObjectId otherId = addXrecord(u"Other");
+    const auto hasReactor = [this](const TyDbObjectId& objectId) {
+        return TyDbObjectPointer<TyDbXrecord>(objectId, TyDb::kForRead)->hasPersistentReactor(mDependencyId);
+    };
+    // What attaching allocates comes from the platform heap (the id arrays), none from operator
+    // new in this program.
+    for (const TyHvAllocationSweep::Source source :
+         {TyHvAllocationSweep::Source::Heap, TyHvAllocationSweep::Source::HeapWithHandler}) {
+        SCOPED_TRACE(TyHvAllocationSweep::nameOf(source));
+        const uint64_t runs = TyHvAllocationSweep::sweep(
+            source,
+            [&]() {
+                TyDbObjectPointer<TyDbAssocDependency> pDependency(mDependencyId, TyDb::kForWrite);
+                ASSERT_EQ(pDependency->attachToObject(mXrecordId), Tyrn::eOk);
+            },
+            [&]() {
+                TyDbObjectPointer<TyDbAssocDependency> pDependency(mDependencyId, TyDb::kForWrite);
+                if (pDependency.openStatus() != Tyrn::eOk)
+                    return pDependency.openStatus();
+                return pDependency->attachToObject(otherId);
+            },
+            [&](uint64_t n, const TyHvAllocationSweep::Outcome& outcome) {
+                SCOPED_TRACE(n);
+                const TyDbObjectId onId =
+                    TyDbObjectPointer<TyDbAssocDependency>(mDependencyId, TyDb::kForRead)->dependentOnObject();
+                ASSERT_TRUE(onId == mXrecordId || onId == otherId);
+                if (!outcome.failed()) {
+                    EXPECT_EQ(onId, otherId);
+                }
+                EXPECT_TRUE(hasReactor(onId)) << "the object depended on knows its dependency";
+                EXPECT_FALSE(hasReactor(onId == mXrecordId ? otherId : mXrecordId));
+            });
+        EXPECT_GT(runs, 0u);
+    }
 }

@@ -1,4 +1,4 @@
-// Dimensions as entities: what they measure and show, how a matrix moves them, their linear
+// Dimensions as entities, rotated and aligned: what they measure and show, how a matrix moves them, their linear
 // factor and overall scale, and their records in both forms, read whole or not at all, refused
 // when they hold values no dimension can have, and kept through a drawing.
 #include "TyDbTestFixture.h"
@@ -40,6 +40,15 @@ std::unique_ptr<TyDbRotatedDimension> horizontal()
     return pDimension;
 }
 
+// Measures 5 along the line from (1, 1) to (4, 5), its dimension line through (0, 3).
+std::unique_ptr<TyDbAlignedDimension> slanted()
+{
+    auto pDimension =
+        std::make_unique<TyDbAlignedDimension>(TyGePoint3d(1, 1, 0), TyGePoint3d(4, 5, 0), TyGePoint3d(0, 3, 0));
+    pDimension->setTextPosition(TyGePoint3d(2, 4, 0));
+    return pDimension;
+}
+
 }
 
 using DimensionTest = DbTest;
@@ -70,6 +79,29 @@ TEST_F(DimensionTest, TheMeasurementIsTheSpanAlongTheRotationTimesTheLinearFacto
         EXPECT_NEAR(pDimension->measurement(), c.measurement, kTol);
         EXPECT_EQ(pDimension->shownText(), TyString(c.shown));
     }
+}
+
+TEST_F(DimensionTest, AnAlignedDimensionMeasuresAlongTheLineOfItsPointsAndDrawsParallelToIt)
+{
+    const auto pDimension = slanted();
+    EXPECT_NEAR(pDimension->measurement(), 5.0, kTol);
+    ASSERT_EQ(pDimension->transformBy(TyGeMatrix3d::scaling(3.0)), Tyrn::eOk);
+    EXPECT_NEAR(pDimension->measurement(), 15.0, kTol);
+    ASSERT_EQ(pDimension->setDimlfac(1.0 / 3.0), Tyrn::eOk);
+    EXPECT_EQ(pDimension->shownText(), TyString(u"5"));
+
+    TyDbRecordingDraw draw;
+    draw.drawEntity(pDimension.get());
+    const auto& drawn = draw.primitives();
+    ASSERT_EQ(drawn.size(), 4u);
+    // The dimension line runs through (0, 9), parallel to the measured span and as long.
+    const TyGeVector3d along(0.6, 0.8, 0);
+    ASSERT_EQ(drawn[2].points.size(), 2u);
+    const TyGeVector3d footToFoot = drawn[2].points[1] - drawn[2].points[0];
+    EXPECT_NEAR(footToFoot.length(), 15.0, kTol);
+    EXPECT_NEAR(footToFoot.crossProduct(along).length(), 0.0, kTol);
+    EXPECT_NEAR((drawn[2].points[0] - TyGePoint3d(0, 9, 0)).crossProduct(along).length(), 0.0, kTol);
+    EXPECT_EQ(drawn[3].text, u"5");
 }
 
 TEST_F(DimensionTest, FactorsStartAtOneAndRefuseValuesNoDimensionCanHave)
@@ -126,20 +158,23 @@ TEST_F(DimensionTest, ItDrawsBothExtensionLinesTheDimensionLineAndItsText)
 
 TEST_F(DimensionTest, RecordsAreReadWholeOrNotAtAll)
 {
-    const auto pSource = horizontal();
-    pSource->setDimensionText(u"<> mm");
-    pSource->setDimlfac(0.5);
-    pSource->setDimscale(4.0);
-    const std::vector<uint8_t> binary = TyHvWholeRecord::binaryRecordOf(pSource.get());
-    const TyString text = TyHvWholeRecord::textRecordOf(pSource.get());
-    TyDbRotatedDimension target;
-    TyHvWholeRecord::expectEveryCutRefused(&target, binary);
-    EXPECT_EQ(TyHvWholeRecord::binaryRecordOf(&target), binary);
-    TyDbRotatedDimension textTarget;
-    TyHvWholeRecord::expectEveryFailingReadAnswered(&textTarget, text);
-    EXPECT_EQ(TyHvWholeRecord::binaryRecordOf(&textTarget), binary);
-    EXPECT_EQ(textTarget.dimscale(), 4.0);
-    EXPECT_EQ(textTarget.dimlfac(), 0.5);
+    std::unique_ptr<TyDbDimension> sources[] = {horizontal(), slanted()};
+    for (const std::unique_ptr<TyDbDimension>& pSource : sources) {
+        SCOPED_TRACE(TyString(pSource->isA()->name()).utf8());
+        pSource->setDimensionText(u"<> mm");
+        pSource->setDimlfac(0.5);
+        pSource->setDimscale(4.0);
+        const std::vector<uint8_t> binary = TyHvWholeRecord::binaryRecordOf(pSource.get());
+        const TyString text = TyHvWholeRecord::textRecordOf(pSource.get());
+        std::unique_ptr<TyDbDimension> pTarget(TyDbDimension::cast(pSource->isA()->create()));
+        TyHvWholeRecord::expectEveryCutRefused(pTarget.get(), binary);
+        EXPECT_EQ(TyHvWholeRecord::binaryRecordOf(pTarget.get()), binary);
+        std::unique_ptr<TyDbDimension> pTextTarget(TyDbDimension::cast(pSource->isA()->create()));
+        TyHvWholeRecord::expectEveryFailingReadAnswered(pTextTarget.get(), text);
+        EXPECT_EQ(TyHvWholeRecord::binaryRecordOf(pTextTarget.get()), binary);
+        EXPECT_EQ(pTextTarget->dimscale(), 4.0);
+        EXPECT_EQ(pTextTarget->dimlfac(), 0.5);
+    }
 }
 
 TEST_F(DimensionTest, ARecordHoldingAValueNoDimensionCanHaveIsRefusedWithoutLoss)
@@ -190,26 +225,28 @@ TEST_F(DimensionTest, ARecordHoldingAValueNoDimensionCanHaveIsRefusedWithoutLoss
 
 TEST_F(DimensionTest, ADrawingKeepsItsDimensionsInBothForms)
 {
-    auto pDimension = horizontal();
-    pDimension->setDimlfac(0.25);
-    pDimension->setDimscale(3.0);
-    pDimension->setDimensionText(u"A");
-    const TyDbObjectId id = addToModelSpace(db(), pDimension.release());
+    auto pRotated = horizontal();
+    pRotated->setDimlfac(0.25);
+    pRotated->setDimscale(3.0);
+    pRotated->setDimensionText(u"A");
+    const TyDbObjectId ids[] = {addToModelSpace(db(), pRotated.release()), addToModelSpace(db(), slanted().release())};
     const auto recordOf = [](TyDbObjectId recordId) {
         TyDbObjectPointer<TyDbEntity> pEntity(recordId, TyDb::kForRead);
         EXPECT_EQ(pEntity.openStatus(), Tyrn::eOk);
         return pEntity.openStatus() == Tyrn::eOk ? TyHvWholeRecord::textRecordOf(pEntity.object()) : TyString();
     };
-    const TyString record = recordOf(id);
+    const TyString records[] = {recordOf(ids[0]), recordOf(ids[1])};
     for (const bool asText : {false, true}) {
         SCOPED_TRACE(asText ? "text" : "binary");
         const TyString path = pathOf(asText ? "dimensioned.tdx" : "dimensioned.tyd");
         ASSERT_EQ(asText ? db()->dxfOut(path) : db()->saveAs(path), Tyrn::eOk);
         TyDbDatabase reopened(false, true);
         ASSERT_EQ(asText ? reopened.dxfIn(path) : reopened.readDwgFile(path), Tyrn::eOk);
-        TyDbObjectId reopenedId;
-        ASSERT_EQ(reopened.getTyDbObjectId(reopenedId, false, id.handle()), Tyrn::eOk);
-        EXPECT_EQ(reopenedId.objectClass(), TyDbRotatedDimension::desc());
-        EXPECT_EQ(recordOf(reopenedId), record);
+        for (int i = 0; i < 2; ++i) {
+            TyDbObjectId reopenedId;
+            ASSERT_EQ(reopened.getTyDbObjectId(reopenedId, false, ids[i].handle()), Tyrn::eOk);
+            EXPECT_EQ(reopenedId.objectClass(), ids[i].objectClass());
+            EXPECT_EQ(recordOf(reopenedId), records[i]);
+        }
     }
 }
