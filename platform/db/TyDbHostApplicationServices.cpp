@@ -22,6 +22,7 @@
 #include "db/TyDbExclusiveViewportPE.h"
 #include "db/TyDbField.h"
 #include "db/TyDbPropertyTextPE.h"
+#include "db/TyDbRxValueTypes.h"
 #include "db/TyDbFileDwgFiler.h"
 #include "db/TyDbGlobals.h"
 #include "db/TyDbHatch.h"
@@ -157,6 +158,7 @@ void tydbInitHost()
     TyDbViewportTableRecord::rxInit();
     TyDbViewTable::rxInit();
     TyDbViewTableRecord::rxInit();
+    tydbMakeValueTypes();
     TyDbEntity::rxInit();
     TyDbBlockReference::rxInit();
     TyDb3dSolid::rxInit();
