@@ -54,8 +54,8 @@ struct PropertyRow {
     uint32_t mLocalizedName;
     uint32_t mDescription;
     int mUnit;
-    Getter mGetter;
-    Setter mSetter;              // null: read-only
+    TyDbViewFacetPropertyBase::Getter mGetter;
+    TyDbViewFacetPropertyBase::Setter mSetter;   // null: read-only
 };
 
 // In the order the palette lists them.

@@ -13,9 +13,6 @@ class TyDbViewRepInfo;
 
 namespace TyHvViewFacetAccess {
 
-using Getter = Tyrn::ErrorStatus (*)(const TyRxObject* pObject, TyRxValue& value);
-using Setter = Tyrn::ErrorStatus (*)(TyRxObject* pObject, const TyRxValue& value);
-
 // The view behind a border: 46 for no object or one that is no border; 0 with the id left null
 // for a border without viewport; 2 when the viewport names no view.
 Tyrn::ErrorStatus viewRepIdFromViewBorder(const TyRxObject* pObject, TyDbObjectId& viewId);

@@ -187,7 +187,8 @@ Tyrn::ErrorStatus cutViewOf(const TyRxObject* pObject, TyDbObjectId& viewId)
     return Tyrn::eOk;
 }
 
-// Moves the border by `offset`; the transform's status does not matter to the palette.
+// Moves the border so that its insertion point's x (or y) takes the value; the transform's status
+// does not matter to the palette.
 Tyrn::ErrorStatus moveBorder(TyRxObject* pObject, const TyRxValue& value, bool alongX)
 {
     auto* pBorder = TyDbViewBorder::cast(pObject);
@@ -232,8 +233,8 @@ Tyrn::ErrorStatus childViewIdOfSymbol(const TyDbDetailSymbol* pSymbol, TyDbObjec
     return Tyrn::eOk;
 }
 
-// The record of the detail view a border or a detail symbol stands for, after `changeSymbol`
-// (a symbol's own change, done before the record is asked for).
+// The record of the detail view a border or a detail symbol stands for; 0 without a record for a
+// border without viewport or a symbol without owning view.
 Tyrn::ErrorStatus detailRecordOf(TyRxObject* pObject, Record& pInfo)
 {
     TyDbObjectId viewId;

@@ -358,6 +358,8 @@ const PassRow kRegistrationRows[] = {
     // Drawing events: the classes of the application-event and layout-manager reactors.
     {RowCondition::kAlways, TyHalvornRxEventReactor::rxInit},
     {RowCondition::kAlways, TyHalvornLayoutManagerReactor::rxInit},
+    // The drawing-view property facet: the grip menu's entry of the standard scale.
+    {RowCondition::kAlways, TyDbViewFacetGripMenuContext::rxInit},
     {RowCondition::kAlways, TyDbViewSymbol::rxInit},
     {RowCondition::kAlways, TyDbSectionSymbol::rxInit},
     // The detail boundary.
@@ -471,6 +473,7 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewRepImage>},
     {RowCondition::kAlways, deleteClass<TyDbHalvornMappings>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepModelSpaceViewSelSet>},
+    {RowCondition::kAlways, deleteClass<TyDbViewFacetGripMenuContext>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
     // The drawing-view property facet: its value types and classes.
     {RowCondition::kAlways, removeViewEnumValueTypes},

@@ -4,6 +4,8 @@
 // style, scale, section and detail settings, annotation, reference data, representation), and
 // the provider that adds it.
 #include "TyHvExport.h"
+#include "db/TyDbGripMenuContext.h"
+#include "db/TyDbObjectId.h"
 #include "rx/TyRxMember.h"
 #include "rx/TyRxMemberQueryEngine.h"
 #include "rx/TyRxObject.h"
@@ -81,4 +83,33 @@ public:
 
 protected:
     Tyrn::ErrorStatus subLoadString(uint32_t id, uint32_t sourceHint, TyString& text) override;
+};
+
+// What the menu of a view border's grip shows: the view's standard scale, through the one
+// member "StdScale". The border's grip code gives it the border's id.
+class TyDbViewFacetGripMenuContext : public TyDbGripMenuContext {
+public:
+    TYRX_DECLARE_MEMBERS(TyDbViewFacetGripMenuContext);
+    ~TyDbViewFacetGripMenuContext() override;
+
+    const TyDbObjectId& objectId() const { return mObjectId; }
+    void setObjectId(const TyDbObjectId& objectId) { mObjectId = objectId; }
+
+    // The member constructor: the property "StdScale".
+    static void makeMembers(TyRxMemberCollectionBuilder& builder, void* pUserData);
+
+private:
+    TyDbObjectId mObjectId;
+};
+
+// The grip menu's entry of the standard scale: its value the gripped border's id, its one child
+// the facet's "StandardScale" property.
+class TyDbViewFacetGripMenuContextStdScaleProperty : public TyRxProperty {
+public:
+    TyDbViewFacetGripMenuContextStdScaleProperty();
+    ~TyDbViewFacetGripMenuContextStdScaleProperty() override;
+
+protected:
+    Tyrn::ErrorStatus subChildren(TyArray<TyRxMember*>& children) const override;
+    Tyrn::ErrorStatus subGetValue(const TyRxObject* pObject, TyRxValue& value) const override;
 };

@@ -21,6 +21,7 @@
 #include "db/TyDbEntityNames.h"
 #include "db/TyDbExclusiveViewportPE.h"
 #include "db/TyDbField.h"
+#include "db/TyDbGripMenuContext.h"
 #include "db/TyDbPropertyTextPE.h"
 #include "db/TyDbRxValueTypes.h"
 #include "db/TyDbFileDwgFiler.h"
@@ -138,6 +139,7 @@ void tydbInitHost()
     TyDbXrecord::rxInit();
     TyDbField::rxInit();
     TyDbPropertyTextPE::rxInit();
+    TyDbGripMenuContext::rxInit();
     TyDbScale::rxInit();
     TyDbVisualStyle::rxInit();
     TyDbDimAssoc::rxInit();

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <memory>
 
 namespace {
@@ -437,6 +438,116 @@ TEST_F(ViewFacet, ASectionViewsLabelReadsItsIdentifiersAndScale)
     // The plate's section line is labelled A at its start and B at its end.
     EXPECT_EQ(pLabel->contents().utf8(), "SECTION A-B\\PSCALE " + readText(kSection, u"StandardScaleViewLabel").utf8());
     EXPECT_EQ(pLabel->contents().find(TyString(u"#")), -1);
+}
+
+}
+
+namespace {
+
+size_t callsNamed(const TyHvRecordingEventReactor& events, const std::string& operation)
+{
+    size_t count = 0;
+    for (const TyHvRecordingEventReactor::Call& call : events.calls())
+        count += call.operation == operation ? 1 : 0;
+    return count;
+}
+
+// The user-interface service registered, as when the user-interface module is loaded: the
+// setters that ask whether the view may be edited then go on.
+class ViewFacetEditing : public ViewFacet {
+protected:
+    void SetUp() override
+    {
+        ViewFacet::SetUp();
+        tyrxRegisterService(u"TYHALVORNUI");
+    }
+};
+
+TEST_F(ViewFacetEditing, EditsThatTheUserInterfaceLocksOrTheValueRefusesChangeNothing)
+{
+    answerRecords(TyDbViewRep::kSectionView);
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        TyRxValue value;
+        Tyrn::ErrorStatus expected;
+        int handedBack;
+    };
+    const Case cases[] = {
+        {"a negative section distance", u"SectionDistance", TyRxValue(-1.0), Tyrn::eInvalidInput, 0},
+        {"a section distance of 0", u"SectionDistance", TyRxValue(0.0), Tyrn::eOk, 1},
+        {"a section depth of another type", u"SectionDepth", TyRxValue(1.0), Tyrn::eInvalidInput, 0},
+        {"a slice", u"SectionDepth", TyRxValue(TyDbViewProp::kSlice), Tyrn::eOk, 1},
+        {"an empty identifier", u"StartIdentifier", TyRxValue(TyString()), Tyrn::eInvalidInput, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = callsNamed(mEvents, "setViewRepInfo");
+        EXPECT_EQ(write(kSection, c.name, c.value), c.expected);
+        EXPECT_EQ(callsNamed(mEvents, "setViewRepInfo") - before, size_t(c.handedBack));
+    }
+    mEvents.answers.propertyEditLocked = true;
+    EXPECT_EQ(write(kSection, u"SectionDepth", TyRxValue(TyDbViewProp::kSlice)), Tyrn::eInvalidInput);
+    mEvents.answers.viewRepBusy = true;
+    EXPECT_EQ(write(kSection, u"SectionDistance", TyRxValue(1.0)), Tyrn::eNotApplicable);
+}
+
+TEST_F(ViewFacet, WithoutTheUserInterfaceTheLockedSettersAnswerNotApplicable)
+{
+    answerRecords(TyDbViewRep::kSectionView);
+    for (const char16_t* name : {u"Rotation", u"SectionDistance"}) {
+        SCOPED_TRACE(TyString(name).utf8());
+        EXPECT_EQ(write(kSection, name, TyRxValue(1.0)), Tyrn::eNotApplicable);
+    }
+    EXPECT_EQ(callsNamed(mEvents, "setViewRepInfo"), 0u);
+}
+
+TEST_F(ViewFacetEditing, ChoosingAHalfScaleHalvesTheBorderAndKeepsTheAnnotationScale)
+{
+    answerRecords(TyDbViewRep::kBaseView);
+    TyRxValue value;
+    ASSERT_EQ(read(kBase, u"StandardScale", value), Tyrn::eOk);
+    const auto& type = static_cast<const StandardScaleDynamicEnum&>(TyRxValueType::Desc<ViewScaleEnumeration>::value());
+    const TyRxHvDynamicEnumTag* pHalf = nullptr;
+    for (const TyRxHvDynamicEnumTag* pTag : type.offeredTags()) {
+        if (pTag->scaleFactor() == 0.5 && !pTag->scaleId().isNull())
+            pHalf = pTag;
+    }
+    ASSERT_NE(pHalf, nullptr) << "the drawing has no annotation scale of 0.5";
+    double before = 0.0;
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kBase].borderId, TyDb::kForRead);
+        before = pBorder->scale();
+    }
+    ASSERT_EQ(write(kBase, u"StandardScale", TyRxValue(ViewScaleEnumeration(*pHalf->value().get<int32_t>()))),
+              Tyrn::eOk);
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kBase].borderId, TyDb::kForRead);
+        EXPECT_NEAR(pBorder->scale(), 0.5, 1e-12);
+        EXPECT_EQ(TyDbImpViewBorder::of(pBorder.object())->standardScaleId(), pHalf->scaleId());
+    }
+    EXPECT_NE(before, 0.0);
+    // The custom scale and a value of another type change nothing.
+    EXPECT_EQ(write(kBase, u"StandardScale", TyRxValue(ViewScaleEnumeration(1))), Tyrn::eOk);
+    EXPECT_EQ(write(kBase, u"StandardScale", TyRxValue(TyString(u"1:2"))), Tyrn::eInvalidInput);
+}
+
+TEST_F(ViewFacet, TheGripMenusScaleEntryNamesTheBorderAndLeadsToTheStandardScale)
+{
+    const TyRxClass* pContextClass = TyDbViewFacetGripMenuContext::desc();
+    ASSERT_NE(pContextClass, nullptr);
+    const auto* pEntry = TyRxProperty::cast(TyRxMemberQueryEngine::theEngine()->find(pContextClass, u"StdScale"));
+    ASSERT_NE(pEntry, nullptr);
+    TyDbViewFacetGripMenuContext context;
+    context.setObjectId(mGraph[kBase].borderId);
+    TyRxValue value;
+    ASSERT_EQ(pEntry->getValue(&context, value), Tyrn::eOk);
+    EXPECT_EQ(*value.get<TyDbObjectId>(), mGraph[kBase].borderId);
+    TyDbLine line;
+    EXPECT_EQ(pEntry->getValue(&line, value), Tyrn::eWrongObjectType);
+    EXPECT_EQ(pEntry->setValue(&context, value), Tyrn::eNotApplicable);
+    ASSERT_EQ(pEntry->children().length(), 1);
+    EXPECT_EQ(TyString(pEntry->children()[0]->name()), u"StandardScale");
 }
 
 }

@@ -92,6 +92,7 @@ std::vector<Entry> expectedRegistration(bool cloudDocument)
         classCreated(u"TyDbViewRepImageExclusiveViewportPE"),
         classCreated(u"TyHalvornRxEventReactor"),
         classCreated(u"TyHalvornLayoutManagerReactor"),
+        classCreated(u"TyDbViewFacetGripMenuContext"),
         classCreated(u"TyDbViewSymbol"),
         classCreated(u"TyDbSectionSymbol"),
         classCreated(u"TyDbDetailSymbol"),
@@ -197,6 +198,7 @@ std::vector<Entry> expectedUnregistration()
         classDeleted(u"TyDbViewRepImage"),
         classDeleted(u"TyDbHalvornMappings"),
         classDeleted(u"TyDbViewRepModelSpaceViewSelSet"),
+        classDeleted(u"TyDbViewFacetGripMenuContext"),
         classDeleted(u"TyDbViewRepSourceMgr"),
         // The drawing-view property facet: the value types of its enumerations, its classes and
         // the standard-scale enumeration.
