@@ -48,25 +48,6 @@ Tyrn::ErrorStatus eraseObject(const TyDbObjectId& id)
     return pObject->erase();
 }
 
-// The block records that nothing uses any more once the cloned reference is gone: each purge pass
-// frees those that only the records erased by the pass before still used.
-Tyrn::ErrorStatus eraseUnusedBlocks(TyDbDatabase* pDatabase, TyDbObjectIdArray& blockIds)
-{
-    while (!blockIds.isEmpty()) {
-        TyDbObjectIdArray purgeable = blockIds;
-        if (const Tyrn::ErrorStatus es = pDatabase->purge(purgeable); es != Tyrn::eOk)
-            return es;
-        if (purgeable.isEmpty())
-            return Tyrn::eOk;
-        for (const TyDbObjectId& blockId : purgeable) {
-            if (const Tyrn::ErrorStatus es = eraseObject(blockId); es != Tyrn::eOk)
-                return es;
-            blockIds.remove(blockId);
-        }
-    }
-    return Tyrn::eOk;
-}
-
 // The cloned block reference goes, and with it the block records that nothing else uses.
 Tyrn::ErrorStatus eraseClonedBlockReference(const TyDbObjectId& cloneId)
 {
@@ -75,7 +56,7 @@ Tyrn::ErrorStatus eraseClonedBlockReference(const TyDbObjectId& cloneId)
         return es;
     if (const Tyrn::ErrorStatus es = eraseObject(cloneId); es != Tyrn::eOk)
         return es;
-    return eraseUnusedBlocks(cloneId.database(), blockIds);
+    return TyDbImpViewRep::erasePurgeableBlocks(cloneId.database(), blockIds);
 }
 
 // Model space of the destination takes the cloned view's block reference and image.

@@ -14,6 +14,7 @@
 #include "db/TyDbDictionary.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
+#include "output/TyDbViewRepLogical.h"
 #include "output/TyDbViewRepOutput.h"
 #include "output/TyHvResultReader.h"
 #include "rx/TyRxClass.h"
@@ -73,6 +74,8 @@ public:
     // A regeneration over the entities of earlier ones, a function of its own so that a
     // profiler can count the measured ones apart from those that made the entities.
     [[gnu::noinline]] bool regenerateAgain(const std::vector<uint8_t>& stream) { return regenerate(stream); }
+    // Empties the view's logical tree, so that the memory benchmark sees what the tree held.
+    void clearLogicalTree() { TyDbImpViewRepTestPeer::logical(*TyDbImpViewRep::of(mpView))->clearBodyInstanceReps(); }
 
 private:
     std::unique_ptr<TyDbDatabase> mpDatabase;
@@ -173,7 +176,8 @@ void BM_RegenerateOverPreviousEntities(benchmark::State& state)
 }
 
 // The heap a drawing holds per edge after one to four regenerations, against a plain drawing
-// after its creation and three updates. Timed are the four regenerations.
+// after its creation and three updates, and the part of it the view's logical tree holds. Timed
+// are the four regenerations.
 void BM_RegenerationMemory(benchmark::State& state)
 {
     bench::startModuleHost();
@@ -190,6 +194,9 @@ void BM_RegenerationMemory(benchmark::State& state)
                 state.counters["bytes_per_edge_" + std::to_string(n)] = perEdge;
                 largest = std::max(largest, perEdge);
             }
+            const size_t withTree = bench::liveHeapBytes();
+            drawing.clearLogicalTree();
+            state.counters["logical_tree_bytes_per_edge"] = double(withTree - bench::liveHeapBytes()) / edgeCount;
         }
         const size_t plainBefore = bench::liveHeapBytes();
         bench::PlainDrawing plain;

@@ -7,27 +7,6 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-void put(std::vector<uint8_t>& png, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        png[at + i] = uint8_t(value >> (24 - 8 * i));
-}
-
-uint32_t crc32Of(const uint8_t* pBytes, size_t count)
-{
-    uint32_t crc = 0xffffffffu;
-    for (size_t i = 0; i < count; ++i) {
-        crc ^= pBytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-}
-
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -53,10 +32,6 @@ int main(int argc, char** argv)
     std::vector<uint8_t> badCrc = png;
     badCrc[29] ^= 0x55;
     written &= tyhvWriteFile(folder + "/bad-checksum.png", badCrc);
-    std::vector<uint8_t> huge = png;
-    put(huge, 16, 100000);
-    put(huge, 20, 100000);
-    put(huge, 29, crc32Of(huge.data() + 12, 17));
-    written &= tyhvWriteFile(folder + "/beyond-limits.png", huge);
+    written &= tyhvWriteFile(folder + "/beyond-limits.png", tyhvPngClaimingSize(png, 100000, 100000));
     return written ? 0 : 1;
 }

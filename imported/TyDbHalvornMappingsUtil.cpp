@@ -45,16 +45,17 @@ const TyDbBrqViewMapping* recordedView(const TyDbHalvornMappings* pMappings, uin
     return pSheet ? pSheet->brqViewMappingByViewId(viewId) : nullptr;
 }
 
-// Opens the mappings of a drawing for read: 3 without a drawing, 600 when it has none,
-// otherwise the open's status.
-Tyrn::ErrorStatus openMappingsForRead(TyDbDatabase* pDb, TyDbObjectPointer<TyDbHalvornMappings>& pMappings)
+// Opens the mappings of a drawing (made first when `create` is set and it has none): 3 without a
+// drawing, 600 when it has none, otherwise the open's status.
+Tyrn::ErrorStatus openMappings(TyDbDatabase* pDb, TyDb::OpenMode mode,
+                               TyDbObjectPointer<TyDbHalvornMappings>& pMappings, bool create = false)
 {
     if (!pDb)
         return Tyrn::eInvalidInput;
-    const TyDbObjectId mappingsId = TyDbHalvornMappingsUtil::halvornMappingsId(pDb, false);
+    const TyDbObjectId mappingsId = TyDbHalvornMappingsUtil::halvornMappingsId(pDb, create);
     if (mappingsId.isNull())
         return Tyrn::eMissingCompanion;
-    return pMappings.open(mappingsId, TyDb::kForRead);
+    return pMappings.open(mappingsId, mode);
 }
 
 // One id of the view mapping recorded for `viewId`: the out id is nulled once the mappings
@@ -63,7 +64,7 @@ Tyrn::ErrorStatus readRecordedView(TyDbDatabase* pDb, uint64_t viewId, TyDbObjec
                                    TyDbObjectId (TyDbBrqViewMapping::*idOf)() const)
 {
     TyDbObjectPointer<TyDbHalvornMappings> pMappings;
-    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
+    if (Tyrn::ErrorStatus es = openMappings(pDb, TyDb::kForRead, pMappings); es != Tyrn::eOk)
         return es;
     id.setNull();
     const TyDbBrqViewMapping* pView = recordedView(pMappings.object(), viewId);
@@ -155,12 +156,9 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::addBrqSheetIdToMappings(TyDbDatabase*
         return Tyrn::eInvalidInput;
     if (layoutId.isNull())
         return Tyrn::eMissingCompanion;
-    const TyDbObjectId mappingsId = halvornMappingsId(pDb, create);
-    if (mappingsId.isNull())
-        return Tyrn::eMissingCompanion;
-    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForWrite);
-    if (pMappings.openStatus() != Tyrn::eOk)
-        return pMappings.openStatus();
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
+    if (const Tyrn::ErrorStatus es = openMappings(pDb, TyDb::kForWrite, pMappings, create); es != Tyrn::eOk)
+        return es;
     if (!std::as_const(*pMappings.object()).brqSheetMappingBySheetId(sheetId))
         pMappings->addBrqSheetMapping(sheetId, layoutId);
     return Tyrn::eOk;
@@ -168,14 +166,9 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::addBrqSheetIdToMappings(TyDbDatabase*
 
 Tyrn::ErrorStatus TyDbHalvornMappingsUtil::removeBrqViewIdFromMappings(TyDbDatabase* pDb, uint64_t viewId)
 {
-    if (!pDb)
-        return Tyrn::eInvalidInput;
-    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
-    if (mappingsId.isNull())
-        return Tyrn::eMissingCompanion;
-    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForWrite);
-    if (pMappings.openStatus() != Tyrn::eOk)
-        return pMappings.openStatus();
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
+    if (const Tyrn::ErrorStatus es = openMappings(pDb, TyDb::kForWrite, pMappings); es != Tyrn::eOk)
+        return es;
     TyDbBrqSheetMapping* pSheet = pMappings->brqSheetMappingBySheetId(TyDbViewRepUtil::getSheetIdFromViewId(viewId));
     if (pSheet)
         pSheet->eraseViewMappingByViewId(viewId);
@@ -184,14 +177,9 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::removeBrqViewIdFromMappings(TyDbDatab
 
 Tyrn::ErrorStatus TyDbHalvornMappingsUtil::removeBrqSheetIdFromMappings(TyDbDatabase* pDb, uint32_t sheetId)
 {
-    if (!pDb)
-        return Tyrn::eInvalidInput;
-    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
-    if (mappingsId.isNull())
-        return Tyrn::eMissingCompanion;
-    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForWrite);
-    if (pMappings.openStatus() != Tyrn::eOk)
-        return pMappings.openStatus();
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
+    if (const Tyrn::ErrorStatus es = openMappings(pDb, TyDb::kForWrite, pMappings); es != Tyrn::eOk)
+        return es;
     pMappings->eraseBrqSheetMappingBySheetId(sheetId);
     return Tyrn::eOk;
 }
@@ -214,7 +202,7 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getInvalidIdsFromMappings(TyDbDatabas
                                                                      std::vector<uint64_t>& viewIds)
 {
     TyDbObjectPointer<TyDbHalvornMappings> pMappings;
-    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
+    if (Tyrn::ErrorStatus es = openMappings(pDb, TyDb::kForRead, pMappings); es != Tyrn::eOk)
         return es;
     return pMappings->invalidIds(sheetIds, viewIds);
 }
@@ -226,12 +214,9 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getBrqSheetIdFromMappings(TyDbDatabas
         return Tyrn::eInvalidInput;
     if (layoutId.isNull())
         return Tyrn::eMissingCompanion;
-    const TyDbObjectId mappingsId = halvornMappingsId(pDb, false);
-    if (mappingsId.isNull())
-        return Tyrn::eMissingCompanion;
-    TyDbObjectPointer<TyDbHalvornMappings> pMappings(mappingsId, TyDb::kForRead);
-    if (pMappings.openStatus() != Tyrn::eOk)
-        return pMappings.openStatus();
+    TyDbObjectPointer<TyDbHalvornMappings> pMappings;
+    if (const Tyrn::ErrorStatus es = openMappings(pDb, TyDb::kForRead, pMappings); es != Tyrn::eOk)
+        return es;
     const TyDbBrqSheetMapping* pSheet = std::as_const(*pMappings.object()).brqSheetMappingByLayoutId(layoutId);
     if (!pSheet)
         return Tyrn::eNotApplicable;
@@ -243,7 +228,7 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getAllBrqSheetIdsFromMappings(TyDbDat
                                                                          std::vector<uint32_t>& sheetIds)
 {
     TyDbObjectPointer<TyDbHalvornMappings> pMappings;
-    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
+    if (Tyrn::ErrorStatus es = openMappings(pDb, TyDb::kForRead, pMappings); es != Tyrn::eOk)
         return es;
     return pMappings->allSheetIds(sheetIds);
 }
@@ -264,7 +249,7 @@ Tyrn::ErrorStatus TyDbHalvornMappingsUtil::getLayoutIdFromMappings(TyDbDatabase*
                                                                    TyDbObjectId& layoutId)
 {
     TyDbObjectPointer<TyDbHalvornMappings> pMappings;
-    if (Tyrn::ErrorStatus es = openMappingsForRead(pDb, pMappings); es != Tyrn::eOk)
+    if (Tyrn::ErrorStatus es = openMappings(pDb, TyDb::kForRead, pMappings); es != Tyrn::eOk)
         return es;
     layoutId.setNull();
     const TyDbBrqSheetMapping* pSheet = std::as_const(*pMappings.object()).brqSheetMappingBySheetId(sheetId);

@@ -251,8 +251,8 @@ bool TyDbBodyInstanceRep::buildFirstEdges() const
 {
     try {
         for (const auto& [id, pFeature] : mFeatureReps) {
-            for (const auto& [index, pEdge] : pFeature->mEdgeReps)
-                mFirstEdges.try_emplace(index, pEdge.get());
+            for (const TyDbEdgeRep& edge : pFeature->mEdgeReps)
+                mFirstEdges.try_emplace(edge.id(), const_cast<TyDbEdgeRep*>(&edge));
         }
     } catch (const std::bad_alloc&) {
         mFirstEdges.clear();

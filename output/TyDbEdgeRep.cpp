@@ -76,14 +76,168 @@ bool assignSameKind(TyGeCurve3d& target, const TyGeCurve3d& source)
     }
 }
 
+TyDbEdgeRep::Segments::Segments(Segments&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+TyDbEdgeRep::Segments& TyDbEdgeRep::Segments::operator=(Segments&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    release();
+    mCount = other.mCount;
+    mCapacity = other.mCapacity;
+    if (other.mCapacity > kInPlace)
+        mpHeap = other.mpHeap;
+    else
+        std::uninitialized_copy_n(other.mInPlace, other.mCount, mInPlace);
+    other.mCapacity = kInPlace;
+    other.mCount = 0;
+    return *this;
+}
+
+TyDbEdgeRep::Segments::~Segments()
+{
+    release();
+}
+
+void TyDbEdgeRep::Segments::release() noexcept
+{
+    if (mCapacity > kInPlace)
+        TyPalAllocator<TyDbEdgeSegment>().deallocate(mpHeap, mCapacity);
+    mCapacity = kInPlace;
+    mCount = 0;
+}
+
+void TyDbEdgeRep::Segments::append(const TyDbEdgeSegment& segment)
+{
+    if (mCount < mCapacity) {
+        std::construct_at(data() + mCount, segment);
+        ++mCount;
+        return;
+    }
+    const uint32_t capacity = mCapacity * 2;
+    TyDbEdgeSegment* pGrown = TyPalAllocator<TyDbEdgeSegment>().allocate(capacity);
+    std::uninitialized_copy_n(begin(), mCount, pGrown);
+    std::construct_at(pGrown + mCount, segment);
+    const uint32_t count = mCount + 1;
+    release();
+    mpHeap = pGrown;
+    mCapacity = capacity;
+    mCount = count;
+}
+
+TyDbEdgeRep::FullCurve::FullCurve(FullCurve&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+TyDbEdgeRep::FullCurve& TyDbEdgeRep::FullCurve::operator=(FullCurve&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    clear();
+    mKind = other.mKind;
+    if (mKind == Kind::kLine)
+        std::copy_n(other.mLine, 6, mLine);
+    else
+        mpObject = other.mpObject;
+    other.mKind = Kind::kNone;
+    return *this;
+}
+
+template <class Use>
+void TyDbEdgeRep::FullCurve::visit(const Use& use) const
+{
+    if (mKind == Kind::kObject) {
+        use(*mpObject);
+        return;
+    }
+    if (mKind != Kind::kLine)
+        return;
+    use(TyGeLineSeg3d(TyGePoint3d(mLine[0], mLine[1], mLine[2]), TyGePoint3d(mLine[3], mLine[4], mLine[5])));
+}
+
+TyGeCurve3d* TyDbEdgeRep::FullCurve::copy() const
+{
+    TyGeCurve3d* pCopy = nullptr;
+    visit([&](const TyGeCurve3d& curve) { pCopy = static_cast<TyGeCurve3d*>(curve.copy()); });
+    return pCopy;
+}
+
+void TyDbEdgeRep::FullCurve::setLine(const TyGeCurve3d& line)
+{
+    const auto& segment = static_cast<const TyGeLineSeg3d&>(line);
+    const TyGePoint3d& start = segment.startPoint();
+    const TyGePoint3d& end = segment.endPoint();
+    clear();
+    const double points[6] = {start.x, start.y, start.z, end.x, end.y, end.z};
+    std::copy_n(points, 6, mLine);
+    mKind = Kind::kLine;
+}
+
+void TyDbEdgeRep::FullCurve::take(TyGeCurve3d* pCurve)
+{
+    if (mKind == Kind::kObject && pCurve == mpObject)
+        return;
+    if (pCurve && pCurve->type() == TyGe::kLineSeg3d) {
+        setLine(*pCurve);
+        delete pCurve;
+        return;
+    }
+    clear();
+    if (!pCurve)
+        return;
+    mpObject = pCurve;
+    mKind = Kind::kObject;
+}
+
+void TyDbEdgeRep::FullCurve::assign(const TyGeCurve3d& curve)
+{
+    if (curve.type() == TyGe::kLineSeg3d) {
+        setLine(curve);
+        return;
+    }
+    if (mKind == Kind::kSpare && assignSameKind(*mpObject, curve)) {
+        mKind = Kind::kObject;
+        return;
+    }
+    take(static_cast<TyGeCurve3d*>(curve.copy()));
+}
+
+void TyDbEdgeRep::FullCurve::keepAsSpare()
+{
+    if (mKind == Kind::kObject) {
+        mKind = Kind::kSpare;
+        return;
+    }
+    clear();
+}
+
+void TyDbEdgeRep::FullCurve::clear()
+{
+    if (mKind == Kind::kObject || mKind == Kind::kSpare)
+        delete mpObject;
+    mKind = Kind::kNone;
+}
+
 // An edge record being read: its fields gathered before any of them replaces the edge's own.
 struct TyDbEdgeRep::Record {
     int32_t mIndex = 0;
     uint32_t mEdgeType = kDefaultEdgeType;
-    TyDbEdgeSegmentArray mSegments;
+    // The segments as the shared segment reader gives them, then as the edge holds them.
+    TyDbEdgeSegmentArray mReadSegments;
+    Segments mSegments;
     uint32_t mFeatureTypeBits = 0;
-    std::unique_ptr<TyGeCurve3d> mpFullCurve;
+    FullCurve mFullCurve;
     std::unique_ptr<tybr::DVO::ThreadInfo> mpThreadInfo;
+
+    void holdReadSegments()
+    {
+        for (const TyDbEdgeSegment& segment : mReadSegments)
+            mSegments.append(segment);
+    }
 };
 
 TyDbEdgeRep::TyDbEdgeRep() = default;
@@ -94,9 +248,31 @@ TyDbEdgeRep::TyDbEdgeRep(int32_t index, uint32_t edgeType) : mIndex(index), mEdg
 
 TyDbEdgeRep::~TyDbEdgeRep()
 {
-    clearEdgeSegments();
-    clearSpareCurve();
     clearEdgeThreadInfo();
+}
+
+TyDbEdgeRep::TyDbEdgeRep(TyDbEdgeRep&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+TyDbEdgeRep& TyDbEdgeRep::operator=(TyDbEdgeRep&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    clearEdgeThreadInfo();
+    mIndex = other.mIndex;
+    mEdgeType = other.mEdgeType;
+    mFeatureTypeBits = other.mFeatureTypeBits;
+    mObsolete = other.mObsolete;
+    mpParent = other.mpParent;
+    mpThreadInfo = std::exchange(other.mpThreadInfo, nullptr);
+    mSegments = std::move(other.mSegments);
+    mFullCurve = std::move(other.mFullCurve);
+    other.mEdgeType = kDefaultEdgeType;
+    other.mFeatureTypeBits = 0;
+    other.mObsolete = false;
+    return *this;
 }
 
 int32_t TyDbEdgeRep::id() const
@@ -151,12 +327,15 @@ void TyDbEdgeRep::addEdgeSegment(const TyDbEdgeSegment& segment)
 
 void TyDbEdgeRep::edgeSegments(TyDbEdgeSegmentArray& segments) const
 {
-    segments = mSegments;
+    TyDbEdgeSegmentArray copied(int(mSegments.size()));
+    for (const TyDbEdgeSegment& segment : mSegments)
+        copied.append(segment);
+    segments = std::move(copied);
 }
 
 bool TyDbEdgeRep::empty() const
 {
-    return mSegments.isEmpty();
+    return mSegments.empty();
 }
 
 bool TyDbEdgeRep::hasViewEntity(const TyDbObjectId& entityId) const
@@ -180,38 +359,28 @@ void TyDbEdgeRep::getSegments(TyDbObjectIdArray& entityIds, bool) const
 
 int64_t TyDbEdgeRep::getGsMarker() const
 {
-    if (mSegments.isEmpty())
+    if (mSegments.empty())
         return 0;
-    return mSegments.first().first.asOldId();
+    return mSegments.begin()->first.asOldId();
 }
 
 TyGeCurve3d* TyDbEdgeRep::fullEdgeCurve() const
 {
-    if (mpFullCurve)
-        return static_cast<TyGeCurve3d*>(mpFullCurve->copy());
-    if (mSegments.isEmpty())
+    if (mFullCurve.has())
+        return mFullCurve.copy();
+    if (mSegments.empty())
         return nullptr;
-    return segmentCurve(mSegments.first().first);
+    return segmentCurve(mSegments.begin()->first);
 }
 
 void TyDbEdgeRep::setFullEdgeCurve(TyGeCurve3d* pCurve)
 {
-    clearSpareCurve();
-    if (pCurve == mpFullCurve)
-        return;
-    delete mpFullCurve;
-    mpFullCurve = pCurve;
+    mFullCurve.take(pCurve);
 }
 
 void TyDbEdgeRep::setFullEdgeCurveCopy(const TyGeCurve3d& curve)
 {
-    if (mpSpareCurve && assignSameKind(*mpSpareCurve, curve)) {
-        TyGeCurve3d* pReused = mpSpareCurve;
-        mpSpareCurve = nullptr;
-        setFullEdgeCurve(pReused);
-        return;
-    }
-    setFullEdgeCurve(static_cast<TyGeCurve3d*>(curve.copy()));
+    mFullCurve.assign(curve);
 }
 
 void TyDbEdgeRep::setThreadInfo(tybr::DVO::ThreadInfo* pInfo)
@@ -285,11 +454,9 @@ Tyrn::ErrorStatus TyDbEdgeRep::updateReferenceEdge(TyDbDatabase* pDb, uint8_t bo
 void TyDbEdgeRep::setObsolete()
 {
     mObsolete = true;
-    // The full curve is kept aside for the regeneration that makes this edge anew.
-    clearSpareCurve();
-    mpSpareCurve = mpFullCurve;
-    mpFullCurve = nullptr;
-    clearEdgeSegments();
+    // The full curve's object is kept aside for the regeneration that makes this edge anew.
+    mFullCurve.keepAsSpare();
+    mSegments.clear();
     clearEdgeThreadInfo();
 }
 
@@ -300,20 +467,7 @@ void TyDbEdgeRep::unsetObsolete()
 
 bool TyDbEdgeRep::isObsolete() const
 {
-    return mObsolete || mSegments.isEmpty();
-}
-
-void TyDbEdgeRep::clearEdgeSegments()
-{
-    delete mpFullCurve;
-    mpFullCurve = nullptr;
-    mSegments.removeAll();
-}
-
-void TyDbEdgeRep::clearSpareCurve()
-{
-    delete mpSpareCurve;
-    mpSpareCurve = nullptr;
+    return mObsolete || mSegments.empty();
 }
 
 void TyDbEdgeRep::clearEdgeThreadInfo()
@@ -331,12 +485,10 @@ void TyDbEdgeRep::takeRecord(Record& record)
 {
     mIndex = record.mIndex;
     mEdgeType = record.mEdgeType;
-    clearEdgeSegments();
-    clearSpareCurve();
     clearEdgeThreadInfo();
-    mSegments = record.mSegments;
+    mSegments = std::move(record.mSegments);
     mFeatureTypeBits = record.mFeatureTypeBits;
-    mpFullCurve = record.mpFullCurve.release();
+    mFullCurve = std::move(record.mFullCurve);
     mpThreadInfo = record.mpThreadInfo.release();
     mObsolete = false;
 }
@@ -345,15 +497,14 @@ Tyrn::ErrorStatus TyDbEdgeRep::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     pFiler->writeInt32(mIndex);
     pFiler->writeUInt32(mEdgeType);
-    pFiler->writeInt32(mSegments.length());
+    pFiler->writeInt32(int32_t(mSegments.size()));
     for (const TyDbEdgeSegment& segment : mSegments) {
         pFiler->writeSoftPointerId(segment.first);
         pFiler->writeBool(segment.second);
     }
     pFiler->writeUInt32(mFeatureTypeBits);
-    pFiler->writeBool(mpFullCurve != nullptr);
-    if (mpFullCurve)
-        TyHvGeDbFiling::dwgOutCurve(pFiler, *mpFullCurve);
+    pFiler->writeBool(mFullCurve.has());
+    mFullCurve.visit([&](const TyGeCurve3d& curve) { TyHvGeDbFiling::dwgOutCurve(pFiler, curve); });
     pFiler->writeBool(mpThreadInfo != nullptr);
     if (!mpThreadInfo)
         return Tyrn::eOk;
@@ -372,15 +523,14 @@ Tyrn::ErrorStatus TyDbEdgeRep::dxfOutFields(TyDbDxfFiler* pFiler) const
 {
     pFiler->writeInt32(TyDb::kDxfInt32, mIndex);
     pFiler->writeUInt32(TyDb::kDxfInt32, mEdgeType);
-    const Tyrn::ErrorStatus es = pFiler->writeInt32(TyDb::kDxfInt32, mSegments.length());
+    const Tyrn::ErrorStatus es = pFiler->writeInt32(TyDb::kDxfInt32, int32_t(mSegments.size()));
     for (const TyDbEdgeSegment& segment : mSegments) {
         pFiler->writeObjectId(TyDb::kDxfSoftPointerId, segment.first);
         pFiler->writeBool(TyDb::kDxfBool, segment.second);
     }
     pFiler->writeUInt32(TyDb::kDxfInt32, mFeatureTypeBits);
-    pFiler->writeBool(TyDb::kDxfBool, mpFullCurve != nullptr);
-    if (mpFullCurve)
-        TyHvGeDbFiling::dxfOutCurve(pFiler, *mpFullCurve);
+    pFiler->writeBool(TyDb::kDxfBool, mFullCurve.has());
+    mFullCurve.visit([&](const TyGeCurve3d& curve) { TyHvGeDbFiling::dxfOutCurve(pFiler, curve); });
     pFiler->writeBool(TyDb::kDxfBool, mpThreadInfo != nullptr);
     if (!mpThreadInfo)
         return es;
@@ -463,8 +613,9 @@ Tyrn::ErrorStatus TyDbEdgeRep::dwgInFields(TyDbDwgFiler* pFiler, int32_t version
     pFiler->readInt32(&record.mIndex);
     if (pFiler->readUInt32(&record.mEdgeType) != Tyrn::eOk)
         return pFiler->filerStatus();
-    if (const Tyrn::ErrorStatus es = tyhvDwgInEdgeSegments(pFiler, record.mSegments); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDwgInEdgeSegments(pFiler, record.mReadSegments); es != Tyrn::eOk)
         return es;
+    record.holdReadSegments();
     bool hasCurve = false;
     pFiler->readUInt32(&record.mFeatureTypeBits);
     if (pFiler->readBool(&hasCurve) != Tyrn::eOk)
@@ -473,7 +624,7 @@ Tyrn::ErrorStatus TyDbEdgeRep::dwgInFields(TyDbDwgFiler* pFiler, int32_t version
         TyGeCurve3d* pCurve = nullptr;
         if (const Tyrn::ErrorStatus es = TyHvGeDbFiling::dwgInCurve(pFiler, pCurve); es != Tyrn::eOk)
             return es;
-        record.mpFullCurve.reset(pCurve);
+        record.mFullCurve.take(pCurve);
     }
     bool hasThreadInfo = false;
     if (pFiler->readBool(&hasThreadInfo) != Tyrn::eOk)
@@ -498,8 +649,9 @@ Tyrn::ErrorStatus TyDbEdgeRep::dxfInFields(TyDbDxfFiler* pFiler, int32_t version
         return es;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, record.mEdgeType); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvDxfInEdgeSegments(pFiler, record.mSegments); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDxfInEdgeSegments(pFiler, record.mReadSegments); es != Tyrn::eOk)
         return es;
+    record.holdReadSegments();
     if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, record.mFeatureTypeBits);
         es != Tyrn::eOk)
         return es;
@@ -510,7 +662,7 @@ Tyrn::ErrorStatus TyDbEdgeRep::dxfInFields(TyDbDxfFiler* pFiler, int32_t version
         TyGeCurve3d* pCurve = nullptr;
         if (const Tyrn::ErrorStatus es = TyHvGeDbFiling::dxfInCurve(pFiler, pCurve); es != Tyrn::eOk)
             return es;
-        record.mpFullCurve.reset(pCurve);
+        record.mFullCurve.take(pCurve);
     }
     bool hasThreadInfo = false;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfBool(pFiler, TyDb::kDxfBool, hasThreadInfo); es != Tyrn::eOk)

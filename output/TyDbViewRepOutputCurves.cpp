@@ -87,10 +87,12 @@ TyDbEntity* circleEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc)
     return pCircle;
 }
 
-TyDbEntity* arcEntity(TyDbViewRepEntityPool& pools, const TyGeMatrix3d& toFrame, const TyGeCircArc3d& arc)
+// The arc's angles are those of its end points, which the caller has found already.
+TyDbEntity* arcEntity(TyDbViewRepEntityPool& pools, const TyGeMatrix3d& toFrame, const TyGeCircArc3d& arc,
+                      const TyGePoint3d& start, const TyGePoint3d& end)
 {
-    const double startAngle = angleIn(toFrame, arc.startPoint() - arc.center());
-    const double endAngle = angleIn(toFrame, arc.endPoint() - arc.center());
+    const double startAngle = angleIn(toFrame, start - arc.center());
+    const double endAngle = angleIn(toFrame, end - arc.center());
     TyDbArc* pArc = pools.takeArc();
     if (!pArc)
         return new (std::nothrow) TyDbArc(arc.center(), arc.normal(), arc.radius(), startAngle, endAngle);
@@ -279,7 +281,11 @@ Tyrn::ErrorStatus TyDbViewRepOutput::curveToEntity(const TyGeCurve3d& curve, TyD
 
 Tyrn::ErrorStatus TyDbViewRepOutput::circularArcToEntity(const TyGeCircArc3d& arc, TyDbEntity*& pEntity)
 {
-    if (arc.isClosed()) {
+    // An arc is closed when its end points meet (the curve's own test, which finds the same
+    // two points): each is worked out once, for the test and for the angles.
+    const TyGePoint3d start = arc.startPoint();
+    const TyGePoint3d end = arc.endPoint();
+    if (start.isEqualTo(end)) {
         pEntity = circleEntity(*mpPools, arc);
         return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
     }
@@ -290,7 +296,7 @@ Tyrn::ErrorStatus TyDbViewRepOutput::circularArcToEntity(const TyGeCircArc3d& ar
         mArcFrame.normal = normal;
         mArcFrame.made = true;
     }
-    pEntity = arcEntity(*mpPools, mArcFrame.toFrame, arc);
+    pEntity = arcEntity(*mpPools, mArcFrame.toFrame, arc, start, end);
     return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
 }
 

@@ -12,6 +12,8 @@
 #include "ge/TyGePolyline2d.h"
 #include "ge/TyGePolyline3d.h"
 
+#include <cassert>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -35,60 +37,111 @@ constexpr uint64_t kCurveMinBytes = 4;
 constexpr uint64_t kListMinBytes = 4;
 constexpr uint64_t kBoundaryMinBytes = 24 + 4;
 
-// The segment curves of edges already handed on, by kind, kept to be read into again: most
-// edges of a result have segments of the kinds the edge before had, so a reading allocates
-// curves only for the most segments of a kind one edge holds.
-class SpareCurves {
-public:
-    SpareCurves() = default;
-    SpareCurves(const SpareCurves&) = delete;
-    SpareCurves& operator=(const SpareCurves&) = delete;
-    ~SpareCurves()
-    {
-        for (std::vector<TyGeCurve3d*>& curves : mByKind)
-            for (TyGeCurve3d* pCurve : curves)
-                delete pCurve;
-    }
+// The fixed head of an edge record, taken with one check: the edge index, the engine edge type,
+// the feature id, the feature-type bits and the full curve's kind code.
+constexpr uint64_t kEdgeHeadBytes = 4 + 1 + 4 + 4 + 4;
 
-    // A kept curve of the kind, taken out; null when there is none.
-    TyGeCurve3d* take(uint32_t kind)
+// Values taken in order from bytes checked beforehand to hold them all.
+class CheckedBytes {
+public:
+    CheckedBytes(const uint8_t* pBytes, uint64_t size) : mpBytes(pBytes), mpEnd(pBytes + size) {}
+
+    template <class T> T next()
     {
-        std::vector<TyGeCurve3d*>* pCurves = curvesOf(kind);
-        if (!pCurves || pCurves->empty())
-            return nullptr;
-        TyGeCurve3d* pCurve = pCurves->back();
-        pCurves->pop_back();
-        return pCurve;
-    }
-    // Keeps the curve for a later segment, or deletes it when it cannot be kept.
-    void keep(TyGeCurve3d* pCurve)
-    {
-        std::vector<TyGeCurve3d*>* pCurves = curvesOf(uint32_t(pCurve->type()));
-        try {
-            if (pCurves) {
-                pCurves->push_back(pCurve);
-                return;
-            }
-        } catch (const std::bad_alloc&) {
-        }
-        delete pCurve;
+        assert(sizeof(T) <= size_t(mpEnd - mpBytes) && "more values taken than were checked");
+        T value;
+        std::memcpy(&value, mpBytes, sizeof value);
+        mpBytes += sizeof value;
+        return value;
     }
 
 private:
-    std::vector<TyGeCurve3d*>* curvesOf(uint32_t kind)
+    const uint8_t* mpBytes;
+    const uint8_t* mpEnd;
+};
+
+// The segment curves, kept from edge to edge to be read into again instead of being made anew.
+// Slot i holds the curve of the last edge's segment i with its kind, which most edges repeat; a
+// segment of another kind puts the slot's curve among the spares of that curve's kind and takes
+// a spare of its own kind, or a new curve when there is none. The curves stay the reader's: an
+// edge's segments lend them to the receiver.
+class SegmentCurves {
+public:
+    SegmentCurves() = default;
+    SegmentCurves(const SegmentCurves&) = delete;
+    SegmentCurves& operator=(const SegmentCurves&) = delete;
+    ~SegmentCurves()
+    {
+        for (const Slot& slot : mSlots)
+            delete slot.pCurve;
+        for (std::vector<TyGeCurve3d*>& spares : mSpares)
+            for (TyGeCurve3d* pCurve : spares)
+                delete pCurve;
+    }
+
+    // The curve that segment `index`, of kind `code`, is to be read into; null for a code that
+    // names no curve of the stream (kind 15 or an unlisted code). A failed allocation throws.
+    TyGeCurve3d* curveFor(size_t index, uint32_t code)
+    {
+        if (index < mSlots.size() && mSlots[index].kind == code)
+            return mSlots[index].pCurve;
+        return refillSlot(index, code);
+    }
+
+private:
+    struct Slot {
+        TyGeCurve3d* pCurve = nullptr;
+        uint32_t kind = 0;
+    };
+
+    TyGeCurve3d* refillSlot(size_t index, uint32_t code)
+    {
+        std::vector<TyGeCurve3d*>* pWanted = sparesOf(code);
+        if (!pWanted)
+            return nullptr;
+        if (index >= mSlots.size())
+            mSlots.resize(index + 1);
+        Slot& slot = mSlots[index];
+        if (slot.pCurve) {
+            sparesOf(slot.kind)->push_back(slot.pCurve);
+            slot = Slot();
+        }
+        if (pWanted->empty()) {
+            slot = {newCurveOf(code), code};
+            return slot.pCurve;
+        }
+        slot = {pWanted->back(), code};
+        pWanted->pop_back();
+        return slot.pCurve;
+    }
+
+    std::vector<TyGeCurve3d*>* sparesOf(uint32_t kind)
     {
         switch (kind) {
-        case TyGe::kLineSeg3d: return &mByKind[0];
-        case TyGe::kCircArc3d: return &mByKind[1];
-        case TyGe::kEllipArc3d: return &mByKind[2];
-        case TyGe::kLine3d: return &mByKind[3];
-        case TyGe::kPolyline3d: return &mByKind[4];
-        case TyGe::kNurbCurve3d: return &mByKind[5];
+        case TyGe::kLineSeg3d: return &mSpares[0];
+        case TyGe::kCircArc3d: return &mSpares[1];
+        case TyGe::kEllipArc3d: return &mSpares[2];
+        case TyGe::kLine3d: return &mSpares[3];
+        case TyGe::kPolyline3d: return &mSpares[4];
+        case TyGe::kNurbCurve3d: return &mSpares[5];
         default: return nullptr;
         }
     }
 
-    std::vector<TyGeCurve3d*> mByKind[6];
+    static TyGeCurve3d* newCurveOf(uint32_t kind)
+    {
+        switch (kind) {
+        case TyGe::kLineSeg3d: return new TyGeLineSeg3d;
+        case TyGe::kCircArc3d: return new TyGeCircArc3d;
+        case TyGe::kEllipArc3d: return new TyGeEllipArc3d;
+        case TyGe::kLine3d: return new TyGeLine3d;
+        case TyGe::kPolyline3d: return new TyGePolyline3d;
+        default: return new TyGeNurbCurve3d;   // the last kind sparesOf lists
+        }
+    }
+
+    std::vector<Slot> mSlots;
+    std::vector<TyGeCurve3d*> mSpares[6];
 };
 
 }
@@ -98,7 +151,7 @@ struct ResultReader::CurrentRecords {
     BodyInstanceInfo body;
     EdgeInfo edge;
     BodyHatch hatch;
-    SpareCurves spareCurves;
+    SegmentCurves segmentCurves;
 };
 
 namespace {
@@ -161,6 +214,20 @@ bool readCount(Buffer& buffer, uint64_t elementBytes, uint32_t& count)
 // A 3D curve after its kind code, by the rules of readCurve3d.
 void readCurve3dOfCode(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve);
 
+// Reads a curve of the kind of `curve` (its tagged form) in place at the cursor and moves past
+// it; false, with the buffer failed, when it does not read whole.
+template <class Curve>
+bool readCurveInPlace(Buffer& buffer, Curve& curve)
+{
+    size_t taken = 0;
+    if (Tyrn::ErrorStatus es = TyGeFileIO::inFields(buffer.cursor(), size_t(buffer.bytesLeft()), curve, taken);
+        es != 0) {
+        buffer.fail(es);
+        return false;
+    }
+    return buffer.skip(taken);
+}
+
 template <class Curve, class Base>
 void readCurveFields(Buffer& buffer, Base*& pCurve)
 {
@@ -169,12 +236,8 @@ void readCurveFields(Buffer& buffer, Base*& pCurve)
         buffer.fail(Tyrn::eOutOfMemory);
         return;
     }
-    BufferFiler filer(&buffer);
-    if (Tyrn::ErrorStatus es = TyGeFileIO::inFields(&filer, *pNew); es != 0) {
-        buffer.fail(es);
-        return;
-    }
-    pCurve = pNew.release();
+    if (readCurveInPlace(buffer, *pNew))
+        pCurve = pNew.release();
 }
 
 // An edge record's curves and thread, deleted: the end-of-edges record and a record that
@@ -189,40 +252,27 @@ void discardEdgeGeometry(EdgeInfo& edge)
 
 // Back to the record's resting state between edges. The full curve and the thread info were
 // handed over and are forgotten; the segment curves stay the reader's, kept for later edges.
-void resetEdge(EdgeInfo& edge, SpareCurves& spareCurves)
+void resetEdge(EdgeInfo& edge)
 {
     edge.mEdgeIndex = EdgeInfo::kEndOfEdges;
     edge.mEdgeType = EdgeInfo::kModelEdge;
     edge.mFeatureId = 0;
     edge.mFeatureTypeBits = 0;
-    for (EdgeInfo::Segment& segment : edge.mSegments) {
-        if (segment.first)
-            spareCurves.keep(segment.first);
-    }
     edge.mSegments.removeAll();
     edge.mpFullCurve = nullptr;
     edge.mpThreadInfo = nullptr;
 }
 
-// A segment's curve by the rules of readCurve3d, read into a kept curve of its kind when there
-// is one. A curve that fails to read goes back to the spares; `pCurve` stays null then.
-void readSegmentCurve(Buffer& buffer, SpareCurves& spareCurves, TyGeCurve3d*& pCurve)
+// Segment `index`'s curve by the rules of readCurve3d, read into the kept curve of its slot.
+// `pCurve` stays null for kind 15, an unlisted code and a curve that fails to read.
+void readSegmentCurve(Buffer& buffer, SegmentCurves& curves, size_t index, TyGeCurve3d*& pCurve)
 {
     uint32_t code = 0;
     if (!buffer.readValue(code))
         return;
-    TyGeCurve3d* pSpare = spareCurves.take(code);
-    if (!pSpare) {
-        readCurve3dOfCode(buffer, code, pCurve);
-        return;
-    }
-    BufferFiler filer(&buffer);
-    if (Tyrn::ErrorStatus es = TyGeFileIO::inFields(&filer, *pSpare); es != 0) {
-        spareCurves.keep(pSpare);
-        buffer.fail(es);
-        return;
-    }
-    pCurve = pSpare;
+    TyGeCurve3d* pKept = curves.curveFor(index, code);
+    if (pKept && readCurveInPlace(buffer, *pKept))
+        pCurve = pKept;
 }
 
 }
@@ -271,7 +321,7 @@ void ResultReader::readAll()
     // out-of-memory exception, which is not a std::bad_alloc, goes on to its handler after it.
     const auto dropRecord = [&] {
         discardEdgeGeometry(pCurrent->edge);
-        resetEdge(pCurrent->edge, pCurrent->spareCurves);
+        resetEdge(pCurrent->edge);
         pCurrent->hatch.clear();
     };
     try {
@@ -324,9 +374,9 @@ void ResultReader::readEdges(CurrentRecords& current)
     EdgeInfo& edge = current.edge;
     while (readEdgeRecord(current)) {
         mpOutput->outputEdge(edge);
-        resetEdge(edge, current.spareCurves);
+        resetEdge(edge);
     }
-    resetEdge(edge, current.spareCurves);
+    resetEdge(edge);
 }
 
 // Reads one edge record; true when it is a whole edge to hand on, false for the end-of-edges
@@ -334,15 +384,15 @@ void ResultReader::readEdges(CurrentRecords& current)
 bool ResultReader::readEdgeRecord(CurrentRecords& current)
 {
     EdgeInfo& edge = current.edge;
-    uint32_t index = 0;
-    if (mBuffer.readValue(index))
-        edge.mEdgeIndex = int32_t(index);
-    uint8_t engineType = 0;
-    mBuffer.readValue(engineType);
-    edge.mEdgeType = engineType;
-    mBuffer.readValue(edge.mFeatureId);
-    mBuffer.readValue(edge.mFeatureTypeBits);
-    readCurve3d(mBuffer, edge.mpFullCurve);
+    const uint8_t* pHead = mBuffer.take(kEdgeHeadBytes);
+    if (!pHead)
+        return false;
+    CheckedBytes head(pHead, kEdgeHeadBytes);
+    edge.mEdgeIndex = head.next<int32_t>();
+    edge.mEdgeType = head.next<uint8_t>();
+    edge.mFeatureId = head.next<uint32_t>();
+    edge.mFeatureTypeBits = head.next<uint32_t>();
+    readCurve3dOfCode(mBuffer, head.next<uint32_t>(), edge.mpFullCurve);
     if (edge.carriesThreadInfo()) {
         edge.mpThreadInfo = new (std::nothrow) ThreadInfo;
         if (edge.mpThreadInfo)
@@ -357,9 +407,10 @@ bool ResultReader::readEdgeRecord(CurrentRecords& current)
         return false;
     }
     edge.mSegments.setLogicalLength(int(segmentCount));
-    for (EdgeInfo::Segment& segment : edge.mSegments) {
+    for (uint32_t i = 0; i < segmentCount; ++i) {
+        EdgeInfo::Segment& segment = edge.mSegments[int(i)];
         segment = {nullptr, false};
-        readSegmentCurve(mBuffer, current.spareCurves, segment.first);
+        readSegmentCurve(mBuffer, current.segmentCurves, i, segment.first);
         uint8_t visible = 0;
         mBuffer.readValue(visible);
         segment.second = visible != 0;
@@ -396,10 +447,11 @@ Buffer& readCurve3d(Buffer& buffer, TyGeCurve3d*& pCurve)
 
 namespace {
 
-void readCurve3dOfCode(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve)
+// A 3D curve of a kind other than none after its code, by the rules of readCurve3d: kept apart
+// from readCurve3dOfCode, so that the edges without a full curve pay for no more than a test.
+void readNewCurve3d(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve)
 {
     switch (code) {
-    case kNoCurve3d: pCurve = nullptr; break;
     case TyGe::kCircArc3d: readCurveFields<TyGeCircArc3d>(buffer, pCurve); break;
     case TyGe::kEllipArc3d: readCurveFields<TyGeEllipArc3d>(buffer, pCurve); break;
     case TyGe::kLine3d: readCurveFields<TyGeLine3d>(buffer, pCurve); break;
@@ -408,6 +460,15 @@ void readCurve3dOfCode(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve)
     case TyGe::kNurbCurve3d: readCurveFields<TyGeNurbCurve3d>(buffer, pCurve); break;
     default: break;
     }
+}
+
+void readCurve3dOfCode(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve)
+{
+    if (code == kNoCurve3d) {
+        pCurve = nullptr;
+        return;
+    }
+    readNewCurve3d(buffer, code, pCurve);
 }
 
 }

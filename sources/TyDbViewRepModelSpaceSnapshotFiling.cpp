@@ -8,6 +8,7 @@
 #include "output/TyHvGeDbFiling.h"
 #include "viewutil/TyDbViewRepUtilFiling.h"
 #include "viewutil/TyDbViewRepUtilSwitches.h"
+#include "viewutil/TyHvRecordLists.h"
 #include "viewutil/TyHvRecordReading.h"
 
 namespace {
@@ -66,79 +67,6 @@ Tyrn::ErrorStatus readDxfText(TyDbDxfFiler* pFiler, int groupCode, TyString& tex
         return es;
     text = TyString(item.resval.rstring);
     return Tyrn::eOk;
-}
-
-// A 32-bit count of elements to come, refused when the filer cannot hold that many.
-Tyrn::ErrorStatus readDwgCount(TyDbDwgFiler* pFiler, uint32_t& count)
-{
-    uint32_t read = 0;
-    if (const Tyrn::ErrorStatus es = pFiler->readUInt32(&read); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, read); es != Tyrn::eOk)
-        return es;
-    count = read;
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus readDxfCount(TyDbDxfFiler* pFiler, uint32_t& count)
-{
-    int32_t read = 0;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, read); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tyhvCheckDxfCount(pFiler, read); es != Tyrn::eOk)
-        return es;
-    count = uint32_t(read);
-    return Tyrn::eOk;
-}
-
-// Elements of a list, each read from its default value and appended only when all of it was
-// read; the first that fails ends the list with its status.
-template <class Element>
-Tyrn::ErrorStatus readDwgList(TyDbDwgFiler* pFiler, std::vector<Element>& elements)
-{
-    uint32_t count = 0;
-    if (const Tyrn::ErrorStatus es = readDwgCount(pFiler, count); es != Tyrn::eOk)
-        return es;
-    for (uint32_t i = 0; i < count; ++i) {
-        Element element;
-        if (const Tyrn::ErrorStatus es = element.dwgInFields(pFiler); es != Tyrn::eOk)
-            return es;
-        elements.push_back(std::move(element));
-    }
-    return Tyrn::eOk;
-}
-
-template <class Element>
-Tyrn::ErrorStatus readDxfList(TyDbDxfFiler* pFiler, std::vector<Element>& elements)
-{
-    uint32_t count = 0;
-    if (const Tyrn::ErrorStatus es = readDxfCount(pFiler, count); es != Tyrn::eOk)
-        return es;
-    for (uint32_t i = 0; i < count; ++i) {
-        Element element;
-        if (const Tyrn::ErrorStatus es = element.dxfInFields(pFiler); es != Tyrn::eOk)
-            return es;
-        elements.push_back(std::move(element));
-    }
-    return Tyrn::eOk;
-}
-
-template <class Element>
-Tyrn::ErrorStatus writeDwgList(TyDbDwgFiler* pFiler, const std::vector<Element>& elements)
-{
-    pFiler->writeUInt32(uint32_t(elements.size()));
-    for (const Element& element : elements)
-        element.dwgOutFields(pFiler);
-    return pFiler->filerStatus();
-}
-
-template <class Element>
-Tyrn::ErrorStatus writeDxfList(TyDbDxfFiler* pFiler, const std::vector<Element>& elements)
-{
-    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(elements.size()));
-    for (const Element& element : elements)
-        element.dxfOutFields(pFiler);
-    return pFiler->filerStatus();
 }
 
 // ----- Round-trip chain
@@ -509,7 +437,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceOccurrence::dwgOutFields(TyDbDwgFiler* pF
 {
     pFiler->writeUInt16(kOccurrenceVersion);
     pFiler->writeUInt16(kPathVersion);
-    writeDwgList(pFiler, mBodyPath);
+    tyhvDwgOutList(pFiler, mBodyPath);
     pFiler->writeInt32(mBodyRecordIndex);
     return TyHvGeDbFiling::dwgOutMatrix(pFiler, mTransform);
 }
@@ -522,7 +450,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceOccurrence::dwgInFields(TyDbDwgFiler* pFi
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
     TyDbViewRepModelSpaceBodyPath path;
-    if (const Tyrn::ErrorStatus es = readDwgList(pFiler, path); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDwgInList(pFiler, path); es != Tyrn::eOk)
         return es;
     int32_t index = -1;
     TyGeMatrix3d transform;
@@ -541,7 +469,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceOccurrence::dxfOutFields(TyDbDxfFiler* pF
 {
     pFiler->writeInt32(TyDb::kDxfInt32, kOccurrenceVersion);
     pFiler->writeInt32(TyDb::kDxfInt32, kPathVersion);
-    writeDxfList(pFiler, mBodyPath);
+    tyhvDxfOutList(pFiler, mBodyPath);
     pFiler->writeInt32(TyDb::kDxfInt32, mBodyRecordIndex);
     return TyHvGeDbFiling::dxfOutMatrix(pFiler, mTransform);
 }
@@ -554,7 +482,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceOccurrence::dxfInFields(TyDbDxfFiler* pFi
     if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, version); es != Tyrn::eOk)
         return es;
     TyDbViewRepModelSpaceBodyPath path;
-    if (const Tyrn::ErrorStatus es = readDxfList(pFiler, path); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDxfInList(pFiler, path); es != Tyrn::eOk)
         return es;
     int32_t index = -1;
     TyGeMatrix3d transform;
@@ -659,9 +587,9 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceXRefFileRecord::dxfInFields(TyDbDxfFiler*
 Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyOccurrenceSnapshot::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     pFiler->writeUInt16(mVersion);
-    writeDwgList(pFiler, mOccurrences);
-    writeDwgList(pFiler, mBodyRecords);
-    return writeDwgList(pFiler, mXRefFiles);
+    tyhvDwgOutList(pFiler, mOccurrences);
+    tyhvDwgOutList(pFiler, mBodyRecords);
+    return tyhvDwgOutList(pFiler, mXRefFiles);
 }
 
 Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyOccurrenceSnapshot::dwgInFields(TyDbDwgFiler* pFiler)
@@ -669,11 +597,11 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyOccurrenceSnapshot::dwgInFields(TyDbD
     TyDbViewRepModelSpaceBodyOccurrenceSnapshot read;
     if (const Tyrn::ErrorStatus es = pFiler->readUInt16(&read.mVersion); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = readDwgList(pFiler, read.mOccurrences); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDwgInList(pFiler, read.mOccurrences); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = readDwgList(pFiler, read.mBodyRecords); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDwgInList(pFiler, read.mBodyRecords); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = readDwgList(pFiler, read.mXRefFiles); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDwgInList(pFiler, read.mXRefFiles); es != Tyrn::eOk)
         return es;
     *this = std::move(read);
     return Tyrn::eOk;
@@ -682,9 +610,9 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyOccurrenceSnapshot::dwgInFields(TyDbD
 Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyOccurrenceSnapshot::dxfOutFields(TyDbDxfFiler* pFiler) const
 {
     pFiler->writeInt32(TyDb::kDxfInt32, mVersion);
-    writeDxfList(pFiler, mOccurrences);
-    writeDxfList(pFiler, mBodyRecords);
-    return writeDxfList(pFiler, mXRefFiles);
+    tyhvDxfOutList(pFiler, mOccurrences);
+    tyhvDxfOutList(pFiler, mBodyRecords);
+    return tyhvDxfOutList(pFiler, mXRefFiles);
 }
 
 Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyOccurrenceSnapshot::dxfInFields(TyDbDxfFiler* pFiler)
@@ -694,11 +622,11 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceBodyOccurrenceSnapshot::dxfInFields(TyDbD
     if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, version); es != Tyrn::eOk)
         return es;
     read.mVersion = uint16_t(version);
-    if (const Tyrn::ErrorStatus es = readDxfList(pFiler, read.mOccurrences); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDxfInList(pFiler, read.mOccurrences); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = readDxfList(pFiler, read.mBodyRecords); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDxfInList(pFiler, read.mBodyRecords); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = readDxfList(pFiler, read.mXRefFiles); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDxfInList(pFiler, read.mXRefFiles); es != Tyrn::eOk)
         return es;
     *this = std::move(read);
     return Tyrn::eOk;

@@ -16,6 +16,7 @@
 #include "viewutil/ITyHalvornEventReactor.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 #include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordLists.h"
 #include "viewutil/TyHvRecordReading.h"
 
 #include <cstdio>
@@ -101,38 +102,6 @@ Tyrn::ErrorStatus removeSections(const TyDbObject* pObject, const std::vector<Re
     for (const ReadSection& section : sections) {
         if (const Tyrn::ErrorStatus es = tyhvRemoveRoundTripSection(pObject, section.sectionId); es != Tyrn::eOk)
             return es;
-    }
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus dwgInSelSetIds(TyDbDwgFiler* pFiler, TyDbObjectIdArray& ids)
-{
-    int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = pFiler->readInt32(&count); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
-        return es;
-    for (int32_t i = 0; i < count; ++i) {
-        TyDbSoftOwnershipId id;
-        if (const Tyrn::ErrorStatus es = pFiler->readSoftOwnershipId(&id); es != Tyrn::eOk)
-            return es;
-        ids.append(id);
-    }
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus dxfInSelSetIds(TyDbDxfFiler* pFiler, TyDbObjectIdArray& ids)
-{
-    int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tyhvCheckDxfCount(pFiler, count); es != Tyrn::eOk)
-        return es;
-    for (int32_t i = 0; i < count; ++i) {
-        TyDbObjectId id;
-        if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfSoftOwnershipId, id); es != Tyrn::eOk)
-            return es;
-        ids.append(id);
     }
     return Tyrn::eOk;
 }
@@ -436,7 +405,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dwgInFields(TyDbDwgFiler* pFiler)
     const bool olderDrawing = isOlderDrawing(pFiler);
     TyDbObjectIdArray ids(0, 8);
     if (!olderDrawing) {
-        if (const Tyrn::ErrorStatus es = dwgInSelSetIds(pFiler, ids); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvDwgInIdList<TyDbSoftOwnershipId>(pFiler, ids); es != Tyrn::eOk)
             return es;
     }
     storeHostPart(part);
@@ -511,7 +480,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceSource::dxfInFields(TyDbDxfFiler* pFiler)
         return pFiler->filerStatus();
     }
     TyDbObjectIdArray ids(0, 8);
-    if (const Tyrn::ErrorStatus es = dxfInSelSetIds(pFiler, ids); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDxfInIdList(pFiler, TyDb::kDxfSoftOwnershipId, ids); es != Tyrn::eOk)
         return es;
     storeHostPart(part);
     mpSnapshot = std::move(pSnapshot);

@@ -7,6 +7,7 @@
 #include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyDbViewRepUtilFiling.h"
 #include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordLists.h"
 #include "viewutil/TyHvRecordReading.h"
 
 #include <utility>
@@ -19,44 +20,12 @@ namespace {
 
 constexpr uint16_t kCurrentVersion = 0;
 
-Tyrn::ErrorStatus dwgInIds(TyDbDwgFiler* pFiler, TyDbObjectIdArray& ids)
-{
-    int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = pFiler->readInt32(&count); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
-        return es;
-    for (int32_t i = 0; i < count; ++i) {
-        TyDbSoftPointerId id;
-        if (const Tyrn::ErrorStatus es = pFiler->readSoftPointerId(&id); es != Tyrn::eOk)
-            return es;
-        ids.append(id);
-    }
-    return Tyrn::eOk;
-}
-
 Tyrn::ErrorStatus dxfInVersion(TyDbDxfFiler* pFiler)
 {
     uint32_t version = 0;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, version); es != Tyrn::eOk)
         return es;
     return version > kCurrentVersion ? Tyrn::eMakeMeProxy : Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus dxfInIds(TyDbDxfFiler* pFiler, TyDbObjectIdArray& ids)
-{
-    int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tyhvCheckDxfCount(pFiler, count); es != Tyrn::eOk)
-        return es;
-    for (int32_t i = 0; i < count; ++i) {
-        TyDbObjectId id;
-        if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfSoftPointerId, id); es != Tyrn::eOk)
-            return es;
-        ids.append(id);
-    }
-    return Tyrn::eOk;
 }
 
 }
@@ -130,7 +99,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceViewSelSet::dwgInFields(TyDbDwgFiler* pFi
     if (version > kCurrentVersion)
         return Tyrn::eMakeMeProxy;
     TyDbObjectIdArray ids(0, 8);
-    if (const Tyrn::ErrorStatus es = dwgInIds(pFiler, ids); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDwgInIdList<TyDbSoftPointerId>(pFiler, ids); es != Tyrn::eOk)
         return es;
     storeHostPart(part);
     mSelectedObjIds = std::move(ids);
@@ -159,7 +128,7 @@ Tyrn::ErrorStatus TyDbViewRepModelSpaceViewSelSet::dxfInFields(TyDbDxfFiler* pFi
     if (const Tyrn::ErrorStatus es = dxfInVersion(pFiler); es != Tyrn::eOk)
         return es;
     TyDbObjectIdArray ids(0, 8);
-    if (const Tyrn::ErrorStatus es = dxfInIds(pFiler, ids); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDxfInIdList(pFiler, TyDb::kDxfSoftPointerId, ids); es != Tyrn::eOk)
         return es;
     storeHostPart(part);
     mSelectedObjIds = std::move(ids);

@@ -7,6 +7,8 @@
 #include "viewutil/ITyHalvornEventReactor.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
+#include <functional>
+
 namespace {
 
 // Opens the manager of the database for read; the status of finding or opening it.
@@ -21,13 +23,11 @@ Tyrn::ErrorStatus openManagerForRead(TyDbDatabase* pDatabase, TyDbObjectPointer<
     return pManager.open(managerId, TyDb::kForRead);
 }
 
-}
-
-Tyrn::ErrorStatus TyDbViewRepSourceMgrUtil::setModelSpaceViewSnapshot(TyDbDatabase* pDatabase,
-                                                                      const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot)
+// Opens the registry's model-space source for write and has `edit` change it: eOk when the
+// registry has no such source, otherwise the status of finding or opening it.
+Tyrn::ErrorStatus editModelSpaceSource(TyDbDatabase* pDatabase,
+                                       const std::function<void(TyDbViewRepModelSpaceSource&)>& edit)
 {
-    if (!pDatabase)
-        return Tyrn::eInvalidInput;
     TyDbObjectPointer<TyDbViewRepSourceMgr> pManager;
     if (const Tyrn::ErrorStatus es = openManagerForRead(pDatabase, pManager); es != Tyrn::eOk)
         return es;
@@ -38,8 +38,19 @@ Tyrn::ErrorStatus TyDbViewRepSourceMgrUtil::setModelSpaceViewSnapshot(TyDbDataba
     TyDbObjectPointer<TyDbViewRepModelSpaceSource> pSource(sourceId, TyDb::kForWrite);
     if (pSource.openStatus() != Tyrn::eOk)
         return pSource.openStatus();
-    pSource->setBodyOccSnapshot(snapshot);
+    edit(*pSource);
     return Tyrn::eOk;
+}
+
+}
+
+Tyrn::ErrorStatus TyDbViewRepSourceMgrUtil::setModelSpaceViewSnapshot(TyDbDatabase* pDatabase,
+                                                                      const TyDbViewRepModelSpaceBodyOccurrenceSnapshot& snapshot)
+{
+    if (!pDatabase)
+        return Tyrn::eInvalidInput;
+    return editModelSpaceSource(pDatabase,
+                                [&](TyDbViewRepModelSpaceSource& source) { source.setBodyOccSnapshot(snapshot); });
 }
 
 Tyrn::ErrorStatus TyDbViewRepSourceMgrUtil::getModelSpaceViewSnapshot(TyDbDatabase* pDatabase,
@@ -91,16 +102,6 @@ Tyrn::ErrorStatus TyDbViewRepSourceMgrUtil::fixupModelSpaceViewSnapshot(TyDbData
     ITyHalvornEventReactor* pEvents = TyHalvornEventReactorMgr::halvornEventReactor();
     if (!pEvents || !pEvents->isDezirOzoActive(pDatabase))
         return Tyrn::eNotApplicable;
-    TyDbObjectPointer<TyDbViewRepSourceMgr> pManager;
-    if (const Tyrn::ErrorStatus es = openManagerForRead(pDatabase, pManager); es != Tyrn::eOk)
-        return es;
-    const TyDbObjectId sourceId = pManager->modelSpaceSourceId();
-    pManager.close();
-    if (sourceId.isNull())
-        return Tyrn::eOk;
-    TyDbObjectPointer<TyDbViewRepModelSpaceSource> pSource(sourceId, TyDb::kForWrite);
-    if (pSource.openStatus() != Tyrn::eOk)
-        return pSource.openStatus();
-    pSource->fixupBodyOccSnapshot(idMap);
-    return Tyrn::eOk;
+    return editModelSpaceSource(pDatabase,
+                                [&](TyDbViewRepModelSpaceSource& source) { source.fixupBodyOccSnapshot(idMap); });
 }

@@ -3,7 +3,6 @@
 #include "TyDbImpDetailSymbol.h"
 
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
-#include "db/TyDbCommandLine.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
@@ -11,12 +10,12 @@
 #include "db/TyDbObjectPointer.h"
 #include "md/TyDbDetailSymbolDrawContext.h"
 #include "md/TyDbDetailViewStyle.h"
-#include "module/TyHvResourceLibrary.h"
 #include "symbols/TyDbDetailSymbol.h"
 #include "symbols/TyRxSketchClasses.h"
 #include "symbols/TyRxSketchManager.h"
 #include "viewrep/TyDbViewRep.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
+#include "viewutil/TyHvRecordLists.h"
 #include "viewutil/TyHvRecordReading.h"
 
 #include <algorithm>
@@ -26,7 +25,6 @@ namespace {
 
 constexpr uint16_t kDetailVersion = 1;
 constexpr const char16_t* kSubclassName = u"TyDbDetailSymbol";
-constexpr int kVersionGroup = 70;
 constexpr int kByteGroup = 280;
 constexpr int kPointGroup = 10;
 constexpr int kTextGroup = 1;
@@ -34,7 +32,6 @@ constexpr int kWordGroup = 90;
 constexpr int kRealGroup = 40;
 constexpr double kPlaceTolerance = 1e-6;
 constexpr uint32_t kStyleLabel = 786;
-constexpr uint32_t kIdentifierLabel = 604;
 
 Tyrn::ErrorStatus readDxfPoint(TyDbDxfFiler* pFiler, TyGePoint3d& value)
 {
@@ -262,10 +259,10 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::setBoundarySize(const TyGeVector2d& size)
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::setModelEdgeDirection(const TyGeVector3d& direction)
 {
-    TyGeVector3d flat(direction.x, direction.y, 0.0);
-    if (flat.isZeroLength())
+    TyGeVector3d inPlane = flat(direction);
+    if (inPlane.isZeroLength())
         return Tyrn::eInvalidInput;
-    writableFields().mModelEdgeDirection = flat.normalize();
+    writableFields().mModelEdgeDirection = inPlane.normalize();
     return Tyrn::eOk;
 }
 
@@ -350,9 +347,8 @@ bool TyDbImpDetailSymbol::subWorldDraw(TyGiWorldDraw* pWorldDraw)
 
 void TyDbImpDetailSymbol::subSetDatabaseDefaults(TyDbDatabase* pDatabase)
 {
-    if (!symbolStyleId().isNull() || !pDatabase || !pDatabase->detailViewStyle().isValid())
-        return;
-    setSymbolStyleId(pDatabase->detailViewStyle());
+    if (pDatabase)
+        takeDefaultStyle(pDatabase->detailViewStyle());
 }
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::subGetClassID(GUID& classId) const
@@ -364,19 +360,13 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::subGetClassID(GUID& classId) const
 void TyDbImpDetailSymbol::subList() const
 {
     TyDbImpViewSymbol::subList();
-    TyString styleName;
-    if (tydbGetViewStyleDisplayName(symbolStyleId(), styleName) == Tyrn::eOk && !styleName.isEmpty())
-        tyutPrintf(u"\n%s: %s", tyhvLoadResourceString(kStyleLabel).kwszPtr(), styleName.kwszPtr());
-    TyString identifier;
-    if (getIdentifier(identifier) == Tyrn::eOk)
-        tyutPrintf(u"\n%s: %s", tyhvLoadResourceString(kIdentifierLabel).kwszPtr(), identifier.kwszPtr());
+    listStyleAndIdentifier(kStyleLabel);
 }
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
-    if (const Tyrn::ErrorStatus es = TyDbImpViewSymbol::dwgOutFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dwgOutSharedFieldsAndVersion(pFiler, kDetailVersion); es != Tyrn::eOk)
         return es;
-    pFiler->writeUInt16(kDetailVersion);
     pFiler->writeUInt8(uint8_t(mFields.mModelEdgeType));
     pFiler->writeUInt8(uint8_t(mFields.mBoundaryType));
     pFiler->writePoint3d(mFields.mOrigin);
@@ -388,12 +378,7 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::dwgOutFields(TyDbDwgFiler* pFiler) const
     pFiler->writeDouble(mFields.mOwningViewScale);
     pFiler->writeVector3d(mFields.mIdentifierOffset);
     pFiler->writeVector3d(mFields.mModelEdgeDirection);
-    pFiler->writeUInt32(uint32_t(mFields.mVertices.length()));
-    for (const TyDbSymbolVertexData& vertex : mFields.mVertices) {
-        if (const Tyrn::ErrorStatus es = vertex.dwgOutFields(pFiler); es != Tyrn::eOk)
-            return es;
-    }
-    return pFiler->filerStatus();
+    return tyhvDwgOutList(pFiler, mFields.mVertices);
 }
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::dwgInFields(TyDbDwgFiler* pFiler)
@@ -424,17 +409,8 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::dwgInFields(TyDbDwgFiler* pFiler)
     read.mModelEdgeType = modelEdge;
     read.mBoundaryType = boundary;
     if (version == kDetailVersion) {
-        uint32_t count = 0;
-        pFiler->readUInt32(&count);
-        if (pFiler->filerStatus() != Tyrn::eOk)
-            return pFiler->filerStatus();
-        if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvDwgInList(pFiler, read.mVertices); es != Tyrn::eOk)
             return es;
-        read.mVertices.setLogicalLength(int(count));
-        for (TyDbSymbolVertexData& vertex : read.mVertices) {
-            if (const Tyrn::ErrorStatus es = vertex.dwgInFields(pFiler); es != Tyrn::eOk)
-                return es;
-        }
     }
     storeSharedFields(shared);
     mFields = read;
@@ -443,10 +419,9 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::dwgInFields(TyDbDwgFiler* pFiler)
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::dxfOutFields(TyDbDxfFiler* pFiler) const
 {
-    if (const Tyrn::ErrorStatus es = TyDbImpViewSymbol::dxfOutFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dxfOutSharedFieldsAndVersion(pFiler, kSubclassName, kDetailVersion);
+        es != Tyrn::eOk)
         return es;
-    pFiler->writeSubclassData(kSubclassName);
-    pFiler->writeInt16(kVersionGroup, int16_t(kDetailVersion));
     pFiler->writeInt8(kByteGroup, int8_t(mFields.mModelEdgeType));
     pFiler->writeInt8(kByteGroup, int8_t(mFields.mBoundaryType));
     pFiler->writePoint3d(kPointGroup, mFields.mOrigin);
@@ -458,12 +433,7 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::dxfOutFields(TyDbDxfFiler* pFiler) const
     pFiler->writeDouble(kRealGroup, mFields.mOwningViewScale);
     pFiler->writeVector3d(kPointGroup, mFields.mIdentifierOffset);
     pFiler->writeVector3d(kPointGroup, mFields.mModelEdgeDirection);
-    pFiler->writeUInt32(kWordGroup, uint32_t(mFields.mVertices.length()));
-    for (const TyDbSymbolVertexData& vertex : mFields.mVertices) {
-        if (const Tyrn::ErrorStatus es = vertex.dxfOutFields(pFiler); es != Tyrn::eOk)
-            return es;
-    }
-    return pFiler->filerStatus();
+    return tyhvDxfOutList(pFiler, mFields.mVertices);
 }
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::dxfInFields(TyDbDxfFiler* pFiler)
@@ -479,16 +449,8 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::dxfInFields(TyDbDxfFiler* pFiler)
     if (const Tyrn::ErrorStatus es = readDxfDetailFields(pFiler, read); es != Tyrn::eOk)
         return es;
     if (version == kDetailVersion) {
-        uint32_t count = 0;
-        if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, kWordGroup, count); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvDxfInList(pFiler, read.mVertices); es != Tyrn::eOk)
             return es;
-        if (const Tyrn::ErrorStatus es = tyhvCheckDxfCount(pFiler, count); es != Tyrn::eOk)
-            return es;
-        read.mVertices.setLogicalLength(int(count));
-        for (TyDbSymbolVertexData& vertex : read.mVertices) {
-            if (const Tyrn::ErrorStatus es = vertex.dxfInFields(pFiler); es != Tyrn::eOk)
-                return es;
-        }
     }
     storeSharedFields(shared);
     mFields = read;

@@ -107,6 +107,9 @@ private:
     // The owning view must open and have a sketch manager; with `relink` the definition entity
     // of the symbol's sketch is then made again in the current shape.
     Tyrn::ErrorStatus relinkDefinition(bool relink);
+    // Whether the model-edge border (and its connection line) gives snaps: the model edge has a
+    // border and no drag that moves only the parent's border is in progress.
+    bool snapsToModelEdgeBorder() const;
     // The snaps of the boundary and the model-edge border of each shape.
     void appendRectangleSnaps(int osnapMode, const TyGePoint3d& pickPoint, const TyGePoint3d& lastPoint,
                               const TyGeMatrix3d& viewTransform, TyGePoint3dArray& snapPoints) const;

@@ -57,11 +57,6 @@ const TyGeVector3d kEdgeGripDirections[4] = {{0, 0.5, 0}, {-0.5, 0, 0}, {0, -0.5
 // What a corner's move does to width and height, for corners 6 to 9.
 const double kCornerFactors[4][2] = {{-0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}};
 
-TyGePoint3d flat(const TyGePoint3d& point)
-{
-    return {point.x, point.y, 0.0};
-}
-
 // The parameter along a→b (0 at a, 1 at b) where it meets the segment c→d in the xy plane;
 // none for parallel lines or a meeting outside either segment.
 std::optional<double> meetingParameter(const TyGePoint3d& a, const TyGePoint3d& b, const TyGePoint3d& c,
@@ -230,11 +225,9 @@ void TyDbImpDetailSymbol::appendRectangleSnaps(int osnapMode, const TyGePoint3d&
     TyGePoint3d boundary[4];
     corners(mFields.mOrigin, 1.0, boundary);
     appendPolygonSnaps(osnapMode, boundary, pickPoint, lastPoint, viewTransform, snapPoints);
-    const int32_t edge = mFields.mModelEdgeType;
-    const bool hasBorder =
-        edge == TyDbDetailViewStyle::kSmoothWithBorder || edge == TyDbDetailViewStyle::kSmoothWithConnectionLine;
-    if (!hasBorder || mDragKind == 1)
+    if (!snapsToModelEdgeBorder())
         return;
+    const int32_t edge = mFields.mModelEdgeType;
     TyGePoint3d border[4];
     corners(mFields.mModelEdgeOrigin, scaleRatio(), border);
     appendPolygonSnaps(osnapMode, border, pickPoint, lastPoint, viewTransform, snapPoints);
@@ -260,11 +253,9 @@ void TyDbImpDetailSymbol::appendCircleSnaps(int osnapMode, TyGsMarker gsSelectio
     TyArray<int> geomIds;
     TyDbCircle(mFields.mOrigin, TyGeVector3d::kZAxis, r)
         .getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewTransform, snapPoints, geomIds);
-    const int32_t edge = mFields.mModelEdgeType;
-    const bool hasBorder =
-        edge == TyDbDetailViewStyle::kSmoothWithBorder || edge == TyDbDetailViewStyle::kSmoothWithConnectionLine;
-    if (!hasBorder || mDragKind == 1)
+    if (!snapsToModelEdgeBorder())
         return;
+    const int32_t edge = mFields.mModelEdgeType;
     const double ratio = scaleRatio();
     TyDbCircle(mFields.mModelEdgeOrigin, TyGeVector3d::kZAxis, r * ratio)
         .getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewTransform, snapPoints, geomIds);
@@ -274,6 +265,14 @@ void TyDbImpDetailSymbol::appendCircleSnaps(int osnapMode, TyGsMarker gsSelectio
     const TyGeVector3d u = (mFields.mModelEdgeOrigin - mFields.mOrigin) / distance;
     tyhvAppendSegmentSnaps(osnapMode, mFields.mOrigin + u * r, mFields.mModelEdgeOrigin - u * (ratio * r), pickPoint,
                            lastPoint, viewTransform, snapPoints);
+}
+
+bool TyDbImpDetailSymbol::snapsToModelEdgeBorder() const
+{
+    const int32_t edge = mFields.mModelEdgeType;
+    const bool hasBorder =
+        edge == TyDbDetailViewStyle::kSmoothWithBorder || edge == TyDbDetailViewStyle::kSmoothWithConnectionLine;
+    return hasBorder && mDragKind != 1;
 }
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::subGetOsnapPoints(int osnapMode, TyGsMarker gsSelectionMark,
@@ -294,16 +293,12 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::subGetOsnapPoints(int osnapMode, TyGsMark
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::subTransformBy(const TyGeMatrix3d& transform)
 {
-    if (tyhvSymbolInteractionIsBlocked(owningViewRep()))
-        return Tyrn::eOk;
-    if (!acceptsTransform(transform))
-        return Tyrn::eCannotScaleNonUniformly;
-    owner()->assertWriteEnabled();
-    const double factor = transform.scale();
-    mFields.mOrigin = flat(TyGePoint3d(mFields.mOrigin).transformBy(transform));
-    mFields.mIdentifierOffset.transformBy(transform);
-    mFields.mSize.set(mFields.mSize.x * factor, mFields.mSize.y * factor);
-    return TyDbImpViewSymbol::subTransformBy(transform);
+    return transformSymbolBy(transform, [&] {
+        const double factor = transform.scale();
+        mFields.mOrigin = flat(TyGePoint3d(mFields.mOrigin).transformBy(transform));
+        mFields.mIdentifierOffset.transformBy(transform);
+        mFields.mSize.set(mFields.mSize.x * factor, mFields.mSize.y * factor);
+    });
 }
 
 Tyrn::ErrorStatus TyDbImpDetailSymbol::subGetGripPoints(TyDbGripDataPtrArray& grips, double, int,
@@ -314,10 +309,7 @@ Tyrn::ErrorStatus TyDbImpDetailSymbol::subGetGripPoints(TyDbGripDataPtrArray& gr
     deleteGripData();
     std::vector<TyGePoint3d> used;
     auto grip = [&](const TyGePoint3d& point, TyHvSymbolGripKind kind, int32_t index, const TyGeVector3d& direction) {
-        if (std::any_of(used.begin(), used.end(), [&](const TyGePoint3d& p) { return p.isEqualTo(point); }))
-            return;
-        appendGrip(grips, point, kind, uint32_t(index), false, direction);
-        used.push_back(point);
+        appendGripOnce(grips, used, point, kind, uint32_t(index), false, direction);
     };
     grip(mFields.mOrigin + mFields.mIdentifierOffset, kDetailIdentifierGrip, kIdentifierIndex, TyGeVector3d());
     const TyGePoint3d& center = mFields.mOrigin;

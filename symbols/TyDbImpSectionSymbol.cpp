@@ -8,6 +8,7 @@
 #include "md/TyDbSectionSymbolDrawContext.h"
 #include "md/TyDbSectionViewStyle.h"
 #include "symbols/TyDbSectionSymbol.h"
+#include "viewutil/TyHvRecordLists.h"
 #include "viewutil/TyHvRecordReading.h"
 
 #include <cmath>
@@ -16,14 +17,8 @@ namespace {
 
 constexpr uint16_t kSectionVersion = 0;
 constexpr const char16_t* kSubclassName = u"TyDbSectionSymbol";
-constexpr int kVersionGroup = 70;
 constexpr int kWordGroup = 90;
 constexpr int kLastViewNameIndex = 9999;
-
-TyGePoint3d flat(const TyGePoint3d& point)
-{
-    return {point.x, point.y, 0.0};
-}
 
 // The smallest index from 1 below 10000 whose default name is `name`; 0 for none.
 int defaultNameIndex(const TyDbSectionViewStyle& style, const TyString& name)
@@ -333,9 +328,8 @@ bool TyDbImpSectionSymbol::subWorldDraw(TyGiWorldDraw* pWorldDraw)
 
 void TyDbImpSectionSymbol::subSetDatabaseDefaults(TyDbDatabase* pDatabase)
 {
-    if (!symbolStyleId().isNull() || !pDatabase || !pDatabase->sectionViewStyle().isValid())
-        return;
-    setSymbolStyleId(pDatabase->sectionViewStyle());
+    if (pDatabase)
+        takeDefaultStyle(pDatabase->sectionViewStyle());
 }
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::subGetClassID(GUID& classId) const
@@ -346,17 +340,11 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::subGetClassID(GUID& classId) const
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
-    if (const Tyrn::ErrorStatus es = TyDbImpViewSymbol::dwgOutFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dwgOutSharedFieldsAndVersion(pFiler, kSectionVersion); es != Tyrn::eOk)
         return es;
-    pFiler->writeUInt16(kSectionVersion);
     pFiler->writeUInt32(mFlags);
     pFiler->writeUInt32(mSecondWord);
-    pFiler->writeUInt32(uint32_t(mPoints.length()));
-    for (const TyDbSectionLineVertexData& point : mPoints) {
-        if (const Tyrn::ErrorStatus es = point.dwgOutFields(pFiler); es != Tyrn::eOk)
-            return es;
-    }
-    return pFiler->filerStatus();
+    return tyhvDwgOutList(pFiler, mPoints);
 }
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::dwgInFields(TyDbDwgFiler* pFiler)
@@ -369,20 +357,13 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::dwgInFields(TyDbDwgFiler* pFiler)
         return Tyrn::eMakeMeProxy;
     uint32_t flags = 0;
     uint32_t secondWord = 0;
-    uint32_t count = 0;
     pFiler->readUInt32(&flags);
     pFiler->readUInt32(&secondWord);
-    pFiler->readUInt32(&count);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
-    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
+    TyArray<TyDbSectionLineVertexData> points;
+    if (const Tyrn::ErrorStatus es = tyhvDwgInList(pFiler, points); es != Tyrn::eOk)
         return es;
-    TyArray<TyDbSectionLineVertexData> points = mPoints;
-    points.setLogicalLength(int(count));
-    for (TyDbSectionLineVertexData& point : points) {
-        if (const Tyrn::ErrorStatus es = point.dwgInFields(pFiler); es != Tyrn::eOk)
-            return es;
-    }
     storeSharedFields(shared);
     mFlags = flags;
     mSecondWord = secondWord;
@@ -392,18 +373,12 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::dwgInFields(TyDbDwgFiler* pFiler)
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::dxfOutFields(TyDbDxfFiler* pFiler) const
 {
-    if (const Tyrn::ErrorStatus es = TyDbImpViewSymbol::dxfOutFields(pFiler); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = dxfOutSharedFieldsAndVersion(pFiler, kSubclassName, kSectionVersion);
+        es != Tyrn::eOk)
         return es;
-    pFiler->writeSubclassData(kSubclassName);
-    pFiler->writeInt16(kVersionGroup, int16_t(kSectionVersion));
     pFiler->writeUInt32(kWordGroup, mFlags);
     pFiler->writeUInt32(kWordGroup, mSecondWord);
-    pFiler->writeUInt32(kWordGroup, uint32_t(mPoints.length()));
-    for (const TyDbSectionLineVertexData& point : mPoints) {
-        if (const Tyrn::ErrorStatus es = point.dxfOutFields(pFiler); es != Tyrn::eOk)
-            return es;
-    }
-    return pFiler->filerStatus();
+    return tyhvDxfOutList(pFiler, mPoints);
 }
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::dxfInFields(TyDbDxfFiler* pFiler)
@@ -417,21 +392,13 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::dxfInFields(TyDbDxfFiler* pFiler)
         return Tyrn::eMakeMeProxy;
     uint32_t flags = 0;
     uint32_t secondWord = 0;
-    uint32_t count = 0;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, kWordGroup, flags); es != Tyrn::eOk)
         return es;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, kWordGroup, secondWord); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, kWordGroup, count); es != Tyrn::eOk)
+    TyArray<TyDbSectionLineVertexData> points;
+    if (const Tyrn::ErrorStatus es = tyhvDxfInList(pFiler, points); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvCheckDxfCount(pFiler, count); es != Tyrn::eOk)
-        return es;
-    TyArray<TyDbSectionLineVertexData> points = mPoints;
-    points.setLogicalLength(int(count));
-    for (TyDbSectionLineVertexData& point : points) {
-        if (const Tyrn::ErrorStatus es = point.dxfInFields(pFiler); es != Tyrn::eOk)
-            return es;
-    }
     storeSharedFields(shared);
     mFlags = flags;
     mSecondWord = secondWord;

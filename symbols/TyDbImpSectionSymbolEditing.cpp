@@ -8,7 +8,6 @@
 #include "db/TyDbArc.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
-#include "db/TyDbCommandLine.h"
 #include "db/TyDbExtents.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPolyline.h"
@@ -16,7 +15,6 @@
 #include "ge/TyGeMatrix3d.h"
 #include "md/TyDbSectionSymbolDrawContext.h"
 #include "md/TyDbSectionViewStyle.h"
-#include "module/TyHvResourceLibrary.h"
 #include "rx/TyRxService.h"
 #include "symbols/TyDbSectionSymbol.h"
 #include "symbols/TyDbViewSymbolGeomChecker.h"
@@ -39,26 +37,10 @@ constexpr int kFirstSegmentMarker = 5;
 constexpr int kEndSnap = 1;
 constexpr int kMidSnap = 2;
 constexpr uint32_t kStyleLabel = 603;
-constexpr uint32_t kIdentifierLabel = 604;
-
-TyGePoint3d flat(const TyGePoint3d& point)
-{
-    return {point.x, point.y, 0.0};
-}
-
-TyGeVector3d flat(const TyGeVector3d& vector)
-{
-    return {vector.x, vector.y, 0.0};
-}
 
 bool samePoint(const TyGePoint3d& a, const TyGePoint3d& b)
 {
     return a.distanceTo(b) <= kGeometryTolerance;
-}
-
-bool isUsed(const std::vector<TyGePoint3d>& used, const TyGePoint3d& point)
-{
-    return std::any_of(used.begin(), used.end(), [&](const TyGePoint3d& p) { return p.isEqualTo(point); });
 }
 
 // Whether `point` lies on the line through a and b between them.
@@ -258,21 +240,17 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::subGetOsnapPoints(int osnapMode, TyGsMar
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::subTransformBy(const TyGeMatrix3d& transform)
 {
-    if (tyhvSymbolInteractionIsBlocked(owningViewRep()))
-        return Tyrn::eOk;
-    if (!acceptsTransform(transform))
-        return Tyrn::eCannotScaleNonUniformly;
-    owner()->assertWriteEnabled();
-    const double factor = transform.scale();
-    for (TyDbSectionLineVertexData& point : mPoints) {
-        point.mPosition = flat(TyGePoint3d(point.mPosition).transformBy(transform));
-        TyGeVector3d offset = TyGeVector3d(point.mLabelOffset).transformBy(transform);
-        if (factor != 0.0)
-            offset = offset / factor;
-        point.mLabelOffset = flat(offset);
-    }
-    resetLabelOffsets(false, -1);
-    return TyDbImpViewSymbol::subTransformBy(transform);
+    return transformSymbolBy(transform, [&] {
+        const double factor = transform.scale();
+        for (TyDbSectionLineVertexData& point : mPoints) {
+            point.mPosition = flat(TyGePoint3d(point.mPosition).transformBy(transform));
+            TyGeVector3d offset = TyGeVector3d(point.mLabelOffset).transformBy(transform);
+            if (factor != 0.0)
+                offset = offset / factor;
+            point.mLabelOffset = flat(offset);
+        }
+        resetLabelOffsets(false, -1);
+    });
 }
 
 Tyrn::ErrorStatus TyDbImpSectionSymbol::subGetGripPoints(TyDbGripDataPtrArray& grips, double, int,
@@ -287,22 +265,15 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::subGetGripPoints(TyDbGripDataPtrArray& g
     std::vector<TyGePoint3d> used;
     for (int i = 0; i < n; ++i) {
         const TyGePoint3d& point = mPoints[i].mPosition;
-        if (!isUsed(used, point)) {
-            appendGrip(grips, point, kSectionPointGrip, uint32_t(i), pointFlag, TyGeVector3d::kXAxis);
-            used.push_back(point);
-        }
+        appendGripOnce(grips, used, point, kSectionPointGrip, uint32_t(i), pointFlag, TyGeVector3d::kXAxis);
         if (i >= n - 1)
             continue;
         const TyGePoint3d& next = mPoints[i + 1].mPosition;
         TyGePoint3d mid;
         if (TyDbDezirOzoSymbolDrawContext::getArcMidPoint(mPoints[i].mBulge, point, next, mid) != Tyrn::eOk)
             continue;
-        mid = flat(mid);
-        if (isUsed(used, mid))
-            continue;
         const TyHvSymbolGripKind kind = isStraight(i) ? kStraightSegmentMidpointGrip : kArcSegmentMidpointGrip;
-        appendGrip(grips, mid, kind, uint32_t(i), false, next - point);
-        used.push_back(mid);
+        appendGripOnce(grips, used, flat(mid), kind, uint32_t(i), false, next - point);
     }
     if (n == 0)
         return Tyrn::eOk;
@@ -315,7 +286,7 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::subGetGripPoints(TyDbGripDataPtrArray& g
     }
     for (int k = 1; showAll && k + 1 < n; ++k) {
         const TyGePoint3d label = mPoints[k].mPosition + mPoints[k].mLabelOffset;
-        if (!isUsed(used, label))
+        if (!holdsGripAt(used, label))
             appendGrip(grips, label, kSectionLabelGrip, uint32_t(k), false, TyGeVector3d::kXAxis);
     }
     if (n > 1 && (!(mFlags & kHalfSection) || showAll))
@@ -446,10 +417,5 @@ Tyrn::ErrorStatus TyDbImpSectionSymbol::resetLabelOffsetAtGrip(const TyGripViewS
 void TyDbImpSectionSymbol::subList() const
 {
     TyDbImpViewSymbol::subList();
-    TyString styleName;
-    if (tydbGetViewStyleDisplayName(symbolStyleId(), styleName) == Tyrn::eOk && !styleName.isEmpty())
-        tyutPrintf(u"\n%s: %s", tyhvLoadResourceString(kStyleLabel).kwszPtr(), styleName.kwszPtr());
-    TyString identifier;
-    if (getIdentifier(identifier) == Tyrn::eOk)
-        tyutPrintf(u"\n%s: %s", tyhvLoadResourceString(kIdentifierLabel).kwszPtr(), identifier.kwszPtr());
+    listStyleAndIdentifier(kStyleLabel);
 }

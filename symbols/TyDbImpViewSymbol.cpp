@@ -2,6 +2,7 @@
 
 #include "TyDbSymbolAssocEvaluationCallback.h"
 #include "TyDbViewSymbolGripMode.h"
+#include "TyHvSymbolInteraction.h"
 #include "assoc/TyDbAssocDependencyNotificationDisabler.h"
 #include "assoc/TyDbAssocObjectPointer.h"
 #include "border/TyDbImpViewBorder.h"
@@ -10,6 +11,7 @@
 #include "db/TyDbAuditInfo.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbBlockTable.h"
+#include "db/TyDbCommandLine.h"
 #include "db/TyDbCurve.h"
 #include "db/TyDbDwgFiler.h"
 #include "db/TyDbDxfFiler.h"
@@ -17,6 +19,7 @@
 #include "ge/TyGeCurve3d.h"
 #include "ge/TyGeMatrix3d.h"
 #include "md/TyDbDezirOzoViewStyle.h"
+#include "module/TyHvResourceLibrary.h"
 #include "rx/TyRxClass.h"
 #include "symbols/TyDbViewSymbol.h"
 #include "symbols/TyGripViewSymbolAppData.h"
@@ -26,6 +29,7 @@
 #include "viewutil/TyDbViewRepUtilTransforms.h"
 #include "viewutil/TyHvRecordReading.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -38,6 +42,7 @@ constexpr int kStyleGroup = 340;
 constexpr int kScaleGroup = 40;
 constexpr int kOwningViewGroup = 330;
 constexpr int kSketchTagGroup = 70;
+constexpr uint32_t kIdentifierLabel = 604;
 
 // The grip modes that a single grip's move goes by (the rest stretch).
 constexpr int kInsertVertexMode = 102;
@@ -219,6 +224,14 @@ Tyrn::ErrorStatus TyDbImpViewSymbol::dwgOutFields(TyDbDwgFiler* pFiler) const
     return pFiler->filerStatus();
 }
 
+Tyrn::ErrorStatus TyDbImpViewSymbol::dwgOutSharedFieldsAndVersion(TyDbDwgFiler* pFiler, uint16_t version) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbImpViewSymbol::dwgOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeUInt16(version);
+    return pFiler->filerStatus();
+}
+
 Tyrn::ErrorStatus TyDbImpViewSymbol::dwgInSharedFields(TyDbDwgFiler* pFiler, TyHvViewSymbolFields& fields) const
 {
     uint16_t version = 0;
@@ -260,6 +273,16 @@ Tyrn::ErrorStatus TyDbImpViewSymbol::dxfOutFields(TyDbDxfFiler* pFiler) const
     pFiler->writeDouble(kScaleGroup, mFields.mScale);
     pFiler->writeObjectId(kOwningViewGroup, mFields.mOwningView);
     pFiler->writeInt16(kSketchTagGroup, int16_t(mFields.mSketchTag));
+    return pFiler->filerStatus();
+}
+
+Tyrn::ErrorStatus TyDbImpViewSymbol::dxfOutSharedFieldsAndVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName,
+                                                                  uint16_t version) const
+{
+    if (const Tyrn::ErrorStatus es = TyDbImpViewSymbol::dxfOutFields(pFiler); es != Tyrn::eOk)
+        return es;
+    pFiler->writeSubclassData(subclassName);
+    pFiler->writeInt16(kVersionGroup, int16_t(version));
     return pFiler->filerStatus();
 }
 
@@ -366,6 +389,25 @@ Tyrn::ErrorStatus TyDbImpViewSymbol::subTransformBy(const TyGeMatrix3d& transfor
     return Tyrn::eOk;
 }
 
+Tyrn::ErrorStatus TyDbImpViewSymbol::transformSymbolBy(const TyGeMatrix3d& transform,
+                                                       const std::function<void()>& moveGeometry)
+{
+    if (tyhvSymbolInteractionIsBlocked(owningViewRep()))
+        return Tyrn::eOk;
+    if (!acceptsTransform(transform))
+        return Tyrn::eCannotScaleNonUniformly;
+    mpOwner->assertWriteEnabled();
+    moveGeometry();
+    return TyDbImpViewSymbol::subTransformBy(transform);
+}
+
+void TyDbImpViewSymbol::takeDefaultStyle(const TyDbObjectId& styleId)
+{
+    if (!symbolStyleId().isNull() || !styleId.isValid())
+        return;
+    setSymbolStyleId(styleId);
+}
+
 void TyDbImpViewSymbol::deleteGripData()
 {
     for (TyGripViewSymbolAppData* pGrip : mGripData)
@@ -404,6 +446,21 @@ void TyDbImpViewSymbol::appendGrip(TyDbGripDataPtrArray& grips, const TyGePoint3
     pGrip->setCLIPromptFunc(symbolGripPrompt);
     pGrip->setCLIDisplayStringFunc(symbolGripDisplayString);
     grips.append(pGrip.release());
+}
+
+bool TyDbImpViewSymbol::holdsGripAt(const std::vector<TyGePoint3d>& used, const TyGePoint3d& point)
+{
+    return std::any_of(used.begin(), used.end(), [&](const TyGePoint3d& p) { return p.isEqualTo(point); });
+}
+
+void TyDbImpViewSymbol::appendGripOnce(TyDbGripDataPtrArray& grips, std::vector<TyGePoint3d>& used,
+                                       const TyGePoint3d& point, TyHvSymbolGripKind kind, uint32_t index, bool flag,
+                                       const TyGeVector3d& direction)
+{
+    if (holdsGripAt(used, point))
+        return;
+    appendGrip(grips, point, kind, index, flag, direction);
+    used.push_back(point);
 }
 
 Tyrn::ErrorStatus TyDbImpViewSymbol::subMoveGripPointsAt(const TyDbVoidPtrArray& appData, const TyGeVector3d& offset,
@@ -450,6 +507,16 @@ Tyrn::ErrorStatus TyDbImpViewSymbol::subMoveGripPointsAt(const TyDbVoidPtrArray&
 void TyDbImpViewSymbol::subList() const
 {
     TyDbViewProp::listCommonEntityProp(mpOwner);
+}
+
+void TyDbImpViewSymbol::listStyleAndIdentifier(uint32_t styleLabel) const
+{
+    TyString styleName;
+    if (tydbGetViewStyleDisplayName(symbolStyleId(), styleName) == Tyrn::eOk && !styleName.isEmpty())
+        tyutPrintf(u"\n%s: %s", tyhvLoadResourceString(styleLabel).kwszPtr(), styleName.kwszPtr());
+    TyString identifier;
+    if (getIdentifier(identifier) == Tyrn::eOk)
+        tyutPrintf(u"\n%s: %s", tyhvLoadResourceString(kIdentifierLabel).kwszPtr(), identifier.kwszPtr());
 }
 
 Tyrn::ErrorStatus TyDbImpViewSymbol::moveGrips(const TyDbVoidPtrArray& appData, const TyGeVector3d& offset, int)

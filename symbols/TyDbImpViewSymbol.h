@@ -8,6 +8,7 @@
 #include "db/TyDbObjectPointer.h"
 #include "db/TyrnErrorStatus.h"
 #include "ge/TyGeArrays.h"
+#include "ge/TyGeVector3d.h"
 #include "gi/TyGiHighlight.h"
 #include "pal/TyArray.h"
 #include "pal/TyString.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <vector>
 
 class TyDbAuditInfo;
 class TyDbDatabase;
@@ -172,12 +174,29 @@ public:
 protected:
     // Whether a transform of the symbol is possible at all: uniformly scaled and orthogonal.
     static bool acceptsTransform(const TyGeMatrix3d& transform);
+    // The transform of a section line or detail boundary: nothing moves (eOk) while the user
+    // interface leaves the view's symbols alone, a matrix acceptsTransform refuses is refused
+    // before anything moves; otherwise `moveGeometry` moves the symbol's own geometry, the
+    // symbol open for write, and the shared part follows.
+    Tyrn::ErrorStatus transformSymbolBy(const TyGeMatrix3d& transform, const std::function<void()>& moveGeometry);
+    // A point or vector in the plane of the symbol (z 0), where its geometry is kept.
+    static TyGePoint3d flat(const TyGePoint3d& point) { return {point.x, point.y, 0.0}; }
+    static TyGeVector3d flat(const TyGeVector3d& vector) { return {vector.x, vector.y, 0.0}; }
+    // A new symbol takes the database's style of its kind when it has none and that style is set.
+    void takeDefaultStyle(const TyDbObjectId& styleId);
+    // Lists the style's display name under the resource text `styleLabel` and the identifier.
+    void listStyleAndIdentifier(uint32_t styleLabel) const;
     // Frees the grip data of the last grip query.
     void deleteGripData();
     // Makes one grip of a grip query and appends it to `grips` (which owns it); its application
     // data stays in the symbol's grip data.
     void appendGrip(TyDbGripDataPtrArray& grips, const TyGePoint3d& point, TyHvSymbolGripKind kind, uint32_t index,
                     bool flag, const TyGeVector3d& direction);
+    // Whether a grip of this query already stands at `point` among the places in `used`.
+    static bool holdsGripAt(const std::vector<TyGePoint3d>& used, const TyGePoint3d& point);
+    // Appends a grip as appendGrip does unless one already stands at `point`, and notes its place.
+    void appendGripOnce(TyDbGripDataPtrArray& grips, std::vector<TyGePoint3d>& used, const TyGePoint3d& point,
+                        TyHvSymbolGripKind kind, uint32_t index, bool flag, const TyGeVector3d& direction);
     // The shared fields read into `fields`, nothing stored; and storing them.
     Tyrn::ErrorStatus dwgInSharedFields(TyDbDwgFiler* pFiler, TyHvViewSymbolFields& fields) const;
     Tyrn::ErrorStatus dxfInSharedFields(TyDbDxfFiler* pFiler, TyHvViewSymbolFields& fields) const;
@@ -189,6 +208,10 @@ protected:
                                                   uint16_t& version) const;
     Tyrn::ErrorStatus dxfInSharedFieldsAndVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName,
                                                   TyHvViewSymbolFields& fields, uint16_t& version) const;
+    // Their writing counterparts: the shared part, then the derived class's version.
+    Tyrn::ErrorStatus dwgOutSharedFieldsAndVersion(TyDbDwgFiler* pFiler, uint16_t version) const;
+    Tyrn::ErrorStatus dxfOutSharedFieldsAndVersion(TyDbDxfFiler* pFiler, const char16_t* subclassName,
+                                                   uint16_t version) const;
 
 private:
     // Adds or removes the symbol among its style's persistent reactors.

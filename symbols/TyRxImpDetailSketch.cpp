@@ -11,13 +11,10 @@
 #include "db/TyDbCircle.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPolyline.h"
-#include "db/TyDbViewport.h"
 #include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeCurve3d.h"
 #include "ge/TyGeTol.h"
 #include "symbols/TyDbDetailSymbol.h"
-#include "viewrep/TyDbImpViewRep.h"
-#include "viewrep/TyDbViewRep.h"
 
 #include <cmath>
 #include <memory>
@@ -55,23 +52,6 @@ bool sidesAtRightAngles(const TyDbPolyline& polyline)
             return false;
     }
     return true;
-}
-
-// The x and y axes of the coordinate system of the view's viewport.
-Tyrn::ErrorStatus viewportAxes(const TyDbObjectId& viewRepId, TyGeVector3d& xAxis, TyGeVector3d& yAxis)
-{
-    TyDbObjectId viewportId;
-    {
-        TyDbObjectPointer<TyDbViewRep> pView(viewRepId, TyDb::kForRead);
-        if (pView.openStatus() != Tyrn::eOk)
-            return pView.openStatus();
-        viewportId = TyDbImpViewRep::of(pView)->viewportId();
-    }
-    TyDbObjectPointer<TyDbViewport> pViewport(viewportId, TyDb::kForRead);
-    if (pViewport.openStatus() != Tyrn::eOk)
-        return pViewport.openStatus();
-    TyGePoint3d origin;
-    return pViewport->getUcs(origin, xAxis, yAxis);
 }
 
 bool circlesDiffer(const TyDbCircle& definition, const TyDbCircle& copy)
@@ -137,8 +117,9 @@ TyHvSketchObjValidateStatus TyRxImpDetailSketch::validateRectangle() const
     }
     if (!owner() || !owningViewRepId().isValid())
         return TyRxSketchObject::kSketchWrongGeometry;
+    TyGePoint3d origin;
     TyGeVector3d xAxis, yAxis;
-    if (viewportAxes(owningViewRepId(), xAxis, yAxis) != Tyrn::eOk)
+    if (viewportUcs(origin, xAxis, yAxis) != Tyrn::eOk)
         return TyRxSketchObject::kSketchWrongGeometry;
     TyGeTol tol = TyGeContext::gTol;
     tol.setEqualVector(1e-9);

@@ -133,6 +133,21 @@ void TyRxImpSketchObject::addEntities(const TyArray<TyDbObjectId>& entityIds)
     tyutRelRb(pMark);
 }
 
+Tyrn::ErrorStatus TyRxImpSketchObject::viewportUcs(TyGePoint3d& origin, TyGeVector3d& xAxis, TyGeVector3d& yAxis) const
+{
+    TyDbObjectId viewportId;
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(owningViewRepId(), TyDb::kForRead);
+        if (pView.openStatus() != Tyrn::eOk)
+            return pView.openStatus();
+        viewportId = TyDbImpViewRep::of(pView)->viewportId();
+    }
+    TyDbObjectPointer<TyDbViewport> pViewport(viewportId, TyDb::kForRead);
+    if (pViewport.openStatus() != Tyrn::eOk)
+        return pViewport.openStatus();
+    return pViewport->getUcs(origin, xAxis, yAxis);
+}
+
 void TyRxImpSketchObject::setEntitiesVisibility(bool visible) const
 {
     TyArray<TyDbObjectId> entityIds;
@@ -164,26 +179,6 @@ TyDbObjectId constraintGroupOn(const TyDbObjectId& entityId)
     return TyDbObjectId();
 }
 
-// The user coordinate system of the view's viewport, as a plane.
-Tyrn::ErrorStatus viewportPlane(const TyDbObjectId& viewRepId, TyGePlane& plane)
-{
-    TyDbObjectId viewportId;
-    {
-        TyDbObjectPointer<TyDbViewRep> pView(viewRepId, TyDb::kForRead);
-        if (pView.openStatus() != Tyrn::eOk)
-            return pView.openStatus();
-        viewportId = TyDbImpViewRep::of(pView)->viewportId();
-    }
-    TyDbObjectPointer<TyDbViewport> pViewport(viewportId, TyDb::kForRead);
-    if (pViewport.openStatus() != Tyrn::eOk)
-        return pViewport.openStatus();
-    TyGePoint3d origin;
-    TyGeVector3d xAxis, yAxis;
-    if (const Tyrn::ErrorStatus es = pViewport->getUcs(origin, xAxis, yAxis); es != Tyrn::eOk)
-        return es;
-    plane.set(origin, xAxis, yAxis);
-    return plane.isValid() ? Tyrn::eOk : Tyrn::eInvalidInput;
-}
 
 // A new group on the plane, held by the sketch block's network.
 TyDbObjectId createConstraintGroup(const TyDbObjectId& sketchBlockId, const TyGePlane& plane)
@@ -216,8 +211,12 @@ void TyRxImpSketchObject::getConstraintGroup(TyDbObjectId& groupId, bool create)
     }
     if (!create)
         return;
-    TyGePlane plane;
-    if (viewportPlane(owningViewRepId(), plane) != Tyrn::eOk)
+    TyGePoint3d origin;
+    TyGeVector3d xAxis, yAxis;
+    if (viewportUcs(origin, xAxis, yAxis) != Tyrn::eOk)
+        return;
+    const TyGePlane plane(origin, xAxis, yAxis);
+    if (!plane.isValid())
         return;
     groupId = createConstraintGroup(sketchBlockId(), plane);
 }

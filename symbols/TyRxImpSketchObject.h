@@ -19,6 +19,7 @@ class TyGeCurve3d;
 class TyGeMatrix3d;
 class TyGePlane;
 class TyGePoint3d;
+class TyGeVector3d;
 class TyRxSketchManager;
 
 using TyHvSketchObjValidateStatus = TyRxSketchObject::TyHvSketchObjValidateStatus;
@@ -69,6 +70,9 @@ protected:
     void setSketchTag(uint16_t tag) { mTag = tag; }
     // Makes every sketch entity visible or invisible, sub-entities too.
     void setEntitiesVisibility(bool visible) const;
+    // The user coordinate system of the owning view's viewport: the failing open's status when
+    // the view or its viewport does not open.
+    Tyrn::ErrorStatus viewportUcs(TyGePoint3d& origin, TyGeVector3d& xAxis, TyGeVector3d& yAxis) const;
 
 private:
     uint16_t mTag;

@@ -177,27 +177,6 @@ Tyrn::ErrorStatus eraseReference(const TyDbObjectId& referenceId)
     return pReference->erase();
 }
 
-// Erases, pass by pass, the blocks nothing refers to any longer: erasing an outer block lets
-// the blocks nested in it go in the next pass.
-Tyrn::ErrorStatus erasePurgeableBlocks(TyDbDatabase* pDatabase, TyDbObjectIdArray& blockIds)
-{
-    while (!blockIds.isEmpty()) {
-        TyDbObjectIdArray purgeable = blockIds;
-        if (const Tyrn::ErrorStatus es = pDatabase->purge(purgeable); es != Tyrn::eOk)
-            return es;
-        if (purgeable.isEmpty())
-            return Tyrn::eOk;
-        for (const TyDbObjectId& blockId : purgeable) {
-            blockIds.remove(blockId);
-            TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForWrite);
-            if (pBlock.openStatus() != Tyrn::eOk)
-                return pBlock.openStatus();
-            if (const Tyrn::ErrorStatus es = pBlock->erase(); es != Tyrn::eOk)
-                return es;
-        }
-    }
-    return Tyrn::eOk;
-}
 
 }
 
@@ -459,6 +438,26 @@ void TyDbImpViewRep::eraseGraphicEntities(const TyDbObjectIdArray* pEntityIds)
         if (pEntity.openStatus() == Tyrn::eOk)
             pEntity->erase();
     }
+}
+
+Tyrn::ErrorStatus TyDbImpViewRep::erasePurgeableBlocks(TyDbDatabase* pDatabase, TyDbObjectIdArray& blockIds)
+{
+    while (!blockIds.isEmpty()) {
+        TyDbObjectIdArray purgeable = blockIds;
+        if (const Tyrn::ErrorStatus es = pDatabase->purge(purgeable); es != Tyrn::eOk)
+            return es;
+        if (purgeable.isEmpty())
+            return Tyrn::eOk;
+        for (const TyDbObjectId& blockId : purgeable) {
+            blockIds.remove(blockId);
+            TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId, TyDb::kForWrite);
+            if (pBlock.openStatus() != Tyrn::eOk)
+                return pBlock.openStatus();
+            if (const Tyrn::ErrorStatus es = pBlock->erase(); es != Tyrn::eOk)
+                return es;
+        }
+    }
+    return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbImpViewRep::eraseBlockReferenceAndBlockTableRecord(const TyDbObjectId& referenceId)

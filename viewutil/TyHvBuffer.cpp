@@ -33,16 +33,6 @@ uint64_t Buffer::size() const
     return mOwns ? uint64_t(mpVector->length()) : mSize;
 }
 
-bool Buffer::skip(uint64_t count)
-{
-    if (count > mSize - mPosition) {
-        fail(Tyrn::eEndOfFile);
-        return false;
-    }
-    mPosition += count;
-    return true;
-}
-
 void Buffer::fail(Tyrn::ErrorStatus status)
 {
     mPosition = mSize;

@@ -10,6 +10,7 @@
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCircle.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbDimension.h"
 #include "db/TyDbEllipse.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLayout.h"
@@ -17,6 +18,7 @@
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbSpline.h"
 #include "db/TyDbViewport.h"
+#include "db/TyDbViewportTable.h"
 #include "ge/TyGeMatrix3d.h"
 #include "ge/TyGePlane.h"
 #include "module/TyHvResourceLibrary.h"
@@ -233,6 +235,39 @@ void transformEntities(const TyDbObjectIdArray& ids, const TyGeMatrix3d& transfo
     }
 }
 
+// The active tiled view of the drawing shows the scaled model space as it showed it before.
+void scaleActiveViewport(TyDbDatabase* pDb, double factor)
+{
+    TyDbObjectPointer<TyDbViewportTable> pTable(pDb->viewportTableId(), TyDb::kForRead);
+    if (pTable.openStatus() != Tyrn::eOk)
+        return;
+    TyDbObjectId recordId;
+    if (pTable->getAt(kTyDbActiveViewportName, recordId) != Tyrn::eOk)
+        return;
+    TyDbObjectPointer<TyDbViewportTableRecord> pRecord(recordId, TyDb::kForWrite);
+    if (pRecord.openStatus() != Tyrn::eOk)
+        return;
+    pRecord->setHeight(pRecord->height() * factor);
+    pRecord->setWidth(pRecord->width() * factor);
+    TyGePoint2d center = pRecord->centerPoint();
+    pRecord->setCenterPoint(center.set(center.x * factor, center.y * factor));
+}
+
+// A dimension scaled with the model space keeps showing model lengths, its text and arrows
+// growing with the drawing.
+void scaleModelSpaceEntity(const TyDbObjectId& id, double factor)
+{
+    TyDbObjectPointer<TyDbEntity> pEntity(id, TyDb::kForRead);
+    if (pEntity.openStatus() != Tyrn::eOk || pEntity->upgradeOpen() != Tyrn::eOk)
+        return;
+    pEntity->transformBy(TyGeMatrix3d::scaling(factor));
+    TyDbDimension* pDimension = TyDbDimension::cast(pEntity.object());
+    if (!pDimension)
+        return;
+    pDimension->setDimlfac(pDimension->dimlfac() / factor);
+    pDimension->setDimscale(pDimension->dimscale() * factor);
+}
+
 Tyrn::ErrorStatus collectCustomObjectBlockReferences(TyDbDatabase* pDb, TyDbObjectIdArray& ids)
 {
     TyDbObjectPointer<TyDbBlockTableRecord> pModelSpace(pDb->modelSpaceId(), TyDb::kForRead);
@@ -354,6 +389,7 @@ Tyrn::ErrorStatus tyhviApplyViewScaleToExportLayoutModelSpace(TyDbDatabase* pDb,
         return Tyrn::eInvalidInput;
     if (std::fabs(factor - 1.0) <= kFlatTolerance)
         return Tyrn::eNotApplicable;
+    scaleActiveViewport(pDb, factor);
     if (std::fabs(pDb->ltscale() - 1.0) >= kFlatTolerance)
         pDb->setLtscale(1.0);
     TyDbObjectIdArray ids;
@@ -362,7 +398,8 @@ Tyrn::ErrorStatus tyhviApplyViewScaleToExportLayoutModelSpace(TyDbDatabase* pDb,
         if (pModelSpace.openStatus() == Tyrn::eOk)
             ids = pModelSpace->entityIds();
     }
-    transformEntities(ids, TyGeMatrix3d::scaling(factor), nullptr);
+    for (const TyDbObjectId& id : ids)
+        scaleModelSpaceEntity(id, factor);
     return Tyrn::eOk;
 }
 

@@ -37,6 +37,10 @@ public:
     TYHV_EXPORT ~TyDbEdgeRep();
     TyDbEdgeRep(const TyDbEdgeRep&) = delete;
     TyDbEdgeRep& operator=(const TyDbEdgeRep&) = delete;
+    // A feature holds its edges by value and moves them as it adds and drops edges: the moved
+    // edge takes over everything the other held, which is left as a new edge of its index.
+    TYHV_EXPORT TyDbEdgeRep(TyDbEdgeRep&& other) noexcept;
+    TYHV_EXPORT TyDbEdgeRep& operator=(TyDbEdgeRep&& other) noexcept;
 
     // The edge index, a view edge id: zero or more for a model edge, negative for a silhouette.
     TYHV_EXPORT int32_t id() const;
@@ -71,7 +75,8 @@ public:
     // curve, the geometry of the first segment's entity when that is a curve that can be read;
     // otherwise null.
     TYHV_EXPORT TyGeCurve3d* fullEdgeCurve() const;
-    // Takes the curve over, deleting one held before.
+    // Takes the curve over, deleting one held before (a line is kept as its end points and the
+    // object deleted at once).
     TYHV_EXPORT void setFullEdgeCurve(TyGeCurve3d* pCurve);
     // Holds a copy of the curve as the full curve, made in the storage of the full curve this
     // edge held before it was last made obsolete when that is a curve of the same kind.
@@ -108,8 +113,80 @@ public:
 private:
     struct Record;
 
-    void clearEdgeSegments();
-    void clearSpareCurve();
+    // The segments in production order, kept in the edge itself up to two (most edges have
+    // one, an edge cut into a visible and a hidden part two) and on the platform heap beyond.
+    // Emptying keeps the heap block for the next regeneration.
+    class Segments {
+    public:
+        Segments() noexcept {}
+        Segments(const Segments&) = delete;
+        Segments& operator=(const Segments&) = delete;
+        Segments(Segments&& other) noexcept;
+        Segments& operator=(Segments&& other) noexcept;
+        ~Segments();
+
+        const TyDbEdgeSegment* begin() const { return mCapacity > kInPlace ? mpHeap : mInPlace; }
+        const TyDbEdgeSegment* end() const { return begin() + mCount; }
+        uint32_t size() const { return mCount; }
+        bool empty() const { return mCount == 0; }
+        // Throws std::bad_alloc, with the segments as they were, when a larger block cannot be
+        // had.
+        void append(const TyDbEdgeSegment& segment);
+        void clear() { mCount = 0; }
+
+    private:
+        static constexpr uint32_t kInPlace = 2;
+        TyDbEdgeSegment* data() { return mCapacity > kInPlace ? mpHeap : mInPlace; }
+        void release() noexcept;
+
+        uint32_t mCount = 0;
+        uint32_t mCapacity = kInPlace;
+        union {
+            TyDbEdgeSegment mInPlace[kInPlace];
+            TyDbEdgeSegment* mpHeap;   // owned, while mCapacity is above kInPlace
+        };
+    };
+
+    // The full curve: a line segment kept as its two points in the edge itself (the full curve
+    // of most edges is a copy of their one line segment), any other curve as an owned object.
+    // While the edge is obsolete the object of the last full curve may stay as a spare, seen by
+    // nothing but setFullEdgeCurveCopy, which makes the next full curve in it.
+    class FullCurve {
+    public:
+        FullCurve() noexcept {}
+        FullCurve(const FullCurve&) = delete;
+        FullCurve& operator=(const FullCurve&) = delete;
+        FullCurve(FullCurve&& other) noexcept;
+        FullCurve& operator=(FullCurve&& other) noexcept;
+        ~FullCurve() { clear(); }
+
+        bool has() const { return mKind == Kind::kLine || mKind == Kind::kObject; }
+        // Calls `use` with the curve, made on the stack for a line; nothing without one.
+        template <class Use>
+        void visit(const Use& use) const;
+        // A copy the caller deletes; null without a full curve.
+        TyGeCurve3d* copy() const;
+        // Takes the curve over (null: none); a line is kept as its points and deleted.
+        void take(TyGeCurve3d* pCurve);
+        // Holds a copy of `curve`, in the spare when it is of the same kind. Throws
+        // std::bad_alloc, with the full curve and spare as they were, when a copy cannot be had.
+        void assign(const TyGeCurve3d& curve);
+        // The full curve, when it is an object, becomes the spare.
+        void keepAsSpare();
+        // Deletes the full curve or spare.
+        void clear();
+
+    private:
+        enum class Kind : uint8_t { kNone, kLine, kObject, kSpare };
+        void setLine(const TyGeCurve3d& line);
+
+        union {
+            double mLine[6];         // start point, then end point
+            TyGeCurve3d* mpObject;   // owned, for kObject and kSpare
+        };
+        Kind mKind = Kind::kNone;
+    };
+
     void clearEdgeThreadInfo();
     static bool isEdgeSegmentFilterSatisfied(const bool* pFilter, bool visible);
     bool bodyShowsHiddenLines() const;
@@ -117,13 +194,10 @@ private:
 
     int32_t mIndex = 0;
     uint32_t mEdgeType = kDefaultEdgeType;
-    TyDbEdgeSegmentArray mSegments;
-    TyGeCurve3d* mpFullCurve = nullptr;   // owned
-    // The full curve held before the edge was made obsolete, owned and seen by nothing but
-    // setFullEdgeCurveCopy, which makes the next full curve in it; gone once one is set.
-    TyGeCurve3d* mpSpareCurve = nullptr;
-    TyDbFeatureRep* mpParent = nullptr;
     uint32_t mFeatureTypeBits = 0;
     bool mObsolete = false;
+    TyDbFeatureRep* mpParent = nullptr;
     tybr::DVO::ThreadInfo* mpThreadInfo = nullptr;   // owned
+    Segments mSegments;
+    FullCurve mFullCurve;
 };

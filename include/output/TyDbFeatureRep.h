@@ -1,6 +1,8 @@
 #pragma once
 // One feature of a projected body instance in a view's logical tree, holding its edges by edge
-// index, silhouettes (negative indices) first.
+// index, silhouettes (negative indices) first. The edges are held by value in one block in
+// ascending index order: an edge pointer the feature answers stays valid until an edge is added
+// to or removed from the feature.
 #include "TyHvExport.h"
 #include "border/TyDbViewProp.h"
 #include "db/TyDbObjectId.h"
@@ -8,8 +10,6 @@
 #include "output/TyDbEdgeRep.h"
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <vector>
 
 class TyDbBodyInstanceRep;
@@ -38,9 +38,10 @@ public:
     // The edge at position `n` of ascending index order; null for a negative or too large n.
     TYHV_EXPORT TyDbEdgeRep* getEdgeRepByIndex(int32_t n) const;
     TYHV_EXPORT int32_t edgeRepLength() const;
-    // Takes the edge over under its own index, as its parent. A null edge, or an index the
-    // feature already holds, changes nothing: the caller keeps the edge.
-    TYHV_EXPORT void addViewEdge(TyDbEdgeRep* pEdge);
+    // Moves the edge in under its own index, as its parent, and answers the edge held. An index
+    // the feature already holds, or memory running out, changes nothing and answers null: the
+    // given edge keeps what it held.
+    TYHV_EXPORT TyDbEdgeRep* addViewEdge(TyDbEdgeRep&& edge);
 
     // Appends the edges whose view edge type equals `edgeType`; answers false.
     TYHV_EXPORT bool viewEdges(uint32_t edgeType, std::vector<TyDbEdgeRep*>& edges) const;
@@ -61,8 +62,7 @@ public:
     TYHV_EXPORT Tyrn::ErrorStatus updateReferenceEdge(TyDbDatabase* pDb, uint8_t bodyFlags,
                                                       TyDbViewProp::LineType lineType);
 
-    // Empties the edge map; with `destroy` the edges are deleted, otherwise they are given up
-    // to whoever else holds them.
+    // Deletes every edge; the feature holds its edges itself, so `destroy` has no effect.
     TYHV_EXPORT void clearEdgeReps(bool destroy);
 
     // Marking obsolete marks every edge too. A feature is obsolete while marked or without
@@ -83,17 +83,19 @@ public:
     TYHV_EXPORT Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler, int32_t version);
 
 private:
-    using EdgeMap = std::map<int32_t, std::unique_ptr<TyDbEdgeRep>>;
+    // Ascending by index, each index once.
+    using EdgeList = std::vector<TyDbEdgeRep>;
     // The body indexes the edges of its features by edge index.
     friend class TyDbBodyInstanceRep;
 
     Tyrn::ErrorStatus dwgInFieldsMigrate(TyDbDwgFiler* pFiler, int32_t version);
     Tyrn::ErrorStatus dxfInFieldsMigrate(TyDbDxfFiler* pFiler, int32_t version);
-    void takeEdges(uint32_t id, EdgeMap& edges);
+    void takeEdges(uint32_t id, EdgeList& edges);
     void edgesChanged() const;
+    void shrinkEdges();
 
     uint32_t mId = 0;
-    EdgeMap mEdgeReps;
+    EdgeList mEdgeReps;
     TyDbBodyInstanceRep* mpParent = nullptr;
     bool mObsolete = false;
 };

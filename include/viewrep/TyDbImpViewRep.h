@@ -347,6 +347,9 @@ public:
     // references included); a block is listed once per reference to it, and a reference whose
     // block is already on the path from the top is not entered again.
     static Tyrn::ErrorStatus getAllBTRs(const TyDbObjectId& referenceId, TyDbObjectIdArray& blockIds);
+    // Erases, pass by pass, the listed blocks that nothing refers to any longer: erasing an outer
+    // block lets the blocks nested in it go in the next pass. What is erased leaves the list.
+    static Tyrn::ErrorStatus erasePurgeableBlocks(TyDbDatabase* pDatabase, TyDbObjectIdArray& blockIds);
 
     // The view's viewport, scale and border.
     // A new viewport in the layout's block, drawing in the host's 2D wireframe style. 3 for a

@@ -38,6 +38,9 @@ public:
     uint64_t size() const;
     uint64_t position() const { return mPosition; }
     uint64_t bytesLeft() const { return mSize - mPosition; }
+    // The reading form's bytes from the cursor on, bytesLeft of them, for a reader that takes
+    // values in place and then skips them.
+    const uint8_t* cursor() const { return mpBytes + mPosition; }
     bool atEnd() const { return mPosition >= mSize; }
 
     // Copies the next `count` bytes into `pTarget` and advances. When they do not fit, the
@@ -55,9 +58,33 @@ public:
         mPosition += count;
         return true;
     }
-    template <class T> bool readValue(T& value) { return read(&value, sizeof(T)); }
+    // Taken through a local, so that the store to `value` cannot be mistaken for one to the cursor.
+    template <class T> bool readValue(T& value)
+    {
+        T read;
+        if (!this->read(&read, sizeof read))
+            return false;
+        value = read;
+        return true;
+    }
     // Moves the cursor over `count` bytes, by the rule of read.
-    bool skip(uint64_t count);
+    bool skip(uint64_t count)
+    {
+        if (count > mSize - mPosition) {
+            fail(Tyrn::eEndOfFile);
+            return false;
+        }
+        mPosition += count;
+        return true;
+    }
+    // The next `count` bytes (at least one) of the reading form in place, the cursor moved past
+    // them, for a reader that takes several values after one check; null, by the rule of read,
+    // when they do not fit.
+    const uint8_t* take(uint64_t count)
+    {
+        const uint8_t* pBytes = cursor();
+        return skip(count) ? pBytes : nullptr;
+    }
 
     // Refuses what the stream holds from here on: a reader that found a count or an object it
     // cannot accept parks the cursor at the end and keeps `status` (the first failure stays).

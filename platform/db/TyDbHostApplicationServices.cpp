@@ -13,6 +13,7 @@
 #include "db/TyDbDatabaseReactor.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbDimAssoc.h"
+#include "db/TyDbDimension.h"
 #include "db/TyDbDocumentFileNames.h"
 #include "db/TyDbDocumentManager.h"
 #include "db/TyDbDwgFiler.h"
@@ -169,6 +170,8 @@ void tydbInitHost()
     TyDbViewport::rxInit();
     TyDbMText::rxInit();
     TyDbHatch::rxInit();
+    TyDbDimension::rxInit();
+    TyDbRotatedDimension::rxInit();
     tydbInitCurveClasses();
     tydbInitEditingOverrules();
     TyDbPlotSettings::rxInit();

@@ -116,8 +116,26 @@ Tyrn::ErrorStatus TyDbObject::Imp::close()
         return Tyrn::eInvalidOpenState;
     const Tyrn::ErrorStatus es = mpSelf->subClose();
     const TyDb::OpenMode mode = mOpenings.back();
-    if (mode == TyDb::kForWrite)
+    if (mode != TyDb::kForWrite) {
+        endOpening(mode);
+        return es;
+    }
+    // A reactor whose notification throws does not keep the object open: it is closed with
+    // what was written, and the exception goes on to the caller.
+    try {
         endWriteOpening();
+    } catch (...) {
+        endOpening(mode);
+        throw;
+    }
+    endOpening(mode);
+    if (mModifiedForRecompute)
+        notifyClosed();
+    return es;
+}
+
+void TyDbObject::Imp::endOpening(TyDb::OpenMode mode) noexcept
+{
     mOpenings.pop_back();
     if (mode == TyDb::kForRead)
         --mReaders;
@@ -125,22 +143,26 @@ Tyrn::ErrorStatus TyDbObject::Imp::close()
         --mNotifiers;
     else
         mWriter = false;
-    if (mode == TyDb::kForWrite && mModifiedForRecompute)
-        notifyClosed();
-    return es;
 }
 
 // The object is still write-open while its reactors hear of the change, so that they can read
-// it through the pointer they are given.
+// it through the pointer they are given. The opening's flags are cleared also when a reactor's
+// notification throws.
 void TyDbObject::Imp::endWriteOpening()
 {
     mModifiedForRecompute = mDataModified;
+    struct ClearFlags {
+        Imp& imp;
+        ~ClearFlags()
+        {
+            imp.mModified = false;
+            imp.mDataModified = false;
+            imp.mWriteAnnounced = false;
+            imp.mNew = false;
+        }
+    } clearFlags{*this};
     if (mModified)
         notifyModified();
-    mModified = false;
-    mDataModified = false;
-    mWriteAnnounced = false;
-    mNew = false;
 }
 
 Tyrn::ErrorStatus TyDbObject::Imp::upgrade()
@@ -170,10 +192,17 @@ Tyrn::ErrorStatus TyDbObject::Imp::downgrade()
         return Tyrn::eNotInDatabase;
     if (!mWriter)
         return Tyrn::eWasNotOpenForWrite;
+    // As a close: the opening is a read opening also when a reactor's notification throws.
+    struct ToReading {
+        Imp& imp;
+        ~ToReading()
+        {
+            *std::find(imp.mOpenings.rbegin(), imp.mOpenings.rend(), TyDb::kForWrite) = TyDb::kForRead;
+            imp.mWriter = false;
+            imp.mReaders = 1;
+        }
+    } toReading{*this};
     endWriteOpening();
-    *std::find(mOpenings.rbegin(), mOpenings.rend(), TyDb::kForWrite) = TyDb::kForRead;
-    mWriter = false;
-    mReaders = 1;
     return Tyrn::eOk;
 }
 
@@ -193,7 +222,13 @@ void TyDbObject::Imp::notify(Notify notification)
         TyDbObject* pReactorObject = nullptr;
         if (tydbOpenTyDbObject(pReactorObject, reactorId, TyDb::kForNotify, false, nullptr) != Tyrn::eOk)
             continue;
-        notification(pReactorObject);
+        // Closed also when the notification throws.
+        try {
+            notification(pReactorObject);
+        } catch (...) {
+            pReactorObject->close();
+            throw;
+        }
         pReactorObject->close();
     }
 }

@@ -73,6 +73,8 @@ struct TyDbObject::Imp {
     TyDbXData mXData;
 
 private:
+    // The last opening, of the mode given, ends.
+    void endOpening(TyDb::OpenMode mode) noexcept;
     void endWriteOpening();
     template <class Notify> void notify(Notify notification);
 };

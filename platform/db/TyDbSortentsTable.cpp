@@ -73,6 +73,14 @@ public:
     }
     Value* find(TyDbObjectId id) { return const_cast<Value*>(std::as_const(*this).find(id)); }
     bool contains(TyDbObjectId id) const { return find(id) != nullptr; }
+    // Starts fetching the slot where the id's probe begins. The slots of a large block's table
+    // lie far apart in memory: a pass over its ids that asks for the slots of ids a few places
+    // ahead finds them fetched instead of waiting on each in turn.
+    void prefetch(TyDbObjectId id) const
+    {
+        if (!id.isNull())
+            __builtin_prefetch(&mSlots[homeOf(id.stub())]);
+    }
 
 private:
     struct Slot {
@@ -84,10 +92,16 @@ private:
     size_t indexOf(const TyDbStub* pKey) const
     {
         const size_t mask = mSlots.size() - 1;
-        size_t index = size_t((uint64_t(reinterpret_cast<uintptr_t>(pKey)) * 0x9E3779B97F4A7C15ull) >> mShift);
+        size_t index = homeOf(pKey);
         while (mSlots[index].mpKey && mSlots[index].mpKey != pKey)
             index = (index + 1) & mask;
         return index;
+    }
+
+    // Where the probe for the key begins.
+    size_t homeOf(const TyDbStub* pKey) const
+    {
+        return size_t((uint64_t(reinterpret_cast<uintptr_t>(pKey)) * 0x9E3779B97F4A7C15ull) >> mShift);
     }
 
     std::vector<Slot> mSlots;
@@ -97,6 +111,17 @@ private:
 };
 
 using SortHandleMap = IdTable<TyDbHandle>;
+
+// How many ids ahead a pass over a table's ids fetches their slots: enough to cover the wait on
+// memory with the work on the ids between.
+constexpr int kPrefetchDistance = 16;
+
+// The id that many places after `index`, null past the end.
+TyDbObjectId idAhead(const TyArray<TyDbObjectId>& ids, int index)
+{
+    const int ahead = index + kPrefetchDistance;
+    return ahead < ids.length() ? ids[ahead] : TyDbObjectId();
+}
 
 // A set of ids: the table with a placeholder value.
 class IdSet : public IdTable<bool> {
@@ -197,9 +222,13 @@ bool TyDbSortentsTable::Imp::areDistinctEntities(const TyArray<TyDbObjectId>& id
 {
     // Each entity of the block, marked once it has been met among the ids.
     IdTable<bool> seen(size_t(blockIds.length()));
-    for (const TyDbObjectId& id : blockIds)
-        seen.insert(id);
-    for (const TyDbObjectId& id : ids) {
+    for (int i = 0; i < blockIds.length(); ++i) {
+        seen.prefetch(idAhead(blockIds, i));
+        seen.insert(blockIds[i]);
+    }
+    for (int i = 0; i < ids.length(); ++i) {
+        seen.prefetch(idAhead(ids, i));
+        const TyDbObjectId& id = ids[i];
         if (id.isNull() || id.isErased())
             return false;
         bool* pSeen = seen.find(id);

@@ -5,12 +5,57 @@
 #include "db/TyDbDxfFiler.h"
 #include "rx/TyRxClass.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr const char16_t* kRecordSubclass = u"TyDbViewportTableRecord";
 constexpr int kTargetGroup = 17;
 constexpr int kDirectionGroup = 16;
 constexpr int kTwistGroup = 51;
+constexpr int kHeightGroup = 40;
+constexpr int kWidthGroup = 41;
+constexpr int kCenterGroup = 12;
+
+// The part of the view a record shows; a record filed before it had one reads with these.
+struct ShownPart {
+    double height = 1.0;
+    double width = 1.0;
+    TyGePoint2d center;
+
+    bool isValid() const
+    {
+        return std::isfinite(height) && std::isfinite(width) && std::isfinite(center.x) && std::isfinite(center.y);
+    }
+};
+
+Tyrn::ErrorStatus dwgInShownPart(TyDbDwgFiler* pFiler, ShownPart& part)
+{
+    if (pFiler->bytesLeft() == 0)
+        return Tyrn::eOk;
+    pFiler->readDouble(&part.height);
+    pFiler->readDouble(&part.width);
+    pFiler->readPoint2d(&part.center);
+    if (const Tyrn::ErrorStatus es = pFiler->filerStatus(); es != Tyrn::eOk)
+        return es;
+    return part.isValid() ? Tyrn::eOk : Tyrn::eInvalidInput;
+}
+
+Tyrn::ErrorStatus dxfInShownPart(TyDbDxfFiler* pFiler, ShownPart& part)
+{
+    if (pFiler->atEOF())
+        return Tyrn::eOk;
+    TyGePoint3d center;
+    Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kHeightGroup, part.height);
+    if (es == Tyrn::eOk)
+        es = tydbDxfInDouble(pFiler, kWidthGroup, part.width);
+    if (es == Tyrn::eOk)
+        es = tydbDxfInPoint(pFiler, kCenterGroup, center);
+    if (es != Tyrn::eOk)
+        return es;
+    part.center.set(center.x, center.y);
+    return part.isValid() ? Tyrn::eOk : Tyrn::eInvalidInput;
+}
 
 }
 
@@ -68,6 +113,42 @@ void TyDbViewportTableRecord::setViewTwist(double angle)
     mViewTwist = angle;
 }
 
+double TyDbViewportTableRecord::height() const
+{
+    assertReadEnabled();
+    return mHeight;
+}
+
+void TyDbViewportTableRecord::setHeight(double height)
+{
+    assertWriteEnabled();
+    mHeight = height;
+}
+
+double TyDbViewportTableRecord::width() const
+{
+    assertReadEnabled();
+    return mWidth;
+}
+
+void TyDbViewportTableRecord::setWidth(double width)
+{
+    assertWriteEnabled();
+    mWidth = width;
+}
+
+TyGePoint2d TyDbViewportTableRecord::centerPoint() const
+{
+    assertReadEnabled();
+    return mCenter;
+}
+
+void TyDbViewportTableRecord::setCenterPoint(const TyGePoint2d& center)
+{
+    assertWriteEnabled();
+    mCenter = center;
+}
+
 Tyrn::ErrorStatus TyDbViewportTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     if (const Tyrn::ErrorStatus es = TyDbSymbolTableRecord::dwgOutFields(pFiler); es != Tyrn::eOk)
@@ -75,6 +156,9 @@ Tyrn::ErrorStatus TyDbViewportTableRecord::dwgOutFields(TyDbDwgFiler* pFiler) co
     pFiler->writePoint3d(mTarget);
     pFiler->writeVector3d(mViewDirection);
     pFiler->writeDouble(mViewTwist);
+    pFiler->writeDouble(mHeight);
+    pFiler->writeDouble(mWidth);
+    pFiler->writePoint2d(mCenter);
     return pFiler->filerStatus();
 }
 
@@ -91,10 +175,16 @@ Tyrn::ErrorStatus TyDbViewportTableRecord::dwgInFields(TyDbDwgFiler* pFiler)
     pFiler->readDouble(&twist);
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
+    ShownPart shown;
+    if (const Tyrn::ErrorStatus es = dwgInShownPart(pFiler, shown); es != Tyrn::eOk)
+        return es;
     storeHostPart(hostPart);
     mTarget = target;
     mViewDirection = direction;
     mViewTwist = twist;
+    mHeight = shown.height;
+    mWidth = shown.width;
+    mCenter = shown.center;
     return Tyrn::eOk;
 }
 
@@ -106,6 +196,9 @@ Tyrn::ErrorStatus TyDbViewportTableRecord::dxfOutFields(TyDbDxfFiler* pFiler) co
     pFiler->writePoint3d(kTargetGroup, mTarget);
     pFiler->writeVector3d(kDirectionGroup, mViewDirection);
     pFiler->writeDouble(kTwistGroup, mViewTwist);
+    pFiler->writeDouble(kHeightGroup, mHeight);
+    pFiler->writeDouble(kWidthGroup, mWidth);
+    pFiler->writePoint2d(kCenterGroup, mCenter);
     return pFiler->filerStatus();
 }
 
@@ -125,9 +218,15 @@ Tyrn::ErrorStatus TyDbViewportTableRecord::dxfInFields(TyDbDxfFiler* pFiler)
         return es;
     if (const Tyrn::ErrorStatus es = tydbDxfInDouble(pFiler, kTwistGroup, twist); es != Tyrn::eOk)
         return es;
+    ShownPart shown;
+    if (const Tyrn::ErrorStatus es = dxfInShownPart(pFiler, shown); es != Tyrn::eOk)
+        return es;
     storeHostPart(hostPart);
     mTarget = target;
     mViewDirection = direction;
     mViewTwist = twist;
+    mHeight = shown.height;
+    mWidth = shown.width;
+    mCenter = shown.center;
     return Tyrn::eOk;
 }

@@ -4,33 +4,81 @@
 // filer is asked for its bytes left once and the answer kept up to date as values are taken,
 // which holds while this reader alone reads the filer (one TyGeFileIO call). A filer that lends
 // its bytes has the values taken from them in place, under the same check, and is moved past
-// those taken when the reader ends.
+// those taken when the reader ends; an object of a fixed size is then checked once as a whole
+// and its values taken with no check of their own.
 #include "ge/TyGeFiler.h"
 #include "ge/TyGePoint2d.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector2d.h"
 #include "ge/TyGeVector3d.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
-// Takes the coordinates of a point or vector from bytes in the filer's byte form.
+// Takes the coordinates of a point or vector from bytes in the filer's byte form, which is the
+// value's own layout: its doubles in order.
 template <int Dim, class Value> void takeComponents(Value& value, const uint8_t* pBytes)
 {
-    double coordinates[Dim];
-    std::memcpy(coordinates, pBytes, sizeof coordinates);
-    for (int k = 0; k < Dim; ++k)
-        value[k] = coordinates[k];
+    static_assert(std::is_trivially_copyable_v<Value> && sizeof(Value) == Dim * sizeof(double));
+    std::memcpy(&value, pBytes, sizeof(Value));
 }
+
+// The values of one object of a fixed size, taken in place from lent bytes that were checked to
+// hold the whole of it: a value needs no check of its own. It reads like TyGeFieldReader, so
+// that one reading of an object's fields serves both.
+class TyGeLentFields {
+public:
+    TyGeLentFields(const uint8_t* pBytes, size_t size) : mpBytes(pBytes), mpEnd(pBytes + size) {}
+
+    Tyrn::ErrorStatus status() const { return mStatus; }
+    bool ok() const { return mStatus == TyGeStatus::kOk; }
+    void refuse(Tyrn::ErrorStatus status)
+    {
+        if (ok())
+            mStatus = status;
+    }
+
+    int32_t readLong() { return take<int32_t>(); }
+    double readDouble() { return take<double>(); }
+    bool readBool() { return take<int32_t>() != 0; }
+    void read(TyGePoint3d& p) { takeComponents<3>(p, advance(24)); }
+    void read(TyGeVector3d& v) { takeComponents<3>(v, advance(24)); }
+    void read(TyGePoint2d& p) { takeComponents<2>(p, advance(16)); }
+    void read(TyGeVector2d& v) { takeComponents<2>(v, advance(16)); }
+
+private:
+    // The bytes of the next value; the object's fixed size covers them all.
+    const uint8_t* advance(size_t bytes)
+    {
+        assert(bytes <= size_t(mpEnd - mpBytes) && "an object read more than its fixed size");
+        const uint8_t* pValue = mpBytes;
+        mpBytes += bytes;
+        return pValue;
+    }
+    template <class T> T take()
+    {
+        T value;
+        std::memcpy(&value, advance(sizeof value), sizeof value);
+        return value;
+    }
+
+    const uint8_t* mpBytes;
+    const uint8_t* mpEnd;
+    Tyrn::ErrorStatus mStatus = TyGeStatus::kOk;
+};
 
 class TyGeFieldReader {
 public:
     explicit TyGeFieldReader(TyGeFiler* pFiler) : mpFiler(pFiler) {}
+    // A reader of `size` bytes at `pBytes` in the filer's byte form, as lent by a filer.
+    TyGeFieldReader(const uint8_t* pBytes, size_t size) : mBytesLeft(size), mKnowsBytesLeft(true), mpLent(pBytes) {}
     ~TyGeFieldReader()
     {
-        if (mLentTaken > 0)
+        if (mpFiler && mLentTaken > 0)
             mpFiler->consumeLentBytes(mLentTaken);
     }
     TyGeFieldReader(const TyGeFieldReader&) = delete;
@@ -38,6 +86,8 @@ public:
 
     Tyrn::ErrorStatus status() const { return mStatus; }
     bool ok() const { return mStatus == TyGeStatus::kOk; }
+    // The lent bytes the values read so far took.
+    size_t lentTaken() const { return mLentTaken; }
     // Keeps the first failure only: later reads of a failed object change nothing.
     void refuse(Tyrn::ErrorStatus status)
     {
@@ -82,6 +132,22 @@ public:
     void read(TyGeVector2d& v)
     {
         read(16, [&] { return mpFiler->readVector2d(&v); }, [&](const uint8_t* b) { takeComponents<2>(v, b); });
+    }
+
+    // The fields of an object that takes `bytes`, read by `readFields` (called with the reader to
+    // take them from, answering whether the object was read and sound): in place with one check
+    // when the filer lends that many bytes, else value by value, which ends at the same place
+    // and refuses a short or damaged object the same way.
+    template <class ReadFields> bool readFixedSize(size_t bytes, ReadFields readFields)
+    {
+        if (!ok() || bytesLeft() < bytes || !mpLent)
+            return readFields(*this);
+        TyGeLentFields fields(mpLent + mLentTaken, bytes);
+        mLentTaken += bytes;
+        mBytesLeft -= bytes;
+        const bool read = readFields(fields);
+        refuse(fields.status());
+        return read;
     }
 
     // A count of elements that follow, each of at least `elementBytes`: refused as damaged when
@@ -129,7 +195,7 @@ private:
             mStatus = es;
     }
 
-    TyGeFiler* mpFiler;
+    TyGeFiler* mpFiler = nullptr;
     Tyrn::ErrorStatus mStatus = TyGeStatus::kOk;
     size_t mBytesLeft = 0;
     bool mKnowsBytesLeft = false;

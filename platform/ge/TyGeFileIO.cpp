@@ -4,6 +4,7 @@
 #include "ge/TyGeCircArc2d.h"
 #include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeCompositeCurve3d.h"
+#include "ge/TyGeContext.h"
 #include "ge/TyGeEllipArc2d.h"
 #include "ge/TyGeEllipArc3d.h"
 #include "ge/TyGeLinearEnt2d.h"
@@ -46,10 +47,14 @@ bool isRadius(double radius)
 
 // A vector an arc keeps as a unit vector: of a length that is neither zero nor beyond the
 // doubles, whose unit vector would come out zero and be written as a curve no read accepts.
+// The length is taken once: it is what isZeroLength compares with the tolerance.
 template <class Vector>
 bool isUnitizable(const Vector& v)
 {
-    return isFinite(v) && std::isfinite(v.length()) && !v.isZeroLength();
+    if (!isFinite(v))
+        return false;
+    const double length = v.length();
+    return std::isfinite(length) && length > TyGeContext::gTol.equalVector();
 }
 
 // The writing side: values handed to the filer in order, the first failure kept.
@@ -206,9 +211,13 @@ void writeCurve(FieldWriter& w, const TyGeCurve2d& curve)
 }
 
 // Each reader below takes the fields into locals and changes the curve only when the whole
-// object has been read and found sound.
+// object has been read and found sound. The curves of a fixed size read their fields through
+// TyGeFieldReader::readFixedSize, from the reader it hands them (`f`). Each kind's reader stays
+// a function of its own (not inlined), so that readBody stays a bare jump to it and a curve of
+// one kind does not pay for setting up the others' locals.
 
-bool refuse(TyGeFieldReader& r)
+template <class Fields>
+bool refuse(Fields& r)
 {
     r.refuse(TyGeStatus::kInvalidInput);
     return false;
@@ -218,98 +227,120 @@ bool refuse(TyGeFieldReader& r)
 // kind in both spaces.
 template <class Accessed> using Field = std::remove_cvref_t<Accessed>;
 
-// What a point takes in the layout: its coordinates as doubles.
+// What a value takes in the layout: its coordinates as doubles, 4 bytes a bool.
 constexpr size_t layoutBytes(const TyGePoint2d&) { return 16; }
 constexpr size_t layoutBytes(const TyGePoint3d&) { return 24; }
+constexpr size_t layoutBytes(const TyGeVector2d&) { return 16; }
+constexpr size_t layoutBytes(const TyGeVector3d&) { return 24; }
+constexpr size_t kDoubleBytes = 8;
+constexpr size_t kBoolBytes = 4;
 
 template <class Curve>
-bool readLineSeg(TyGeFieldReader& r, Curve& c)
+[[gnu::noinline]] bool readLineSeg(TyGeFieldReader& r, Curve& c)
 {
-    Field<decltype(c.startPoint())> start;
-    Field<decltype(c.endPoint())> end;
-    r.read(start);
-    r.read(end);
-    if (!r.ok())
-        return false;
-    if (!isFinite(start) || !isFinite(end))
-        return refuse(r);
-    c.set(start, end);
-    return true;
-}
-
-template <class Curve>
-bool readLine(TyGeFieldReader& r, Curve& c)
-{
-    Field<decltype(c.pointOnLine())> point;
-    Field<decltype(c.direction())> direction;
-    r.read(point);
-    r.read(direction);
-    if (!r.ok())
-        return false;
-    if (!isFinite(point) || !isFinite(direction) || direction.isZeroLength())
-        return refuse(r);
-    c.set(point, direction);
-    return true;
-}
-
-bool readCircArc(TyGeFieldReader& r, TyGeCircArc3d& c)
-{
-    TyGePoint3d center;
-    TyGeVector3d normal;
-    TyGeVector3d refVec;
-    r.read(center);
-    r.read(normal);
-    r.read(refVec);
-    double radius = r.readDouble();
-    double startAngle = r.readDouble();
-    double endAngle = r.readDouble();
-    if (!r.ok())
-        return false;
-    if (!isFinite(center) || !isUnitizable(normal) || !isUnitizable(refVec)
-        || refVec.crossProduct(normal).isZeroLength() || !isRadius(radius) || !isArcSweep(startAngle, endAngle))
-        return refuse(r);
-    c.set(center, normal, refVec, radius, startAngle, endAngle);
-    return true;
-}
-
-bool readCircArc(TyGeFieldReader& r, TyGeCircArc2d& c)
-{
-    TyGePoint2d center;
-    TyGeVector2d refVec;
-    r.read(center);
-    r.read(refVec);
-    double radius = r.readDouble();
-    double startAngle = r.readDouble();
-    double endAngle = r.readDouble();
-    bool clockWise = r.readBool();
-    if (!r.ok())
-        return false;
-    if (!isFinite(center) || !isUnitizable(refVec) || !isRadius(radius) || !isArcSweep(startAngle, endAngle))
-        return refuse(r);
-    c.set(center, radius, startAngle, endAngle, refVec, clockWise);
-    return true;
+    using Point = Field<decltype(c.startPoint())>;
+    return r.readFixedSize(2 * layoutBytes(Point()), [&c](auto& f) {
+        Point start;
+        Point end;
+        f.read(start);
+        f.read(end);
+        if (!f.ok())
+            return false;
+        if (!isFinite(start) || !isFinite(end))
+            return refuse(f);
+        c.set(start, end);
+        return true;
+    });
 }
 
 template <class Curve>
-bool readEllipArc(TyGeFieldReader& r, Curve& c)
+[[gnu::noinline]] bool readLine(TyGeFieldReader& r, Curve& c)
 {
-    Field<decltype(c.center())> center;
-    Field<decltype(c.majorAxis())> majorAxis;
-    Field<decltype(c.minorAxis())> minorAxis;
-    r.read(center);
-    r.read(majorAxis);
-    r.read(minorAxis);
-    double majorRadius = r.readDouble();
-    double minorRadius = r.readDouble();
-    double startAngle = r.readDouble();
-    double endAngle = r.readDouble();
-    if (!r.ok())
-        return false;
-    if (!isFinite(center) || !isUnitizable(majorAxis) || !isUnitizable(minorAxis) || !isRadius(majorRadius)
-        || !isRadius(minorRadius) || !isArcSweep(startAngle, endAngle))
-        return refuse(r);
-    c.set(center, majorAxis, minorAxis, majorRadius, minorRadius, startAngle, endAngle);
-    return true;
+    using Point = Field<decltype(c.pointOnLine())>;
+    using Vector = Field<decltype(c.direction())>;
+    return r.readFixedSize(layoutBytes(Point()) + layoutBytes(Vector()), [&c](auto& f) {
+        Point point;
+        Vector direction;
+        f.read(point);
+        f.read(direction);
+        if (!f.ok())
+            return false;
+        if (!isFinite(point) || !isFinite(direction) || direction.isZeroLength())
+            return refuse(f);
+        c.set(point, direction);
+        return true;
+    });
+}
+
+[[gnu::noinline]] bool readCircArc(TyGeFieldReader& r, TyGeCircArc3d& c)
+{
+    constexpr size_t kBytes = layoutBytes(TyGePoint3d()) + 2 * layoutBytes(TyGeVector3d()) + 3 * kDoubleBytes;
+    return r.readFixedSize(kBytes, [&c](auto& f) {
+        TyGePoint3d center;
+        TyGeVector3d normal;
+        TyGeVector3d refVec;
+        f.read(center);
+        f.read(normal);
+        f.read(refVec);
+        double radius = f.readDouble();
+        double startAngle = f.readDouble();
+        double endAngle = f.readDouble();
+        if (!f.ok())
+            return false;
+        if (!isFinite(center) || !isUnitizable(normal) || !isUnitizable(refVec)
+            || refVec.crossProduct(normal).isZeroLength() || !isRadius(radius) || !isArcSweep(startAngle, endAngle))
+            return refuse(f);
+        c.set(center, normal, refVec, radius, startAngle, endAngle);
+        return true;
+    });
+}
+
+[[gnu::noinline]] bool readCircArc(TyGeFieldReader& r, TyGeCircArc2d& c)
+{
+    constexpr size_t kBytes = layoutBytes(TyGePoint2d()) + layoutBytes(TyGeVector2d()) + 3 * kDoubleBytes + kBoolBytes;
+    return r.readFixedSize(kBytes, [&c](auto& f) {
+        TyGePoint2d center;
+        TyGeVector2d refVec;
+        f.read(center);
+        f.read(refVec);
+        double radius = f.readDouble();
+        double startAngle = f.readDouble();
+        double endAngle = f.readDouble();
+        bool clockWise = f.readBool();
+        if (!f.ok())
+            return false;
+        if (!isFinite(center) || !isUnitizable(refVec) || !isRadius(radius) || !isArcSweep(startAngle, endAngle))
+            return refuse(f);
+        c.set(center, radius, startAngle, endAngle, refVec, clockWise);
+        return true;
+    });
+}
+
+template <class Curve>
+[[gnu::noinline]] bool readEllipArc(TyGeFieldReader& r, Curve& c)
+{
+    using Point = Field<decltype(c.center())>;
+    using Vector = Field<decltype(c.majorAxis())>;
+    constexpr size_t kBytes = layoutBytes(Point()) + 2 * layoutBytes(Vector()) + 4 * kDoubleBytes;
+    return r.readFixedSize(kBytes, [&c](auto& f) {
+        Point center;
+        Vector majorAxis;
+        Vector minorAxis;
+        f.read(center);
+        f.read(majorAxis);
+        f.read(minorAxis);
+        double majorRadius = f.readDouble();
+        double minorRadius = f.readDouble();
+        double startAngle = f.readDouble();
+        double endAngle = f.readDouble();
+        if (!f.ok())
+            return false;
+        if (!isFinite(center) || !isUnitizable(majorAxis) || !isUnitizable(minorAxis) || !isRadius(majorRadius)
+            || !isRadius(minorRadius) || !isArcSweep(startAngle, endAngle))
+            return refuse(f);
+        c.set(center, majorAxis, minorAxis, majorRadius, minorRadius, startAngle, endAngle);
+        return true;
+    });
 }
 
 template <class Point>
@@ -331,7 +362,7 @@ bool readPoints(TyGeFieldReader& r, TyArray<Point>& points, int minimum)
 }
 
 template <class Curve>
-bool readPolyline(TyGeFieldReader& r, Curve& c)
+[[gnu::noinline]] bool readPolyline(TyGeFieldReader& r, Curve& c)
 {
     Field<decltype(c.fitPoints())> points;
     if (!readPoints(r, points, 2))
@@ -350,7 +381,7 @@ bool readDoubles(TyGeFieldReader& r, TyArray<double>& values)
 }
 
 template <class Curve>
-bool readNurbs(TyGeFieldReader& r, Curve& c)
+[[gnu::noinline]] bool readNurbs(TyGeFieldReader& r, Curve& c)
 {
     int degree = r.readLong();
     bool rational = r.readBool();
@@ -371,9 +402,10 @@ bool readNurbs(TyGeFieldReader& r, Curve& c)
     return true;
 }
 
-// A curve's fields after its tag; `depth` counts the composites around it.
-bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int depth);
-bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve, int depth);
+// A curve's fields after its tag, `tag` the curve's own kind; `depth` counts the composites
+// around it.
+bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int32_t tag, int depth);
+bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve, int32_t tag, int depth);
 
 template <class Curve> Curve* newCurve(int32_t tag);
 
@@ -415,14 +447,14 @@ Curve* readNewCurve(TyGeFieldReader& r, int depth)
         r.refuse(TyGeStatus::kWrongObjectType);
         return nullptr;
     }
-    if (!readBody(r, *pCurve, depth)) {
+    if (!readBody(r, *pCurve, tag, depth)) {
         delete pCurve;
         return nullptr;
     }
     return pCurve;
 }
 
-bool readComposite(TyGeFieldReader& r, TyGeCompositeCurve3d& c, int depth)
+[[gnu::noinline]] bool readComposite(TyGeFieldReader& r, TyGeCompositeCurve3d& c, int depth)
 {
     if (depth >= TyGeFileIO::kMaxNesting)
         return refuse(r);
@@ -439,9 +471,9 @@ bool readComposite(TyGeFieldReader& r, TyGeCompositeCurve3d& c, int depth)
     return r.ok() ? refuse(r) : false;
 }
 
-bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int depth)
+bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int32_t tag, int depth)
 {
-    switch (curve.type()) {
+    switch (tag) {
     case TyGe::kLineSeg3d: return readLineSeg(r, static_cast<TyGeLineSeg3d&>(curve));
     case TyGe::kLine3d: return readLine(r, static_cast<TyGeLine3d&>(curve));
     case TyGe::kCircArc3d: return readCircArc(r, static_cast<TyGeCircArc3d&>(curve));
@@ -455,9 +487,9 @@ bool readBody(TyGeFieldReader& r, TyGeCurve3d& curve, int depth)
     }
 }
 
-bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve, int)
+bool readBody(TyGeFieldReader& r, TyGeCurve2d& curve, int32_t tag, int)
 {
-    switch (curve.type()) {
+    switch (tag) {
     case TyGe::kLineSeg2d: return readLineSeg(r, static_cast<TyGeLineSeg2d&>(curve));
     case TyGe::kLine2d: return readLine(r, static_cast<TyGeLine2d&>(curve));
     case TyGe::kCircArc2d: return readCircArc(r, static_cast<TyGeCircArc2d&>(curve));
@@ -522,16 +554,35 @@ bool isWritable(const TyGeCurve2d& curve)
 }
 
 template <class Curve>
+void readCurveInto(TyGeFieldReader& r, Curve& curve)
+{
+    int32_t tag = r.readLong();
+    if (r.ok() && tag != curve.type())
+        r.refuse(TyGeStatus::kWrongObjectType);
+    if (r.ok())
+        readBody(r, curve, tag, 0);
+}
+
+template <class Curve>
 Tyrn::ErrorStatus readCurveInto(TyGeFiler* pFiler, Curve& curve, const TyGeLibVersion& version)
 {
     if (!isKnownRelease(version))
         return TyGeStatus::kInvalidInput;
     TyGeFieldReader r(pFiler);
-    int32_t tag = r.readLong();
-    if (r.ok() && tag != curve.type())
-        r.refuse(TyGeStatus::kWrongObjectType);
+    readCurveInto(r, curve);
+    return r.status();
+}
+
+template <class Curve>
+Tyrn::ErrorStatus readCurveInPlace(const uint8_t* pBytes, size_t size, Curve& curve, size_t& taken,
+                                   const TyGeLibVersion& version)
+{
+    if (!isKnownRelease(version))
+        return TyGeStatus::kInvalidInput;
+    TyGeFieldReader r(pBytes, size);
+    readCurveInto(r, curve);
     if (r.ok())
-        readBody(r, curve, 0);
+        taken = r.lentTaken();
     return r.status();
 }
 
@@ -628,4 +679,16 @@ Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeCurve3d*& pNewCurv
 Tyrn::ErrorStatus TyGeFileIO::inFields(TyGeFiler* pFiler, TyGeCurve2d*& pNewCurve, const TyGeLibVersion& version)
 {
     return readCurveNew(pFiler, pNewCurve, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(const uint8_t* pBytes, size_t size, TyGeCurve3d& curve, size_t& taken,
+                                       const TyGeLibVersion& version)
+{
+    return readCurveInPlace(pBytes, size, curve, taken, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(const uint8_t* pBytes, size_t size, TyGeCurve2d& curve, size_t& taken,
+                                       const TyGeLibVersion& version)
+{
+    return readCurveInPlace(pBytes, size, curve, taken, version);
 }

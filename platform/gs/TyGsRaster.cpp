@@ -5,19 +5,16 @@
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbStoredSubEntityTraits.h"
+#include "db/TyDbStrokedGeometry.h"
 #include "db/TyDbViewport.h"
-#include "ge/TyGeEllipArc3d.h"
 #include "gi/TyGiViewportDraw.h"
 #include "gi/TyGiWorldDraw.h"
 #include "imaging/Ravo.h"
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace {
-
-constexpr int kCurveSamples = 97;
 
 struct Stroke {
     std::vector<TyGePoint3d> points;
@@ -34,21 +31,9 @@ uint32_t rgbaOfIndex(int16_t index)
     return 0xff808080u;
 }
 
-std::vector<TyGePoint3d> arcPoints(const TyGePoint3d& center, double radius, const TyGeVector3d& u,
-                                   const TyGeVector3d& w, double sweep)
-{
-    std::vector<TyGePoint3d> points;
-    points.reserve(kCurveSamples);
-    for (int i = 0; i < kCurveSamples; ++i) {
-        const double t = sweep * i / (kCurveSamples - 1);
-        points.push_back(center + u * (radius * std::cos(t)) + w * (radius * std::sin(t)));
-    }
-    return points;
-}
-
 class StrokeCollector : public TyGiWorldDraw,
                         public TyGiViewportDraw,
-                        private TyGiGeometry,
+                        private TyDbStrokedGeometry,
                         private TyDbStoredSubEntityTraits,
                         private TyGiContext {
 public:
@@ -103,45 +88,13 @@ private:
         return rgbaOfIndex(pLayer.openStatus() == Tyrn::eOk ? pLayer->colorIndex() : int16_t(TyDb::kColorWhite));
     }
 
-    void addStroke(std::vector<TyGePoint3d> points)
+    void addStroke(std::vector<TyGePoint3d> points) override
     {
         if (mTraits.selectionGeom)
             return;
         for (TyGePoint3d& point : points)
             point.transformBy(mTransforms.back());
         mStrokes.push_back({std::move(points), currentColor()});
-    }
-
-    bool polyline(uint32_t pointCount, const TyGePoint3d* pPoints, const TyGeVector3d*, TyGsMarker) override
-    {
-        if (pointCount >= 2 && pPoints)
-            addStroke(std::vector<TyGePoint3d>(pPoints, pPoints + pointCount));
-        return false;
-    }
-
-    bool circle(const TyGePoint3d& center, double radius, const TyGeVector3d& normal) override
-    {
-        const TyGeVector3d zAxis = normal.normal();
-        const TyGeVector3d u = zAxis.perpVector().normal();
-        addStroke(arcPoints(center, radius, u, zAxis.crossProduct(u), 2 * std::numbers::pi));
-        return false;
-    }
-
-    bool circularArc(const TyGePoint3d& center, double radius, const TyGeVector3d& normal,
-                     const TyGeVector3d& startVector, double sweepAngle) override
-    {
-        const TyGeVector3d zAxis = normal.normal();
-        const TyGeVector3d u = (startVector - zAxis * startVector.dotProduct(zAxis)).normal();
-        addStroke(arcPoints(center, radius, u, zAxis.crossProduct(u), sweepAngle));
-        return false;
-    }
-
-    bool ellipticalArc(const TyGeEllipArc3d& arc) override
-    {
-        TyGePoint3dArray samples;
-        arc.getSamplePoints(kCurveSamples, samples);
-        addStroke(std::vector<TyGePoint3d>(samples.asArrayPtr(), samples.asArrayPtr() + samples.length()));
-        return false;
     }
 
     // Rasters are not rendered by the offscreen views: the images they make are what rasters show.

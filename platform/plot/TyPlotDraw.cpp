@@ -8,16 +8,12 @@
 #include "db/TyDbLinetypeTable.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
-#include "ge/TyGeEllipArc3d.h"
 #include "pal/TyString.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-// Enough points that a quarter circle of the largest view reads as round.
-constexpr int kCurveSamples = 97;
 // The pen of the default lineweight and of lineweight 0, in millimetres.
 constexpr double kDefaultLineWeight = 0.25;
 constexpr double kThinnestLineWeight = 0.05;
@@ -50,20 +46,6 @@ bool clipSegment(const TyGePoint2d& a, const TyGePoint2d& b, const TyPlotBox& bo
 TyGePoint2d along(const TyGePoint2d& a, const TyGePoint2d& b, double t)
 {
     return TyGePoint2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-}
-
-// Points of an arc about the centre in the plane of u and w (unit, perpendicular), from angle 0
-// (along u) through the sweep.
-std::vector<TyGePoint3d> arcPoints(const TyGePoint3d& center, double radius, const TyGeVector3d& u,
-                                   const TyGeVector3d& w, double sweep)
-{
-    std::vector<TyGePoint3d> points;
-    points.reserve(kCurveSamples);
-    for (int i = 0; i < kCurveSamples; ++i) {
-        const double t = sweep * i / (kCurveSamples - 1);
-        points.push_back(center + u * (radius * std::cos(t)) + w * (radius * std::sin(t)));
-    }
-    return points;
 }
 
 // The dash pattern of a linetype as drawn and blank lengths in turn, starting with a drawn one:
@@ -254,38 +236,6 @@ bool TyPlotDraw::isSeen() const
     return !mTraits.selectionGeom && !mTraits.transparency.isClear();
 }
 
-bool TyPlotDraw::polyline(uint32_t pointCount, const TyGePoint3d* pPoints, const TyGeVector3d*, TyGsMarker)
-{
-    if (pointCount >= 2 && pPoints)
-        addStroke(std::vector<TyGePoint3d>(pPoints, pPoints + pointCount));
-    return false;
-}
-
-bool TyPlotDraw::circle(const TyGePoint3d& center, double radius, const TyGeVector3d& normal)
-{
-    const TyGeVector3d zAxis = normal.normal();
-    const TyGeVector3d u = zAxis.perpVector().normal();
-    addStroke(arcPoints(center, radius, u, zAxis.crossProduct(u), 2 * std::numbers::pi));
-    return false;
-}
-
-bool TyPlotDraw::circularArc(const TyGePoint3d& center, double radius, const TyGeVector3d& normal,
-                             const TyGeVector3d& startVector, double sweepAngle)
-{
-    const TyGeVector3d zAxis = normal.normal();
-    const TyGeVector3d u = (startVector - zAxis * startVector.dotProduct(zAxis)).normal();
-    addStroke(arcPoints(center, radius, u, zAxis.crossProduct(u), sweepAngle));
-    return false;
-}
-
-bool TyPlotDraw::ellipticalArc(const TyGeEllipArc3d& arc)
-{
-    TyGePoint3dArray samples;
-    arc.getSamplePoints(kCurveSamples, samples);
-    addStroke(std::vector<TyGePoint3d>(samples.asArrayPtr(), samples.asArrayPtr() + samples.length()));
-    return false;
-}
-
 bool TyPlotDraw::image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
                        const TyGeVector3d& vVector, TransparencyMode transparencyMode)
 {
@@ -335,7 +285,7 @@ bool TyPlotDraw::text(const TyGePoint3d& position, const TyGeVector3d& normal, c
     return false;
 }
 
-void TyPlotDraw::addStroke(const std::vector<TyGePoint3d>& points)
+void TyPlotDraw::addStroke(std::vector<TyGePoint3d> points)
 {
     if (!isSeen())
         return;

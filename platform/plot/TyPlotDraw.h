@@ -4,6 +4,7 @@
 // references set the transform their block's entities are drawn through, primitives land on the
 // sheet as polylines clipped to the frame of the viewport, rasters as placed images.
 #include "db/TyDbStoredSubEntityTraits.h"
+#include "db/TyDbStrokedGeometry.h"
 #include "gi/TyGiViewportDraw.h"
 #include "gi/TyGiWorldDraw.h"
 #include "plot/TyPlotSheet.h"
@@ -25,7 +26,7 @@ struct TyPlotBox {
 
 class TyPlotDraw : public TyGiWorldDraw,
                    public TyGiViewportDraw,
-                   private TyGiGeometry,
+                   private TyDbStrokedGeometry,
                    private TyDbStoredSubEntityTraits,
                    private TyGiContext {
 public:
@@ -56,12 +57,6 @@ private:
     // reference being drawn.
     Traits resolved(const Traits& traits) const;
 
-    bool polyline(uint32_t pointCount, const TyGePoint3d* pPoints, const TyGeVector3d* pNormal,
-                  TyGsMarker marker) override;
-    bool circle(const TyGePoint3d& center, double radius, const TyGeVector3d& normal) override;
-    bool circularArc(const TyGePoint3d& center, double radius, const TyGeVector3d& normal,
-                     const TyGeVector3d& startVector, double sweepAngle) override;
-    bool ellipticalArc(const TyGeEllipArc3d& arc) override;
     bool image(const TyGiImageBGRA32& image, const TyGePoint3d& origin, const TyGeVector3d& uVector,
                const TyGeVector3d& vVector, TransparencyMode transparencyMode) override;
     bool text(const TyGePoint3d& position, const TyGeVector3d& normal, const TyGeVector3d& direction, double height,
@@ -74,7 +69,7 @@ private:
     // Whether what the traits draw now is seen on paper.
     bool isSeen() const;
     // Puts model (or paper) points through the current transform and onto the sheet.
-    void addStroke(const std::vector<TyGePoint3d>& points);
+    void addStroke(std::vector<TyGePoint3d> points) override;
     // Adds the pieces of a paper-space polyline that lie inside the clip box.
     void addClipped(const std::vector<TyGePoint2d>& points, const TyPlotPath& pen);
     void addPath(std::vector<TyGePoint2d> points, const TyPlotPath& pen);

@@ -24,6 +24,7 @@
 #include "rx/TyRxClass.h"
 #include "rx/TyRxModuleLoader.h"
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -641,6 +642,52 @@ TEST_F(LabelTest, TheLabelMakerNeverHandsOutAnEmptyLabel)
                 ASSERT_NE(pLabel, nullptr);
                 EXPECT_FALSE(pLabel->contents().isEmpty());
             });
+        EXPECT_GT(runs, 0u);
+    }
+}
+
+TEST_F(LabelTest, ALabelThatFailsPartWayLeavesNoOrphanAndLosesNothing)
+{
+    // Each run shows the label of a view whose label was erased; a run that fails leaves no
+    // paragraph text on the layout that the action does not hold, the label of another view
+    // stays as it was, and the drawing still saves and reads back.
+    const LabelledView kept = sectionView(true);
+    const TyDbObjectId keptLabelId = labelOf(kept.view);
+    const TyGePoint3d keptLocation = locationOf(kept.view);
+    const LabelledView shown = sectionView(false);
+    const auto heldLabel = [&]() {
+        const TyDbObjectId labelId = labelOf(shown.view);
+        return !labelId.isNull() && !labelId.isErased();
+    };
+    for (const TyHvAllocationSweep::Source source : TyHvAllocationSweep::kSources) {
+        SCOPED_TRACE(TyHvAllocationSweep::nameOf(source));
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = TyHvAllocationSweep::sweep(
+            source,
+            [&]() {
+                if (!heldLabel())
+                    return;
+                TyDbObjectPointer<TyDbEntity> pLabel(labelOf(shown.view), TyDb::kForWrite);
+                ASSERT_EQ(pLabel->erase(), Tyrn::eOk);
+            },
+            [&]() {
+                TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody(shown.view.bodyId, TyDb::kForWrite);
+                if (pBody.openStatus() != Tyrn::eOk)
+                    return pBody.openStatus();
+                return pBody->setShowViewLabel(true, true);
+            },
+            [&](uint64_t n, const TyHvAllocationSweep::Outcome& outcome) {
+                SCOPED_TRACE(n);
+                const bool held = heldLabel();
+                EXPECT_EQ(textsOnLayout(), held ? 2 : 1) << "every label on the layout is held by its action";
+                if (!outcome.failed()) {
+                    EXPECT_TRUE(held);
+                }
+                EXPECT_EQ(labelOf(kept.view), keptLabelId);
+                expectNear(locationOf(kept.view), keptLocation);
+                ASSERT_NE(reopen(false), nullptr) << "the drawing still saves and reads back";
+            });
+        TyHvAllocationSweep::report("setShowViewLabel", source, runs, started);
         EXPECT_GT(runs, 0u);
     }
 }

@@ -26,7 +26,7 @@ TEST_F(LogicalTreeTest, FirstEdgeFollowsEveryChangeOfTheFeaturesAfterALookup)
         {"a new lower feature with the edge",
          [](TyDbBodyInstanceRep& body) { body.addFeatureRep(1)->addEdgeRep(2); }, 2, 1},
         {"an edge handed to a lower feature",
-         [](TyDbBodyInstanceRep& body) { body.getFeatureRep(4)->addViewEdge(new TyDbEdgeRep(5)); },
+         [](TyDbBodyInstanceRep& body) { body.getFeatureRep(4)->addViewEdge(TyDbEdgeRep(5)); },
          5, 4},
         {"the lower feature's edges deleted",
          [](TyDbBodyInstanceRep& body) { body.getFeatureRep(4)->clearEdgeReps(true); }, 2, 9},

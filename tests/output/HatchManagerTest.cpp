@@ -1,9 +1,8 @@
 // The section-hatch manager: its class, both filings of its body map and its consistency check.
-#include "TyHvHost.h"
 #include "TyHvWholeRecordChecks.h"
+#include "TyHvWorkingDrawingTest.h"
 #include "assoc/TyDbAssocActionParam.h"
 #include "db/TyDbDatabase.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
@@ -12,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,24 +26,8 @@ struct Body {
     std::vector<TyDbObjectId> paramIds;
 };
 
-class HatchManagerTest : public ::testing::Test {
+class HatchManagerTest : public TyHvWorkingDrawingTest {
 protected:
-    void SetUp() override
-    {
-        TyHvHost::start();
-        mpDatabase = std::make_unique<TyDbDatabase>();
-        tydbHostApplicationServices()->setWorkingDatabase(mpDatabase.get());
-    }
-
-    void TearDown() override
-    {
-        tydbHostApplicationServices()->setWorkingDatabase(nullptr);
-        mpDatabase.reset();
-        TyHvHost::stop();
-    }
-
-    TyDbDatabase* db() { return mpDatabase.get(); }
-
     // A parameter of the database under the given name, to be held by a manager or listed.
     TyDbObjectId addParam(const char16_t* name)
     {
@@ -131,8 +113,6 @@ protected:
             bodies.push_back({key, record.bodyId, {record.paramIds.begin(), record.paramIds.end()}});
         return bodies;
     }
-
-    std::unique_ptr<TyDbDatabase> mpDatabase;
 };
 
 bool operator==(const Body& a, const Body& b)

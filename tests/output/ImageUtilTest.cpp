@@ -1,15 +1,15 @@
 // The pictures of shaded views: image files decoded into pictures (and refused whole), pictures
 // swapped and written, the offscreen view's camera and field, the entities an offscreen rendering
 // takes, and a rendering through the recording graphics host that gives back all it was lent.
-#include "TyHvHost.h"
 #include "TyHvModelSpaceBuilder.h"
 #include "TyHvPngWriter.h"
 #include "TyHvRecordingGsHost.h"
+#include "TyHvTempFolder.h"
+#include "TyHvWorkingDrawingTest.h"
 
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbExtents.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "gi/TyGiImageBGRA32.h"
@@ -21,39 +21,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
 
-class ImageUtil : public ::testing::Test {
+class ImageUtil : public TyHvWorkingDrawingTest {
 protected:
-    void SetUp() override
-    {
-        TyHvHost::start();
-        char pattern[] = "/tmp/tyimageutilXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mFolder = pattern;
-        mpDatabase = std::make_unique<TyDbDatabase>();
-        tydbHostApplicationServices()->setWorkingDatabase(mpDatabase.get());
-    }
     void TearDown() override
     {
-        tydbHostApplicationServices()->setWorkingDatabase(nullptr);
-        mpDatabase.reset();
         tyimgSetServicesAvailableForTests(true);
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
-        TyHvHost::stop();
+        TyHvWorkingDrawingTest::TearDown();
     }
 
-    TyString file(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        EXPECT_TRUE(tyhvWriteFile(mFolder + "/" + name, bytes));
-        return tyFromPosixPath(mFolder + "/" + name);
-    }
+    TyString file(const std::string& name, const std::vector<uint8_t>& bytes) { return mFolder.writeFile(name, bytes); }
 
     TyDbObjectId addLine(const TyGePoint3d& start, const TyGePoint3d& end, int16_t color)
     {
@@ -66,8 +46,7 @@ protected:
         return id;
     }
 
-    std::string mFolder;
-    std::unique_ptr<TyDbDatabase> mpDatabase;
+    TyHvTempFolder mFolder{"tyimageutil"};
 };
 
 // A picture of the pixels, owned by the test.
@@ -80,17 +59,6 @@ struct OwnedPicture {
                              : std::vector<uint8_t>();
     }
 };
-
-uint32_t crc32Of(const uint8_t* pBytes, size_t count)
-{
-    uint32_t crc = 0xffffffffu;
-    for (size_t i = 0; i < count; ++i) {
-        crc ^= pBytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 }
 
@@ -109,24 +77,16 @@ TEST_F(ImageUtil, AnImageFileBecomesAPictureOfBlueGreenRedAlpha)
 
 TEST_F(ImageUtil, ARefusedImageFileLeavesThePictureEmptyWithoutAllocatingBeyondTheLimit)
 {
-    std::vector<uint8_t> huge = tyhvEncodePng(tyhvGradientPicture(4, 4), TyHvPngPicture::kRgba);
     // The header claims 65536 x 65536 pixels: 16 GiB of pixels that must never be asked for.
-    for (size_t at : {16u, 20u}) {
-        huge[at] = 0;
-        huge[at + 1] = 1;
-        huge[at + 2] = 0;
-        huge[at + 3] = 0;
-    }
-    const uint32_t crc = crc32Of(huge.data() + 12, 17);
-    for (int i = 0; i < 4; ++i)
-        huge[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    const std::vector<uint8_t> huge =
+        tyhvPngClaimingSize(tyhvEncodePng(tyhvGradientPicture(4, 4), TyHvPngPicture::kRgba), 65536, 65536);
     struct Case {
         const char* what;
         TyString path;
     };
     const Case cases[] = {
         {"an empty path", TyString()},
-        {"a missing file", tyFromPosixPath(mFolder + "/missing.png")},
+        {"a missing file", mFolder.windowsPath("missing.png")},
         {"not an image", file("text.png", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'})},
         {"a header beyond the size limit", file("huge.png", huge)},
         {"a file cut short", file("cut.png", std::vector<uint8_t>(huge.begin(), huge.begin() + 30))},
@@ -159,7 +119,7 @@ TEST_F(ImageUtil, SavingAPictureSwapsItsRedAndBlueAndWritesWhatReadsBack)
     ASSERT_TRUE(TyHvImageUtil::convertImageToBGRA(file("in.png", tyhvEncodePng(source, TyHvPngPicture::kRgba)),
                                                   original.image));
     const std::vector<uint8_t> before = original.pixels();
-    const TyString out = tyFromPosixPath(mFolder + "/out.png");
+    const TyString out = mFolder.windowsPath("out.png");
     TyHvImageUtil::saveImageToDisk(original.image, out);
     // The caller's picture now holds red, green, blue, alpha: the source's own order.
     EXPECT_EQ(original.pixels(), source.rgba);

@@ -69,18 +69,22 @@ TEST_F(LogicalTreeTest, ObsoleteMeansMarkedOrWithoutChildren)
 TEST_F(LogicalTreeTest, RegenerationKeepsTheRepsTheNewResultNames)
 {
     TyDbViewRepLogical tree;
-    TyDbEdgeRep* pKept = regenerate(tree, 1, 1, 1, addEntity());
+    // Feature-type bits that no regeneration below sets: an edge rep made anew has none.
+    constexpr uint32_t kMark = 0x40;
+    regenerate(tree, 1, 1, 1, addEntity())->setEdgeFeatureType(kMark);
     regenerate(tree, 1, 1, 2, addEntity());
     regenerate(tree, 2, 1, 1, addEntity());
 
     tree.setObsolete();
     const TyDbObjectId newEntity = addEntity();
-    EXPECT_EQ(regenerate(tree, 1, 1, 1, newEntity), pKept);
+    EXPECT_TRUE(regenerate(tree, 1, 1, 1, newEntity)->isEdgeFeatureType(kMark));
     tree.removeObsoleteChildren();
 
     EXPECT_EQ(tree.getBodyInstanceRep(2), nullptr);
     TyDbFeatureRep* pFeature = tree.getBodyInstanceRep(1)->getFeatureRep(1);
-    EXPECT_EQ(pFeature->getEdgeRep(1), pKept);
+    const TyDbEdgeRep* pKept = pFeature->getEdgeRep(1);
+    ASSERT_NE(pKept, nullptr);
+    EXPECT_TRUE(pKept->isEdgeFeatureType(kMark));
     EXPECT_EQ(pFeature->getEdgeRep(2), nullptr);
     TyDbEdgeSegmentArray segments;
     pKept->edgeSegments(segments);

@@ -208,31 +208,43 @@ TEST_F(LogicalTreeTest, ViewEdgeOfATypeNeedsASegmentWithAnEntityThatPassesTheFil
 TEST_F(LogicalTreeTest, AddViewEdgeTakesAnEdgeOnlyUnderAFreeIndex)
 {
     TyDbFeatureRep feature(1);
-    TyDbEdgeRep* pHeld = feature.addEdgeRep(4);
-    auto pSameIndex = std::make_unique<TyDbEdgeRep>(4, 32);
-    feature.addViewEdge(pSameIndex.get());
-    feature.addViewEdge(nullptr);
-    EXPECT_EQ(feature.getEdgeRep(4), pHeld);
-    EXPECT_EQ(pSameIndex->parent(), nullptr);
+    feature.addEdgeRep(4)->addEdgeSegment({addEntity(), true});
+    TyDbEdgeRep sameIndex(4, 32);
+    const TyDbObjectId keptId = addEntity();
+    sameIndex.addEdgeSegment({keptId, false});
+    EXPECT_EQ(feature.addViewEdge(std::move(sameIndex)), nullptr);
+    EXPECT_EQ(feature.getEdgeRep(4)->edgeType(), 1u);
+    EXPECT_EQ(sameIndex.parent(), nullptr);
+    EXPECT_TRUE(sameIndex.hasViewEntity(keptId));
 
-    TyDbEdgeRep* pTaken = new TyDbEdgeRep(5, 32);
-    feature.addViewEdge(pTaken);
-    EXPECT_EQ(feature.getEdgeRep(5), pTaken);
-    EXPECT_EQ(pTaken->parent(), &feature);
+    TyDbEdgeRep freeIndex(-5, 32);
+    const TyDbObjectId movedId = addEntity();
+    freeIndex.addEdgeSegment({movedId, true});
+    freeIndex.setFullEdgeCurve(new TyGeLineSeg3d(TyGePoint3d(0.0, 0.0, 0.0), TyGePoint3d(1.0, 0.0, 0.0)));
+    TyDbEdgeRep* pHeld = feature.addViewEdge(std::move(freeIndex));
+    ASSERT_NE(pHeld, nullptr);
+    EXPECT_EQ(feature.getEdgeRep(-5), pHeld);
+    EXPECT_EQ(feature.getEdgeRepByIndex(0), pHeld);
+    EXPECT_EQ(pHeld->parent(), &feature);
+    EXPECT_EQ(pHeld->edgeType(), 32u);
+    EXPECT_TRUE(pHeld->hasViewEntity(movedId));
+    EXPECT_NE(std::unique_ptr<TyGeCurve3d>(pHeld->fullEdgeCurve()), nullptr);
+    EXPECT_TRUE(freeIndex.empty());
     EXPECT_EQ(feature.edgeRepLength(), 2);
 }
 
-TEST_F(LogicalTreeTest, ClearingEdgesWithoutDestroyingHandsThemBack)
+// The feature holds its edges itself: clearing, whatever it is asked, deletes them.
+TEST_F(LogicalTreeTest, ClearingEdgesDeletesThemEitherWay)
 {
-    TyDbFeatureRep feature(1);
-    std::unique_ptr<TyDbEdgeRep> pKept(feature.addEdgeRep(1));
-    feature.clearEdgeReps(false);
-    EXPECT_EQ(feature.edgeRepLength(), 0);
-    EXPECT_EQ(pKept->id(), 1);
-
-    feature.addEdgeRep(2);
-    feature.clearEdgeReps(true);
-    EXPECT_EQ(feature.getEdgeRep(2), nullptr);
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy);
+        TyDbFeatureRep feature(1);
+        feature.addEdgeRep(1);
+        feature.addEdgeRep(2);
+        feature.clearEdgeReps(destroy);
+        EXPECT_EQ(feature.edgeRepLength(), 0);
+        EXPECT_EQ(feature.getEdgeRep(2), nullptr);
+    }
 }
 
 TEST_F(LogicalTreeTest, ClearingDeletesEveryLevelBelow)

@@ -1,15 +1,14 @@
 // Offscreen views of named views and bodies: the camera, clipping and visual style of a view table
 // record, the three visual-style traits an offscreen view is given and what the view makes of
 // them, and a rendering of model-space solids, which show their box edges only when shaded.
-#include "TyHvHost.h"
 #include "TyHvModelSpaceBuilder.h"
 #include "TyHvRecordingGsHost.h"
+#include "TyHvWorkingDrawingTest.h"
 
 #include "db/TyDb3dSolid.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRecordingDraw.h"
@@ -22,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -49,21 +47,8 @@ struct OwnedPicture {
     }
 };
 
-class OffscreenView : public ::testing::Test {
+class OffscreenView : public TyHvWorkingDrawingTest {
 protected:
-    void SetUp() override
-    {
-        TyHvHost::start();
-        mpDatabase = std::make_unique<TyDbDatabase>();
-        tydbHostApplicationServices()->setWorkingDatabase(mpDatabase.get());
-    }
-    void TearDown() override
-    {
-        tydbHostApplicationServices()->setWorkingDatabase(nullptr);
-        mpDatabase.reset();
-        TyHvHost::stop();
-    }
-
     TyDbObjectId styleId(const char16_t* name) const
     {
         TyDbObjectPointer<TyDbDictionary> pStyles(mpDatabase->visualStyleDictionaryId(), TyDb::kForRead);
@@ -110,8 +95,6 @@ protected:
         set.pDevice->onSize(40, 20);
         ASSERT_TRUE(TyHvImageUtil::makePreview(set.pView, 40, 20, &picture.image));
     }
-
-    std::unique_ptr<TyDbDatabase> mpDatabase;
 };
 
 TEST_F(OffscreenView, ANamedViewGivesTheOffscreenViewItsCameraClippingAndStyle)

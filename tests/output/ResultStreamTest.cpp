@@ -425,6 +425,54 @@ TEST_F(ResultStreamTest, UnknownCurveKindsReadNothingAndCurveKindsMustMatchTheir
     EXPECT_EQ(mismatched.lines, (Lines{kPlainBegin, "end"}));
 }
 
+// Segments are read into curves the reader keeps from edge to edge and reading to reading: with
+// the kinds and counts of the edges before changing, and a receiver that moves every segment
+// curve in place as the view's sink does, each edge still hands on exactly its own segments.
+TEST_F(ResultStreamTest, KeptSegmentCurvesCarryOnlyTheirOwnEdgesSegments)
+{
+    struct MovingOutput : TyHvRecordingOutput {
+        void outputEdge(tybr::DVO::EdgeInfo& edge) override
+        {
+            TyHvRecordingOutput::outputEdge(edge);
+            for (const tybr::DVO::EdgeInfo::Segment& segment : edge.mSegments)
+                if (segment.first)
+                    segment.first->transformBy(TyGeMatrix3d::translation(TyGeVector3d(100, 0, 0)));
+        }
+    };
+    const std::vector<uint8_t> bytes = stream([](Writer& w) {
+        w.body(body(5))
+            .edge(edge(0, {{&kSeg, true}, {&kArc, false}}))
+            .edge(edge(1, {{&kArc, true}, {&kSeg2, true}, {&kSeg, false}}))
+            .edge(edge(2, {{&kSeg2, false}}))
+            .edge(edge(3, {{nullptr, true}, {&kEllipse, true}, {&kArc, true}}))
+            .edge(edge(4, {{&kSeg, true}, {&kSeg2, true}, {&kSeg, true}, {&kSeg2, false}}))
+            .endOfEdges()
+            .endOfBodies();
+    });
+    const std::string seg = "LineSeg3d (0,0,0)-(1,0,0)";
+    const std::string seg2 = "LineSeg3d (1,0,0)-(1,2,0)";
+    const std::string arc = "CircArc3d (2,0,0)-(1.22465e-16,2,0)";
+    const std::string ellipse = "EllipArc3d (3,0,0)-(-3,1.22465e-16,0)";
+    const std::string head = " type=0 feature=7 bits=0 full=none thread=none segments=[";
+    const Lines expected = {
+        kPlainBegin,
+        "edge index=0" + head + seg + " visible; " + arc + " hidden]",
+        "edge index=1" + head + arc + " visible; " + seg2 + " visible; " + seg + " hidden]",
+        "edge index=2" + head + seg2 + " hidden]",
+        "edge index=3" + head + "none visible; " + ellipse + " visible; " + arc + " visible]",
+        "edge index=4" + head + seg + " visible; " + seg2 + " visible; " + seg + " visible; " + seg2 + " hidden]",
+        "end",
+    };
+    for (int reading = 0; reading < 2; ++reading) {
+        SCOPED_TRACE(reading);
+        MovingOutput output;
+        tybr::DVO::ResultReader reader(bytes.data(), bytes.size(), &output);
+        reader.readAll();
+        EXPECT_EQ(reader.status(), Tyrn::eOk);
+        EXPECT_EQ(output.lines(), expected);
+    }
+}
+
 TEST_F(ResultStreamTest, OneReadingAtATimeInTheWholeProcess)
 {
     std::vector<uint8_t> inner = stream([](Writer& w) { w.body(body(9)).endOfEdges().endOfBodies(); });

@@ -2,13 +2,12 @@
 // placement it keeps when moved, and its exclusive-viewport extension.
 #include "TyHvAllocationSweep.h"
 #include "TyHvCaseFolder.h"
-#include "TyHvHost.h"
 #include "TyHvWholeRecordChecks.h"
+#include "TyHvWorkingDrawingTest.h"
 #include "db/TyDbAuditInfo.h"
 #include "db/TyDbBinaryData.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
-#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectPointer.h"
@@ -44,24 +43,8 @@ std::vector<uint8_t> bytesOf(const std::unique_ptr<uint8_t[]>& pBytes, size_t si
 
 }
 
-class ViewRepImageTest : public ::testing::Test {
+class ViewRepImageTest : public TyHvWorkingDrawingTest {
 protected:
-    void SetUp() override
-    {
-        TyHvHost::start();
-        mpDatabase = std::make_unique<TyDbDatabase>();
-        tydbHostApplicationServices()->setWorkingDatabase(mpDatabase.get());
-    }
-
-    void TearDown() override
-    {
-        tydbHostApplicationServices()->setWorkingDatabase(nullptr);
-        mpDatabase.reset();
-        TyHvHost::stop();
-    }
-
-    TyDbDatabase* db() { return mpDatabase.get(); }
-
     // An object standing for a viewport: only its id matters to the image.
     TyDbObjectId addViewport()
     {
@@ -93,8 +76,6 @@ protected:
         TyDbObjectPointer<TyDbViewRepImage> pImage(imageId, TyDb::kForWrite);
         pImage->setImageData(TyGiImageBGRA32(width, height, pixels.data()));
     }
-
-    std::unique_ptr<TyDbDatabase> mpDatabase;
 };
 
 TEST_F(ViewRepImageTest, IsRegisteredWithItsExclusiveViewportExtension)

@@ -16,6 +16,25 @@ void appendToBuffer(png_structp pPng, png_bytep pData, png_size_t length)
 
 void flushNothing(png_structp) {}
 
+// The checksum of a PNG chunk: CRC-32 over its type and data.
+uint32_t crc32Of(const uint8_t* pBytes, size_t count)
+{
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < count; ++i) {
+        crc ^= pBytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A 32-bit number as PNG stores it, most significant byte first.
+void putBigEndian(std::vector<uint8_t>& png, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        png[at + i] = uint8_t(value >> (24 - 8 * i));
+}
+
 struct Encoding {
     int colorType = PNG_COLOR_TYPE_RGBA;
     int bitDepth = 8;
@@ -132,4 +151,19 @@ bool tyhvWriteFile(const std::string& posixPath, const std::vector<uint8_t>& byt
         return false;
     const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
     return std::fclose(pFile) == 0 && written;
+}
+
+std::vector<uint8_t> tyhvPngClaimingSize(std::vector<uint8_t> png, uint32_t width, uint32_t height)
+{
+    // The header chunk follows the 8-byte signature: length, type, width, height, five bytes
+    // more, then its checksum over type and data.
+    constexpr size_t kWidthAt = 16;
+    constexpr size_t kHeightAt = 20;
+    constexpr size_t kChecksumAt = 29;
+    constexpr size_t kTypeAt = 12;
+    constexpr size_t kTypeAndDataLength = 17;
+    putBigEndian(png, kWidthAt, width);
+    putBigEndian(png, kHeightAt, height);
+    putBigEndian(png, kChecksumAt, crc32Of(png.data() + kTypeAt, kTypeAndDataLength));
+    return png;
 }

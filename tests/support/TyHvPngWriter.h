@@ -19,5 +19,8 @@ struct TyHvPngPicture {
 std::vector<uint8_t> tyhvEncodePng(const TyHvPngPicture& picture, TyHvPngPicture::Form form);
 // A picture whose pixel (x, y) has red x, green y, blue x + y and alpha 255 - x (all mod 256).
 TyHvPngPicture tyhvGradientPicture(uint32_t width, uint32_t height);
+// The PNG file with its header claiming another size, the header's checksum made to match, so
+// that only the claimed size can make a decoder refuse it.
+std::vector<uint8_t> tyhvPngClaimingSize(std::vector<uint8_t> png, uint32_t width, uint32_t height);
 // Writes the bytes to the POSIX path; false when the file cannot be written.
 bool tyhvWriteFile(const std::string& posixPath, const std::vector<uint8_t>& bytes);

@@ -16,6 +16,7 @@
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCircle.h"
 #include "db/TyDbDatabase.h"
+#include "db/TyDbDimension.h"
 #include "db/TyDbDocumentManager.h"
 #include "db/TyDbEllipse.h"
 #include "db/TyDbHostApplicationServices.h"
@@ -27,6 +28,7 @@
 #include "db/TyDbObjectReactor.h"
 #include "db/TyDbUndoController.h"
 #include "db/TyDbViewport.h"
+#include "db/TyDbViewportTable.h"
 #include "ge/TyGeMatrix3d.h"
 #include "output/TyDbViewRepBlockReference.h"
 #include "pal/TyPal.h"
@@ -353,7 +355,88 @@ TEST_F(FlatteningTest, UndoBringsTheCircleBackUnderItsId)
     EXPECT_NEAR(pCircle->center().z, 4.0, 1e-12);
 }
 
-TEST_F(FlatteningTest, ScalingTheExportedModelSpace)
+// What the export's scaling changes in a drawing: a line's end, a dimension's two factors and
+// its measurement, the active tiled view's size and centre, the linetype scale.
+struct ExportScaled {
+    TyGePoint3d lineEnd;
+    double dimlfac = 0.0;
+    double dimscale = 0.0;
+    double measurement = 0.0;
+    double viewHeight = 0.0;
+    double viewWidth = 0.0;
+    TyGePoint2d viewCenter;
+    double ltscale = 0.0;
+};
+
+// An exported drawing holding a line, a dimension measuring 10 and an active view of 20 by 30
+// about (4, -2), drawn at a linetype scale of 3.
+class ExportScalingTest : public DrawingEventsTest {
+protected:
+    void SetUp() override
+    {
+        DrawingEventsTest::SetUp();
+        fill(*mpDatabase);
+    }
+
+    void fill(TyDbDatabase& db)
+    {
+        mpExported = &db;
+        mLineId = appendTo(db.modelSpaceId(), new TyDbLine(TyGePoint3d(1, 2, 0), TyGePoint3d(3, 4, 0)));
+        mDimensionId = appendTo(db.modelSpaceId(), new TyDbRotatedDimension(0.0, TyGePoint3d(0, 0, 0),
+                                                                            TyGePoint3d(10, 5, 0),
+                                                                            TyGePoint3d(0, -3, 0)));
+        TyDbObjectPointer<TyDbViewportTableRecord> pView(activeViewId(), TyDb::kForWrite);
+        ASSERT_EQ(pView.openStatus(), Tyrn::eOk);
+        pView->setHeight(20.0);
+        pView->setWidth(30.0);
+        pView->setCenterPoint(TyGePoint2d(4, -2));
+        db.setLtscale(3.0);
+    }
+
+    TyDbObjectId activeViewId()
+    {
+        TyDbObjectPointer<TyDbViewportTable> pTable(mpExported->viewportTableId(), TyDb::kForRead);
+        TyDbObjectId recordId;
+        EXPECT_EQ(pTable->getAt(kTyDbActiveViewportName, recordId), Tyrn::eOk);
+        return recordId;
+    }
+
+    ExportScaled scaled()
+    {
+        ExportScaled state;
+        TyDbObjectPointer<TyDbLine> pLine(mLineId, TyDb::kForRead);
+        state.lineEnd = pLine->endPoint();
+        TyDbObjectPointer<TyDbDimension> pDimension(mDimensionId, TyDb::kForRead);
+        state.dimlfac = pDimension->dimlfac();
+        state.dimscale = pDimension->dimscale();
+        state.measurement = pDimension->measurement();
+        TyDbObjectPointer<TyDbViewportTableRecord> pView(activeViewId(), TyDb::kForRead);
+        state.viewHeight = pView->height();
+        state.viewWidth = pView->width();
+        state.viewCenter = pView->centerPoint();
+        state.ltscale = mpExported->ltscale();
+        return state;
+    }
+
+    void expectScaled(const ExportScaled& expected)
+    {
+        const ExportScaled got = scaled();
+        EXPECT_TRUE(got.lineEnd.isEqualTo(expected.lineEnd));
+        EXPECT_NEAR(got.dimlfac, expected.dimlfac, 1e-12);
+        EXPECT_NEAR(got.dimscale, expected.dimscale, 1e-12);
+        EXPECT_NEAR(got.measurement, expected.measurement, 1e-9);
+        EXPECT_NEAR(got.viewHeight, expected.viewHeight, 1e-12);
+        EXPECT_NEAR(got.viewWidth, expected.viewWidth, 1e-12);
+        EXPECT_TRUE(got.viewCenter.isEqualTo(expected.viewCenter));
+        EXPECT_EQ(got.ltscale, expected.ltscale);
+    }
+
+    TyDbDatabase* mpExported = nullptr;
+    TyDbObjectId mLineId;
+    TyDbObjectId mDimensionId;
+};
+
+TEST_F(ExportScalingTest, ARefusedFactorChangesNothing)
 {
     struct Case {
         TyDbDatabase* pDb;
@@ -367,17 +450,28 @@ TEST_F(FlatteningTest, ScalingTheExportedModelSpace)
         {mpDatabase.get(), 0.0, Tyrn::eInvalidInput},
         {nullptr, 2.0, Tyrn::eInvalidInput},
     };
-    mpDatabase->setLtscale(3.0);
     for (const Case& c : cases)
         EXPECT_EQ(tyhviApplyViewScaleToExportLayoutModelSpace(c.pDb, c.factor), c.status) << c.factor;
-    EXPECT_EQ(mpDatabase->ltscale(), 3.0) << "a refused factor changes nothing";
+    expectScaled({TyGePoint3d(3, 4, 0), 1.0, 1.0, 10.0, 20.0, 30.0, TyGePoint2d(4, -2), 3.0});
+}
 
-    const TyDbObjectId lineId =
-        appendTo(mpDatabase->modelSpaceId(), new TyDbLine(TyGePoint3d(1, 2, 0), TyGePoint3d(3, 4, 0)));
-    ASSERT_EQ(tyhviApplyViewScaleToExportLayoutModelSpace(mpDatabase.get(), 2.0), Tyrn::eOk);
-    TyDbObjectPointer<TyDbLine> pLine(lineId, TyDb::kForRead);
-    EXPECT_TRUE(pLine->endPoint().isEqualTo(TyGePoint3d(6, 8, 0)));
-    EXPECT_EQ(mpDatabase->ltscale(), 1.0);
+TEST_F(ExportScalingTest, TheModelSpaceGrowsWhileDimensionsKeepMeasuringModelLengths)
+{
+    struct Case {
+        double factor;
+        ExportScaled expected;
+    };
+    const Case cases[] = {
+        {0.25, {TyGePoint3d(0.75, 1, 0), 4.0, 0.25, 10.0, 5.0, 7.5, TyGePoint2d(1, -0.5), 1.0}},
+        {4.0, {TyGePoint3d(12, 16, 0), 0.25, 4.0, 10.0, 80.0, 120.0, TyGePoint2d(16, -8), 1.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        TyDbDatabase exported;
+        fill(exported);
+        ASSERT_EQ(tyhviApplyViewScaleToExportLayoutModelSpace(&exported, c.factor), Tyrn::eOk);
+        expectScaled(c.expected);
+    }
 }
 
 TEST_F(FlatteningTest, ACustomObjectBlockAtElevationFiveEndsAtZeroOnTheOrdinaryLayer)

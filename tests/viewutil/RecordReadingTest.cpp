@@ -1,6 +1,7 @@
 #include "viewutil/TyHvRecordReading.h"
 
 #include "ViewUtilTestSupport.h"
+#include "viewutil/TyHvRecordLists.h"
 
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,17 @@ public:
     Tyrn::ErrorStatus pushBackItem() override { return Tyrn::eOk; }
     bool atEOF() override { return true; }
     Tyrn::ErrorStatus writeItem(const resbuf&) override { return Tyrn::eOk; }
+};
+
+// The least element of a list: one 32-bit value, in text a group 95.
+struct Tagged {
+    int32_t value = 0;
+
+    Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const { return pFiler->writeInt32(value); }
+    Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) { return pFiler->readInt32(&value); }
+    Tyrn::ErrorStatus dxfOutFields(TyDbDxfFiler* pFiler) const { return pFiler->writeInt32(95, value); }
+    Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) { return tyhvReadDxfInt32(pFiler, 95, value); }
+    bool operator==(const Tagged&) const = default;
 };
 
 constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
@@ -176,4 +189,46 @@ TEST_F(RecordReadingTest, ATypedReaderTakesTheValueOfTheGroupDueAndLeavesItsTarg
         ASSERT_EQ(c.read(&filer, targets), Tyrn::eOk);
         c.check(targets, entityId);
     }
+}
+
+TEST_F(RecordReadingTest, AListReadsBackInBothFormsIntoEitherKindOfArray)
+{
+    const std::vector<Tagged> written = {{4}, {-7}, {9}};
+    TyDbMemoryDwgFiler binary;
+    ASSERT_EQ(tyhvDwgOutList(&binary, written), Tyrn::eOk);
+    binary.rewind();
+    TyArray<Tagged> fromBinary;
+    ASSERT_EQ(tyhvDwgInList(&binary, fromBinary), Tyrn::eOk);
+    EXPECT_EQ(std::vector<Tagged>(fromBinary.begin(), fromBinary.end()), written);
+
+    TyDbMemoryDxfFiler text;
+    ASSERT_EQ(tyhvDxfOutList(&text, written), Tyrn::eOk);
+    text.rewind();
+    std::vector<Tagged> fromText;
+    ASSERT_EQ(tyhvDxfInList(&text, fromText), Tyrn::eOk);
+    EXPECT_EQ(fromText, written);
+}
+
+TEST_F(RecordReadingTest, AListWhoseCountTheFilerCannotCheckHoldsOnlyTheElementsThatWereThere)
+{
+    // Sized to its count first, the array would ask for 8 GiB before the second read failed.
+    TyDbMemoryDwgFiler written;
+    written.writeUInt32(uint32_t(INT32_MAX));
+    written.writeInt32(5);
+    PositionlessDwgFiler filer;
+    filer.setData(written.data(), written.size());
+    TyArray<Tagged> read;
+    EXPECT_NE(tyhvDwgInList(&filer, read), Tyrn::eOk);
+    EXPECT_EQ(std::vector<Tagged>(read.begin(), read.end()), (std::vector<Tagged>{{5}}));
+}
+
+TEST_F(RecordReadingTest, ATextListOfANegativeCountIsRefusedAsNegative)
+{
+    TyDbMemoryDxfFiler filer;
+    filer.writeInt32(TyDb::kDxfInt32, -1);
+    filer.writeInt32(95, 5);
+    filer.rewind();
+    TyArray<Tagged> read;
+    EXPECT_EQ(tyhvDxfInList(&filer, read), Tyrn::eNegativeCount);
+    EXPECT_TRUE(read.isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "TyHvRecordingEventReactor.h"
 #include "TyHvRecordingGsHost.h"
 #include "TyHvRecordingLumbraServiceHost.h"
+#include "TyHvTempFolder.h"
 #include "TyScopedEnvironment.h"
 
 #include "db/TyDbBlockTable.h"
@@ -38,8 +39,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -67,11 +66,8 @@ protected:
     void SetUp() override
     {
         TyHvHost::start();
-        char pattern[] = "/tmp/tyshadedXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mFolder = pattern;
-        mEnvironment.set("TMP", mFolder);
-        mEnvironment.set("TEMP", mFolder);
+        mEnvironment.set("TMP", mFolder.path());
+        mEnvironment.set("TEMP", mFolder.path());
         mpDatabase = std::make_unique<TyDbDatabase>();
         // The plate's sheet is a millimetre drawing.
         mpDatabase->setMeasurement(TyDb::kMetric);
@@ -85,8 +81,6 @@ protected:
         TyDbViewRepUtil::setTyLumbraServiceHost(nullptr);
         tydbHostApplicationServices()->setWorkingDatabase(nullptr);
         mpDatabase.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
         TyHvHost::stop();
     }
 
@@ -98,8 +92,7 @@ protected:
         std::vector<uint8_t> bytes(4096);
         bytes.resize(std::fread(bytes.data(), 1, bytes.size(), pIn));
         std::fclose(pIn);
-        EXPECT_TRUE(tyhvWriteFile(mFolder + "/" + name, bytes));
-        return tyFromPosixPath(mFolder + "/" + name);
+        return mFolder.writeFile(name, bytes);
     }
 
     TyDbObjectId createBaseView(bool shaded, const std::vector<uint8_t>* pResult = nullptr)
@@ -172,7 +165,7 @@ protected:
         return TyGePoint3d(-pView->scale() * centre.x, -pView->scale() * centre.y, 0);
     }
 
-    std::string mFolder;
+    TyHvTempFolder mFolder{"tyshaded"};
     ScopedEnvironment mEnvironment;
     std::unique_ptr<TyDbDatabase> mpDatabase;
     TyHvPlateSheet::Sheet mSheet;

@@ -43,7 +43,16 @@ class TyDbObjectPointer {
 public:
     TyDbObjectPointer() = default;
     TyDbObjectPointer(TyDbObjectId id, TyDb::OpenMode mode, bool openErased = false) { open(id, mode, openErased); }
-    ~TyDbObjectPointer() { letGo(); }
+    // Lets no exception out: a close whose notification throws (a reactor ran out of memory)
+    // has closed the object with what was written all the same, and only that notification is
+    // lost. Close the pointer before it ends to hear of the failure.
+    ~TyDbObjectPointer()
+    {
+        try {
+            letGo();
+        } catch (...) {
+        }
+    }
     TyDbObjectPointer(const TyDbObjectPointer&) = delete;
     TyDbObjectPointer& operator=(const TyDbObjectPointer&) = delete;
 
@@ -96,17 +105,19 @@ public:
     operator T*() const { return mpObject; }
 
 private:
+    // Holds nothing any more also when the close throws.
     void letGo()
     {
-        if (!mpObject)
-            return;
-        // The database's id of the object: a class of T may have an objectId of its own.
-        if (static_cast<const TyDbObject*>(mpObject)->objectId().isNull())
-            delete mpObject;
-        else
-            mpObject->close();
+        T* pObject = mpObject;
         mpObject = nullptr;
         mStatus = Tyrn::eNullObjectPointer;
+        if (!pObject)
+            return;
+        // The database's id of the object: a class of T may have an objectId of its own.
+        if (static_cast<const TyDbObject*>(pObject)->objectId().isNull())
+            delete pObject;
+        else
+            pObject->close();
     }
 
     T* mpObject = nullptr;
@@ -120,7 +131,14 @@ public:
     enum Restore { kNothing, kClose, kDowngrade, kUpgrade };
 
     TyDbObjectAccess() = default;
-    ~TyDbObjectAccess() { restore(); }
+    // Lets no exception out, as the object pointer's destructor.
+    ~TyDbObjectAccess()
+    {
+        try {
+            restore();
+        } catch (...) {
+        }
+    }
     TyDbObjectAccess(const TyDbObjectAccess&) = delete;
     TyDbObjectAccess& operator=(const TyDbObjectAccess&) = delete;
 

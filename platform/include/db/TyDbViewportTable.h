@@ -1,8 +1,10 @@
 #pragma once
 // The viewport table: the tiled viewports of model space, of which the record "*Active" is the
-// one the user looks through, with its view target, direction and twist.
+// one the user looks through, with its view target, direction and twist, and the height, width
+// and centre of the part of the view it shows.
 #include "TyHostExport.h"
 #include "db/TyDbSymbolTable.h"
+#include "ge/TyGePoint2d.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector3d.h"
 
@@ -21,7 +23,7 @@ protected:
 class TYHOST_EXPORT TyDbViewportTableRecord : public TyDbSymbolTableRecord {
 public:
     TYRX_DECLARE_MEMBERS(TyDbViewportTableRecord);
-    // Looking at the origin along (0, 0, 1), untwisted.
+    // Looking at the origin along (0, 0, 1), untwisted, showing 1 by 1 about the origin.
     TyDbViewportTableRecord();
     ~TyDbViewportTableRecord() override;
 
@@ -33,9 +35,19 @@ public:
     // The angle, in radians, by which the view is turned about its direction.
     double viewTwist() const;
     void setViewTwist(double angle);
+    // The size of the part of the view shown, in drawing units, and its centre in the view's
+    // own coordinates.
+    double height() const;
+    void setHeight(double height);
+    double width() const;
+    void setWidth(double width);
+    TyGePoint2d centerPoint() const;
+    void setCenterPoint(const TyGePoint2d& center);
 
-    // The record's fields after the symbol record's: target, direction, twist. A record that
-    // fails to read leaves the record as it was.
+    // The record's fields after the symbol record's: target, direction, twist, then height,
+    // width and centre. A record filed before it had a size ends after the twist and reads
+    // with the size and centre it starts with. A record that fails to read leaves the record
+    // as it was.
     Tyrn::ErrorStatus dwgInFields(TyDbDwgFiler* pFiler) override;
     Tyrn::ErrorStatus dwgOutFields(TyDbDwgFiler* pFiler) const override;
     Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler) override;
@@ -45,4 +57,7 @@ private:
     TyGePoint3d mTarget;
     TyGeVector3d mViewDirection = TyGeVector3d(0, 0, 1);
     double mViewTwist = 0.0;
+    double mHeight = 1.0;
+    double mWidth = 1.0;
+    TyGePoint2d mCenter;
 };

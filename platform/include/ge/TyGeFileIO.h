@@ -25,6 +25,7 @@
 #include "TyHostExport.h"
 #include "ge/TyGeStatus.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class TyGeCurve2d;
@@ -93,5 +94,12 @@ public:
     static Tyrn::ErrorStatus inFields(TyGeFiler* pFiler, TyGeCurve3d*& pNewCurve,
                                       const TyGeLibVersion& version = TyGeLibVersion::kRelease0_95);
     static Tyrn::ErrorStatus inFields(TyGeFiler* pFiler, TyGeCurve2d*& pNewCurve,
+                                      const TyGeLibVersion& version = TyGeLibVersion::kRelease0_95);
+    // Reads a curve of the kind of `curve` in place from the `size` bytes at `pBytes` that hold
+    // the layout in memory, little-endian, as from a filer lending them, with the same checks
+    // and answers; `taken` is set to the bytes the curve took when it reads whole.
+    static Tyrn::ErrorStatus inFields(const uint8_t* pBytes, size_t size, TyGeCurve3d& curve, size_t& taken,
+                                      const TyGeLibVersion& version = TyGeLibVersion::kRelease0_95);
+    static Tyrn::ErrorStatus inFields(const uint8_t* pBytes, size_t size, TyGeCurve2d& curve, size_t& taken,
                                       const TyGeLibVersion& version = TyGeLibVersion::kRelease0_95);
 };

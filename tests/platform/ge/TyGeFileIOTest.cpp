@@ -251,10 +251,11 @@ TEST_F(GeFileIOTest, DamagedObjectsAreRefusedAndLeaveTheTargetAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestByteFiler filer(c.bytes);
-        TyGeCurve3d* pRead = nullptr;
-        EXPECT_EQ(TyGeFileIO::inFields(&filer, pRead), c.expected);
-        EXPECT_EQ(pRead, nullptr);
+        for (TestByteFiler filer : {TestByteFiler(c.bytes), TestByteFiler::lending(c.bytes)}) {
+            TyGeCurve3d* pRead = nullptr;
+            EXPECT_EQ(TyGeFileIO::inFields(&filer, pRead), c.expected);
+            EXPECT_EQ(pRead, nullptr);
+        }
     }
 
     TyGeNurbCurve3d kept = cubicNurbs();
@@ -273,6 +274,12 @@ TEST_F(GeFileIOTest, ReadingIntoACurveDemandsItsKind)
     TestByteFiler filer2d(bytesOf(TyGeLineSeg2d()));
     TyGePolyline2d polyline;
     EXPECT_EQ(TyGeFileIO::inFields(&filer2d, polyline), TyGeStatus::kWrongObjectType);
+
+    const std::vector<uint8_t> seg = bytesOf(TyGeLineSeg3d());
+    size_t taken = 0;
+    EXPECT_EQ(TyGeFileIO::inFields(seg.data(), seg.size(), arc, taken), TyGeStatus::kWrongObjectType);
+    EXPECT_EQ(arc.radius(), 1.0);
+    EXPECT_EQ(taken, 0u);
 }
 
 TEST_F(GeFileIOTest, OnlyTheKnownReleaseIsWrittenOrRead)
@@ -318,6 +325,47 @@ TEST_F(GeFileIOTest, AFilerThatLendsItsBytesReadsAsOneThatHandsValuesOneByOne)
     ASSERT_EQ(TyGeFileIO::inFields(&lending, read), TyGeStatus::kOk);
     EXPECT_EQ(read, TyGePoint3d(1, 2, 3));
     EXPECT_EQ(lending.position(), point.size());
+}
+
+// Reading a curve in place from bytes in memory reads as a filer that hands values one by one,
+// at every length: the same status, the same curve (a refused read leaves the target as it
+// was), and the bytes taken are those the filer moved over.
+template <class Samples, class Matrix>
+void expectInPlaceReadsAsByValue(const Samples& samples, const Matrix& moved)
+{
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.name);
+        std::vector<uint8_t> whole = bytesOf(*sample.make());
+        whole.push_back(0x5a);
+        for (size_t length = 0; length <= whole.size(); ++length) {
+            const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + std::ptrdiff_t(length));
+            auto byValue = sample.make();
+            auto inPlace = sample.make();
+            byValue->transformBy(moved);
+            inPlace->transformBy(moved);
+            TestByteFiler filer(bytes);
+            const Tyrn::ErrorStatus expected = TyGeFileIO::inFields(&filer, *byValue);
+            size_t taken = 0;
+            EXPECT_EQ(TyGeFileIO::inFields(bytes.data(), bytes.size(), *inPlace, taken), expected) << length;
+            EXPECT_EQ(taken, expected == TyGeStatus::kOk ? filer.position() : 0u) << length;
+            expectSameCurve(*inPlace, *byValue);
+        }
+    }
+}
+
+TEST_F(GeFileIOTest, ReadingInPlaceReadsAsAFilerThatHandsValuesOneByOne)
+{
+    expectInPlaceReadsAsByValue(boundedCurve3dSamples(), TyGeMatrix3d::translation(TyGeVector3d(7, 8, 9)));
+    expectInPlaceReadsAsByValue(boundedCurve2dSamples(), TyGeMatrix2d::translation(TyGeVector2d(7, 8)));
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TyGeCircArc3d kept(TyGePoint3d(1, 1, 1), TyGeVector3d::kZAxis, 3.0);
+    const std::vector<uint8_t> damaged = withDouble(bytesOf(TyGeCircArc3d()), 4 + 72, nan);
+    TyGeCircArc3d arc = kept;
+    size_t taken = 0;
+    EXPECT_EQ(TyGeFileIO::inFields(damaged.data(), damaged.size(), arc, taken), TyGeStatus::kInvalidInput);
+    EXPECT_EQ(arc.radius(), 3.0);
+    EXPECT_EQ(arc.center(), kept.center());
 }
 
 TEST_F(GeFileIOTest, AFilerThatCannotTellItsSizeStillReads)

@@ -2,43 +2,26 @@
 // into blue, green, red, alpha, the size limits checked before anything is sized to a file, the
 // images over buffers and bitmap headers, and PNG writing.
 #include "TyHvPngWriter.h"
+#include "TyHvTempFolder.h"
 #include "imaging/KvIntImgServices.h"
 #include "imaging/Ravo.h"
 #include "pal/TyPal.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 class Imaging : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tyimagingXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mFolder = pattern;
-    }
-    void TearDown() override
-    {
-        tyimgSetServicesAvailableForTests(true);
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
-    }
+    void TearDown() override { tyimgSetServicesAvailableForTests(true); }
 
     // Writes the bytes into the test's folder and answers the file's Windows-style path.
-    TyString file(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        EXPECT_TRUE(tyhvWriteFile(mFolder + "/" + name, bytes));
-        return tyFromPosixPath(mFolder + "/" + name);
-    }
+    TyString file(const std::string& name, const std::vector<uint8_t>& bytes) { return mFolder.writeFile(name, bytes); }
 
-    std::string mFolder;
+    TyHvTempFolder mFolder{"tyimaging"};
 };
 
 Ravo::FileSpecifier specifier(const TyString& path)
@@ -78,30 +61,6 @@ std::vector<uint8_t> decode(const TyString& path, uint32_t& width, uint32_t& hei
     width = image.width();
     height = image.height();
     return std::vector<uint8_t>(pPixels, pPixels + uint64_t(width) * height * 4);
-}
-
-uint32_t crc32Of(const uint8_t* pBytes, size_t count)
-{
-    uint32_t crc = 0xffffffffu;
-    for (size_t i = 0; i < count; ++i) {
-        crc ^= pBytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A valid PNG whose header claims another size (the header's checksum made to match).
-std::vector<uint8_t> withClaimedSize(std::vector<uint8_t> png, uint32_t width, uint32_t height)
-{
-    const auto put = [&](size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            png[at + i] = uint8_t(value >> (24 - 8 * i));
-    };
-    put(16, width);
-    put(20, height);
-    put(29, crc32Of(png.data() + 12, 17));
-    return png;
 }
 
 }
@@ -146,8 +105,8 @@ TEST_F(Imaging, LookupTakesOnlyFilesThatStartWithACodecsSignature)
         {"an empty file", file("c.png", {}), Ravo::kNoCodec},
         {"seven bytes of a signature", file("d.png", std::vector<uint8_t>(png.begin(), png.begin() + 7)),
          Ravo::kNoCodec},
-        {"a missing file", tyFromPosixPath(mFolder + "/missing.png"), Ravo::kFileUnreadable},
-        {"a folder", tyFromPosixPath(mFolder), Ravo::kFileUnreadable},
+        {"a missing file", mFolder.windowsPath("missing.png"), Ravo::kFileUnreadable},
+        {"a folder", mFolder.windowsPath(), Ravo::kFileUnreadable},
         {"an empty path", TyString(), Ravo::kFileUnreadable},
     };
     for (const Case& c : cases) {
@@ -175,7 +134,7 @@ TEST_F(Imaging, SizesBeyondTheLimitsAreRefusedBeforeAnythingIsSizedToThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TyString path = file("big.png", withClaimedSize(png, c.width, c.height));
+        const TyString path = file("big.png", tyhvPngClaimingSize(png, c.width, c.height));
         const Ravo::FileSpecifier file = specifier(path);
         const Ravo::Codec* pCodec = nullptr;
         ASSERT_EQ(Ravo::findCodec(file, pCodec), Ravo::kDecodable);
@@ -234,7 +193,7 @@ TEST_F(Imaging, ABitmapImageWritesAPngThatReadsBack)
     KvIntImgServices* pServices = getKvIntImgServices();
     Ravo::Image* pImage = pServices->createImageFromBitmap(header, picture.rgba.data());
     ASSERT_NE(pImage, nullptr);
-    const TyString path = tyFromPosixPath(mFolder + "/written.png");
+    const TyString path = mFolder.windowsPath("written.png");
     EXPECT_TRUE(pServices->writeImageFile(*pImage, path));
     pServices->releaseImage(pImage);
     uint32_t width = 0;

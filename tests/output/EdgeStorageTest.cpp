@@ -1,0 +1,191 @@
+// A feature holds its edges by value in one block in ascending index order, and each edge holds
+// its first two segments and a line full curve itself: edges the feature moves, when an edge is
+// added before them or pruned, keep everything they hold, and memory running out while an edge,
+// the block or a record read grows leaves the tree as it was.
+#include "LogicalTreeTestSupport.h"
+#include "TyHvAllocationSweep.h"
+
+#include "db/TyDbMemoryDwgFiler.h"
+#include "ge/TyGeCircArc3d.h"
+#include "ge/TyGeLinearEnt3d.h"
+#include "output/TyHvDrawingViewOutput.h"
+
+#include <chrono>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Sweep = TyHvAllocationSweep;
+
+namespace {
+
+constexpr int32_t kCurrentVersion = 1;
+
+}
+
+class EdgeStorageTest : public LogicalTreeTest {
+protected:
+    void SetUp() override
+    {
+        LogicalTreeTest::SetUp();
+        for (int i = 0; i < 3; ++i)
+            mEntities.push_back(addEntity());
+    }
+
+    // Edge `index` as its index makes it: three segments (more than the edge holds itself), a
+    // line full curve for odd indices and an arc for even ones, thread data on multiples of 5.
+    void addEdge(TyDbFeatureRep& feature, int32_t index)
+    {
+        TyDbEdgeRep* pEdge = feature.addEdgeRep(index);
+        ASSERT_NE(pEdge, nullptr);
+        pEdge->setEdgeType(uint32_t(1) << (index & 7));
+        pEdge->setEdgeFeatureType(uint32_t(index) * 3);
+        for (size_t i = 0; i < mEntities.size(); ++i)
+            pEdge->addEdgeSegment({mEntities[(size_t(index) + i) % mEntities.size()], (index + int32_t(i)) % 2 == 0});
+        const double at = double(index);
+        if (index % 2 != 0)
+            pEdge->setFullEdgeCurve(new TyGeLineSeg3d(TyGePoint3d(at, 0.0, 0.0), TyGePoint3d(at, 1.0, 0.5)));
+        else
+            pEdge->setFullEdgeCurve(new TyGeCircArc3d(TyGePoint3d(at, 2.0, 0.0), TyGeVector3d::kZAxis, 1.5));
+        if (index % 5 != 0)
+            return;
+        auto* pInfo = new tybr::DVO::ThreadInfo;
+        pInfo->mFaceId = uint32_t(index) + 100;
+        pInfo->mPairs.append(std::pair<uint32_t, uint32_t>(uint32_t(index), 9u));
+        pEdge->setThreadInfo(pInfo);
+    }
+
+    // A tree of one body and feature whose edges are added in the order given.
+    TyDbFeatureRep* fill(TyDbViewRepLogical& tree, std::initializer_list<int32_t> indices)
+    {
+        TyDbFeatureRep* pFeature = tree.addBodyInstanceRep(1)->addFeatureRep(1);
+        for (int32_t index : indices)
+            addEdge(*pFeature, index);
+        return pFeature;
+    }
+
+    std::vector<TyDbObjectId> mEntities;
+};
+
+TEST_F(EdgeStorageTest, EdgesTheFeatureMovesKeepEverythingTheyHold)
+{
+    TyDbViewRepLogical ascending;
+    fill(ascending, {-3, -1, 1, 2, 4, 5, 7, 8, 10, 11, 13});
+    TyDbViewRepLogical shuffled;
+    TyDbFeatureRep* pShuffled = fill(shuffled, {10, 11, 13, 1, 4, 2, -1, 8, 5, 7, -3});
+    EXPECT_EQ(describe(shuffled), describe(ascending));
+
+    pShuffled->getEdgeRep(-1)->setObsolete();
+    pShuffled->getEdgeRep(5)->setObsolete();
+    pShuffled->getEdgeRep(8)->setObsolete();
+    pShuffled->removeObsoleteChildren();
+    TyDbViewRepLogical pruned;
+    fill(pruned, {-3, 1, 2, 4, 7, 10, 11, 13});
+    EXPECT_EQ(describe(shuffled), describe(pruned));
+}
+
+TEST_F(EdgeStorageTest, AnEdgeThatCannotBeAddedLeavesTheFeatureAsItWas)
+{
+    TyDbViewRepLogical tree;
+    TyDbFeatureRep* pFeature = nullptr;
+    std::string before;
+    const auto started = std::chrono::steady_clock::now();
+    const uint64_t runs = Sweep::sweep(
+        Sweep::Source::OperatorNew,
+        [&] {
+            tree.clearBodyInstanceReps();
+            pFeature = fill(tree, {1, 2, 3, 4});
+            before = describe(tree);
+        },
+        [&] { return pFeature->addEdgeRep(0) ? Tyrn::eOk : Tyrn::eOutOfMemory; },
+        [&](uint64_t, const Sweep::Outcome& outcome) {
+            ASSERT_TRUE(outcome.failed());
+            EXPECT_FALSE(outcome.threw) << "the failure is answered, not thrown";
+            EXPECT_EQ(describe(tree), before);
+        });
+    Sweep::report("adding an edge before the others", Sweep::Source::OperatorNew, runs, started);
+}
+
+TEST_F(EdgeStorageTest, ASegmentThatCannotBeAddedLeavesTheEdgeAsItWas)
+{
+    TyDbViewRepLogical tree;
+    TyDbEdgeRep* pEdge = nullptr;
+    std::string before;
+    // The segments beyond the edge's own two are on the platform heap.
+    for (Sweep::Source source : {Sweep::Source::Heap, Sweep::Source::HeapWithHandler}) {
+        SCOPED_TRACE(Sweep::nameOf(source));
+        Sweep::sweep(
+            source,
+            [&] {
+                tree.clearBodyInstanceReps();
+                pEdge = tree.addBodyInstanceRep(1)->addFeatureRep(1)->addEdgeRep(1);
+                pEdge->addEdgeSegment({mEntities[0], true});
+                pEdge->addEdgeSegment({mEntities[1], false});
+                before = describe(tree);
+            },
+            [&] {
+                pEdge->addEdgeSegment({mEntities[2], true});
+                return Tyrn::eOk;
+            },
+            [&](uint64_t, const Sweep::Outcome& outcome) {
+                ASSERT_TRUE(outcome.threw);
+                EXPECT_EQ(describe(tree), before);
+            });
+    }
+}
+
+TEST_F(EdgeStorageTest, ARecordThatCannotBeReadForLackOfMemoryLeavesTheTreeAsItWas)
+{
+    TyDbViewRepLogical written;
+    fill(written, {-3, 2, 5, 7});
+    fillSampleTree(written);
+    std::unique_ptr<TyDbMemoryDwgFiler> pFiler;
+    TyDbViewRepLogical tree;
+    std::string before;
+    for (Sweep::Source source : Sweep::kSources) {
+        SCOPED_TRACE(Sweep::nameOf(source));
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = Sweep::sweep(
+            source,
+            [&] {
+                tree.clearBodyInstanceReps();
+                fill(tree, {4, 6});
+                before = describe(tree);
+                pFiler = std::make_unique<TyDbMemoryDwgFiler>(db());
+                written.dwgOutFields(pFiler.get());
+                pFiler->rewind();
+            },
+            [&] { return tree.dwgInFields(pFiler.get(), kCurrentVersion); },
+            [&](uint64_t, const Sweep::Outcome& outcome) {
+                if (!outcome.failed()) {
+                    EXPECT_EQ(describe(tree), describe(written));
+                    return;
+                }
+                EXPECT_EQ(describe(tree), before);
+            });
+        Sweep::report("reading a tree's record", source, runs, started);
+    }
+}
+
+// Records this code writes hold the edges in ascending order; a record in any other order is
+// read in ascending order all the same, the first edge read of an index kept.
+TEST_F(EdgeStorageTest, EdgesFiledOutOfOrderAreReadAscendingKeepingTheFirstOfAnIndex)
+{
+    TyDbViewRepLogical source;
+    TyDbFeatureRep* pSource = fill(source, {-4, 3, 6, 9});
+    TyDbEdgeRep laterSix(6, 64);
+    TyDbMemoryDwgFiler filer(db());
+    filer.writeUInt32(1);
+    filer.writeInt32(5);
+    for (int32_t index : {9, 6, -4, 3})
+        pSource->getEdgeRep(index)->dwgOutFields(&filer);
+    laterSix.dwgOutFields(&filer);
+    filer.rewind();
+
+    TyDbViewRepLogical tree;
+    TyDbFeatureRep* pRead = tree.addBodyInstanceRep(1)->addFeatureRep(1);
+    ASSERT_EQ(pRead->dwgInFields(&filer, kCurrentVersion), Tyrn::eOk);
+    EXPECT_EQ(filer.bytesLeft(), 0u);
+    EXPECT_EQ(describe(tree), describe(source));
+}
