@@ -11,6 +11,9 @@
 #include "action/TyDbAssocViewSymbolActionParam.h"
 #include "border/TyDbViewBorder.h"
 #include "border/TyDbViewCurveOverrules.h"
+#include "border/TyDbViewFacet.h"
+#include "border/TyDbViewPropValueTypes.h"
+#include "border/TyDbViewScaleEnum.h"
 #include "border/TyDbViewRepGeometryProjector.h"
 #include "border/TyDbViewRepGeometryProjectorProviderPE.h"
 #include "db/TyDbArc.h"
@@ -34,9 +37,11 @@
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLayoutManager.h"
 #include "pal/TyPal.h"
+#include "rx/TyRxCategory.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxDictionary.h"
 #include "rx/TyRxEvent.h"
+#include "rx/TyRxMemberQueryEngine.h"
 #include "rx/TyRxModuleLoader.h"
 #include "rx/TyRxOverrule.h"
 #include "rx/TyRxRegistry.h"
@@ -262,6 +267,50 @@ void removeHalvornRxEventReactor()
     delete pReactor;
 }
 
+// The drawing-view property facet: the classes whose texts its loader serves (in the order it
+// is attached), and its provider, made at registration and deleted at unload.
+std::vector<TyRxClass*> viewPropertyLoaderClasses()
+{
+    return {TyDbViewFacetPropertyBase::desc(), TyDbViewSymbol::desc(), TyDbViewFacet::desc(), TyDbDetailSymbol::desc()};
+}
+
+TyDbViewFacetProvider* mspViewFacetProvider = nullptr;
+
+void attachViewPropertyResourceLoader()
+{
+    for (TyRxClass* pClass : viewPropertyLoaderClasses())
+        pClass->addX(TyRxResourceLoader::desc(), TyDbViewPropertyResourceLoaderPE::instance());
+}
+
+// Detached in the unload's own order.
+void detachViewPropertyResourceLoader()
+{
+    for (TyRxClass* pClass : {TyDbViewFacet::desc(), TyDbViewSymbol::desc(), TyDbViewFacetPropertyBase::desc(),
+                              TyDbDetailSymbol::desc()})
+        pClass->delX(TyRxResourceLoader::desc());
+}
+
+void addViewFacetProvider()
+{
+    mspViewFacetProvider = new TyDbViewFacetProvider;
+    TyRxMemberQueryEngine::theEngine()->addFacetProvider(mspViewFacetProvider);
+}
+
+void removeViewFacetProvider()
+{
+    if (!mspViewFacetProvider)
+        return;
+    TyRxMemberQueryEngine::theEngine()->removeFacetProvider(mspViewFacetProvider);
+    delete mspViewFacetProvider;
+    mspViewFacetProvider = nullptr;
+}
+
+// The host's root category, asked once the facet's categories are placed.
+void queryRootCategory()
+{
+    TyRxCategory::rootCategory();
+}
+
 template <class Class>
 void deleteClass()
 {
@@ -300,11 +349,17 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, TyDbHalvornMappings::rxInit},
     {RowCondition::kAlways, TyDbViewRepModelSpaceViewSelSet::rxInit},
     {RowCondition::kAlways, TyDbViewRepSourceMgr::rxInit},
+    // The drawing-view property facet: its class, its properties' base and its text loader.
+    {RowCondition::kAlways, TyDbViewFacet::rxInit},
+    {RowCondition::kAlways, TyDbViewFacetPropertyBase::rxInit},
+    {RowCondition::kAlways, TyDbViewPropertyResourceLoaderPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepBlockReferenceExclusiveViewportPE::rxInit},
     {RowCondition::kAlways, TyDbViewRepImageExclusiveViewportPE::rxInit},
     // Drawing events: the classes of the application-event and layout-manager reactors.
     {RowCondition::kAlways, TyHalvornRxEventReactor::rxInit},
     {RowCondition::kAlways, TyHalvornLayoutManagerReactor::rxInit},
+    // The drawing-view property facet: the grip menu's entry of the standard scale.
+    {RowCondition::kAlways, TyDbViewFacetGripMenuContext::rxInit},
     {RowCondition::kAlways, TyDbViewSymbol::rxInit},
     {RowCondition::kAlways, TyDbSectionSymbol::rxInit},
     // The detail boundary.
@@ -341,6 +396,14 @@ const PassRow kRegistrationRows[] = {
     {RowCondition::kAlways, attachViewImageExclusiveViewportPE},
     // Symbol grips and constraints: the symbols' extensions, once their classes are registered.
     {RowCondition::kAlways, attachViewSymbolConstrGrpPE},
+    // The drawing-view property facet: its loader, the standard-scale enumeration's classes, the
+    // provider and the placement of its categories.
+    {RowCondition::kAlways, attachViewPropertyResourceLoader},
+    {RowCondition::kAlways, StandardScaleDynamicEnum::rxInit},
+    {RowCondition::kAlways, TyRxHvDynamicEnumTag::rxInit},
+    {RowCondition::kAlways, addViewFacetProvider},
+    {RowCondition::kAlways, addViewPropertyCategoryPlacements},
+    {RowCondition::kAlways, queryRootCategory},
     // View-curve overrules and geometry projector: a view hands out its projector.
     {RowCondition::kAlways, attachGeometryProjectorProviderPE},
     {RowCondition::kAlways, TyDbViewSymbolMultiModesGripPE::init},
@@ -353,6 +416,9 @@ const PassRow kRegistrationRows[] = {
 };
 
 const PassRow kUnregistrationRows[] = {
+    // The drawing-view property facet: its provider and its loader.
+    {RowCondition::kAlways, removeViewFacetProvider},
+    {RowCondition::kAlways, detachViewPropertyResourceLoader},
     // Symbol grips and constraints: the host calls no callback of an unloaded module.
     {RowCondition::kAlways, releaseSymbolEvaluationCallback},
     // Drawing events: the layout-manager reactor, the layer-table reactors, the application-event
@@ -407,7 +473,16 @@ const PassRow kUnregistrationRows[] = {
     {RowCondition::kAlways, deleteClass<TyDbViewRepImage>},
     {RowCondition::kAlways, deleteClass<TyDbHalvornMappings>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepModelSpaceViewSelSet>},
+    {RowCondition::kAlways, deleteClass<TyDbViewFacetGripMenuContext>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepSourceMgr>},
+    // The drawing-view property facet: its value types and classes.
+    {RowCondition::kAlways, removeViewEnumValueTypes},
+    {RowCondition::kAlways, deleteClass<TyDbViewFacetPropertyBase>},
+    {RowCondition::kAlways, deleteClass<StandardScaleDynamicEnum>},
+    {RowCondition::kAlways, removeStandardScaleDynamicEnum},
+    {RowCondition::kAlways, deleteClass<TyRxHvDynamicEnumTag>},
+    {RowCondition::kAlways, deleteClass<TyDbViewFacet>},
+    {RowCondition::kAlways, deleteClass<TyDbViewPropertyResourceLoaderPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepBlockReferenceExclusiveViewportPE>},
     {RowCondition::kAlways, deleteClass<TyDbViewRepImageExclusiveViewportPE>},
     // The detail boundary.

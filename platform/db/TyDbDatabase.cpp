@@ -459,6 +459,19 @@ Tyrn::ErrorStatus TyDbDatabase::setLtscale(double scale)
     return Tyrn::eOk;
 }
 
+int16_t TyDbDatabase::luprec() const
+{
+    return mpImp->mLuprec;
+}
+
+Tyrn::ErrorStatus TyDbDatabase::setLuprec(int16_t precision)
+{
+    if (precision < 0 || precision > 8)
+        return Tyrn::eInvalidInput;
+    mpImp->mLuprec = precision;
+    return Tyrn::eOk;
+}
+
 TyDb::MeasurementValue TyDbDatabase::measurement() const
 {
     return mpImp->mSettings.mMeasurement;

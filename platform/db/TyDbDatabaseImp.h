@@ -34,6 +34,7 @@ struct TyDbDatabase::Imp {
     using PendingRead = std::function<Tyrn::ErrorStatus()>;
     // LTSCALE, kept for the session, not filed.
     double mLtscale = 1.0;
+    int16_t mLuprec = 4;
 
     // What the database was when a take-back scope began (TyDbTakeBackScope): how many rows the
     // handle table had, the seed, how many states were noted, where undo recording stood, and

@@ -1,5 +1,6 @@
 #include "db/TyDbEntity.h"
 
+#include "TyDbEntityMembers.h"
 #include "TyDbEntityProperties.h"
 #include "TyDbObjectImp.h"
 
@@ -14,7 +15,14 @@
 #include "db/TyDbSubentId.h"
 #include "rx/TyRxClass.h"
 
-TYRX_NO_CONS_DEFINE_MEMBERS(TyDbEntity, TyDbObject);
+TYRX_DEFINE_CLASS_MEMBERS(TyDbEntity)
+
+// An entity's general properties are its members in the property system.
+void TyDbEntity::rxInit()
+{
+    tyrxInitClass(gpDesc, className(), TyDbObject::className(), 0, 0, 0, nullptr, nullptr, nullptr,
+                  tydbEntityMembers);
+}
 
 namespace {
 

@@ -22,7 +22,9 @@
 #include "db/TyDbEntityNames.h"
 #include "db/TyDbExclusiveViewportPE.h"
 #include "db/TyDbField.h"
+#include "db/TyDbGripMenuContext.h"
 #include "db/TyDbPropertyTextPE.h"
+#include "db/TyDbRxValueTypes.h"
 #include "db/TyDbFileDwgFiler.h"
 #include "db/TyDbGlobals.h"
 #include "db/TyDbHatch.h"
@@ -138,6 +140,7 @@ void tydbInitHost()
     TyDbXrecord::rxInit();
     TyDbField::rxInit();
     TyDbPropertyTextPE::rxInit();
+    TyDbGripMenuContext::rxInit();
     TyDbScale::rxInit();
     TyDbVisualStyle::rxInit();
     TyDbDimAssoc::rxInit();
@@ -158,6 +161,7 @@ void tydbInitHost()
     TyDbViewportTableRecord::rxInit();
     TyDbViewTable::rxInit();
     TyDbViewTableRecord::rxInit();
+    tydbMakeValueTypes();
     TyDbEntity::rxInit();
     TyDbBlockReference::rxInit();
     TyDb3dSolid::rxInit();

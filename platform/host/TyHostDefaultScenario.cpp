@@ -25,9 +25,11 @@
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbField.h"
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLine.h"
+#include "db/TyDbMText.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
 #include "md/TyMdHost.h"
@@ -589,11 +591,30 @@ TyHostStep saveEditedDrawing(DefaultRun& run)
     return TyHostStep::fromStatus(run.pOpened->saveAs(run.drawingPath));
 }
 
+// Field update at plotting: the host evaluates the fields of the layout's texts again before it
+// plots them, so that a text shows what its fields' objects answer now.
+void updateLayoutFields(const TyDbObjectId& layoutBlockId, TyDbDatabase* pDatabase)
+{
+    TyDbObjectPointer<TyDbBlockTableRecord> pLayout(layoutBlockId, TyDb::kForRead);
+    if (pLayout.openStatus() != Tyrn::eOk)
+        return;
+    for (const TyDbObjectId& entityId : pLayout->entityIds()) {
+        TyDbObjectPointer<TyDbMText> pText(entityId, TyDb::kForRead);
+        TyDbObjectId fieldId;
+        if (pText.openStatus() != Tyrn::eOk || pText->getField(TyDbMText::kTextFieldName, fieldId) != Tyrn::eOk)
+            continue;
+        TyDbObjectPointer<TyDbField> pField(fieldId, TyDb::kForWrite);
+        if (pField.openStatus() == Tyrn::eOk)
+            pField->evaluate(0, pDatabase);
+    }
+}
+
 TyHostStep plotSheet(DefaultRun& run)
 {
     run.sheetPath = sheetPath(run.options);
     if (run.sheetPath.isEmpty())
         return TyHostStep::failed("no temporary folder");
+    updateLayoutFields(run.pOpened->paperSpaceId(), run.pOpened.get());
     TyPlotSheet sheet;
     if (Tyrn::ErrorStatus es = typlotLayout(run.pOpened->paperSpaceId(), sheet); es != Tyrn::eOk)
         return TyHostStep::fromStatus(es, "layout: status");

@@ -6,6 +6,7 @@
 #include "rx/TyRxAttribute.h"
 #include "rx/TyRxClass.h"
 
+class TyRxMember;
 class TyRxOverrule;
 
 struct TyRxClass::Imp {
@@ -31,4 +32,13 @@ struct TyRxClass::Imp {
     TyArray<Extension> mExtensions;            // in attachment order
     TyArray<TyRxOverrule*> mOverrules;         // every kind, in consultation order
     TyRxAttributeCollection mAttributes;
+    // Made by the member constructor on first asking (or when the class is created with one);
+    // owned by the class.
+    TyArray<TyRxMember*> mMembers;
+    bool mMembersBuilt = false;
 };
+
+// Runs the class's member constructor once, keeping what it makes.
+void tyrxBuildClassMembers(TyRxClass* pClass);
+// Deletes the members the class made: their code may belong to a module about to go.
+void tyrxDeleteClassMembers(TyRxClass* pClass);

@@ -116,6 +116,9 @@ TyRxClass* newTyRxClass(const char16_t* className, const char16_t* parentClassNa
     auto* pClass = new TyRxClass(newImp(className, parameters));
     resolveParent(pClass);
     pDictionary->atPut(className, pClass);
+    // Built at once, so that what the members name (their categories) is there from the
+    // registration on.
+    tyrxBuildClassMembers(pClass);
     return pClass;
 }
 
@@ -133,6 +136,7 @@ void retireClass(TyRxClass* pClass)
         attributes.remove(pAttribute);
         delete pAttribute;
     }
+    tyrxDeleteClassMembers(pClass);
     pClass->imp()->mpPseudoConstructor = nullptr;
     pClass->imp()->mpMemberConstructor = nullptr;
     pClass->imp()->mpUserData = nullptr;

@@ -1,5 +1,6 @@
 #include "rx/TyRxObject.h"
 
+#include "TyRxHostMembers.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxQueryXOverrule.h"
 
@@ -19,7 +20,7 @@ TyRxClass* TyRxObject::isA() const
 
 void TyRxObject::rxInit()
 {
-    tyrxInitClass(gpDesc, className(), nullptr, 0, 0, 0, nullptr, nullptr, nullptr);
+    tyrxInitClass(gpDesc, className(), nullptr, 0, 0, 0, nullptr, nullptr, nullptr, tyrxObjectMembers);
 }
 
 bool TyRxObject::isKindOf(const TyRxClass* pClass) const

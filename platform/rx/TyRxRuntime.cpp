@@ -1,17 +1,24 @@
 // The start of the run-time class system and the system registry it fills.
 #include "TyRxRuntime.h"
 
+#include "TyRxHostMembers.h"
+
 #include "rx/TyDbMultiModesGripPE.h"
 #include "rx/TyHalvornUiService.h"
 #include "rx/TyRxAttribute.h"
+#include "rx/TyRxCategory.h"
 #include "rx/TyRxClass.h"
 #include "rx/TyRxDictionary.h"
 #include "rx/TyRxDynamicLinker.h"
 #include "rx/TyRxEvent.h"
 #include "rx/TyRxEventReactor.h"
+#include "rx/TyRxMember.h"
+#include "rx/TyRxMemberQueryEngine.h"
 #include "rx/TyRxOverrule.h"
+#include "rx/TyRxPropertyAttributes.h"
 #include "rx/TyRxQueryXOverrule.h"
 #include "rx/TyRxRegistry.h"
+#include "rx/TyRxResourceLoader.h"
 #include "rx/TyRxService.h"
 
 namespace {
@@ -83,6 +90,23 @@ void tyrxRegisterHostClasses()
     TyRxQueryXOverrule::rxInit();
     TyDbMultiModesGripPE::rxInit();
     TyHalvornUiService::rxInit();
+    // The property system.
+    TyRxValueType::rxInit();
+    TyRxMember::rxInit();
+    TyRxProperty::rxInit();
+    TyRxEnumTag::rxInit();
+    TyRxMemberOverrule::rxInit();
+    TyRxPropertyOverrule::rxInit();
+    TyRxFacetProvider::rxInit();
+    TyRxResourceLoader::rxInit();
+    TyRxCategory::rxInit();
+    TyRxResourceIdAttribute::rxInit();
+    TyRxLocalizedNameAttribute::rxInit();
+    TyRxDescriptionAttribute::rxInit();
+    TyRxUiPlacementAttribute::rxInit();
+    TyRxUnitTypeAttribute::rxInit();
+    TyRxGenerateDynamicPropertiesAttribute::rxInit();
+    tyrxMakeHostValueTypes();
 }
 
 void tyrxInitRuntime()

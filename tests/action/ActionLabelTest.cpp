@@ -261,7 +261,8 @@ TEST_F(LabelTest, AMadeLabelFollowsTheStyleAndShowsWhatTheBorderAnswers)
     TyDbViewBorder::desc()->delX(TyDbPropertyTextPE::desc());
     ASSERT_NE(pLabel, nullptr);
     EXPECT_TRUE(pLabel->hasFields());
-    EXPECT_EQ(pLabel->contents(), u"DETAIL B ####");
+    // The identifier from the border's property texts, the scale from its property facet.
+    EXPECT_EQ(pLabel->contents().utf8(), "DETAIL B 1.0000");
     EXPECT_EQ(pLabel->attachment(), TyDbMText::kTopCenter);
     EXPECT_DOUBLE_EQ(pLabel->textHeight(), 3.5);
     EXPECT_EQ(pLabel->colorIndex(), 256);

@@ -1,7 +1,8 @@
 // A stand-in of the host's field-evaluation module: loaded, it registers the service
 // "TyrnFieldEval", installs field-evaluation services that make an object-property field code
 // from the object's handle, the property and the format, and evaluates such codes through the
-// object's properties (TyDbPropertyTextPE); unloaded, it removes all three.
+// object's members (its class's and its facets', through the host's member query engine), then
+// through its property texts (TyDbPropertyTextPE); unloaded, it removes all three.
 #include "TyHostExport.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbField.h"
@@ -9,6 +10,8 @@
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbPropertyTextPE.h"
 #include "md/ITyFieldEvalServices.h"
+#include "rx/TyRxMember.h"
+#include "rx/TyRxMemberQueryEngine.h"
 #include "rx/TyRxDictionary.h"
 #include "rx/TyRxEntryPoint.h"
 #include "rx/TyRxRegistry.h"
@@ -69,6 +72,48 @@ bool parseObjectPropertyCode(const TyString& code, ObjectPropertyCode& parsed)
     return true;
 }
 
+// The digits a format asks for with "%prN"; the drawing's linear-units precision otherwise.
+int precisionOf(const TyString& format, const TyDbDatabase* pDb)
+{
+    const int at = format.find(TyString(u"%pr"));
+    if (at >= 0 && at + 3 < format.length() && format.getAt(at + 3) >= u'0' && format.getAt(at + 3) <= u'9')
+        return format.getAt(at + 3) - u'0';
+    return pDb->luprec();
+}
+
+// A member's value as a field shows it: an enumeration by its tag's name when the format asks
+// for names ("%en"), a number with the format's or the drawing's precision, text as it is, upper
+// case when the format asks for it ("%tc1").
+TyString formattedValue(const TyRxValue& value, const TyString& format, const TyDbDatabase* pDb)
+{
+    TyString text;
+    const TyRxEnumTag* pTag = value.getEnumTag();
+    if (pTag && format.find(TyString(u"%en")) >= 0)
+        text = pTag->localName();
+    else if (const double* pNumber = value.get<double>())
+        text = TyString::format(TyString::format(u"%%.%df", precisionOf(format, pDb)).constPtr(), *pNumber);
+    else if (const TyString* pText = value.get<TyString>())
+        text = *pText;
+    else
+        text = value.toString();
+    if (format.find(TyString(u"%tc1")) >= 0)
+        text.makeUpper();
+    return text;
+}
+
+// The property read as a member of the object; false when the object shows no such member or
+// the member does not answer for it.
+bool memberText(const TyDbObject* pObject, const ObjectPropertyCode& parsed, const TyDbDatabase* pDb, TyString& text)
+{
+    const auto* pProperty =
+        TyRxProperty::cast(TyRxMemberQueryEngine::theEngine()->find(pObject, parsed.mProperty.constPtr()));
+    TyRxValue value;
+    if (!pProperty || pProperty->getValue(pObject, value) != Tyrn::eOk || value.isEmpty())
+        return false;
+    text = formattedValue(value, parsed.mFormat, pDb);
+    return true;
+}
+
 // The property's text, or kUnreadable when the object is not there or does not answer it.
 TyString propertyText(const ObjectPropertyCode& parsed, TyDbDatabase* pDb)
 {
@@ -78,8 +123,10 @@ TyString propertyText(const ObjectPropertyCode& parsed, TyDbDatabase* pDb)
     TyDbObjectPointer<TyDbObject> pObject(objectId, TyDb::kForRead);
     if (pObject.openStatus() != Tyrn::eOk)
         return kUnreadable;
-    const auto* pProperties = static_cast<TyDbPropertyTextPE*>(pObject->queryX(TyDbPropertyTextPE::desc()));
     TyString text;
+    if (memberText(pObject.object(), parsed, pDb, text))
+        return text;
+    const auto* pProperties = static_cast<TyDbPropertyTextPE*>(pObject->queryX(TyDbPropertyTextPE::desc()));
     if (!pProperties || !pProperties->getPropertyText(pObject.object(), parsed.mProperty, parsed.mFormat, text))
         return kUnreadable;
     return text;

@@ -135,6 +135,11 @@ public:
     double ltscale() const;
     // eInvalidInput for a scale that is not finite and above 0.
     Tyrn::ErrorStatus setLtscale(double scale);
+    // The linear-units precision (LUPREC), the decimal places lengths are shown with: 4 in a new
+    // drawing. The stand-in keeps it for the session only; it is not filed.
+    int16_t luprec() const;
+    // eInvalidInput outside 0 .. 8.
+    Tyrn::ErrorStatus setLuprec(int16_t precision);
 
     // The drawing's object contexts (its annotation scales); owned by the database.
     TyDbObjectContextManager* objectContextManager() const;

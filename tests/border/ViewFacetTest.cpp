@@ -1,0 +1,553 @@
+// The drawing-view property facet on the plate's graph of views with its section line A-A and
+// detail boundary B: the enumerations and their value types, the record conversions, the
+// standard-scale enumeration, the facet's members and overrules, the access paths of the
+// properties and a section view's label read through them.
+#include "TyHvCaseFolder.h"
+#include "TyHvHost.h"
+#include "TyHvRecordingEventReactor.h"
+#include "TyHvSymbolBuilder.h"
+#include "TyHvViewGraph.h"
+
+#include "action/TyDbViewLabels.h"
+#include "border/TyDbImpViewBorder.h"
+#include "border/TyDbViewBorder.h"
+#include "border/TyDbViewFacet.h"
+#include "border/TyDbViewProp.h"
+#include "border/TyDbViewPropValueTypes.h"
+#include "border/TyDbViewScaleEnum.h"
+#include "db/TyDbAnnotationScale.h"
+#include "db/TyDbDatabase.h"
+#include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbLine.h"
+#include "db/TyDbMText.h"
+#include "db/TyDbObjectPointer.h"
+#include "db/TyDbRxValueTypes.h"
+#include "module/TyHvResourceLibrary.h"
+#include "pal/TyPal.h"
+#include "rx/TyRxCategory.h"
+#include "rx/TyRxDictionary.h"
+#include "rx/TyRxMember.h"
+#include "rx/TyRxModuleLoader.h"
+#include "rx/TyRxPropertyAttributes.h"
+#include "rx/TyRxRegistry.h"
+#include "rx/TyRxService.h"
+#include "viewrep/TyDbViewRepInfo.h"
+#include "viewutil/TyHalvornEventReactorMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <memory>
+
+namespace {
+
+using namespace TyHvViewGraph;
+
+class ViewFacet : public ::testing::Test {
+protected:
+    // The module's texts are loaded before its registration pass, as the module's start-up does:
+    // the fixed tags of the standard-scale enumeration take theirs when the facet is registered.
+    void SetUp() override
+    {
+        ASSERT_TRUE(TyHvResourceLibrary::load());
+        TyHvHost::start();
+        mpDatabase = std::make_unique<TyDbDatabase>();
+        ASSERT_EQ(mGraph.make(*mpDatabase), Tyrn::eOk);
+        tydbHostApplicationServices()->setCurrentDocumentDatabase(mpDatabase.get());
+        ASSERT_EQ(TyHvSymbolBuilder::addPlateSymbols(mGraph[kBase].viewId, mGraph[kSection].viewId,
+                                                     mGraph[kDetail].viewId, mSymbols),
+                  Tyrn::eOk);
+        TyHalvornEventReactorMgr::setHalvornEventReactor(&mEvents);
+    }
+    void TearDown() override
+    {
+        TyHalvornEventReactorMgr::setHalvornEventReactor(nullptr);
+        tydbHostApplicationServices()->setCurrentDocumentDatabase(nullptr);
+        mpDatabase.reset();
+        TyHvHost::stop();
+        TyHvResourceLibrary::release();
+    }
+
+    static const TyRxProperty* property(const TyRxObject* pObject, const char16_t* name)
+    {
+        return TyRxProperty::cast(TyRxMemberQueryEngine::theEngine()->find(pObject, name));
+    }
+
+    // The property's value on the view's border, opened for read.
+    Tyrn::ErrorStatus read(GraphView view, const char16_t* name, TyRxValue& value) const
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[view].borderId, TyDb::kForRead);
+        EXPECT_EQ(pBorder.openStatus(), Tyrn::eOk);
+        const TyRxProperty* pProperty = property(pBorder.object(), name);
+        EXPECT_NE(pProperty, nullptr) << TyString(name).utf8();
+        return pProperty ? pProperty->getValue(pBorder.object(), value) : Tyrn::eKeyNotFound;
+    }
+
+    TyString readText(GraphView view, const char16_t* name) const
+    {
+        TyRxValue value;
+        EXPECT_EQ(read(view, name, value), Tyrn::eOk) << TyString(name).utf8();
+        const TyString* pText = value.get<TyString>();
+        return pText ? *pText : TyString(u"(no text)");
+    }
+
+    Tyrn::ErrorStatus write(GraphView view, const char16_t* name, const TyRxValue& value)
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[view].borderId, TyDb::kForWrite);
+        EXPECT_EQ(pBorder.openStatus(), Tyrn::eOk);
+        const TyRxProperty* pProperty = property(pBorder.object(), name);
+        return pProperty ? pProperty->setValue(pBorder.object(), value) : Tyrn::eKeyNotFound;
+    }
+
+    // The events interface answers a record of `viewType` with the flags `flags` set.
+    void answerRecords(TyDbViewRep::ViewType viewType)
+    {
+        mEvents.answers.viewRepInfo = Tyrn::eOk;
+        mEvents.answers.fillViewRepInfo = [viewType](const TyDbObjectId& viewId, TyDbViewRepInfo& info) {
+            info.setViewRepId(viewId);
+            info.setViewType(viewType);
+        };
+    }
+
+    std::unique_ptr<TyDbDatabase> mpDatabase;
+    Graph mGraph;
+    TyHvSymbolBuilder::PlateSymbols mSymbols;
+    TyHvRecordingEventReactor mEvents;
+};
+
+TEST_F(ViewFacet, EnumerationTagsShowTheTokensOfTheirTexts)
+{
+    struct Case {
+        const char* what;
+        const TyRxValueType& type;
+        int index;
+        const char16_t* tagName;
+        const char16_t* localName;
+    };
+    const Case cases[] = {
+        {"a resolution shows the token of its place", TyRxValueType::Desc<TyDbViewRepStandard::DpiResolutionType>::value(),
+         2, u"TyDbViewRepStandard::kDPI_150", u"150 DPI"},
+        {"yes is the first token", TyRxValueType::Desc<TyDbViewFacet::YesNoType>::value(), 0, u"TyDbViewFacet::kYes",
+         u"Yes"},
+        {"a tag name keeps its trailing blank", TyRxValueType::Desc<TyDbViewProp::SheetMetalType>::value(), 0,
+         u"TyDbViewProp::kFoldedModel ", u"Folded model"},
+        {"a view kind is named by the host's text", TyRxValueType::Desc<TyDbViewProp::ViewType>::value(), 2,
+         u"TyDbViewProp::kSectionView", u"Section"},
+        {"a model edge of the host's enumeration", TyRxValueType::Desc<TyDbDetailViewStyle::ModelEdge>::value(), 3,
+         u"TyDbDetailViewStyle::kJagged", u"Jagged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.type.enumeration(), nullptr);
+        const TyRxEnumTag& tag = c.type.enumeration()->getAt(c.index);
+        EXPECT_EQ(TyString(tag.name()), c.tagName);
+        EXPECT_EQ(tag.localName(), c.localName);
+        EXPECT_EQ(tag.owner(), &c.type);
+        EXPECT_EQ(tyrxClassDictionary()->at(c.type.name()), &c.type);
+    }
+    EXPECT_EQ(TyDbViewFacet::kYes, 0);
+    EXPECT_EQ(TyDbViewFacet::kNo, 1);
+    EXPECT_EQ(TyRxValue(TyDbViewFacet::kNo).toString(), u"1");
+}
+
+TEST_F(ViewFacet, TokensPastTheLastAreEmptyAndAViewKindOutOfRangeShowsTheWholeText)
+{
+    EXPECT_EQ(loadResourceStringToken(613, 1), u"No");
+    EXPECT_EQ(loadResourceStringToken(613, 2), u"");
+    EXPECT_EQ(loadResourceStringToken(1, 0), u"");
+    EXPECT_EQ(loadViewTypeName(3), u"Detail");
+    EXPECT_EQ(loadViewTypeName(9), u"Base;Projected;Section;Detail");
+    EXPECT_EQ(loadViewTypeName(-1), u"Base;Projected;Section;Detail");
+}
+
+TEST_F(ViewFacet, RemovingTheValueTypesTakesThemOutAndANewRequestMakesThemAgain)
+{
+    const TyRxValueType* pBefore = &TyRxValueType::Desc<TyDbViewProp::LineType>::value();
+    removeViewEnumValueTypes();
+    EXPECT_EQ(tyrxClassDictionary()->at(u"TyDbViewProp::LineType"), nullptr);
+    removeViewEnumValueTypes();
+    const TyRxValueType& again = TyRxValueType::Desc<TyDbViewProp::LineType>::value();
+    EXPECT_EQ(tyrxClassDictionary()->at(u"TyDbViewProp::LineType"), &again);
+    EXPECT_EQ(again.enumeration()->count(), 3);
+    static_cast<void>(pBefore);
+}
+
+TEST_F(ViewFacet, RecordConversionsMapStoredCodesToPropertyValues)
+{
+    TyDbViewRepInfo info;
+    info.setViewType(TyDbViewRep::kPassThroughView);
+    EXPECT_EQ(TyDbViewProp::getViewType(info), TyDbViewProp::kBaseView);
+    info.setViewType(TyDbViewRep::kSectionView);
+    EXPECT_EQ(TyDbViewProp::getViewType(info), TyDbViewProp::kSectionView);
+    info.setIsShaded(true);
+    info.setViewStyleType(TyDbViewRep::ViewStyleType(0));
+    EXPECT_EQ(TyDbViewProp::getViewStyleType(info), TyDbViewProp::kShadedHiddenEdges);
+
+    info.setSectionFullDepth(false);
+    info.setSectionDepth(3.00001e-5);
+    EXPECT_EQ(TyDbViewProp::getSectionDepthType(info), TyDbViewProp::kDistance);
+    TyDbViewProp::setSectionDepthType(info, TyDbViewProp::kFullDepth);
+    EXPECT_EQ(info.sectionDepth(), std::numeric_limits<double>::lowest());
+    EXPECT_EQ(TyDbViewProp::getConvertedSectionDepth(info), std::numeric_limits<double>::lowest());
+
+    info.setDatabase(mpDatabase.get());
+    ASSERT_EQ(mpDatabase->setMeasurement(TyDb::kMetric), Tyrn::eOk);
+    struct Case {
+        const char* what;
+        double stored;
+        double set;
+        double storedAfter;
+    };
+    const Case cases[] = {
+        {"a distance in display units", 0.5, 5.0, 0.5},
+        {"a tiny distance stops at the slice mark", 0.5, 0.0001, 3e-5},
+        {"at the slice mark a value is taken as it is", 3e-5, 7.0, 7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbViewProp::setSectionDepthType(info, TyDbViewProp::kDistance);
+        info.setSectionDepth(c.stored);
+        TyDbViewProp::setConvertedSectionDepth(info, c.set);
+        EXPECT_DOUBLE_EQ(info.sectionDepth(), c.storedAfter);
+    }
+    info.setSectionDepth(0.5);
+    EXPECT_DOUBLE_EQ(TyDbViewProp::getConvertedSectionDepth(info), 5.0);
+}
+
+TEST_F(ViewFacet, AModelEdgeChangeAsksForANewProjectionOnlyToOrFromJagged)
+{
+    TyDbViewRepInfo info;
+    EXPECT_FALSE(TyDbViewProp::setDetailModelEdgeType(info, TyDbDetailViewStyle::kSmooth));
+    EXPECT_FALSE(TyDbViewProp::setDetailModelEdgeType(info, TyDbDetailViewStyle::kSmoothWithBorder));
+    EXPECT_EQ(TyDbViewProp::getDetailModelEdgeType(info, false), TyDbDetailViewStyle::kSmoothWithBorder);
+    EXPECT_TRUE(TyDbViewProp::setDetailModelEdgeType(info, TyDbDetailViewStyle::kJagged));
+    info.setViewRepId(mGraph[kDetail].viewId);
+    EXPECT_EQ(TyDbViewProp::getDetailModelEdgeType(info, true), TyDbDetailViewStyle::kJagged);
+    EXPECT_TRUE(TyDbViewProp::setDetailModelEdgeType(info, TyDbDetailViewStyle::kSmooth));
+}
+
+TEST_F(ViewFacet, TheScaleNameIsFromParentCustomOrTheAnnotationScales)
+{
+    TyDbViewRepInfo info;
+    info.setInheritScale(false);
+    EXPECT_EQ(TyDbViewProp::getScaleName(info), u"Custom");
+    info.setInheritScale(true);
+    EXPECT_EQ(TyDbViewProp::getScaleName(info), u"From parent");
+}
+
+TEST_F(ViewFacet, ScaleTagsAreMadeOncePerNameFactorAndScale)
+{
+    auto& type = static_cast<StandardScaleDynamicEnum&>(
+        const_cast<TyRxValueType&>(TyRxValueType::Desc<ViewScaleEnumeration>::value()));
+    ASSERT_NE(StandardScaleDynamicEnum::fromBaseTag(), nullptr);
+    EXPECT_EQ(*StandardScaleDynamicEnum::fromBaseTag()->value().get<int32_t>(), 0);
+    EXPECT_EQ(*StandardScaleDynamicEnum::customTag()->value().get<int32_t>(), 1);
+    EXPECT_EQ(StandardScaleDynamicEnum::customTag()->localName(), u"Custom");
+    const TyDbObjectId firstId = mGraph[kBase].viewId;
+    const TyDbObjectId secondId = mGraph[kTop].viewId;
+    TyRxHvDynamicEnumTag* pHalf = findOrAddScaleTag(type, u"1:2", 0.5, firstId);
+    EXPECT_EQ(findOrAddScaleTag(type, u"1:2", 0.5, firstId), pHalf);
+    EXPECT_NE(findOrAddScaleTag(type, u"1:2", 0.5, secondId), pHalf);
+    EXPECT_NE(findOrAddScaleTag(type, u"1:2", std::numeric_limits<double>::quiet_NaN(), firstId), pHalf);
+    EXPECT_EQ(*pHalf->value().get<int32_t>(), type.ownedTags().find(pHalf));
+    const int32_t twelve = 12;
+    EXPECT_EQ(type.toString(&twelve, nullptr, 0), 2);
+}
+
+TEST_F(ViewFacet, ABorderGetsTheFacetOnceAtTheEndAndOtherEntitiesNone)
+{
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kBase].borderId, TyDb::kForRead);
+    TyDbLine line;
+    TyArray<const TyRxClass*> facets = TyRxMemberQueryEngine::theEngine()->facets(pBorder.object());
+    ASSERT_EQ(facets.length(), 1);
+    EXPECT_EQ(facets[0], TyDbViewFacet::desc());
+    EXPECT_TRUE(TyRxMemberQueryEngine::theEngine()->facets(&line).isEmpty());
+    EXPECT_NE(property(pBorder.object(), u"ViewAignment"), nullptr);
+    EXPECT_EQ(property(pBorder.object(), u"ViewAlignment"), nullptr);
+    EXPECT_EQ(property(&line, u"StartIdentifier"), nullptr);
+}
+
+TEST_F(ViewFacet, ThePaletteListsEveryPropertyButTheLabelScale)
+{
+    const TyArray<TyRxMember*>& members = tyrxClassMembers(TyDbViewFacet::desc());
+    ASSERT_EQ(members.length(), 46);
+    int placed = 0;
+    for (const TyRxMember* pMember : members) {
+        const bool hasPlacement = pMember->attributes().get(TyRxUiPlacementAttribute::desc()) != nullptr;
+        placed += hasPlacement ? 1 : 0;
+        if (!hasPlacement) {
+            EXPECT_EQ(TyString(pMember->name()), u"StandardScaleViewLabel");
+        }
+        EXPECT_EQ(pMember->isA(), TyDbViewFacetPropertyBase::desc());
+    }
+    EXPECT_EQ(placed, 45);
+    EXPECT_EQ(members[0]->localName(), u"Position X");
+    EXPECT_EQ(members[0]->attributes().get(TyRxUnitTypeAttribute::desc()) != nullptr, true);
+    for (const auto& [name, order] : {std::pair{u"View Definition", 5u}, {u"Annotation", 6u}, {u"Reference Data", 7u},
+                                      {u"Representation", 8u}}) {
+        const TyRxCategory* pCategory = TyRxCategory::rootCategory()->findDescendant(name);
+        ASSERT_NE(pCategory, nullptr) << TyString(name).utf8();
+        const auto* pPlacement = static_cast<const TyRxUiPlacementAttribute*>(
+            pCategory->attributes().get(TyRxUiPlacementAttribute::desc()));
+        ASSERT_NE(pPlacement, nullptr);
+        EXPECT_EQ(pPlacement->order(), order);
+    }
+}
+
+TEST_F(ViewFacet, GeneralPropertiesThatDoNotApplyToABorderAnswerNotApplicable)
+{
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kBase].borderId, TyDb::kForRead);
+    TyDbLine line;
+    for (const char16_t* name : {u"LinetypeId", u"LinetypeScale", u"LineWeight", u"MaterialId", u"ShadowDisplay"}) {
+        SCOPED_TRACE(TyString(name).utf8());
+        TyRxValue kept(7.0);
+        EXPECT_EQ(property(pBorder.object(), name)->getValue(pBorder.object(), kept), Tyrn::eNotApplicable);
+        EXPECT_TRUE(kept == TyRxValue(7.0));
+        TyRxValue lineValue;
+        EXPECT_EQ(property(&line, name)->getValue(&line, lineValue), Tyrn::eOk);
+    }
+    TyRxValue name;
+    ASSERT_EQ(property(pBorder.object(), u"LocalizedName")->getValue(pBorder.object(), name), Tyrn::eOk);
+    EXPECT_EQ(*name.get<TyString>(), u"Drawing View");
+    ASSERT_EQ(property(&line, u"LocalizedName")->getValue(&line, name), Tyrn::eOk);
+    EXPECT_EQ(*name.get<TyString>(), u"TyDbLine");
+}
+
+TEST_F(ViewFacet, TheLabelPropertiesReadTheViewsIdentifiersKindAndScale)
+{
+    struct Case {
+        const char* what;
+        GraphView view;
+        const char16_t* name;
+        Tyrn::ErrorStatus expected;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"a section view's identifier", kSection, u"StartIdentifier", Tyrn::eOk, u"A"},
+        {"the section line's last label", kSection, u"EndIdentifier", Tyrn::eOk, u"B"},
+        {"a detail view's identifier", kDetail, u"DetailIdentifier", Tyrn::eOk, u"B"},
+        {"a detail view has no section identifier", kDetail, u"StartIdentifier", Tyrn::eNotApplicable, u""},
+        {"a base view has no identifier", kBase, u"DetailIdentifier", Tyrn::eNotApplicable, u""},
+        {"a base view has no section line", kBase, u"EndIdentifier", Tyrn::eNotApplicable, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyRxValue value;
+        EXPECT_EQ(read(c.view, c.name, value), c.expected);
+        ASSERT_NE(value.get<TyString>(), nullptr);
+        EXPECT_EQ(*value.get<TyString>(), c.text);
+    }
+    const std::pair<GraphView, TyDbViewProp::ViewType> kinds[] = {
+        {kBase, TyDbViewProp::kBaseView}, {kTop, TyDbViewProp::kProjectedView},
+        {kSection, TyDbViewProp::kSectionView}, {kDetail, TyDbViewProp::kDetailView}};
+    for (const auto& [view, kind] : kinds) {
+        TyRxValue value;
+        ASSERT_EQ(read(view, u"ViewType", value), Tyrn::eOk);
+        EXPECT_EQ(*value.get<TyDbViewProp::ViewType>(), kind) << int(view);
+    }
+}
+
+TEST_F(ViewFacet, TheLabelScaleIsTheAnnotationScalesNameOrTheScaleAtTheDrawingsPrecision)
+{
+    ASSERT_EQ(mpDatabase->setLuprec(2), Tyrn::eOk);
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kBase].borderId, TyDb::kForWrite);
+        ASSERT_EQ(TyDbImpViewBorder::of(pBorder.object())->setStandardScale(TyDbObjectId()), Tyrn::eOk);
+        ASSERT_EQ(pBorder->setScale(0.5), Tyrn::eOk);
+    }
+    EXPECT_EQ(readText(kBase, u"StandardScaleViewLabel"), u"0.50");
+    const TyString detailScale = readText(kDetail, u"StandardScaleViewLabel");
+    EXPECT_FALSE(detailScale.isEmpty());
+}
+
+TEST_F(ViewFacet, BorderGettersAnswerItsPlaceAndSizeAndMovesMoveIt)
+{
+    const TyGePoint2d center = borderCenter(mGraph[kBase].borderId);
+    TyRxValue x;
+    ASSERT_EQ(read(kBase, u"InsertionPointX", x), Tyrn::eOk);
+    TyGePoint3d insertion;
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kBase].borderId, TyDb::kForRead);
+        insertion = pBorder->insertionPoint();
+        TyRxValue height;
+        ASSERT_EQ(property(pBorder.object(), u"Height")->getValue(pBorder.object(), height), Tyrn::eOk);
+        EXPECT_NEAR(*height.get<double>(), pBorder->height(), 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(*x.get<double>(), insertion.x);
+    EXPECT_EQ(write(kBase, u"InsertionPointX", TyRxValue(insertion.x + 10.0)), Tyrn::eOk);
+    EXPECT_NEAR(borderCenter(mGraph[kBase].borderId).x, center.x + 10.0, 1e-9);
+    EXPECT_EQ(write(kBase, u"InsertionPointX", TyRxValue(TyString(u"10"))), Tyrn::eInvalidInput);
+    EXPECT_EQ(write(kBase, u"Height", TyRxValue(1.0)), Tyrn::eNotApplicable);
+    EXPECT_EQ(write(kBase, u"DetailIdentifier", TyRxValue(TyString(u""))), Tyrn::eInvalidInput);
+}
+
+TEST_F(ViewFacet, RecordPropertiesNeedTheEventsInterfaceAndShowItsRecord)
+{
+    TyRxValue tangent;
+    EXPECT_EQ(read(kBase, u"TangentEdges", tangent), Tyrn::eNotApplicable);
+    EXPECT_EQ(*tangent.get<TyDbViewFacet::OnOffType>(), TyDbViewFacet::kOn);
+    mEvents.answers.viewRepInfo = Tyrn::eOk;
+    mEvents.answers.fillViewRepInfo = [](const TyDbObjectId& viewId, TyDbViewRepInfo& info) {
+        info.setViewRepId(viewId);
+        info.setShowTangentEdges(false);
+        info.setSectionFullDepth(false);
+        info.setSectionDepth(3e-5);
+    };
+    EXPECT_EQ(read(kBase, u"TangentEdges", tangent), Tyrn::eOk);
+    EXPECT_EQ(*tangent.get<TyDbViewFacet::OnOffType>(), TyDbViewFacet::kOff);
+    TyRxValue depth;
+    EXPECT_EQ(read(kBase, u"SectionDepth", depth), Tyrn::eNotApplicable);
+    EXPECT_EQ(*depth.get<TyDbViewProp::SectionDepthType>(), TyDbViewProp::kFullDepth);
+    EXPECT_EQ(read(kSection, u"SectionDepth", depth), Tyrn::eOk);
+    EXPECT_EQ(*depth.get<TyDbViewProp::SectionDepthType>(), TyDbViewProp::kSlice);
+    TyRxValue distance;
+    EXPECT_EQ(read(kSection, u"SectionDistance", distance), Tyrn::eNotApplicable);
+    EXPECT_EQ(*distance.get<double>(), 0.0);
+}
+
+TEST_F(ViewFacet, TheStandardScaleOffersTheParentsScaleOnlyToADependentView)
+{
+    answerRecords(TyDbViewRep::kBaseView);
+    TyRxValue value;
+    ASSERT_EQ(read(kBase, u"StandardScale", value), Tyrn::eOk);
+    const auto& type = static_cast<const StandardScaleDynamicEnum&>(TyRxValueType::Desc<ViewScaleEnumeration>::value());
+    ASSERT_GE(type.offeredTags().length(), 2);
+    EXPECT_EQ(type.offeredTags()[0], StandardScaleDynamicEnum::customTag());
+    EXPECT_EQ(type.fixedTagCount(), 1);
+    ASSERT_EQ(read(kTop, u"StandardScale", value), Tyrn::eOk);
+    EXPECT_EQ(type.offeredTags()[0], StandardScaleDynamicEnum::fromBaseTag());
+    EXPECT_EQ(type.offeredTags()[1], StandardScaleDynamicEnum::customTag());
+    EXPECT_EQ(type.fixedTagCount(), 2);
+    ASSERT_NE(value.getEnumTag(), nullptr);
+    EXPECT_EQ(write(kTop, u"StandardScale", TyRxValue(ViewScaleEnumeration(1))), Tyrn::eNotApplicable);
+}
+
+TEST_F(ViewFacet, ASectionViewsLabelReadsItsIdentifiersAndScale)
+{
+    TyHvCaseFolder folder;
+    folder.copySibling("TyFdEval.emod");
+    ASSERT_TRUE(tyrxLoadModule(tyFromPosixPath((folder.path() / "TyFdEval.emod").string()).constPtr(), true));
+    TyDbMText* pMade = nullptr;
+    const Tyrn::ErrorStatus es =
+        tydbMakeSectionViewLabel(nullptr, mGraph[kSection].borderId, mGraph.sheet().sectionStyleId, pMade);
+    const std::unique_ptr<TyDbMText> pLabel(pMade);
+    tyrxUnloadModule(u"TyFdEval.emod");
+    ASSERT_EQ(es, Tyrn::eOk);
+    ASSERT_NE(pLabel, nullptr);
+    // The plate's section line is labelled A at its start and B at its end.
+    EXPECT_EQ(pLabel->contents().utf8(), "SECTION A-B\\PSCALE " + readText(kSection, u"StandardScaleViewLabel").utf8());
+    EXPECT_EQ(pLabel->contents().find(TyString(u"#")), -1);
+}
+
+}
+
+namespace {
+
+size_t callsNamed(const TyHvRecordingEventReactor& events, const std::string& operation)
+{
+    size_t count = 0;
+    for (const TyHvRecordingEventReactor::Call& call : events.calls())
+        count += call.operation == operation ? 1 : 0;
+    return count;
+}
+
+// The user-interface service registered, as when the user-interface module is loaded: the
+// setters that ask whether the view may be edited then go on.
+class ViewFacetEditing : public ViewFacet {
+protected:
+    void SetUp() override
+    {
+        ViewFacet::SetUp();
+        tyrxRegisterService(u"TYHALVORNUI");
+    }
+};
+
+TEST_F(ViewFacetEditing, EditsThatTheUserInterfaceLocksOrTheValueRefusesChangeNothing)
+{
+    answerRecords(TyDbViewRep::kSectionView);
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        TyRxValue value;
+        Tyrn::ErrorStatus expected;
+        int handedBack;
+    };
+    const Case cases[] = {
+        {"a negative section distance", u"SectionDistance", TyRxValue(-1.0), Tyrn::eInvalidInput, 0},
+        {"a section distance of 0", u"SectionDistance", TyRxValue(0.0), Tyrn::eOk, 1},
+        {"a section depth of another type", u"SectionDepth", TyRxValue(1.0), Tyrn::eInvalidInput, 0},
+        {"a slice", u"SectionDepth", TyRxValue(TyDbViewProp::kSlice), Tyrn::eOk, 1},
+        {"an empty identifier", u"StartIdentifier", TyRxValue(TyString()), Tyrn::eInvalidInput, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = callsNamed(mEvents, "setViewRepInfo");
+        EXPECT_EQ(write(kSection, c.name, c.value), c.expected);
+        EXPECT_EQ(callsNamed(mEvents, "setViewRepInfo") - before, size_t(c.handedBack));
+    }
+    mEvents.answers.propertyEditLocked = true;
+    EXPECT_EQ(write(kSection, u"SectionDepth", TyRxValue(TyDbViewProp::kSlice)), Tyrn::eInvalidInput);
+    mEvents.answers.viewRepBusy = true;
+    EXPECT_EQ(write(kSection, u"SectionDistance", TyRxValue(1.0)), Tyrn::eNotApplicable);
+}
+
+TEST_F(ViewFacet, WithoutTheUserInterfaceTheLockedSettersAnswerNotApplicable)
+{
+    answerRecords(TyDbViewRep::kSectionView);
+    for (const char16_t* name : {u"Rotation", u"SectionDistance"}) {
+        SCOPED_TRACE(TyString(name).utf8());
+        EXPECT_EQ(write(kSection, name, TyRxValue(1.0)), Tyrn::eNotApplicable);
+    }
+    EXPECT_EQ(callsNamed(mEvents, "setViewRepInfo"), 0u);
+}
+
+TEST_F(ViewFacetEditing, ChoosingAHalfScaleHalvesTheBorderAndKeepsTheAnnotationScale)
+{
+    answerRecords(TyDbViewRep::kBaseView);
+    TyRxValue value;
+    ASSERT_EQ(read(kBase, u"StandardScale", value), Tyrn::eOk);
+    const auto& type = static_cast<const StandardScaleDynamicEnum&>(TyRxValueType::Desc<ViewScaleEnumeration>::value());
+    const TyRxHvDynamicEnumTag* pHalf = nullptr;
+    for (const TyRxHvDynamicEnumTag* pTag : type.offeredTags()) {
+        if (pTag->scaleFactor() == 0.5 && !pTag->scaleId().isNull())
+            pHalf = pTag;
+    }
+    ASSERT_NE(pHalf, nullptr) << "the drawing has no annotation scale of 0.5";
+    double before = 0.0;
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kBase].borderId, TyDb::kForRead);
+        before = pBorder->scale();
+    }
+    ASSERT_EQ(write(kBase, u"StandardScale", TyRxValue(ViewScaleEnumeration(*pHalf->value().get<int32_t>()))),
+              Tyrn::eOk);
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kBase].borderId, TyDb::kForRead);
+        EXPECT_NEAR(pBorder->scale(), 0.5, 1e-12);
+        EXPECT_EQ(TyDbImpViewBorder::of(pBorder.object())->standardScaleId(), pHalf->scaleId());
+    }
+    EXPECT_NE(before, 0.0);
+    // The custom scale and a value of another type change nothing.
+    EXPECT_EQ(write(kBase, u"StandardScale", TyRxValue(ViewScaleEnumeration(1))), Tyrn::eOk);
+    EXPECT_EQ(write(kBase, u"StandardScale", TyRxValue(TyString(u"1:2"))), Tyrn::eInvalidInput);
+}
+
+TEST_F(ViewFacet, TheGripMenusScaleEntryNamesTheBorderAndLeadsToTheStandardScale)
+{
+    const TyRxClass* pContextClass = TyDbViewFacetGripMenuContext::desc();
+    ASSERT_NE(pContextClass, nullptr);
+    const auto* pEntry = TyRxProperty::cast(TyRxMemberQueryEngine::theEngine()->find(pContextClass, u"StdScale"));
+    ASSERT_NE(pEntry, nullptr);
+    TyDbViewFacetGripMenuContext context;
+    context.setObjectId(mGraph[kBase].borderId);
+    TyRxValue value;
+    ASSERT_EQ(pEntry->getValue(&context, value), Tyrn::eOk);
+    EXPECT_EQ(*value.get<TyDbObjectId>(), mGraph[kBase].borderId);
+    TyDbLine line;
+    EXPECT_EQ(pEntry->getValue(&line, value), Tyrn::eWrongObjectType);
+    EXPECT_EQ(pEntry->setValue(&context, value), Tyrn::eNotApplicable);
+    ASSERT_EQ(pEntry->children().length(), 1);
+    EXPECT_EQ(TyString(pEntry->children()[0]->name()), u"StandardScale");
+}
+
+}
