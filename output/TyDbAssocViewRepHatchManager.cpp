@@ -5,6 +5,7 @@
 #include "rx/TyRxClass.h"
 #include "viewutil/TyDbViewRepUtilFiling.h"
 #include "viewutil/TyHvClassRegistration.h"
+#include "viewutil/TyHvRecordLists.h"
 #include "viewutil/TyHvRecordReading.h"
 
 #include <algorithm>
@@ -31,22 +32,6 @@ Tyrn::ErrorStatus addRecord(TyDbAssocViewRepHatchManager::BodyMap& bodies, uint6
     return Tyrn::eOk;
 }
 
-Tyrn::ErrorStatus dwgInParamIds(TyDbDwgFiler* pFiler, TyArray<TyDbObjectId>& paramIds)
-{
-    int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = pFiler->readInt32(&count); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
-        return es;
-    for (int32_t i = 0; i < count; ++i) {
-        TyDbSoftPointerId paramId;
-        if (const Tyrn::ErrorStatus es = pFiler->readSoftPointerId(&paramId); es != Tyrn::eOk)
-            return es;
-        paramIds.append(paramId);
-    }
-    return Tyrn::eOk;
-}
-
 Tyrn::ErrorStatus dwgInBodyMap(TyDbDwgFiler* pFiler, TyDbAssocViewRepHatchManager::BodyMap& bodies)
 {
     int32_t count = 0;
@@ -61,27 +46,11 @@ Tyrn::ErrorStatus dwgInBodyMap(TyDbDwgFiler* pFiler, TyDbAssocViewRepHatchManage
             return es;
         if (const Tyrn::ErrorStatus es = TyDbViewRepUtil::dwgInUInt64(pFiler, record.bodyId); es != Tyrn::eOk)
             return es;
-        if (const Tyrn::ErrorStatus es = dwgInParamIds(pFiler, record.paramIds); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvDwgInIdList<TyDbSoftPointerId>(pFiler, record.paramIds);
+            es != Tyrn::eOk)
             return es;
         if (const Tyrn::ErrorStatus es = addRecord(bodies, key, std::move(record)); es != Tyrn::eOk)
             return es;
-    }
-    return Tyrn::eOk;
-}
-
-Tyrn::ErrorStatus dxfInParamIds(TyDbDxfFiler* pFiler, TyArray<TyDbObjectId>& paramIds)
-{
-    int32_t count = 0;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, count); es != Tyrn::eOk)
-        return es;
-    if (const Tyrn::ErrorStatus es = tyhvCheckDxfCount(pFiler, count); es != Tyrn::eOk)
-        return es;
-    for (int32_t i = 0; i < count; ++i) {
-        TyDbObjectId paramId;
-        if (const Tyrn::ErrorStatus es = tyhvReadDxfObjectId(pFiler, TyDb::kDxfSoftPointerId, paramId);
-            es != Tyrn::eOk)
-            return es;
-        paramIds.append(paramId);
     }
     return Tyrn::eOk;
 }
@@ -103,7 +72,8 @@ Tyrn::ErrorStatus dxfInBodyMap(TyDbDxfFiler* pFiler, TyDbAssocViewRepHatchManage
             return es;
         if (const Tyrn::ErrorStatus es = TyDbViewRepUtil::dxfInUInt64(pFiler, record.bodyId); es != Tyrn::eOk)
             return es;
-        if (const Tyrn::ErrorStatus es = dxfInParamIds(pFiler, record.paramIds); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = tyhvDxfInIdList(pFiler, TyDb::kDxfSoftPointerId, record.paramIds);
+            es != Tyrn::eOk)
             return es;
         if (const Tyrn::ErrorStatus es = addRecord(bodies, key, std::move(record)); es != Tyrn::eOk)
             return es;
