@@ -87,10 +87,7 @@ struct TyDbMText::Imp {
 
     double linePitch() const { return TyDbMText::kLinePitchFactor * mTextHeight * mLineSpacing; }
 
-    double ownHeight(const TyString& shown) const
-    {
-        return mTextHeight + double(linesOf(shown).size() - 1) * linePitch();
-    }
+    double ownHeight(const TyString& shown) const { return double(linesOf(shown).size()) * linePitch(); }
 
     double actualWidth(const TyString& shown) const { return mWidth > 0.0 ? mWidth : ownWidth(shown); }
     double actualHeight(const TyString& shown) const { return mHeight > 0.0 ? mHeight : ownHeight(shown); }

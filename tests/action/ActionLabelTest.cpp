@@ -436,9 +436,10 @@ TEST_F(LabelTest, TheFrameIsFittedToTheTextOnlyOnce)
     fit();
     {
         TyDbObjectPointer<TyDbMText> pLabel(labelOf(labelled.view), TyDb::kForWrite);
-        // Five characters of height 3.5, one line: 10.5 by 3.5, plus half the height each way.
+        // Five characters of height 3.5, one line: 10.5 wide and 5/3 of 3.5 tall, plus half the
+        // height each way.
         EXPECT_NEAR(pLabel->width(), 10.5 + 1.75, kTol);
-        EXPECT_NEAR(pLabel->height(), 3.5 + 1.75, kTol);
+        EXPECT_NEAR(pLabel->height(), 3.5 * 5.0 / 3.0 + 1.75, kTol);
         pLabel->setContents(u"ABCDEFGHIJ");
     }
     fit();

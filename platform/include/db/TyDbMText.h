@@ -70,7 +70,9 @@ public:
     Tyrn::ErrorStatus setWidth(double width);
     double height() const;
     Tyrn::ErrorStatus setHeight(double height);
-    // The box the text fills: the asked width or height when not 0, else the text's own.
+    // The box the text fills: the asked width or height when not 0, else the text's own: its
+    // longest line's characters x kCharWidthFactor x text height wide, its lines x
+    // kLinePitchFactor x text height x line spacing factor tall.
     double actualWidth() const;
     double actualHeight() const;
     // The corners of the box: 0 and 1 the top edge (left, right), 2 and 3 the bottom edge.

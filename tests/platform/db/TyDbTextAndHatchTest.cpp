@@ -69,7 +69,8 @@ using TextAndHatchTest = DbTest;
 
 TEST_F(TextAndHatchTest, TheTextBoxLiesAboutTheLocationAsTheAttachmentSays)
 {
-    const double height = 2.0 + 10.0 / 3.0;
+    // Two lines of height 2, each 5/3 of the height apart.
+    const double height = 2 * (5.0 / 3.0) * 2.0;
     struct Case {
         TyDbMText::AttachmentPoint attachment;
         TyGePoint3d topLeft;
