@@ -587,3 +587,29 @@ TEST_F(ViewFacet, TheNameIsTheSourcesFileNameWithoutFolderAndExtension)
 }
 
 }
+
+namespace {
+
+TEST_F(ViewFacetEditing, ChoosingTheParentsScaleTakesItAndInheritsItFromThenOn)
+{
+    answerRecords(TyDbViewRep::kProjectedView);
+    TyRxValue value;
+    ASSERT_EQ(read(kTop, u"StandardScale", value), Tyrn::eOk);
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kTop].borderId, TyDb::kForWrite);
+        ASSERT_EQ(TyDbImpViewBorder::of(pBorder.object())->setStandardScale(TyDbObjectId()), Tyrn::eOk);
+        ASSERT_EQ(pBorder->setScale(0.25), Tyrn::eOk);
+    }
+    double parentScale = 0.0;
+    {
+        TyDbObjectPointer<TyDbViewRep> pParent(mGraph[kBase].viewId, TyDb::kForRead);
+        parentScale = TyDbImpViewRep::of(pParent.object())->scale(false);
+    }
+    ASSERT_EQ(write(kTop, u"StandardScale", TyRxValue(ViewScaleEnumeration(0))), Tyrn::eOk);
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kTop].borderId, TyDb::kForRead);
+    EXPECT_NEAR(pBorder->scale(), parentScale, 1e-12);
+    TyDbObjectPointer<TyDbViewRep> pView(mGraph[kTop].viewId, TyDb::kForRead);
+    EXPECT_TRUE(TyDbImpViewRep::of(pView.object())->inheritScale());
+}
+
+}
