@@ -31,6 +31,8 @@
 #include "rx/TyRxPropertyAttributes.h"
 #include "rx/TyRxRegistry.h"
 #include "rx/TyRxService.h"
+#include "sources/TyDbViewRepSource.h"
+#include "viewrep/TyDbImpViewRep.h"
 #include "viewrep/TyDbViewRepInfo.h"
 #include "viewutil/TyHalvornEventReactorMgr.h"
 
@@ -548,6 +550,66 @@ TEST_F(ViewFacet, TheGripMenusScaleEntryNamesTheBorderAndLeadsToTheStandardScale
     EXPECT_EQ(pEntry->setValue(&context, value), Tyrn::eNotApplicable);
     ASSERT_EQ(pEntry->children().length(), 1);
     EXPECT_EQ(TyString(pEntry->children()[0]->name()), u"StandardScale");
+}
+
+}
+
+namespace {
+
+TEST_F(ViewFacet, TheNameIsTheSourcesFileNameWithoutFolderAndExtension)
+{
+    TyDbObjectId sourceId;
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(mGraph[kBase].viewId, TyDb::kForRead);
+        ASSERT_EQ(pView.openStatus(), Tyrn::eOk);
+        sourceId = TyDbImpViewRep::of(pView.object())->getSourceId();
+    }
+    struct Case {
+        const char* what;
+        const char16_t* path;
+        const char16_t* name;
+    };
+    const Case cases[] = {
+        {"folders and an extension", u"C:\\work\\plates\\plate.ipt", u"plate"},
+        {"no separator keeps the extension", u"plate.ipt", u"plate.ipt"},
+        {"forward slashes only", u"work/plates/plate.ipt", u"plate"},
+        {"the last dot in a folder name", u"C:\\work.v2\\plate", u"plate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            TyDbObjectPointer<TyDbViewRepBrontuleSource> pSource(sourceId, TyDb::kForWrite);
+            ASSERT_EQ(pSource.openStatus(), Tyrn::eOk);
+            pSource->setPath(c.path);
+        }
+        EXPECT_EQ(readText(kBase, u"Name"), c.name);
+    }
+}
+
+}
+
+namespace {
+
+TEST_F(ViewFacetEditing, ChoosingTheParentsScaleTakesItAndInheritsItFromThenOn)
+{
+    answerRecords(TyDbViewRep::kProjectedView);
+    TyRxValue value;
+    ASSERT_EQ(read(kTop, u"StandardScale", value), Tyrn::eOk);
+    {
+        TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kTop].borderId, TyDb::kForWrite);
+        ASSERT_EQ(TyDbImpViewBorder::of(pBorder.object())->setStandardScale(TyDbObjectId()), Tyrn::eOk);
+        ASSERT_EQ(pBorder->setScale(0.25), Tyrn::eOk);
+    }
+    double parentScale = 0.0;
+    {
+        TyDbObjectPointer<TyDbViewRep> pParent(mGraph[kBase].viewId, TyDb::kForRead);
+        parentScale = TyDbImpViewRep::of(pParent.object())->scale(false);
+    }
+    ASSERT_EQ(write(kTop, u"StandardScale", TyRxValue(ViewScaleEnumeration(0))), Tyrn::eOk);
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kTop].borderId, TyDb::kForRead);
+    EXPECT_NEAR(pBorder->scale(), parentScale, 1e-12);
+    TyDbObjectPointer<TyDbViewRep> pView(mGraph[kTop].viewId, TyDb::kForRead);
+    EXPECT_TRUE(TyDbImpViewRep::of(pView.object())->inheritScale());
 }
 
 }
