@@ -349,13 +349,15 @@ TEST_F(XDataRewriteTest, PointsKeepTheirValuesWhenPartsAroundThemChange)
          [&first] { return tyutBuildList(1001, u"FIRST", 1000, u"a longer first text", 1010, first, 0); },
          {"1001:SECOND", "1011:4.000000;5.000000;6.250000;", "1071:5", "1001:FIRST", "1000:a longer first text",
           "1010:1.500000;-2.000000;3.000000;"}},
-        {"second's point set again in place", [&moved] { return tyutBuildList(1001, u"SECOND", 1011, moved, 1071, 6, 0); },
+        {"second's point set again in place",
+         [&moved] { return tyutBuildList(1001, u"SECOND", 1011, moved, 1071, 6, 0); },
          {"1001:FIRST", "1000:one", "1010:1.500000;-2.000000;3.000000;", "1001:SECOND",
           "1011:7.000000;8.000000;9.000000;", "1071:6"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Chain pStart(tyutBuildList(1001, u"FIRST", 1000, u"one", 1010, first, 1001, u"SECOND", 1011, second, 1071, 5, 0));
+        Chain pStart(
+            tyutBuildList(1001, u"FIRST", 1000, u"one", 1010, first, 1001, u"SECOND", 1011, second, 1071, 5, 0));
         ASSERT_EQ(set(pStart.get()), Tyrn::eOk);
         Chain pChange(c.change());
         ASSERT_EQ(set(pChange.get()), Tyrn::eOk);
