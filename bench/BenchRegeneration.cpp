@@ -176,8 +176,9 @@ void BM_RegenerateOverPreviousEntities(benchmark::State& state)
 }
 
 // The heap a drawing holds per edge after one to four regenerations, against a plain drawing
-// after its creation and three updates, and the part of it the view's logical tree holds. Timed
-// are the four regenerations.
+// after its creation and three updates, and the part of it the view's logical tree holds; and
+// the most the heap held at any moment of each, what a regeneration holds only while it runs
+// included. Timed are the four regenerations.
 void BM_RegenerationMemory(benchmark::State& state)
 {
     bench::startModuleHost();
@@ -185,7 +186,9 @@ void BM_RegenerationMemory(benchmark::State& state)
     const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
     for (auto _ : state) {
         const size_t before = bench::liveHeapBytes();
+        bench::resetHeapPeak();
         double largest = 0.0;
+        double peakPerEdge = 0.0;
         {
             ViewDrawing drawing;
             for (int n = 1; n <= 4; ++n) {
@@ -194,19 +197,25 @@ void BM_RegenerationMemory(benchmark::State& state)
                 state.counters["bytes_per_edge_" + std::to_string(n)] = perEdge;
                 largest = std::max(largest, perEdge);
             }
+            peakPerEdge = double(bench::heapPeakBytes()) / edgeCount;
+            state.counters["peak_bytes_per_edge"] = peakPerEdge;
             const size_t withTree = bench::liveHeapBytes();
             drawing.clearLogicalTree();
             state.counters["logical_tree_bytes_per_edge"] = double(withTree - bench::liveHeapBytes()) / edgeCount;
         }
         const size_t plainBefore = bench::liveHeapBytes();
+        bench::resetHeapPeak();
         bench::PlainDrawing plain;
         plain.create(stream);
         for (int n = 0; n < 3; ++n)
             plain.update(stream);
+        const double plainPeakPerEdge = double(bench::heapPeakBytes()) / edgeCount;
         plain.releaseRecords();
         const double plainPerEdge = double(bench::liveHeapBytes() - plainBefore) / edgeCount;
         state.counters["baseline_bytes_per_edge"] = plainPerEdge;
         state.counters["ratio"] = largest / plainPerEdge;
+        state.counters["baseline_peak_bytes_per_edge"] = plainPeakPerEdge;
+        state.counters["peak_ratio"] = peakPerEdge / plainPeakPerEdge;
     }
 }
 

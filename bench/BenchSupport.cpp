@@ -5,9 +5,117 @@
 #include "ge/TyGeLinearEnt3d.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <malloc.h>
 #include <numbers>
 #include <string>
+#include <unistd.h>
+
+namespace {
+
+// The heap's change since the peak was reset, and the most of it. Each block counts what the
+// heap says it can hold, at its allocation and again at its release, so that a block made before
+// the reset and freed after lowers the change as it lowers what the heap holds.
+std::atomic<int64_t> gHeapChange{0};
+std::atomic<int64_t> gHeapPeak{0};
+
+}
+
+#ifndef __SANITIZE_ADDRESS__
+// The C library's own allocation functions, under the names it keeps for programs that count
+// over them.
+extern "C" {
+void* __libc_malloc(size_t size) noexcept;
+void* __libc_calloc(size_t count, size_t size) noexcept;
+void* __libc_realloc(void* p, size_t size) noexcept;
+void* __libc_memalign(size_t alignment, size_t size) noexcept;
+void __libc_free(void* p) noexcept;
+}
+
+namespace {
+
+void counted(void* p)
+{
+    if (!p)
+        return;
+    const int64_t change = gHeapChange.fetch_add(int64_t(malloc_usable_size(p)), std::memory_order_relaxed)
+        + int64_t(malloc_usable_size(p));
+    int64_t peak = gHeapPeak.load(std::memory_order_relaxed);
+    while (change > peak && !gHeapPeak.compare_exchange_weak(peak, change, std::memory_order_relaxed)) {
+    }
+}
+
+void released(void* p)
+{
+    if (p)
+        gHeapChange.fetch_sub(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+
+}
+
+// The program's allocation functions: the C library's, counted. Every allocation of the program
+// and of the libraries it loads comes through them.
+extern "C" {
+
+void* malloc(size_t size) noexcept
+{
+    void* p = __libc_malloc(size);
+    counted(p);
+    return p;
+}
+
+void* calloc(size_t count, size_t size) noexcept
+{
+    void* p = __libc_calloc(count, size);
+    counted(p);
+    return p;
+}
+
+void* realloc(void* p, size_t size) noexcept
+{
+    released(p);
+    void* pMoved = __libc_realloc(p, size);
+    // A block that could not grow stays where it was; one asked to hold nothing was freed.
+    counted(pMoved || size == 0 ? pMoved : p);
+    return pMoved;
+}
+
+void* memalign(size_t alignment, size_t size) noexcept
+{
+    void* p = __libc_memalign(alignment, size);
+    counted(p);
+    return p;
+}
+
+void* aligned_alloc(size_t alignment, size_t size) noexcept
+{
+    return memalign(alignment, size);
+}
+
+int posix_memalign(void** pp, size_t alignment, size_t size) noexcept
+{
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void* p = memalign(alignment, size);
+    if (!p)
+        return ENOMEM;
+    *pp = p;
+    return 0;
+}
+
+void* valloc(size_t size) noexcept
+{
+    return memalign(size_t(sysconf(_SC_PAGESIZE)), size);
+}
+
+void free(void* p) noexcept
+{
+    released(p);
+    __libc_free(p);
+}
+}
+#endif
 
 namespace bench {
 
@@ -66,6 +174,17 @@ size_t liveHeapBytes()
 {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+}
+
+void resetHeapPeak()
+{
+    gHeapChange.store(0, std::memory_order_relaxed);
+    gHeapPeak.store(0, std::memory_order_relaxed);
+}
+
+size_t heapPeakBytes()
+{
+    return size_t(std::max<int64_t>(gHeapPeak.load(std::memory_order_relaxed), 0));
 }
 
 void Rounds::module(benchmark::State& state, const Round& round)

@@ -21,6 +21,13 @@ std::vector<uint8_t> resultOfEdges(int edgeCount, uint64_t sourceViewId = 0, int
 // Bytes in use on the heap (small blocks and mapped ones).
 size_t liveHeapBytes();
 
+// The most the heap held above what it held when the peak was last reset, counted by the
+// benchmark programs' own allocation functions in usable bytes of each block, so that what an
+// operation holds only while it runs is seen. 0 in a build whose sanitizer owns the heap, or
+// under a tool that replaces it.
+void resetHeapPeak();
+size_t heapPeakBytes();
+
 // One round of work, timed from construction.
 class Round {
 public:

@@ -134,6 +134,18 @@ public:
     explicit IdSet(size_t count) : IdTable<bool>(count) {}
 };
 
+// Puts the given ids, in their order, in the places the draw order gives them among the others,
+// overwriting the order where it stands.
+void placeInOrder(const TyArray<TyDbObjectId>& ids, std::vector<TyDbObjectId>& order)
+{
+    const IdSet given(ids.begin(), ids.end());
+    int next = 0;
+    for (TyDbObjectId& id : order) {
+        if (given.contains(id))
+            id = ids[next++];
+    }
+}
+
 }
 
 struct TyDbSortentsTable::Imp {
@@ -158,6 +170,8 @@ struct TyDbSortentsTable::Imp {
     // Gives the entities of `order` the sort handles they hold between them, smallest first, so
     // that they are drawn in that order wherever they stand among the others.
     void applyOrder(const std::vector<TyDbObjectId>& order);
+    // Where each entity's last entry stands in the table.
+    IdTable<size_t> entryIndexes() const;
 };
 
 TyDbHandle TyDbSortentsTable::Imp::sortHandle(TyDbObjectId entityId) const
@@ -259,32 +273,43 @@ bool TyDbSortentsTable::Imp::holdsOrder(const TyArray<TyDbObjectId>& ids, const 
     return size_t(drawn) == mEntries.size();
 }
 
+IdTable<size_t> TyDbSortentsTable::Imp::entryIndexes() const
+{
+    IdTable<size_t> indexes(mEntries.size());
+    for (size_t i = 0; i < mEntries.size(); ++i)
+        *indexes.insert(mEntries[i].mEntityId).first = i;
+    return indexes;
+}
+
 void TyDbSortentsTable::Imp::applyOrder(const std::vector<TyDbObjectId>& order)
 {
-    const SortHandleMap given = sortHandles();
+    // The entries that give the ordered entities their sort handles, marked as they are met:
+    // the ones left are kept, and no other set of the ordered ids is made.
+    const IdTable<size_t> indexes = entryIndexes();
+    std::vector<bool> placed(mEntries.size());
     std::vector<TyDbHandle> handles;
     handles.reserve(order.size());
     for (const TyDbObjectId& id : order) {
-        const TyDbHandle* pGiven = given.find(id);
-        handles.push_back(pGiven ? *pGiven : id.handle());
+        const size_t* pIndex = indexes.find(id);
+        handles.push_back(pIndex ? mEntries[*pIndex].mSortHandle : id.handle());
+        if (pIndex)
+            placed[*pIndex] = true;
     }
     // An order set again as it stands, as most regenerations set it, holds its handles sorted.
     if (!std::is_sorted(handles.begin(), handles.end()))
         std::sort(handles.begin(), handles.end());
-    const IdSet placed(order.begin(), order.end());
-    // Made aside and swapped in, so that memory running out leaves the table as it was.
-    const size_t kept = size_t(std::count_if(mEntries.begin(), mEntries.end(), [&placed](const SortEntry& entry) {
-        return !placed.contains(entry.mEntityId);
-    }));
-    std::vector<SortEntry> entries;
-    entries.reserve(kept + order.size());
-    for (const SortEntry& entry : mEntries) {
-        if (!placed.contains(entry.mEntityId))
-            entries.push_back(entry);
-    }
+    // An entity's earlier entries go with its last, the one that gave its handle.
+    const auto isPlaced = [&](const SortEntry& entry) {
+        const size_t* pIndex = indexes.find(entry.mEntityId);
+        return pIndex && placed[*pIndex];
+    };
+    const size_t kept = mEntries.size() - size_t(std::count_if(mEntries.begin(), mEntries.end(), isPlaced));
+    // The room first, so that memory running out leaves the table as it was; the entries are
+    // then rewritten in it, without a second table beside it.
+    mEntries.reserve(kept + order.size());
+    mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(), isPlaced), mEntries.end());
     for (size_t i = 0; i < order.size(); ++i)
-        entries.push_back({order[i], handles[i]});
-    mEntries.swap(entries);
+        mEntries.push_back({order[i], handles[i]});
 }
 
 TyDbSortentsTable::TyDbSortentsTable() : mpImp(new Imp) {}
@@ -330,14 +355,11 @@ Tyrn::ErrorStatus TyDbSortentsTable::setRelativeDrawOrderOf(const TyArray<TyDbOb
         return Tyrn::eOk;
     std::vector<TyDbObjectId> order;
     mpImp->drawOrder(blockIds, order);
-    const IdSet given(ids.begin(), ids.end());
-    std::vector<TyDbObjectId> reordered;
-    reordered.reserve(order.size());
-    int next = 0;
-    for (const TyDbObjectId& id : order)
-        reordered.push_back(given.contains(id) ? ids[next++] : id);
+    // The block's ids have served: their room goes back before the table is rewritten.
+    blockIds = TyDbObjectIdArray();
+    placeInOrder(ids, order);
     assertWriteEnabled();
-    mpImp->applyOrder(reordered);
+    mpImp->applyOrder(order);
     return Tyrn::eOk;
 }
 

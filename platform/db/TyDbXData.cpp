@@ -49,6 +49,9 @@ uint32_t chunkUnits(uint32_t bytes)
     return (bytes + 1) / 2;
 }
 
+// The units a point's three reals take in the store.
+constexpr uint32_t kPointUnits = uint32_t(3 * sizeof(double) / sizeof(char16_t));
+
 bool ownsText(TyDb::DwgDataType type)
 {
     return type == TyDb::kDwgText || type == TyDb::kDwgHandle;
@@ -62,21 +65,7 @@ size_t nodeUnits(const resbuf* pNode)
         return pNode->resval.rstring ? size_t(textLength(pNode->resval.rstring)) + 1 : 1;
     if (type == TyDb::kDwgBChunk)
         return pNode->resval.rbinary.clen > 0 ? chunkUnits(uint32_t(pNode->resval.rbinary.clen)) : 0;
-    return 0;
-}
-
-// Whether a node of the type holds its value in itself: nothing on the heap to copy or free.
-bool isPlainType(TyDb::DwgDataType type)
-{
-    switch (type) {
-    case TyDb::kDwgText:
-    case TyDb::kDwgHandle:
-    case TyDb::kDwgBChunk:
-    case TyDb::kDwgNotRecognized:
-        return false;
-    default:
-        return true;
-    }
+    return type == TyDb::kDwg3Real ? kPointUnits : 0;
 }
 
 // A capacity that holds `needed`, grown geometrically so that parts added one at a time do not
@@ -91,7 +80,6 @@ size_t grownCapacity(size_t capacity, size_t needed)
 void TyDbXData::Store::swap(Store& other) noexcept
 {
     std::swap(mpEntries, other.mpEntries);
-    std::swap(mpUnits, other.mpUnits);
     std::swap(mEntryCount, other.mEntryCount);
     std::swap(mEntryCapacity, other.mEntryCapacity);
     std::swap(mUnitCount, other.mUnitCount);
@@ -100,25 +88,48 @@ void TyDbXData::Store::swap(Store& other) noexcept
 
 void TyDbXData::Store::reserve(size_t entries, size_t units)
 {
+    const size_t entryCapacity = std::max<size_t>(mEntryCapacity, mEntryCount + entries);
+    const size_t unitCapacity = std::max<size_t>(mUnitCapacity, mUnitCount + units);
+    if (entryCapacity == mEntryCapacity && unitCapacity == mUnitCapacity)
+        return;
+    reallocate(entryCapacity, unitCapacity);
+}
+
+void TyDbXData::Store::reserveGrowing(size_t entries, size_t units)
+{
     const size_t entryCapacity = grownCapacity(mEntryCapacity, mEntryCount + entries);
     const size_t unitCapacity = grownCapacity(mUnitCapacity, mUnitCount + units);
     if (entryCapacity == mEntryCapacity && unitCapacity == mUnitCapacity)
         return;
+    reallocate(entryCapacity, unitCapacity);
+}
+
+void TyDbXData::Store::shrinkToFit() noexcept
+{
+    if (mEntryCount == mEntryCapacity && mUnitCount == mUnitCapacity)
+        return;
+    try {
+        reallocate(mEntryCount, mUnitCount);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+}
+
+void TyDbXData::Store::reallocate(size_t entryCapacity, size_t unitCapacity)
+{
     constexpr size_t kLimit = std::numeric_limits<uint32_t>::max();
     if (entryCapacity > kLimit || unitCapacity > kLimit
         || entryCapacity > (std::numeric_limits<size_t>::max() - unitCapacity * sizeof(char16_t)) / sizeof(Entry))
         throw std::bad_alloc();
-    // The units follow the entries, whose size keeps them aligned.
-    void* pBlock = tyHeapAlloc(entryCapacity * sizeof(Entry) + unitCapacity * sizeof(char16_t));
-    if (!pBlock)
+    const size_t bytes = entryCapacity * sizeof(Entry) + unitCapacity * sizeof(char16_t);
+    void* pBlock = bytes ? tyHeapAlloc(bytes) : nullptr;
+    if (bytes && !pBlock)
         throw std::bad_alloc();
     Entry* pEntries = static_cast<Entry*>(pBlock);
-    char16_t* pUnits = reinterpret_cast<char16_t*>(pEntries + entryCapacity);
     std::copy_n(mpEntries, mEntryCount, pEntries);
-    std::copy_n(mpUnits, mUnitCount, pUnits);
+    std::copy_n(units(), mUnitCount, reinterpret_cast<char16_t*>(pEntries + entryCapacity));
     tyHeapFree(mpEntries);
     mpEntries = pEntries;
-    mpUnits = pUnits;
     mEntryCapacity = uint32_t(entryCapacity);
     mUnitCapacity = uint32_t(unitCapacity);
 }
@@ -127,9 +138,9 @@ uint32_t TyDbXData::Store::appendUnits(const char16_t* pUnits, size_t count)
 {
     const uint32_t start = mUnitCount;
     if (pUnits)
-        std::copy_n(pUnits, count, mpUnits + start);
+        std::copy_n(pUnits, count, units() + start);
     else
-        std::fill_n(mpUnits + start, count, char16_t(0));
+        std::fill_n(units() + start, count, char16_t(0));
     mUnitCount += uint32_t(count);
     return start;
 }
@@ -142,16 +153,41 @@ void TyDbXData::Store::eraseEntries(size_t first, size_t last)
 
 void TyDbXData::Store::eraseUnits(size_t first, size_t last)
 {
-    std::copy(mpUnits + last, mpUnits + mUnitCount, mpUnits + first);
+    char16_t* pUnits = units();
+    std::copy(pUnits + last, pUnits + mUnitCount, pUnits + first);
     mUnitCount -= uint32_t(last - first);
+}
+
+TyDbXData::Kind TyDbXData::kindOf(int16_t code)
+{
+    const TyDb::DwgDataType type = tydbGroupCodeToType(code);
+    if (ownsText(type))
+        return kText;
+    if (type == TyDb::kDwgBChunk)
+        return kChunk;
+    return type == TyDb::kDwg3Real ? kPoint : kNumber;
 }
 
 uint32_t TyDbXData::unitsOf(const Entry& entry)
 {
-    const TyDb::DwgDataType type = tydbGroupCodeToType(entry.mCode);
-    if (ownsText(type))
+    switch (entry.mKind) {
+    case kText:
         return entry.mSpan.mLength + 1;
-    return type == TyDb::kDwgBChunk ? chunkUnits(entry.mSpan.mLength) : 0;
+    case kChunk:
+        return chunkUnits(entry.mSpan.mLength);
+    case kPoint:
+        return kPointUnits;
+    default:
+        return 0;
+    }
+}
+
+uint32_t TyDbXData::partUnits(size_t head) const
+{
+    uint32_t units = 0;
+    for (size_t i = head; i < next(head); ++i)
+        units += unitsOf(mStore.entry(i));
+    return units;
 }
 
 bool TyDbXData::hasName(size_t head, const char16_t* name) const
@@ -179,7 +215,7 @@ int TyDbXData::leadingIntegers(const char16_t* appName, int32_t* pValues, int ca
         const Entry& entry = mStore.entry(i);
         if (entry.mCode != TyDb::kDxfXdInteger32)
             break;
-        pValues[count++] = entry.mValue.rlong;
+        pValues[count++] = entry.mNumber.rlong;
     }
     return count;
 }
@@ -190,14 +226,20 @@ resbuf TyDbXData::lend(const Entry& entry) const
     node.restype = entry.mCode;
     // The lent pointers are only read: the node's type asks for writable ones.
     char16_t* pUnits = const_cast<char16_t*>(mStore.units()) + entry.mSpan.mStart;
-    const TyDb::DwgDataType type = tydbGroupCodeToType(entry.mCode);
-    if (ownsText(type)) {
+    switch (entry.mKind) {
+    case kText:
         node.resval.rstring = pUnits;
-    } else if (type == TyDb::kDwgBChunk) {
+        break;
+    case kChunk:
         node.resval.rbinary.clen = int16_t(entry.mSpan.mLength);
         node.resval.rbinary.buf = entry.mSpan.mLength ? reinterpret_cast<char*>(pUnits) : nullptr;
-    } else {
-        node.resval = entry.mValue;
+        break;
+    case kPoint:
+        std::memcpy(node.resval.rpoint, pUnits, sizeof(node.resval.rpoint));
+        break;
+    default:
+        std::memcpy(&node.resval, &entry.mNumber, sizeof(Number));
+        break;
     }
     return node;
 }
@@ -259,13 +301,16 @@ Tyrn::ErrorStatus TyDbXData::replace(const resbuf* pChain)
     return replaceChecked(pChain);
 }
 
-Tyrn::ErrorStatus TyDbXData::makeRoom(size_t entries, size_t units)
+Tyrn::ErrorStatus TyDbXData::makeRoom(size_t entries, size_t units, Room room)
 {
     // Places in the store of units are 32-bit.
     if (units > std::numeric_limits<uint32_t>::max() - mStore.unitCount())
         return Tyrn::eOutOfMemory;
     try {
-        mStore.reserve(entries, units);
+        if (room == Room::kGrowing)
+            mStore.reserveGrowing(entries, units);
+        else
+            mStore.reserve(entries, units);
     } catch (const std::bad_alloc&) {
         return Tyrn::eOutOfMemory;
     }
@@ -291,21 +336,30 @@ TyDbXData::Entry TyDbXData::storeItem(const resbuf* pNode)
 {
     Entry entry;
     entry.mCode = pNode->restype;
-    const TyDb::DwgDataType type = tydbGroupCodeToType(pNode->restype);
-    if (ownsText(type)) {
+    entry.mKind = kindOf(pNode->restype);
+    switch (entry.mKind) {
+    case kText: {
         const char16_t* text = pNode->resval.rstring ? pNode->resval.rstring : u"";
         entry.mSpan.mLength = textLength(text);
         entry.mSpan.mStart = storeText(text, entry.mSpan.mLength);
-    } else if (type == TyDb::kDwgBChunk) {
+        break;
+    }
+    case kChunk: {
         const int16_t length = pNode->resval.rbinary.clen;
         if (length > 0) {
             entry.mSpan.mLength = uint32_t(length);
             entry.mSpan.mStart = storeBytes(pNode->resval.rbinary.buf, entry.mSpan.mLength);
         }
-    } else {
-        entry.mValue = pNode->resval;
+        break;
     }
-    entry.mPlain = isPlainType(type);
+    case kPoint:
+        entry.mSpan.mLength = uint32_t(sizeof(pNode->resval.rpoint));
+        entry.mSpan.mStart = storeBytes(reinterpret_cast<const char*>(pNode->resval.rpoint), entry.mSpan.mLength);
+        break;
+    default:
+        std::memcpy(&entry.mNumber, &pNode->resval, sizeof(Number));
+        break;
+    }
     return entry;
 }
 
@@ -314,6 +368,7 @@ void TyDbXData::append(const char16_t* name, uint32_t nameLength, const resbuf* 
     const size_t head = mStore.entryCount();
     Entry nameEntry;
     nameEntry.mCode = TyDb::kDxfRegAppName;
+    nameEntry.mKind = kText;
     nameEntry.mSpan.mLength = nameLength;
     nameEntry.mSpan.mStart = storeText(name, nameLength);
     mStore.pushEntry(nameEntry);
@@ -327,9 +382,7 @@ void TyDbXData::remove(size_t head)
     // A part's units lie together, from its name on.
     const size_t end = next(head);
     const uint32_t start = mStore.entry(head).mSpan.mStart;
-    uint32_t units = 0;
-    for (size_t i = head; i < end; ++i)
-        units += unitsOf(mStore.entry(i));
+    const uint32_t units = partUnits(head);
     mStore.eraseUnits(start, start + units);
     mStore.eraseEntries(head, end);
     for (size_t i = 0; i < mStore.entryCount(); ++i) {
@@ -339,13 +392,28 @@ void TyDbXData::remove(size_t head)
     }
 }
 
+bool TyDbXData::sameValue(const Entry& held, const resbuf* pNode) const
+{
+    if (held.mKind == kPoint)
+        return std::memcmp(mStore.units() + held.mSpan.mStart, pNode->resval.rpoint, sizeof(pNode->resval.rpoint)) == 0;
+    return std::memcmp(&held.mNumber, &pNode->resval, sizeof(Number)) == 0;
+}
+
+void TyDbXData::overwriteValue(Entry& entry, const resbuf* pNode)
+{
+    if (entry.mKind == kPoint)
+        std::memcpy(mStore.units() + entry.mSpan.mStart, pNode->resval.rpoint, sizeof(pNode->resval.rpoint));
+    else
+        std::memcpy(&entry.mNumber, &pNode->resval, sizeof(Number));
+}
+
 bool TyDbXData::hasShapeOf(size_t head, const resbuf* pFirst, const resbuf* pEnd) const
 {
     const size_t end = next(head);
     const resbuf* pSource = pFirst;
     size_t target = head + 1;
     for (; pSource != pEnd && target < end; pSource = pSource->rbnext, ++target) {
-        if (pSource->restype != mStore.entry(target).mCode || !mStore.entry(target).mPlain)
+        if (pSource->restype != mStore.entry(target).mCode || !mStore.entry(target).isPlain())
             return false;
     }
     return pSource == pEnd && target == end;
@@ -358,7 +426,7 @@ bool TyDbXData::overwriteInPlace(size_t head, const char16_t* name, const resbuf
     const size_t end = next(head);
     size_t target = head + 1;
     for (const resbuf* pSource = pFirst; pSource != pEnd; pSource = pSource->rbnext, ++target)
-        mStore.entry(target).mValue = pSource->resval;
+        overwriteValue(mStore.entry(target), pSource);
     // The stored name takes the chain's spelling, as a new part would; it matched ignoring
     // case, so it has the same length.
     const Entry& nameEntry = mStore.entry(head);
@@ -378,35 +446,57 @@ const resbuf* endOfPart(const resbuf* pName)
     return pEnd;
 }
 
-// Whether a stored plain value is the node's, bit for bit where the code's type keeps it.
-bool sameValue(const TyResval& stored, const resbuf* pNode)
+// Whether an application the chain names before pName has its name, ignoring case.
+bool namedBefore(const resbuf* pChain, const resbuf* pName)
 {
-    return std::memcmp(&stored, &pNode->resval, sizeof(TyResval)) == 0;
+    const char16_t* name = pName->resval.rstring;
+    for (const resbuf* pOther = pChain; pOther != pName; pOther = endOfPart(pOther)) {
+        if (sameNameNoCase(pOther->resval.rstring, textLength(pOther->resval.rstring), name))
+            return true;
+    }
+    return false;
 }
 
+}
+
+Tyrn::ErrorStatus TyDbXData::makeRoomFor(const resbuf* pChain)
+{
+    // What the parts so far add less what they take out, entries and units, and the most of it.
+    ptrdiff_t entries = 0;
+    ptrdiff_t units = 0;
+    ptrdiff_t mostEntries = 0;
+    ptrdiff_t mostUnits = 0;
+    for (const resbuf* pName = pChain; pName; pName = endOfPart(pName)) {
+        const resbuf* pEnd = endOfPart(pName);
+        const bool hasItems = pName->rbnext != pEnd;
+        // A name the chain gave before finds the part that name made, not the stored one: what
+        // it takes out is not counted.
+        const size_t head = namedBefore(pChain, pName) ? kNone : find(pName->resval.rstring);
+        if (head != kNone && hasItems && hasShapeOf(head, pName->rbnext, pEnd))
+            continue;
+        if (head != kNone) {
+            entries -= ptrdiff_t(next(head) - head);
+            units -= ptrdiff_t(partUnits(head));
+        }
+        for (const resbuf* pNode = pName; hasItems && pNode != pEnd; pNode = pNode->rbnext) {
+            ++entries;
+            units += ptrdiff_t(nodeUnits(pNode));
+        }
+        mostEntries = std::max(mostEntries, entries);
+        mostUnits = std::max(mostUnits, units);
+    }
+    if (mostEntries == 0 && mostUnits == 0)
+        return Tyrn::eOk;
+    return makeRoom(size_t(mostEntries), size_t(mostUnits), Room::kExact);
 }
 
 Tyrn::ErrorStatus TyDbXData::replaceChecked(const resbuf* pChain)
 {
-    // Room first for every part that cannot be overwritten in place: a part taken out only
-    // frees room, so what follows cannot fail with some parts replaced and others not. Tagging
-    // the same application again with values of the same shape, the common case, needs none.
-    size_t entries = 0;
-    size_t units = 0;
-    for (const resbuf* pName = pChain; pName;) {
-        const resbuf* pEnd = endOfPart(pName);
-        const size_t head = find(pName->resval.rstring);
-        const bool inPlace = head != kNone && pName->rbnext != pEnd && hasShapeOf(head, pName->rbnext, pEnd);
-        for (const resbuf* pNode = pName; !inPlace && pNode != pEnd; pNode = pNode->rbnext) {
-            ++entries;
-            units += nodeUnits(pNode);
-        }
-        pName = pEnd;
-    }
-    if (entries > 0) {
-        if (const Tyrn::ErrorStatus es = makeRoom(entries, units); es != Tyrn::eOk)
-            return es;
-    }
+    // Room first for what cannot be overwritten in place: what follows cannot fail with some
+    // parts replaced and others not. Tagging the same application again with values of the same
+    // shape, the common case, needs none.
+    if (const Tyrn::ErrorStatus es = makeRoomFor(pChain); es != Tyrn::eOk)
+        return es;
     for (const resbuf* pName = pChain; pName;) {
         const resbuf* pEnd = endOfPart(pName);
         const char16_t* name = pName->resval.rstring;
@@ -451,7 +541,7 @@ bool TyDbXData::holds(const resbuf* pChain) const
             if (item == end)
                 return false;
             const Entry& held = mStore.entry(item);
-            if (pNode->restype != held.mCode || !held.mPlain || !sameValue(held.mValue, pNode))
+            if (pNode->restype != held.mCode || !held.isPlain() || !sameValue(held, pNode))
                 return false;
         }
         if (item == head + 1 || item != end)
@@ -527,7 +617,8 @@ Tyrn::ErrorStatus TyDbXData::dwgIn(TyDbDwgFiler* pFiler)
         size_t units = size_t(name.length()) + 1;
         for (const resbuf* pNode = items.get(); pNode; pNode = pNode->rbnext)
             units += nodeUnits(pNode);
-        const Tyrn::ErrorStatus es = read.makeRoom(size_t(tydbChainLength(items.get())) + 1, units);
+        const Tyrn::ErrorStatus es =
+            read.makeRoom(size_t(tydbChainLength(items.get())) + 1, units, Room::kGrowing);
         if (es == Tyrn::eOk)
             read.append(name.constPtr(), uint32_t(name.length()), items.get(), nullptr);
         else
@@ -535,6 +626,7 @@ Tyrn::ErrorStatus TyDbXData::dwgIn(TyDbDwgFiler* pFiler)
     }
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
+    read.mStore.shrinkToFit();
     take(read);
     return Tyrn::eOk;
 }

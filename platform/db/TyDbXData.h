@@ -63,23 +63,34 @@ private:
         // Units of a name or text (without the closing zero), bytes of a chunk.
         uint32_t mLength = 0;
     };
-    // An application's head or one of its items. Names, texts, handles and chunks keep their
-    // units in the store (texts and names with a closing zero, so that a node can lend them), the
-    // other items their value: an entry holds one or the other, never both. A head counts the
-    // items after it, which is what ends its part.
+    // How an entry keeps its item: a number in itself; a point's three reals, a name or text
+    // (with a closing zero, so that a node can lend it), a handle or a chunk as units in the store.
+    enum Kind : uint8_t { kNumber, kPoint, kText, kChunk };
+    // The numbers an entry keeps in itself: what a real, 16- or 32-bit integer item holds.
+    union Number {
+        double rreal;
+        int16_t rint;
+        int32_t rlong;
+        int64_t mnInt64;
+    };
+    // An application's head or one of its items: an entry holds a number or a span of units,
+    // never both. A head counts the items after it, which is what ends its part.
     struct Entry {
         int16_t mCode = 0;
-        // Whether the item keeps its value (not a text, handle or chunk): what its code says,
-        // kept so that comparing a chain with the stored items need not look the code up.
-        bool mPlain = false;
+        // What its code says, kept so that comparing a chain with the stored items need not look
+        // the code up.
+        Kind mKind = kNumber;
         uint32_t mItems = 0;
         union {
             Span mSpan{};
-            TyResval mValue;
+            Number mNumber;
         };
+        // Whether the item keeps its value (a number or a point, not a text, handle or chunk).
+        bool isPlain() const { return mKind <= kPoint; }
     };
     // The entries and then the units of a set in one block of the host heap, so that an
-    // object's extended data costs one allocation. Appending needs room made with reserve.
+    // object's extended data costs one allocation, sized for what it holds. Appending needs room
+    // made with reserve.
     class Store {
     public:
         Store() = default;
@@ -99,12 +110,19 @@ private:
         const Entry& entry(size_t index) const { return mpEntries[index]; }
         Entry* entriesEnd() { return mpEntries + mEntryCount; }
         size_t unitCount() const { return mUnitCount; }
-        char16_t* units() { return mpUnits; }
-        const char16_t* units() const { return mpUnits; }
+        // The units follow the entries' room, whose size keeps them aligned.
+        char16_t* units() { return reinterpret_cast<char16_t*>(mpEntries + mEntryCapacity); }
+        const char16_t* units() const { return reinterpret_cast<const char16_t*>(mpEntries + mEntryCapacity); }
 
-        // Grows the block geometrically for that many more entries and units; std::bad_alloc,
-        // with nothing changed, when memory runs out.
+        // Makes the block hold exactly that many more entries and units than are stored, when it
+        // has not that room yet; std::bad_alloc, with nothing changed, when memory runs out.
         void reserve(size_t entries, size_t units);
+        // Grows the block geometrically, for parts added one at a time, so that they do not move
+        // the store each time; std::bad_alloc, with nothing changed, when memory runs out.
+        void reserveGrowing(size_t entries, size_t units);
+        // Gives back the room beyond what is stored; the block stays as it is when there is no
+        // memory for a smaller one.
+        void shrinkToFit() noexcept;
         void pushEntry(const Entry& entry) { mpEntries[mEntryCount++] = entry; }
         // Appends that many units, zeros when pUnits is null; where they start.
         uint32_t appendUnits(const char16_t* pUnits, size_t count);
@@ -112,8 +130,10 @@ private:
         void eraseUnits(size_t first, size_t last);
 
     private:
+        // Moves the stored entries and units into a block of exactly these capacities.
+        void reallocate(size_t entryCapacity, size_t unitCapacity);
+
         Entry* mpEntries = nullptr;
-        char16_t* mpUnits = nullptr;
         uint32_t mEntryCount = 0;
         uint32_t mEntryCapacity = 0;
         uint32_t mUnitCount = 0;
@@ -121,6 +141,8 @@ private:
     };
     static constexpr size_t kNone = size_t(-1);
 
+    // How an entry keeps an item of the group code.
+    static Kind kindOf(int16_t code);
     static uint32_t unitsOf(const Entry& entry);
     size_t next(size_t head) const { return head + 1 + mStore.entry(head).mItems; }
     bool hasName(size_t head, const char16_t* name) const;
@@ -130,9 +152,17 @@ private:
     resbuf lend(const Entry& entry) const;
     // Links lent copies of a part's items into `nodes`; the first of them, null for none.
     const resbuf* lendItems(size_t head, std::vector<resbuf>& nodes) const;
-    // Grows both stores for that many more entries and units, so that appending them cannot
-    // fail half way; eOutOfMemory, with nothing changed, when memory runs out.
-    Tyrn::ErrorStatus makeRoom(size_t entries, size_t units);
+    // Whether the store is made to hold exactly what is asked for, or grown geometrically for
+    // parts added one at a time.
+    enum class Room { kExact, kGrowing };
+    // Makes room in the store for that many more entries and units, so that appending them
+    // cannot fail half way; eOutOfMemory, with nothing changed, when memory runs out.
+    Tyrn::ErrorStatus makeRoom(size_t entries, size_t units, Room room);
+    // Makes the room replacing with the chain needs at its fullest, parts taken out before the
+    // ones that follow are added, so that the block holds the result in about its own size.
+    Tyrn::ErrorStatus makeRoomFor(const resbuf* pChain);
+    // The units of the part at `head`, from its name on.
+    uint32_t partUnits(size_t head) const;
     // Adds a part at the end from the items pFirst up to pEnd, into room already made.
     void append(const char16_t* name, uint32_t nameLength, const resbuf* pFirst, const resbuf* pEnd);
     Entry storeItem(const resbuf* pNode);
@@ -141,6 +171,10 @@ private:
     // Takes out the part at `head` with its units.
     void remove(size_t head);
     size_t partCount() const;
+    // Whether a plain stored item has the node's value, bit for bit where its kind keeps it.
+    bool sameValue(const Entry& held, const resbuf* pNode) const;
+    // Gives a plain stored item the value of a node of its code.
+    void overwriteValue(Entry& entry, const resbuf* pNode);
     // Whether the application at `head` has items of the kinds from pFirst up to pEnd, each a
     // plain value, so that they can be overwritten in place.
     bool hasShapeOf(size_t head, const resbuf* pFirst, const resbuf* pEnd) const;

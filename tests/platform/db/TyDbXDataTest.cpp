@@ -46,6 +46,10 @@ std::vector<std::string> describe(const resbuf* pChain)
         case TyDb::kDwgReal:
             line += std::to_string(pChain->resval.rreal);
             break;
+        case TyDb::kDwg3Real:
+            for (double coordinate : pChain->resval.rpoint)
+                line += std::to_string(coordinate) + ";";
+            break;
         default:
             break;
         }
@@ -312,6 +316,58 @@ TEST_F(XDataRewriteTest, APartOfTheSameShapeIsSetAgainWithoutAllocating)
         EXPECT_EQ(es, Tyrn::eOk);
     }
     EXPECT_EQ(all(), (std::vector<std::string>{"1001:SECOND", "1071:3", "1001:FIRST", "1071:11", "1070:12"}));
+}
+
+TEST_F(XDataRewriteTest, APartOfAnotherShapeNoLargerIsSetWithoutAllocating)
+{
+    Chain pStart(tyutBuildList(1001, u"FIRST", 1071, 1, 1070, 2, 1001, u"SECOND", 1071, 3, 0));
+    ASSERT_EQ(set(pStart.get()), Tyrn::eOk);
+    Chain pOther(tyutBuildList(1001, u"FIRST", 1040, 0.5, 0));
+    {
+        TyDbObjectPointer<TyDbTestNote> pNote(mNoteId, TyDb::kForWrite);
+        const uint64_t heapBefore = Korvella::Quillon::PAL::Malloc::tyAllocationCount();
+        EXPECT_EQ(pNote->setXData(pOther.get()), Tyrn::eOk);
+        EXPECT_EQ(Korvella::Quillon::PAL::Malloc::tyAllocationCount(), heapBefore);
+    }
+    EXPECT_EQ(all(), (std::vector<std::string>{"1001:SECOND", "1071:3", "1001:FIRST", "1040:0.500000"}));
+}
+
+TEST_F(XDataRewriteTest, PointsKeepTheirValuesWhenPartsAroundThemChange)
+{
+    const double first[3] = {1.5, -2, 3};
+    const double second[3] = {4, 5, 6.25};
+    const double moved[3] = {7, 8, 9};
+    struct Case {
+        const char* what;
+        std::function<resbuf*()> change;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"first taken out", [] { return tyutBuildList(1001, u"FIRST", 0); },
+         {"1001:SECOND", "1011:4.000000;5.000000;6.250000;", "1071:5"}},
+        {"first set anew with a longer text",
+         [&first] { return tyutBuildList(1001, u"FIRST", 1000, u"a longer first text", 1010, first, 0); },
+         {"1001:SECOND", "1011:4.000000;5.000000;6.250000;", "1071:5", "1001:FIRST", "1000:a longer first text",
+          "1010:1.500000;-2.000000;3.000000;"}},
+        {"second's point set again in place",
+         [&moved] { return tyutBuildList(1001, u"SECOND", 1011, moved, 1071, 6, 0); },
+         {"1001:FIRST", "1000:one", "1010:1.500000;-2.000000;3.000000;", "1001:SECOND",
+          "1011:7.000000;8.000000;9.000000;", "1071:6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chain pStart(
+            tyutBuildList(1001, u"FIRST", 1000, u"one", 1010, first, 1001, u"SECOND", 1011, second, 1071, 5, 0));
+        ASSERT_EQ(set(pStart.get()), Tyrn::eOk);
+        Chain pChange(c.change());
+        ASSERT_EQ(set(pChange.get()), Tyrn::eOk);
+        EXPECT_EQ(all(), c.expected);
+    }
+    Chain pSame(tyutBuildList(1001, u"SECOND", 1011, moved, 1071, 6, 0));
+    Chain pOtherPoint(tyutBuildList(1001, u"SECOND", 1011, second, 1071, 6, 0));
+    TyDbObjectPointer<TyDbTestNote> pNote(mNoteId, TyDb::kForRead);
+    EXPECT_TRUE(pNote->holdsXData(pSame.get()));
+    EXPECT_FALSE(pNote->holdsXData(pOtherPoint.get()));
 }
 
 TEST_F(XDataRewriteTest, AChainIsHeldOnlyWhenSettingItAgainWouldChangeNothing)
