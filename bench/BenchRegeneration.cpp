@@ -186,10 +186,10 @@ void BM_RegenerationMemory(benchmark::State& state)
     const std::vector<uint8_t> stream = bench::resultOfEdges(edgeCount);
     for (auto _ : state) {
         const size_t before = bench::liveHeapBytes();
-        bench::resetHeapPeak();
         double largest = 0.0;
         double peakPerEdge = 0.0;
         {
+            const bench::HeapPeak peak;
             ViewDrawing drawing;
             for (int n = 1; n <= 4; ++n) {
                 drawing.regenerate(stream);
@@ -197,19 +197,22 @@ void BM_RegenerationMemory(benchmark::State& state)
                 state.counters["bytes_per_edge_" + std::to_string(n)] = perEdge;
                 largest = std::max(largest, perEdge);
             }
-            peakPerEdge = double(bench::heapPeakBytes()) / edgeCount;
+            peakPerEdge = double(peak.bytes()) / edgeCount;
             state.counters["peak_bytes_per_edge"] = peakPerEdge;
             const size_t withTree = bench::liveHeapBytes();
             drawing.clearLogicalTree();
             state.counters["logical_tree_bytes_per_edge"] = double(withTree - bench::liveHeapBytes()) / edgeCount;
         }
         const size_t plainBefore = bench::liveHeapBytes();
-        bench::resetHeapPeak();
         bench::PlainDrawing plain;
-        plain.create(stream);
-        for (int n = 0; n < 3; ++n)
-            plain.update(stream);
-        const double plainPeakPerEdge = double(bench::heapPeakBytes()) / edgeCount;
+        double plainPeakPerEdge = 0.0;
+        {
+            const bench::HeapPeak peak;
+            plain.create(stream);
+            for (int n = 0; n < 3; ++n)
+                plain.update(stream);
+            plainPeakPerEdge = double(peak.bytes()) / edgeCount;
+        }
         plain.releaseRecords();
         const double plainPerEdge = double(bench::liveHeapBytes() - plainBefore) / edgeCount;
         state.counters["baseline_bytes_per_edge"] = plainPerEdge;

@@ -14,9 +14,11 @@
 
 namespace {
 
-// The heap's change since the peak was reset, and the most of it. Each block counts what the
-// heap says it can hold, at its allocation and again at its release, so that a block made before
-// the reset and freed after lowers the change as it lowers what the heap holds.
+// Whether a peak is being counted; the heap's change since counting began, and the most of it.
+// Each block counts what the heap says it can hold, at its allocation and again at its release,
+// so that a block made before counting began and freed after lowers the change as it lowers what
+// the heap holds.
+std::atomic<bool> gCounting{false};
 std::atomic<int64_t> gHeapChange{0};
 std::atomic<int64_t> gHeapPeak{0};
 
@@ -37,7 +39,7 @@ namespace {
 
 void counted(void* p)
 {
-    if (!p)
+    if (!p || !gCounting.load(std::memory_order_relaxed))
         return;
     const int64_t change = gHeapChange.fetch_add(int64_t(malloc_usable_size(p)), std::memory_order_relaxed)
         + int64_t(malloc_usable_size(p));
@@ -48,7 +50,7 @@ void counted(void* p)
 
 void released(void* p)
 {
-    if (p)
+    if (p && gCounting.load(std::memory_order_relaxed))
         gHeapChange.fetch_sub(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
 }
 
@@ -176,13 +178,19 @@ size_t liveHeapBytes()
     return info.uordblks + info.hblkhd;
 }
 
-void resetHeapPeak()
+HeapPeak::HeapPeak()
 {
     gHeapChange.store(0, std::memory_order_relaxed);
     gHeapPeak.store(0, std::memory_order_relaxed);
+    gCounting.store(true, std::memory_order_relaxed);
 }
 
-size_t heapPeakBytes()
+HeapPeak::~HeapPeak()
+{
+    gCounting.store(false, std::memory_order_relaxed);
+}
+
+size_t HeapPeak::bytes() const
 {
     return size_t(std::max<int64_t>(gHeapPeak.load(std::memory_order_relaxed), 0));
 }

@@ -21,12 +21,19 @@ std::vector<uint8_t> resultOfEdges(int edgeCount, uint64_t sourceViewId = 0, int
 // Bytes in use on the heap (small blocks and mapped ones).
 size_t liveHeapBytes();
 
-// The most the heap held above what it held when the peak was last reset, counted by the
-// benchmark programs' own allocation functions in usable bytes of each block, so that what an
-// operation holds only while it runs is seen. 0 in a build whose sanitizer owns the heap, or
-// under a tool that replaces it.
-void resetHeapPeak();
-size_t heapPeakBytes();
+// The most the heap held, while one of these lives, above what it held when it was made: the
+// benchmark programs' own allocation functions count the usable bytes of each block while it
+// lives, and only then, so that what an operation holds only while it runs is seen without
+// slowing the timed benchmarks. 0 in a build whose sanitizer owns the heap, or under a tool that
+// replaces it.
+class HeapPeak {
+public:
+    HeapPeak();
+    ~HeapPeak();
+    HeapPeak(const HeapPeak&) = delete;
+    HeapPeak& operator=(const HeapPeak&) = delete;
+    size_t bytes() const;
+};
 
 // One round of work, timed from construction.
 class Round {
