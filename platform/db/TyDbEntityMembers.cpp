@@ -20,13 +20,7 @@ protected:
     {
         const TyDbObjectId& id = *static_cast<const TyDbObjectId*>(pInstance);
         const TyString text = TyString::format(u"%llX", static_cast<unsigned long long>(id.handle().value()));
-        const size_t length = size_t(text.length());
-        if (!pBuffer)
-            return int(length);
-        if (size <= length)
-            return -1;
-        std::char_traits<char16_t>::copy(pBuffer, text.constPtr(), length + 1);
-        return int(length);
+        return tyrxTextToString(text, pBuffer, size);
     }
     bool subEqualTo(const void* pA, const void* pB) const override
     {

@@ -114,14 +114,7 @@ public:
 protected:
     int subToString(const void* pInstance, char16_t* pBuffer, size_t size) const override
     {
-        const TyString& text = *static_cast<const TyString*>(pInstance);
-        const size_t length = size_t(text.length());
-        if (!pBuffer)
-            return int(length);
-        if (size <= length)
-            return -1;
-        std::char_traits<char16_t>::copy(pBuffer, text.constPtr(), length + 1);
-        return int(length);
+        return tyrxTextToString(*static_cast<const TyString*>(pInstance), pBuffer, size);
     }
     bool subEqualTo(const void* pA, const void* pB) const override
     {
@@ -134,6 +127,17 @@ protected:
 int tyrxIntegerToString(int32_t value, char16_t* pBuffer, size_t size)
 {
     return writeText(std::to_string(value), pBuffer, size);
+}
+
+int tyrxTextToString(const TyString& text, char16_t* pBuffer, size_t size)
+{
+    const size_t length = size_t(text.length());
+    if (!pBuffer)
+        return int(length);
+    if (size <= length)
+        return -1;
+    std::char_traits<char16_t>::copy(pBuffer, text.constPtr(), length + 1);
+    return int(length);
 }
 
 template <> const TyRxValueType& TyRxValueType::Desc<double>::value()

@@ -69,6 +69,8 @@ template <> TYHOST_EXPORT const TyRxValueType& TyRxValueType::Desc<TyString>::va
 
 // Writes a 32-bit integer as "%d" the way the to-text operation of a value type answers.
 TYHOST_EXPORT int tyrxIntegerToString(int32_t value, char16_t* pBuffer, size_t size);
+// Writes a text the same way: its length without a buffer, -1 when the buffer is too small.
+TYHOST_EXPORT int tyrxTextToString(const TyString& text, char16_t* pBuffer, size_t size);
 
 // An enumeration of 32-bit values: its tags in the order appended, which it owns.
 class TYHOST_EXPORT TyRxEnumType : public TyRxValueType, public ITyRxEnumeration {
