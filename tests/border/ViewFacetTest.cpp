@@ -11,6 +11,7 @@
 #include "action/TyDbAssocViewRepActionBody.h"
 #include "action/TyDbAssocViewRepActionBodyUtil.h"
 #include "action/TyDbViewLabels.h"
+#include "assoc/TyDbAssocAction.h"
 #include "border/TyDbImpViewBorder.h"
 #include "border/TyDbViewBorder.h"
 #include "border/TyDbViewFacet.h"
@@ -759,6 +760,17 @@ TEST_F(ViewFacetSetters, BreakingAndRepairingTheAlignmentOfAProjectedView)
     EXPECT_EQ(readAs<TyDbViewProp::AlignmentType>(kTop, u"ViewAignment"), TyDbViewProp::kAligned);
 }
 
+TEST_F(ViewFacetSetters, RepairingTheAlignmentMarksTheBorderModified)
+{
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kTop].borderId, TyDb::kForWrite);
+    ASSERT_EQ(pBorder.openStatus(), Tyrn::eOk);
+    const TyRxProperty* pAlignment = property(pBorder.object(), u"ViewAignment");
+    ASSERT_EQ(pAlignment->setValue(pBorder.object(), TyRxValue(TyDbViewProp::kBroken)), Tyrn::eOk);
+    EXPECT_FALSE(pBorder->isModified());
+    ASSERT_EQ(pAlignment->setValue(pBorder.object(), TyRxValue(TyDbViewProp::kAligned)), Tyrn::eOk);
+    EXPECT_TRUE(pBorder->isModified());
+}
+
 TEST_F(ViewFacetSetters, AnAlignmentThatDoesNotApplyOrCannotBeRepairedIsRefused)
 {
     struct Case {
@@ -834,16 +846,22 @@ TEST_F(ViewFacetSetters, LabelAndHatchingEditsOfViewsTheyDoNotApplyToAreRefused)
     }
 }
 
-TEST_F(ViewFacetSetters, ShowingHatchingGoesToTheViewsHatchesAndAViewWithoutThemAnswersNotApplicable)
+TEST_F(ViewFacetSetters, ShowingHatchingGoesToTheViewsHatchManagerAndAViewWithoutOneAnswersNotApplicable)
 {
     EXPECT_EQ(write(kSection, u"ShowHatching", TyRxValue(TyDbViewFacet::kNo)), Tyrn::eOk);
     EXPECT_EQ(write(kSection, u"ShowHatching", TyRxValue(TyDbViewFacet::kYes)), Tyrn::eOk);
-    const bool baseHasHatches = [&] {
-        TyDbObjectPointer<TyDbViewRep> pView(mGraph[kBase].viewId, TyDb::kForRead);
-        return !TyDbImpViewRep::of(pView.object())->hatchManagerId().isNull();
-    }();
-    EXPECT_EQ(write(kBase, u"ShowHatching", TyRxValue(TyDbViewFacet::kNo)),
-              baseHasHatches ? Tyrn::eOk : Tyrn::eNotApplicable);
+    TyDbObjectId managerId;
+    {
+        TyDbObjectPointer<TyDbViewRep> pView(mGraph[kSection].viewId, TyDb::kForRead);
+        managerId = TyDbImpViewRep::of(pView.object())->hatchManagerId();
+    }
+    ASSERT_FALSE(managerId.isNull());
+    {
+        TyDbObjectPointer<TyDbAssocAction> pAction(mGraph[kSection].actionId, TyDb::kForWrite);
+        ASSERT_EQ(pAction.openStatus(), Tyrn::eOk);
+        ASSERT_EQ(pAction->removeParam(managerId, true), Tyrn::eOk);
+    }
+    EXPECT_EQ(write(kSection, u"ShowHatching", TyRxValue(TyDbViewFacet::kNo)), Tyrn::eNotApplicable);
 }
 
 TEST_F(ViewFacetSetters, ABorderWithoutViewportTakesNoViewEdit)
