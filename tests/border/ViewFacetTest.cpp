@@ -793,6 +793,17 @@ TEST_F(ViewFacetSetters, AnAlignmentThatDoesNotApplyOrCannotBeRepairedIsRefused)
     }
     EXPECT_EQ(readAs<TyDbViewProp::AlignmentType>(kBase, u"ViewAignment", Tyrn::eNotApplicable),
               TyDbViewProp::kAligned);
+
+    // A broken section view turned off its parent's axes cannot be aligned again, and answers
+    // the same to any value while it stays so.
+    ASSERT_EQ(write(kSection, u"ViewAignment", TyRxValue(TyDbViewProp::kBroken)), Tyrn::eOk);
+    const TyGePoint2d center = borderCenter(mGraph[kSection].borderId);
+    ASSERT_EQ(transformBorder(mGraph[kSection].borderId,
+                              TyGeMatrix3d::rotation(0.3, TyGeVector3d::kZAxis, TyGePoint3d(center.x, center.y, 0.0))),
+              Tyrn::eOk);
+    EXPECT_EQ(write(kSection, u"ViewAignment", TyRxValue(TyDbViewProp::kAligned)), Tyrn::eNotApplicable);
+    EXPECT_EQ(write(kSection, u"ViewAignment", TyRxValue(TyDbViewProp::kBroken)), Tyrn::eNotApplicable);
+    EXPECT_FALSE(TyDbAssocViewRepActionBodyUtil::isAligned(mGraph[kSection].viewId));
 }
 
 TEST_F(ViewFacetSetters, HidingAndShowingTheLabelOfASectionOrDetailView)
@@ -808,6 +819,25 @@ TEST_F(ViewFacetSetters, HidingAndShowingTheLabelOfASectionOrDetailView)
         EXPECT_EQ(write(view, u"ShowViewLabel", TyRxValue(TyDbViewFacet::kYes)), Tyrn::eOk);
         EXPECT_EQ(readAs<TyDbViewFacet::YesNoType>(view, u"ShowViewLabel"), TyDbViewFacet::kYes);
     }
+}
+
+TEST_F(ViewFacetSetters, ShowingTheLabelOfAViewWithoutOneMakesIt)
+{
+    ASSERT_EQ(TyDbAssocViewRepActionBodyUtil::setViewStyleToViewRep(mGraph[kSection].viewId,
+                                                                   mGraph.sheet().sectionStyleId),
+              Tyrn::eOk);
+    ASSERT_TRUE(TyDbAssocViewRepActionBodyUtil::getViewLabel(mGraph[kSection].viewId).isNull());
+    // Hiding a label that does not exist makes none.
+    EXPECT_EQ(write(kSection, u"ShowViewLabel", TyRxValue(TyDbViewFacet::kNo)), Tyrn::eOk);
+    EXPECT_TRUE(TyDbAssocViewRepActionBodyUtil::getViewLabel(mGraph[kSection].viewId).isNull());
+    EXPECT_EQ(write(kSection, u"ShowViewLabel", TyRxValue(TyDbViewFacet::kYes)), Tyrn::eOk);
+    EXPECT_FALSE(TyDbAssocViewRepActionBodyUtil::getViewLabel(mGraph[kSection].viewId).isNull());
+    EXPECT_EQ(readAs<TyDbViewFacet::YesNoType>(kSection, u"ShowViewLabel"), TyDbViewFacet::kYes);
+    // The border the palette holds is left open for write.
+    TyDbObjectPointer<TyDbViewBorder> pBorder(mGraph[kSection].borderId, TyDb::kForWrite);
+    const TyRxProperty* pShow = property(pBorder.object(), u"ShowViewLabel");
+    EXPECT_EQ(pShow->setValue(pBorder.object(), TyRxValue(TyDbViewFacet::kNo)), Tyrn::eOk);
+    EXPECT_TRUE(pBorder->isWriteEnabled());
 }
 
 TEST_F(ViewFacetSetters, MovingTheLabelBelowAndBackAboveTheView)
