@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class TyDbObject;
 class TyDbViewRepInfo;
 
 namespace TyHvViewFacetAccess {
@@ -28,6 +29,20 @@ Tyrn::ErrorStatus fetchViewRepInfoOfView(const TyDbObjectId& viewId, std::unique
 Tyrn::ErrorStatus fetchDetailViewRepInfo(const TyDbObjectId& viewId, std::unique_ptr<TyDbViewRepInfo>& pInfo);
 // Hands the record to the events interface, the edited object opened for read meanwhile.
 void handBackViewRepInfo(TyRxObject* pObject, std::unique_ptr<TyDbViewRepInfo> pInfo);
+
+// While it lives, the edited object that the host holds open for write is open for read only,
+// so that the steps below, which open it for read, can; at its end the object is open for write
+// again. An object not open for write is left as it is.
+class EditedObjectReadable {
+public:
+    explicit EditedObjectReadable(TyRxObject* pObject);
+    ~EditedObjectReadable();
+    EditedObjectReadable(const EditedObjectReadable&) = delete;
+    EditedObjectReadable& operator=(const EditedObjectReadable&) = delete;
+
+private:
+    TyDbObject* mpDowngraded = nullptr;
+};
 
 // Getters and setters of the view properties but the scale ones.
 Tyrn::ErrorStatus getInsertionPointX(const TyRxObject* pObject, TyRxValue& value);

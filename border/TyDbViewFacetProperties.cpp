@@ -268,6 +268,14 @@ Tyrn::ErrorStatus editSectionRecord(TyRxObject* pObject, T datum, void (*change)
     return Tyrn::eOk;
 }
 
+// Whether the broken alignment of the view may be repaired: the view's rotation is its border's,
+// read while the host holds the border being edited.
+bool canRepairAlignment(TyRxObject* pObject, const TyDbObjectId& viewId)
+{
+    const EditedObjectReadable readable(pObject);
+    return TyDbViewRepUtil::canRepairViewAlignment(viewId);
+}
+
 // The file name of a path without folder and extension (below).
 TyString bareFileName(const TyString& path)
 {
@@ -469,7 +477,7 @@ Tyrn::ErrorStatus setViewAlignment(TyRxObject* pObject, const TyRxValue& value)
     if (TyDbAssocViewRepActionBodyUtil::parentViewRepId(viewId).isNull()
         || !TyDbAssocViewRepActionBodyUtil::canBreakOrRepairAlignment(viewId))
         return Tyrn::eNotApplicable;
-    if (!TyDbAssocViewRepActionBodyUtil::isAligned(viewId) && !TyDbViewRepUtil::canRepairViewAlignment(viewId))
+    if (!TyDbAssocViewRepActionBodyUtil::isAligned(viewId) && !canRepairAlignment(pObject, viewId))
         return Tyrn::eNotApplicable;
     const auto* pAlignment = value.get<TyDbViewProp::AlignmentType>();
     if (!pAlignment)
@@ -803,6 +811,8 @@ Tyrn::ErrorStatus setShowViewLabel(TyRxObject* pObject, const TyRxValue& value)
     TyDbObjectId viewId;
     if (Tyrn::ErrorStatus es = cutViewOf(pObject, viewId); es != Tyrn::eOk || viewId.isNull())
         return es;
+    // A label made now is placed against the border, which it reads.
+    const EditedObjectReadable readable(pObject);
     return TyDbAssocViewRepActionBodyUtil::setShowViewLabel(viewId, *pYesNo == TyDbViewFacet::kYes);
 }
 

@@ -134,14 +134,24 @@ Tyrn::ErrorStatus fetchDetailViewRepInfo(const TyDbObjectId& viewId, std::unique
 
 void handBackViewRepInfo(TyRxObject* pObject, std::unique_ptr<TyDbViewRepInfo> pInfo)
 {
-    auto* pEdited = TyDbObject::cast(pObject);
-    const bool wasWriteOpen = pEdited && pEdited->isWriteEnabled();
-    if (wasWriteOpen)
-        pEdited->downgradeOpen();
+    const EditedObjectReadable readable(pObject);
     if (ITyHalvornEventReactor* pEvents = TyHalvornEventReactorMgr::halvornEventReactor())
         pEvents->setViewRepInfo(pInfo->viewRepId(), pInfo.get());
-    if (wasWriteOpen)
-        pEdited->upgradeOpen();
+}
+
+EditedObjectReadable::EditedObjectReadable(TyRxObject* pObject)
+{
+    auto* pEdited = TyDbObject::cast(pObject);
+    if (!pEdited || !pEdited->isWriteEnabled())
+        return;
+    pEdited->downgradeOpen();
+    mpDowngraded = pEdited;
+}
+
+EditedObjectReadable::~EditedObjectReadable()
+{
+    if (mpDowngraded)
+        mpDowngraded->upgradeOpen();
 }
 
 }
