@@ -725,8 +725,7 @@ protected:
     }
 
     // Styles the section or detail view with the sheet's style of its kind and makes its label, as
-    // the user-interface side does when it places the view (not through the palette, which holds
-    // the border open).
+    // the user-interface side does when it places the view.
     void giveLabel(GraphView view)
     {
         const TyDbObjectId styleId = view == kSection ? mGraph.sheet().sectionStyleId : mGraph.sheet().detailStyleId;
