@@ -32,8 +32,13 @@ Tyrn::ErrorStatus openBodyOfView(const TyDbObjectId& viewRepId, TyDb::OpenMode m
 // without a symbol.
 Tyrn::ErrorStatus findViewSymbol(const TyDbObjectId& viewRepId, TyDbObjectId& symbolId)
 {
-    TyDbObjectPointer<Body> pBody;
-    if (viewRepId.isNull() || openBodyOfView(viewRepId, TyDb::kForRead, pBody) != Tyrn::eOk)
+    TyDbObjectId bodyId;
+    if (viewRepId.isNull() || tyhvBodyOfView(viewRepId, bodyId) != Tyrn::eOk)
+        return Tyrn::eInvalidInput;
+    // Read also while the body is open for write: a label's field asks for the identifier while
+    // the action updates the label.
+    accessTyDbObjectForRead<Body> pBody(bodyId);
+    if (pBody.openStatus() != Tyrn::eOk)
         return Tyrn::eInvalidInput;
     symbolId = pBody->viewSymbol();
     return symbolId.isNull() ? Tyrn::eNotApplicable : Tyrn::eOk;

@@ -174,6 +174,16 @@ TEST_F(ActionSymbols, TheIdentifierAndTheDetailBoundaryAreReadAndChangedByView)
     EXPECT_EQ(pDetail->boundaryType(), TyDbDetailSymbol::kCircular);
 }
 
+TEST_F(ActionSymbols, TheIdentifierIsReadWhileTheViewsBodyIsOpenForWrite)
+{
+    // As when the body updates the view's label and the label's field asks for the identifier.
+    runOnBody(kSection, [&](Body&) {
+        TyString identifier;
+        EXPECT_EQ(Util::getViewIdentifier(mGraph[kSection].viewId, identifier), Tyrn::eOk);
+        EXPECT_EQ(identifier, TyString(u"A"));
+    });
+}
+
 TEST_F(ActionSymbols, ADirtyFlagOfASymbolGoesToTheViewItDefines)
 {
     setDirtyFlags(kDetail, 0);
