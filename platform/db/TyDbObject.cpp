@@ -3,6 +3,7 @@
 #include "TyDbDatabaseImp.h"
 #include "TyDbDatabaseReactorList.h"
 #include "TyDbObjectImp.h"
+#include "TyDbRegAppTableImp.h"
 #include "TyDbUndoControllerImp.h"
 #include "db/TyDbBlockReference.h"
 #include "db/TyDbDictionary.h"
@@ -11,7 +12,6 @@
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbObjectReactor.h"
-#include "db/TyDbRegAppTable.h"
 #include "rx/TyRxClass.h"
 
 #include <algorithm>
@@ -32,21 +32,6 @@ constexpr const char16_t* kGroupEnd = u"}";
     const TyString message = TyString::format(u"Open mode violated: %s (handle %s) is not %s",
                                               pObject->isA() ? pObject->isA()->name() : u"object", handleText, what);
     tyrx_abort(message.constPtr());
-}
-
-// Whether every application a (checked) chain names is registered in the database.
-bool allRegistered(TyDbDatabase* pDatabase, const resbuf* pChain)
-{
-    if (!pDatabase)
-        return false;
-    accessTyDbObjectForRead<TyDbRegAppTable> pTable(pDatabase->regAppTableId());
-    if (pTable.statusCode() != Tyrn::eOk)
-        return false;
-    for (const resbuf* pNode = pChain; pNode; pNode = pNode->rbnext) {
-        if (pNode->restype == TyDb::kDxfRegAppName && !pTable->has(pNode->resval.rstring))
-            return false;
-    }
-    return true;
 }
 
 }
@@ -611,7 +596,7 @@ Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
     TyDbDatabase* pDatabase = database();
     if (!pDatabase)
         pDatabase = tydbHostApplicationServices()->workingDatabase();
-    if (!allRegistered(pDatabase, pXData))
+    if (!tydbAllRegistered(pDatabase, pXData))
         return Tyrn::eRegappNotFound;
     assertWriteEnabled();
     return mpImp->mXData.replaceChecked(pXData);

@@ -3,6 +3,7 @@
 #include "TyDbFiledOwnedIds.h"
 #include "TyDbIdMappingImp.h"
 #include "TyDbObjectImp.h"
+#include "TyDbRegAppTableImp.h"
 #include "TyDbStub.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
@@ -169,7 +170,12 @@ Tyrn::ErrorStatus TyDbSymbolTable::getAt(const char16_t* name, TyDbSymbolTableRe
 bool TyDbSymbolTable::has(const char16_t* name) const
 {
     assertReadEnabled();
-    return mpRecords->holds(name ? name : u"");
+    return tydbHoldsInPlace(*this, name);
+}
+
+bool tydbHoldsInPlace(const TyDbSymbolTable& table, const char16_t* name)
+{
+    return table.mpRecords->holds(name ? name : u"");
 }
 
 bool TyDbSymbolTable::has(TyDbObjectId id) const
