@@ -338,6 +338,48 @@ TEST_F(FaultInjectionTest, AChangeInATakeBackScopeThatFailsPartWayLeavesTheDrawi
     }
 }
 
+// Tagging an object again under a registered application, with the registered-application
+// table read in place and with it paged out (so that the check opens it): a tag that fails part
+// way leaves the object's extended data as it was.
+TEST_F(FaultInjectionTest, ATagThatFailsPartWayLeavesTheExtendedDataAsItWas)
+{
+    registerApp(db(), u"TY_SWEEP");
+    TyDbPoint* pPoint = new TyDbPoint;
+    const TyDbObjectId point = addToModelSpace(db(), pPoint);
+    const auto tag = [&](const char16_t* text) {
+        TyDbObjectPointer<TyDbPoint> pOpen(point, TyDb::kForWrite);
+        Chain pXData(tyutBuildList(1001, u"TY_SWEEP", 1000, text, 1071, 7, 0));
+        return pOpen->setXData(pXData.get());
+    };
+    const auto textOf = [&] {
+        TyDbObjectPointer<TyDbPoint> pOpen(point, TyDb::kForRead);
+        Chain pXData(pOpen->xData(u"TY_SWEEP"));
+        return TyString(pXData->rbnext->resval.rstring).utf8();
+    };
+    for (const bool pagedOut : {false, true}) {
+        SCOPED_TRACE(pagedOut ? "table paged out" : "table in place");
+        // Extended data lives on the platform heap: the tag makes no operator-new allocation.
+        for (Source source : {Source::Heap, Source::HeapWithHandler}) {
+            SCOPED_TRACE(nameOf(source));
+            const auto prepare = [&] {
+                ASSERT_EQ(tag(u"old"), Tyrn::eOk);
+                if (pagedOut) {
+                    ASSERT_EQ(tydbPageOutForTests(db()->regAppTableId()), Tyrn::eOk);
+                }
+            };
+            const auto started = std::chrono::steady_clock::now();
+            const uint64_t runs = TyHvAllocationSweep::sweep(
+                source, prepare, [&] { return tag(u"a new text, longer than the old one"); },
+                [&](uint64_t n, const Outcome& outcome) {
+                    SCOPED_TRACE(n);
+                    EXPECT_EQ(textOf(), outcome.failed() ? "old" : "a new text, longer than the old one");
+                });
+            TyHvAllocationSweep::report("tagging again", source, runs, started);
+            EXPECT_GT(runs, 0u);
+        }
+    }
+}
+
 TEST_F(FaultInjectionTest, ABinaryOpenThatFailsPartWayLeavesTheDatabaseEmptyAndLeaksNothing)
 {
     sweepOpen(false);

@@ -22,7 +22,7 @@ struct ChainDeleter {
 };
 using Chain = std::unique_ptr<resbuf, ChainDeleter>;
 
-// The first application's texts on the object, or "-" when it holds none under it.
+// The first text of the application's part on the object, or "-" when it has no part.
 std::string firstTextOf(const TyDbObject& object, const char16_t* appName)
 {
     Chain pChain(object.xData(appName));
