@@ -107,20 +107,51 @@ Tyrn::ErrorStatus viewSourceOf(const TyRxObject* pObject, TyDbObjectId& sourceId
     return Tyrn::eOk;
 }
 
+// The mechanical-design source of the view behind the object: 0 with `sourceId` null for a
+// border without viewport, 2 for a view with another kind of source or none.
+Tyrn::ErrorStatus brontuleSourceOf(const TyRxObject* pObject, TyDbObjectId& sourceId)
+{
+    sourceId.setNull();
+    TyDbObjectId viewId;
+    if (Tyrn::ErrorStatus es = viewOf(pObject, viewId); es != Tyrn::eOk || viewId.isNull())
+        return es;
+    TyDbObjectId foundId;
+    TyDbViewRep::SourceType sourceType = TyDbViewRep::kSourceNotDefined;
+    if (Tyrn::ErrorStatus es = viewSourceOf(pObject, foundId, sourceType); es != Tyrn::eOk)
+        return es;
+    if (sourceType != TyDbViewRep::kBrontuleSource)
+        return Tyrn::eNotApplicable;
+    sourceId = foundId;
+    return Tyrn::eOk;
+}
+
+// A datum of a view that has a source: the default first, 2 for a view without source kind.
+template <class T>
+Tyrn::ErrorStatus fromSourcedView(const TyRxObject* pObject, TyRxValue& value, T defaultValue,
+                                  T (TyDbImpViewRep::*read)() const)
+{
+    value.set(defaultValue);
+    TyDbObjectId viewId;
+    if (Tyrn::ErrorStatus es = viewOf(pObject, viewId); es != Tyrn::eOk || viewId.isNull())
+        return es;
+    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
+    if (pView.openStatus() != Tyrn::eOk)
+        return Tyrn::eNotApplicable;
+    const TyDbImpViewRep* pImp = TyDbImpViewRep::of(pView.object());
+    if (pImp->sourceType() == TyDbViewRep::kSourceNotDefined)
+        return Tyrn::eNotApplicable;
+    value.set((pImp->*read)());
+    return Tyrn::eOk;
+}
+
 // A text of the view's mechanical-design source that has one of the capability bits.
 Tyrn::ErrorStatus fromBrontuleSource(const TyRxObject* pObject, TyRxValue& value, uint32_t flags,
                                      TyString (TyDbViewRepBrontuleSource::*read)() const)
 {
     value.set(TyString());
-    TyDbObjectId viewId;
-    if (Tyrn::ErrorStatus es = viewOf(pObject, viewId); es != Tyrn::eOk || viewId.isNull())
-        return es;
     TyDbObjectId sourceId;
-    TyDbViewRep::SourceType sourceType = TyDbViewRep::kSourceNotDefined;
-    if (Tyrn::ErrorStatus es = viewSourceOf(pObject, sourceId, sourceType); es != Tyrn::eOk)
+    if (Tyrn::ErrorStatus es = brontuleSourceOf(pObject, sourceId); es != Tyrn::eOk || sourceId.isNull())
         return es;
-    if (sourceType != TyDbViewRep::kBrontuleSource)
-        return Tyrn::eNotApplicable;
     TyDbObjectPointer<TyDbViewRepBrontuleSource> pSource(sourceId, TyDb::kForRead);
     if (pSource.openStatus() != Tyrn::eOk || (pSource->brontuleSourceFlags() & flags) == 0)
         return Tyrn::eNotApplicable;
@@ -379,15 +410,9 @@ Tyrn::ErrorStatus getSource(const TyRxObject* pObject, TyRxValue& value)
 Tyrn::ErrorStatus getName(const TyRxObject* pObject, TyRxValue& value)
 {
     value.set(TyString());
-    TyDbObjectId viewId;
-    if (Tyrn::ErrorStatus es = viewOf(pObject, viewId); es != Tyrn::eOk || viewId.isNull())
-        return es;
     TyDbObjectId sourceId;
-    TyDbViewRep::SourceType sourceType = TyDbViewRep::kSourceNotDefined;
-    if (Tyrn::ErrorStatus es = viewSourceOf(pObject, sourceId, sourceType); es != Tyrn::eOk)
+    if (Tyrn::ErrorStatus es = brontuleSourceOf(pObject, sourceId); es != Tyrn::eOk || sourceId.isNull())
         return es;
-    if (sourceType != TyDbViewRep::kBrontuleSource)
-        return Tyrn::eNotApplicable;
     TyDbObjectPointer<TyDbViewRepBrontuleSource> pSource(sourceId, TyDb::kForRead);
     if (pSource.openStatus() != Tyrn::eOk)
         return Tyrn::eNotApplicable;
@@ -398,15 +423,9 @@ Tyrn::ErrorStatus getName(const TyRxObject* pObject, TyRxValue& value)
 Tyrn::ErrorStatus getPath(const TyRxObject* pObject, TyRxValue& value)
 {
     value.set(TyString());
-    TyDbObjectId viewId;
-    if (Tyrn::ErrorStatus es = viewOf(pObject, viewId); es != Tyrn::eOk || viewId.isNull())
-        return es;
     TyDbObjectId sourceId;
-    TyDbViewRep::SourceType sourceType = TyDbViewRep::kSourceNotDefined;
-    if (Tyrn::ErrorStatus es = viewSourceOf(pObject, sourceId, sourceType); es != Tyrn::eOk)
+    if (Tyrn::ErrorStatus es = brontuleSourceOf(pObject, sourceId); es != Tyrn::eOk || sourceId.isNull())
         return es;
-    if (sourceType != TyDbViewRep::kBrontuleSource)
-        return Tyrn::eNotApplicable;
     return fromRecord<TyString>(pObject, value, TyString(), kAnySource,
                                 [](const TyDbViewRepInfo& info) { return info.fullFileName(); });
 }
@@ -426,34 +445,13 @@ Tyrn::ErrorStatus getViewType(const TyRxObject* pObject, TyRxValue& value)
 
 Tyrn::ErrorStatus getProjectionAngle(const TyRxObject* pObject, TyRxValue& value)
 {
-    value.set(TyDbViewRepStandard::kFirstAngleProjection);
-    TyDbObjectId viewId;
-    if (Tyrn::ErrorStatus es = viewOf(pObject, viewId); es != Tyrn::eOk || viewId.isNull())
-        return es;
-    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
-    if (pView.openStatus() != Tyrn::eOk)
-        return Tyrn::eNotApplicable;
-    const TyDbImpViewRep* pImp = TyDbImpViewRep::of(pView.object());
-    if (pImp->sourceType() == TyDbViewRep::kSourceNotDefined)
-        return Tyrn::eNotApplicable;
-    value.set(pImp->projectionType());
-    return Tyrn::eOk;
+    return fromSourcedView(pObject, value, TyDbViewRepStandard::kFirstAngleProjection,
+                           &TyDbImpViewRep::projectionType);
 }
 
 Tyrn::ErrorStatus getShadeResolution(const TyRxObject* pObject, TyRxValue& value)
 {
-    value.set(TyDbViewRepStandard::kDPI_100);
-    TyDbObjectId viewId;
-    if (Tyrn::ErrorStatus es = viewOf(pObject, viewId); es != Tyrn::eOk || viewId.isNull())
-        return es;
-    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
-    if (pView.openStatus() != Tyrn::eOk)
-        return Tyrn::eNotApplicable;
-    const TyDbImpViewRep* pImp = TyDbImpViewRep::of(pView.object());
-    if (pImp->sourceType() == TyDbViewRep::kSourceNotDefined)
-        return Tyrn::eNotApplicable;
-    value.set(pImp->dpiResolutionType());
-    return Tyrn::eOk;
+    return fromSourcedView(pObject, value, TyDbViewRepStandard::kDPI_100, &TyDbImpViewRep::dpiResolutionType);
 }
 
 Tyrn::ErrorStatus getViewAlignment(const TyRxObject* pObject, TyRxValue& value)
