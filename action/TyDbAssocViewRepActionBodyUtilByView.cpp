@@ -270,10 +270,9 @@ Tyrn::ErrorStatus TyDbAssocViewRepActionBodyUtil::setViewSymbolToViewRep(const T
 
 TyDbObjectId TyDbAssocViewRepActionBodyUtil::getViewSymbol(const TyDbObjectId& viewRepId)
 {
-    TyDbObjectPointer<Body> pBody;
-    if (viewRepId.isNull() || openBodyOfView(viewRepId, TyDb::kForRead, pBody) != Tyrn::eOk)
-        return TyDbObjectId();
-    return pBody->viewSymbol();
+    TyDbObjectId symbolId;
+    findViewSymbol(viewRepId, symbolId);
+    return symbolId;
 }
 
 TyDbObjectId TyDbAssocViewRepActionBodyUtil::getViewStyle(const TyDbObjectId& viewRepId)

@@ -234,19 +234,6 @@ Tyrn::ErrorStatus moveBorder(TyRxObject* pObject, const TyRxValue& value, bool a
     return Tyrn::eOk;
 }
 
-// The section symbol that defines the view: 2 when it is missing or does not open.
-Tyrn::ErrorStatus definingSectionSymbolOf(const TyDbObjectId& viewId, TyDbObjectId& symbolId)
-{
-    TyDbObjectPointer<TyDbViewRep> pView(viewId, TyDb::kForRead);
-    if (pView.openStatus() != Tyrn::eOk)
-        return Tyrn::eNotApplicable;
-    TyDbObjectPointer<TyDbAssocViewRepActionBody> pBody(pView->ownerId(), TyDb::kForRead);
-    if (pBody.openStatus() != Tyrn::eOk || pBody->viewSymbol().isNull())
-        return Tyrn::eNotApplicable;
-    symbolId = pBody->viewSymbol();
-    return Tyrn::eOk;
-}
-
 // The detail view a detail symbol defines: 0 with the id null for a symbol without owning view.
 Tyrn::ErrorStatus childViewIdOfSymbol(const TyDbDetailSymbol* pSymbol, TyDbObjectId& childViewId)
 {
@@ -637,10 +624,9 @@ Tyrn::ErrorStatus setSectionProjection(TyRxObject* pObject, const TyRxValue& val
     TyDbObjectId viewId;
     if (Tyrn::ErrorStatus es = viewOf(pObject, viewId); es != Tyrn::eOk || viewId.isNull())
         return es;
-    TyDbObjectId symbolId;
-    if (definingSectionSymbolOf(viewId, symbolId) != Tyrn::eOk)
-        return Tyrn::eNotApplicable;
-    TyDbObjectPointer<TyDbSectionSymbol> pSymbol(symbolId, TyDb::kForRead);
+    // The view's defining symbol; a view without one opens none.
+    TyDbObjectPointer<TyDbSectionSymbol> pSymbol(TyDbAssocViewRepActionBodyUtil::getViewSymbol(viewId),
+                                                 TyDb::kForRead);
     if (pSymbol.openStatus() != Tyrn::eOk || pSymbol->sectionPointsCount() < 3)
         return Tyrn::eNotApplicable;
     Record pInfo;
@@ -775,10 +761,9 @@ Tyrn::ErrorStatus getEndIdentifier(const TyRxObject* pObject, TyRxValue& value)
     TyDbObjectId viewId;
     if (Tyrn::ErrorStatus es = viewOf(pObject, viewId); es != Tyrn::eOk || viewId.isNull())
         return es;
-    TyDbObjectId symbolId;
-    if (definingSectionSymbolOf(viewId, symbolId) != Tyrn::eOk)
-        return Tyrn::eNotApplicable;
-    TyDbObjectPointer<TyDbSectionSymbol> pSymbol(symbolId, TyDb::kForRead);
+    // The view's defining symbol; a view without one opens none.
+    TyDbObjectPointer<TyDbSectionSymbol> pSymbol(TyDbAssocViewRepActionBodyUtil::getViewSymbol(viewId),
+                                                 TyDb::kForRead);
     if (pSymbol.openStatus() != Tyrn::eOk || pSymbol->sectionPointsCount() < 1)
         return Tyrn::eNotApplicable;
     TyString label;

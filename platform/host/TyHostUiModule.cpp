@@ -22,7 +22,6 @@
 #include "db/TyDbLayout.h"
 #include "db/TyDbLayoutManager.h"
 #include "db/TyDbLine.h"
-#include "db/TyDbField.h"
 #include "db/TyDbMText.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbViewport.h"
@@ -642,20 +641,6 @@ extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiEraseView(const TyDbObjectId*
 
 // ----- Labels
 
-namespace {
-// Evaluates the label's field again, as the host updates fields once the command that made them
-// is over: while the label was made, the objects its properties read were still open for write.
-void updateLabelField(const TyDbMText& label, TyDbDatabase* pDatabase)
-{
-    TyDbObjectId fieldId;
-    if (label.getField(TyDbMText::kTextFieldName, fieldId) != Tyrn::eOk)
-        return;
-    TyDbObjectPointer<TyDbField> pField(fieldId, TyDb::kForWrite);
-    if (pField.openStatus() == Tyrn::eOk)
-        pField->evaluate(0, pDatabase);
-}
-}
-
 extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiShowPlateViewLabel(TyDbDatabase* pDatabase, int32_t view,
                                                                       char16_t* pContents, int32_t capacity)
 {
@@ -674,7 +659,6 @@ extern "C" TYHOST_EXPORT Tyrn::ErrorStatus tyHostUiShowPlateViewLabel(TyDbDataba
     TyDbObjectPointer<TyDbMText> pLabel(TyDbAssocViewRepActionBodyUtil::getViewLabel(viewId), TyDb::kForRead);
     if (pLabel.openStatus() != Tyrn::eOk)
         return pLabel.openStatus();
-    updateLabelField(*pLabel, pDatabase);
     const TyString text = pLabel->contents().left(capacity - 1);
     std::copy(text.constPtr(), text.constPtr() + text.length() + 1, pContents);
     return Tyrn::eOk;

@@ -174,13 +174,14 @@ TEST_F(ActionSymbols, TheIdentifierAndTheDetailBoundaryAreReadAndChangedByView)
     EXPECT_EQ(pDetail->boundaryType(), TyDbDetailSymbol::kCircular);
 }
 
-TEST_F(ActionSymbols, TheIdentifierIsReadWhileTheViewsBodyIsOpenForWrite)
+TEST_F(ActionSymbols, TheSymbolAndIdentifierAreReadWhileTheViewsBodyIsOpenForWrite)
 {
-    // As when the body updates the view's label and the label's field asks for the identifier.
+    // As when the body updates the view's label and the label's field asks for the identifiers.
     runOnBody(kSection, [&](Body&) {
         TyString identifier;
         EXPECT_EQ(Util::getViewIdentifier(mGraph[kSection].viewId, identifier), Tyrn::eOk);
         EXPECT_EQ(identifier, TyString(u"A"));
+        EXPECT_EQ(Util::getViewSymbol(mGraph[kSection].viewId), mSymbols.section.symbolId);
     });
 }
 
