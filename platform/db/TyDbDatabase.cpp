@@ -297,6 +297,9 @@ Tyrn::ErrorStatus TyDbDatabase::addTyDbObject(TyDbObjectId& id, TyDbObject* pObj
         throw;
     }
     mpImp->mDbmod = kTyDbDbmodObjects;
+    // A new object needs no note for a take-back scope (its handle is newer than the scope's
+    // mark) nor a state for undo (its creation is recorded): it is checked for write whole.
+    pObject->imp()->mWriteEpoch = mpImp->mWriteEpoch;
     id = TyDbObjectId(pStub);
     return Tyrn::eOk;
 }
