@@ -201,6 +201,9 @@ Tyrn::ErrorStatus TyDbObject::Imp::downgrade()
 template <class Notify>
 void TyDbObject::Imp::notify(Notify notification)
 {
+    // Most objects have no reactor: nothing to copy then.
+    if (mReactors.empty() && mPersistentReactors.isEmpty())
+        return;
     const std::vector<TyDbObjectReactor*> transient = mReactors;
     for (TyDbObjectReactor* pReactor : transient) {
         if (std::find(mReactors.begin(), mReactors.end(), pReactor) != mReactors.end())
@@ -366,8 +369,10 @@ bool TyDbObject::isNotifyEnabled() const
 
 void TyDbObject::assertReadEnabled() const
 {
-    if (!isReadEnabled())
-        stopOnOpenMode(this, u"open for read");
+    const Imp& imp = *mpImp;
+    if (!imp.mOpenings.empty() || !imp.isResident() || imp.mFiling)
+        return;
+    stopOnOpenMode(this, u"open for read");
 }
 
 // A check after one that went through every step in the database's present write epoch, with
