@@ -230,6 +230,9 @@ void TyDbDatabase::Imp::setPendingRead(const TyDbStub* pStub, PendingRead read)
 
 Tyrn::ErrorStatus TyDbDatabase::Imp::readPending(const TyDbStub* pStub)
 {
+    // Every opening asks: outside a read nothing waits, and the table need not be looked in.
+    if (mPendingReads.empty())
+        return Tyrn::eOk;
     const auto found = mPendingReads.find(pStub);
     if (found == mPendingReads.end())
         return Tyrn::eOk;
