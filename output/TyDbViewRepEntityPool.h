@@ -42,28 +42,55 @@ public:
     // The entities pooled and not yet taken, of every class.
     int count() const;
 
+    // An entity taken out of its pool until it is handed on: on every other way out, an
+    // exception's too, it goes back to the pool, which reuses it, erases it as a leftover or
+    // closes it, so that no taken entity is left open. Going back allocates nothing: the pool
+    // keeps the room the entity was taken from.
+    template <class T> class Taken {
+    public:
+        Taken(TyArray<T*>& pool, T* pEntity) : mPool(pool), mpEntity(pEntity) {}
+        ~Taken()
+        {
+            if (mpEntity)
+                mPool.append(mpEntity);
+        }
+        Taken(const Taken&) = delete;
+        Taken& operator=(const Taken&) = delete;
+
+        explicit operator bool() const { return mpEntity != nullptr; }
+        T* operator->() const { return mpEntity; }
+        T* get() const { return mpEntity; }
+        // The entity is used: it is the caller's to close.
+        T* release()
+        {
+            T* pEntity = mpEntity;
+            mpEntity = nullptr;
+            return pEntity;
+        }
+
+    private:
+        TyArray<T*>& mPool;
+        T* mpEntity;
+    };
+
     // The last entity pooled of the class, taken out of the pool (still open for write, with
-    // the visibility it had); null when the pool of that class is empty.
-    TyDbLine* takeLine() { return take(mLines); }
-    TyDbCircle* takeCircle() { return take(mCircles); }
-    TyDbArc* takeArc() { return take(mArcs); }
-    TyDbEllipse* takeEllipse() { return take(mEllipses); }
-    TyDbSpline* takeSpline() { return take(mSplines); }
-    TyDb3dPolyline* takePolyline() { return take(mPolylines); }
-    TyDbPoint* takePoint() { return take(mPoints); }
-    // Puts back an entity taken but not used (one whose new geometry was refused), so that it
-    // is reused or erased like any other left in the pool.
-    void putBack(TyDbEllipse* pEllipse) { mEllipses.append(pEllipse); }
-    void putBack(TyDbSpline* pSpline) { mSplines.append(pSpline); }
+    // the visibility it had); none when the pool of that class is empty.
+    Taken<TyDbLine> takeLine() { return take(mLines); }
+    Taken<TyDbCircle> takeCircle() { return take(mCircles); }
+    Taken<TyDbArc> takeArc() { return take(mArcs); }
+    Taken<TyDbEllipse> takeEllipse() { return take(mEllipses); }
+    Taken<TyDbSpline> takeSpline() { return take(mSplines); }
+    Taken<TyDb3dPolyline> takePolyline() { return take(mPolylines); }
+    Taken<TyDbPoint> takePoint() { return take(mPoints); }
 
 private:
-    template <class T> static T* take(TyArray<T*>& pool)
+    template <class T> static Taken<T> take(TyArray<T*>& pool)
     {
         if (pool.isEmpty())
-            return nullptr;
+            return Taken<T>(pool, nullptr);
         T* pEntity = pool.last();
         pool.removeLast();
-        return pEntity;
+        return Taken<T>(pool, pEntity);
     }
     // Opens and pools the entity of the id when its exact class is one of the pooled ones;
     // true when it is, opened or not.

@@ -91,14 +91,14 @@ double angleIn(const TyGeMatrix3d& toFrame, const TyGeVector3d& offset)
 
 TyDbEntity* lineEntity(TyDbViewRepEntityPool& pools, const TyGePoint3d& start, const TyGePoint3d& end)
 {
-    TyDbLine* pLine = pools.takeLine();
+    auto pLine = pools.takeLine();
     if (!pLine)
         return new (std::nothrow) TyDbLine(start, end);
     if (!sameBits(pLine->startPoint(), start))
         pLine->setStartPoint(start);
     if (!sameBits(pLine->endPoint(), end))
         pLine->setEndPoint(end);
-    return pLine;
+    return pLine.release();
 }
 
 Tyrn::ErrorStatus lineToEntity(TyDbViewRepEntityPool& pools, const TyGeCurve3d& curve, TyDbEntity*& pEntity)
@@ -126,11 +126,11 @@ template <class T> void reframe(T* pEntity, const TyGeCircArc3d& arc)
 
 TyDbEntity* circleEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc)
 {
-    TyDbCircle* pCircle = pools.takeCircle();
+    auto pCircle = pools.takeCircle();
     if (!pCircle)
         return new (std::nothrow) TyDbCircle(arc.center(), arc.normal(), arc.radius());
-    reframe(pCircle, arc);
-    return pCircle;
+    reframe(pCircle.get(), arc);
+    return pCircle.release();
 }
 
 // The arc's angles are those of its end points, which the caller has found already.
@@ -139,15 +139,15 @@ TyDbEntity* arcEntity(TyDbViewRepEntityPool& pools, const TyGeMatrix3d& toFrame,
 {
     const double startAngle = angleIn(toFrame, start - arc.center());
     const double endAngle = angleIn(toFrame, end - arc.center());
-    TyDbArc* pArc = pools.takeArc();
+    auto pArc = pools.takeArc();
     if (!pArc)
         return new (std::nothrow) TyDbArc(arc.center(), arc.normal(), arc.radius(), startAngle, endAngle);
-    reframe(pArc, arc);
+    reframe(pArc.get(), arc);
     if (!sameBits(pArc->startAngle(), startAngle))
         pArc->setStartAngle(startAngle);
     if (!sameBits(pArc->endAngle(), endAngle))
         pArc->setEndAngle(endAngle);
-    return pArc;
+    return pArc.release();
 }
 
 // Gives a reused ellipse the values where it does not hold them all already; set stores the
@@ -178,13 +178,12 @@ Tyrn::ErrorStatus ellipticalArcToEntity(TyDbViewRepEntityPool& pools, const TyGe
             return Tyrn::eOk;
     }
     const TyGeVector3d majorAxis = arc.majorAxis() * arc.majorRadius();
-    if (TyDbEllipse* pPooled = pools.takeEllipse()) {
-        const Tyrn::ErrorStatus es = reshapeEllipse(pPooled, arc, majorAxis, ratio, startAngle, endAngle);
-        if (es != Tyrn::eOk) {
-            pools.putBack(pPooled);
+    if (auto pPooled = pools.takeEllipse()) {
+        // A refused shape leaves the ellipse in its pool, to be reused or erased.
+        if (const Tyrn::ErrorStatus es = reshapeEllipse(pPooled.get(), arc, majorAxis, ratio, startAngle, endAngle);
+            es != Tyrn::eOk)
             return es;
-        }
-        pEntity = pPooled;
+        pEntity = pPooled.release();
         return Tyrn::eOk;
     }
     auto pNew = std::unique_ptr<TyDbEllipse>(new (std::nothrow) TyDbEllipse);
@@ -225,13 +224,13 @@ void reshapePolyline(TyDb3dPolyline* pPolyline, const TyGePoint3dArray& points, 
 Tyrn::ErrorStatus polylineToEntity(TyDbViewRepEntityPool& pools, const TyGePolyline3d& polyline, TyDbEntity*& pEntity)
 {
     const bool closed = polyline.isClosed();
-    TyDb3dPolyline* pPooled = pools.takePolyline();
+    auto pPooled = pools.takePolyline();
     if (!pPooled) {
         pEntity = new (std::nothrow) TyDb3dPolyline(TyDb::k3dSimplePoly, polyline.fitPoints(), closed);
         return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
     }
-    reshapePolyline(pPooled, polyline.fitPoints(), closed);
-    pEntity = pPooled;
+    reshapePolyline(pPooled.get(), polyline.fitPoints(), closed);
+    pEntity = pPooled.release();
     return Tyrn::eOk;
 }
 
@@ -291,26 +290,6 @@ Tyrn::ErrorStatus reshapeSpline(TyDbSpline* pSpline, const SplineDefinition& def
                                  TyGeContext::gTol.equalPoint(), tydbGlobalKnotTolerance());
 }
 
-// A pooled spline given the definition, put back when it is refused or memory runs out (the
-// comparison and the setter copy the definition), so that the pool still closes it.
-Tyrn::ErrorStatus reusedSpline(TyDbViewRepEntityPool& pools, TyDbSpline* pPooled, const SplineDefinition& definition,
-                               TyDbEntity*& pEntity)
-{
-    Tyrn::ErrorStatus es = Tyrn::eOk;
-    try {
-        es = reshapeSpline(pPooled, definition);
-    } catch (const std::bad_alloc&) {
-        pools.putBack(pPooled);
-        throw;
-    }
-    if (es != Tyrn::eOk) {
-        pools.putBack(pPooled);
-        return es;
-    }
-    pEntity = pPooled;
-    return Tyrn::eOk;
-}
-
 Tyrn::ErrorStatus nurbsToEntity(TyDbViewRepEntityPool& pools, const TyGeNurbCurve3d& nurbs, TyDbEntity*& pEntity)
 {
     SplineDefinition definition;
@@ -327,8 +306,13 @@ Tyrn::ErrorStatus nurbsToEntity(TyDbViewRepEntityPool& pools, const TyGeNurbCurv
     definition.knots.setPhysicalLength(knotVector.length());
     for (int i = 0; i < knotVector.length(); ++i)
         definition.knots.append(knotVector[i]);
-    if (TyDbSpline* pPooled = pools.takeSpline())
-        return reusedSpline(pools, pPooled, definition, pEntity);
+    if (auto pPooled = pools.takeSpline()) {
+        // A refused definition leaves the spline in its pool, to be reused or erased.
+        if (const Tyrn::ErrorStatus es = reshapeSpline(pPooled.get(), definition); es != Tyrn::eOk)
+            return es;
+        pEntity = pPooled.release();
+        return Tyrn::eOk;
+    }
     auto pNew = std::unique_ptr<TyDbSpline>(new (std::nothrow) TyDbSpline(
         definition.degree, definition.rational, definition.closed, definition.periodic, definition.controlPoints,
         definition.knots, definition.weights, 0.0, tydbGlobalKnotTolerance()));
@@ -407,12 +391,12 @@ Tyrn::ErrorStatus TyDbViewRepOutput::circularArcToEntity(const TyGeCircArc3d& ar
 
 TyDbPoint* TyDbViewRepOutput::pointToEntity(const TyGePoint3d& position)
 {
-    TyDbPoint* pPoint = mpPools->takePoint();
+    auto pPoint = mpPools->takePoint();
     if (!pPoint)
         return new (std::nothrow) TyDbPoint(position);
     if (!sameBits(pPoint->position(), position))
         pPoint->setPosition(position);
-    return pPoint;
+    return pPoint.release();
 }
 
 TyGeBoundBlock3d TyDbViewRepOutput::segmentBox(uint32_t viewEdgeType, const TyGeCurve3d& frameCopy,
