@@ -1,7 +1,7 @@
 // A feature holds its edges by value in one block in ascending index order, and each edge holds
-// its first two segments and a line full curve itself: edges the feature moves, when an edge is
-// added before them or pruned, keep everything they hold, and memory running out while an edge,
-// the block or a record read grows leaves the tree as it was.
+// its first segments and a line full curve itself: edges the feature moves, when it puts them in
+// order or prunes them, keep everything they hold, and memory running out while an edge, the
+// block or a record read grows leaves the tree as it was.
 #include "LogicalTreeTestSupport.h"
 #include "TyHvAllocationSweep.h"
 
@@ -107,25 +107,52 @@ TEST_F(EdgeStorageTest, AnEdgeThatCannotBeAddedLeavesTheFeatureAsItWas)
     Sweep::report("adding an edge before the others", Sweep::Source::OperatorNew, runs, started);
 }
 
-TEST_F(EdgeStorageTest, ASegmentThatCannotBeAddedLeavesTheEdgeAsItWas)
+// An edge holds a few segments in the room an inline line would take, and the inline line
+// only beside a single segment and no thread data: what goes beyond needs memory.
+TEST_F(EdgeStorageTest, WhatCannotBeAddedToAnEdgeLeavesItAsItWas)
 {
-    TyDbViewRepLogical tree;
-    TyDbEdgeRep* pEdge = nullptr;
-    std::string before;
-    // The segments beyond the edge's own two are on the platform heap.
-    for (Sweep::Source source : {Sweep::Source::Heap, Sweep::Source::HeapWithHandler}) {
-        SCOPED_TRACE(Sweep::nameOf(source));
+    struct Case {
+        const char* what;
+        Sweep::Source source;
+        int32_t segmentsBefore;
+        bool lineBefore;
+        bool addsThreadInfo;
+    };
+    const Case cases[] = {
+        {"a segment beyond those held", Sweep::Source::Heap, 5, false, false},
+        {"a segment beyond those held, with the handler", Sweep::Source::HeapWithHandler, 5, false, false},
+        {"a segment beside an inline line", Sweep::Source::OperatorNew, 1, true, false},
+        {"thread data beside an inline line", Sweep::Source::OperatorNew, 1, true, true},
+        {"thread data on an edge without a full curve", Sweep::Source::OperatorNew, 2, false, true},
+    };
+    mEntities.push_back(addEntity());
+    mEntities.push_back(addEntity());
+    mEntities.push_back(addEntity());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbViewRepLogical tree;
+        TyDbEdgeRep* pEdge = nullptr;
+        std::string before;
         Sweep::sweep(
-            source,
+            c.source,
             [&] {
                 tree.clearBodyInstanceReps();
                 pEdge = tree.addBodyInstanceRep(1)->addFeatureRep(1)->addEdgeRep(1);
-                pEdge->addEdgeSegment({mEntities[0], true});
-                pEdge->addEdgeSegment({mEntities[1], false});
+                for (int32_t i = 0; i < c.segmentsBefore; ++i)
+                    pEdge->addEdgeSegment({mEntities[size_t(i)], i % 2 == 0});
+                if (c.lineBefore)
+                    pEdge->setFullEdgeCurve(new TyGeLineSeg3d(TyGePoint3d(1.0, 2.0, 3.0), TyGePoint3d(4.0, 5.0, 6.0)));
                 before = describe(tree);
             },
             [&] {
-                pEdge->addEdgeSegment({mEntities[2], true});
+                if (!c.addsThreadInfo) {
+                    pEdge->addEdgeSegment({mEntities[size_t(c.segmentsBefore)], false});
+                    return Tyrn::eOk;
+                }
+                auto pInfo = std::make_unique<tybr::DVO::ThreadInfo>();
+                pInfo->mFaceId = 7;
+                pEdge->setThreadInfo(pInfo.get());
+                pInfo.release();
                 return Tyrn::eOk;
             },
             [&](uint64_t, const Sweep::Outcome& outcome) {
