@@ -1,8 +1,9 @@
 #pragma once
 // One feature of a projected body instance in a view's logical tree, holding its edges by edge
-// index, silhouettes (negative indices) first. The edges are held by value in one block in
-// ascending index order: an edge pointer the feature answers stays valid until an edge is added
-// to or removed from the feature.
+// index, silhouettes (negative indices) first. The edges are held by value in one block, in the
+// order they were added: mostly ascending, as a regeneration adds them; the block is put in
+// ascending order when the feature is pruned. An edge pointer the feature answers stays valid
+// until an edge is added to or removed from the feature.
 #include "TyHvExport.h"
 #include "border/TyDbViewProp.h"
 #include "db/TyDbObjectId.h"
@@ -83,19 +84,29 @@ public:
     TYHV_EXPORT Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler, int32_t version);
 
 private:
-    // Ascending by index, each index once.
+    // Each index once, in the order added.
     using EdgeList = std::vector<TyDbEdgeRep>;
     // The body indexes the edges of its features by edge index.
     friend class TyDbBodyInstanceRep;
 
     Tyrn::ErrorStatus dwgInFieldsMigrate(TyDbDwgFiler* pFiler, int32_t version);
     Tyrn::ErrorStatus dxfInFieldsMigrate(TyDbDxfFiler* pFiler, int32_t version);
+    // The edge of rank `rank` in ascending index order, and the rank an index has or would have.
+    TyDbEdgeRep& edgeAt(size_t rank) const;
+    size_t rankOf(int32_t index) const;
+    template <class Append>
+    TyDbEdgeRep* appendEdge(size_t rank, const Append& append);
+    void rankAppended(size_t rank, size_t position);
+    void putInOrder();
     void takeEdges(uint32_t id, EdgeList& edges);
     void edgesChanged() const;
     void shrinkEdges();
 
     uint32_t mId = 0;
-    EdgeList mEdgeReps;
-    TyDbBodyInstanceRep* mpParent = nullptr;
     bool mObsolete = false;
+    EdgeList mEdgeReps;
+    // While the block is not ascending: the positions of the edges in ascending index order.
+    // Empty while it is.
+    std::vector<uint32_t> mOrder;
+    TyDbBodyInstanceRep* mpParent = nullptr;
 };

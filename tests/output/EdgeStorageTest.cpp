@@ -85,26 +85,68 @@ TEST_F(EdgeStorageTest, EdgesTheFeatureMovesKeepEverythingTheyHold)
     EXPECT_EQ(describe(shuffled), describe(pruned));
 }
 
+// An edge added above those held goes at the end of the block, one added below them is given
+// its place in the order of positions: memory running out for either leaves the feature as it
+// was, and answers the failure.
 TEST_F(EdgeStorageTest, AnEdgeThatCannotBeAddedLeavesTheFeatureAsItWas)
 {
-    TyDbViewRepLogical tree;
-    TyDbFeatureRep* pFeature = nullptr;
-    std::string before;
-    const auto started = std::chrono::steady_clock::now();
-    const uint64_t runs = Sweep::sweep(
-        Sweep::Source::OperatorNew,
-        [&] {
-            tree.clearBodyInstanceReps();
-            pFeature = fill(tree, {1, 2, 3, 4});
-            before = describe(tree);
-        },
-        [&] { return pFeature->addEdgeRep(0) ? Tyrn::eOk : Tyrn::eOutOfMemory; },
-        [&](uint64_t, const Sweep::Outcome& outcome) {
-            ASSERT_TRUE(outcome.failed());
-            EXPECT_FALSE(outcome.threw) << "the failure is answered, not thrown";
-            EXPECT_EQ(describe(tree), before);
-        });
-    Sweep::report("adding an edge before the others", Sweep::Source::OperatorNew, runs, started);
+    struct Case {
+        const char* what;
+        std::initializer_list<int32_t> held;
+        int32_t added;
+    };
+    const Case cases[] = {
+        {"below the edges of an ascending block", {1, 2, 3, 4}, 0},
+        {"below the edges of a block already out of order", {1, 2, 3, 4, -1}, 0},
+        {"above the edges of a block out of order", {1, 2, 3, 4, -1}, 9},
+        {"above the edges of an ascending block that is full", {1, 2, 3, 4}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbViewRepLogical tree;
+        TyDbFeatureRep* pFeature = nullptr;
+        std::string before;
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = Sweep::sweep(
+            Sweep::Source::OperatorNew,
+            [&] {
+                tree.clearBodyInstanceReps();
+                pFeature = fill(tree, c.held);
+                before = describe(tree);
+            },
+            [&] { return pFeature->addEdgeRep(c.added) ? Tyrn::eOk : Tyrn::eOutOfMemory; },
+            [&](uint64_t, const Sweep::Outcome& outcome) {
+                ASSERT_TRUE(outcome.failed());
+                EXPECT_FALSE(outcome.threw) << "the failure is answered, not thrown";
+                EXPECT_EQ(describe(tree), before);
+            });
+        Sweep::report(c.what, Sweep::Source::OperatorNew, runs, started);
+    }
+}
+
+// A feature whose edges came out of order answers and files them in ascending order, before it
+// is pruned and after.
+TEST_F(EdgeStorageTest, EdgesAddedOutOfOrderAreFiledAscending)
+{
+    const auto filed = [&](const TyDbViewRepLogical& tree) {
+        TyDbMemoryDwgFiler filer(db());
+        tree.dwgOutFields(&filer);
+        return std::vector<uint8_t>(filer.data(), filer.data() + filer.size());
+    };
+    TyDbViewRepLogical ascending;
+    fill(ascending, {-7, -2, 0, 3, 6, 12});
+    TyDbViewRepLogical shuffled;
+    TyDbFeatureRep* pShuffled = fill(shuffled, {3, 12, -2, 6, -7, 0});
+    EXPECT_EQ(filed(shuffled), filed(ascending));
+    std::vector<TyDbEdgeRep*> edges;
+    pShuffled->viewEdges(edges);
+    std::vector<int32_t> indices;
+    for (const TyDbEdgeRep* pEdge : edges)
+        indices.push_back(pEdge->id());
+    EXPECT_EQ(indices, (std::vector<int32_t>{-7, -2, 0, 3, 6, 12}));
+    pShuffled->removeObsoleteChildren();
+    EXPECT_EQ(filed(shuffled), filed(ascending));
+    EXPECT_EQ(pShuffled->getEdgeRepByIndex(2), pShuffled->getEdgeRep(0));
 }
 
 // An edge holds a few segments in the room an inline line would take, and the inline line
