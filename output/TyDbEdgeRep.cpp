@@ -202,10 +202,10 @@ void TyDbEdgeRep::moveLineOut()
 void TyDbEdgeRep::setLineInline(const TyGeCurve3d& line)
 {
     const auto& segment = static_cast<const TyGeLineSeg3d&>(line);
-    const TyGePoint3d start = segment.startPoint();
-    const TyGePoint3d end = segment.endPoint();
-    release();
+    const TyGePoint3d& start = segment.startPoint();
+    const TyGePoint3d& end = segment.endPoint();
     const double points[6] = {start.x, start.y, start.z, end.x, end.y, end.z};
+    release();
     std::copy_n(points, 6, mRoom.mLine);
     mCurve = Curve::kLine;
 }
@@ -253,39 +253,9 @@ void TyDbEdgeRep::takeFullCurve(TyGeCurve3d* pCurve)
     mCurve = Curve::kObject;
 }
 
-int32_t TyDbEdgeRep::id() const
-{
-    return mIndex;
-}
-
 void TyDbEdgeRep::setId(int32_t index)
 {
     mIndex = index;
-}
-
-uint32_t TyDbEdgeRep::edgeType() const
-{
-    return mEdgeType;
-}
-
-void TyDbEdgeRep::setEdgeType(uint32_t edgeType)
-{
-    mEdgeType = edgeType;
-}
-
-TyDbFeatureRep* TyDbEdgeRep::parent() const
-{
-    return mpParent;
-}
-
-void TyDbEdgeRep::setParent(TyDbFeatureRep* pParent)
-{
-    mpParent = pParent;
-}
-
-void TyDbEdgeRep::setEdgeFeatureType(uint32_t bits)
-{
-    mFeatureTypeBits = bits;
 }
 
 bool TyDbEdgeRep::isEdgeFeatureType(uint32_t bits) const
@@ -482,11 +452,6 @@ void TyDbEdgeRep::setObsolete()
         pSpill->mpThreadInfo.reset();
         pSpill->mSegments.clear();
     }
-}
-
-void TyDbEdgeRep::unsetObsolete()
-{
-    mObsolete = false;
 }
 
 bool TyDbEdgeRep::isObsolete() const

@@ -6,6 +6,7 @@
 #include "output/TyDbBodyInstanceRep.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -105,11 +106,6 @@ TyDbFeatureRep::TyDbFeatureRep(uint32_t id) : mId(id)
 
 TyDbFeatureRep::~TyDbFeatureRep() = default;
 
-uint32_t TyDbFeatureRep::id() const
-{
-    return mId;
-}
-
 TyDbBodyInstanceRep* TyDbFeatureRep::parent() const
 {
     return mpParent;
@@ -122,12 +118,23 @@ void TyDbFeatureRep::setParent(TyDbBodyInstanceRep* pParent)
     edgesChanged();
 }
 
+// A regeneration asks for the edges mostly in ascending order: the edge after the one it had
+// last, or a new edge above all held, is found without a search.
 TyDbEdgeRep* TyDbFeatureRep::addEdgeRep(int32_t index)
 {
-    const size_t rank = rankOf(index);
-    if (rank < mEdgeReps.size() && edgeAt(rank).id() == index)
+    const size_t count = mEdgeReps.size();
+    if (mNextRank < count && edgeAt(mNextRank).id() == index)
+        return &edgeAt(mNextRank++);
+    const bool aboveAll = !mpOrder && (count == 0 || mEdgeReps.back().id() < index);
+    const size_t rank = aboveAll ? count : rankOf(index);
+    if (rank < count && edgeAt(rank).id() == index) {
+        mNextRank = uint32_t(rank + 1);
         return &edgeAt(rank);
-    return appendEdge(rank, [&] { mEdgeReps.emplace_back(index).setParent(this); });
+    }
+    TyDbEdgeRep* pAdded = appendEdge(rank, [&] { mEdgeReps.emplace_back(index).setParent(this); });
+    if (pAdded)
+        mNextRank = uint32_t(rank + 1);
+    return pAdded;
 }
 
 TyDbEdgeRep* TyDbFeatureRep::getEdgeRep(int32_t index) const
@@ -165,7 +172,7 @@ TyDbEdgeRep* TyDbFeatureRep::addViewEdge(TyDbEdgeRep&& edge)
 
 TyDbEdgeRep& TyDbFeatureRep::edgeAt(size_t rank) const
 {
-    const size_t position = mOrder.empty() ? rank : mOrder[rank];
+    const size_t position = mpOrder ? (*mpOrder)[rank] : rank;
     return const_cast<TyDbEdgeRep&>(mEdgeReps[position]);
 }
 
@@ -192,17 +199,16 @@ template <class Append>
 TyDbEdgeRep* TyDbFeatureRep::appendEdge(size_t rank, const Append& append)
 {
     const size_t position = mEdgeReps.size();
-    const bool wasAscending = mOrder.empty();
-    const bool ranked = !wasAscending || rank < position;
+    const bool wasAscending = !mpOrder;
     try {
-        if (ranked)
+        if (!wasAscending || rank < position)
             rankAppended(rank, position);
         append();
     } catch (const std::bad_alloc&) {
         if (wasAscending)
-            std::vector<uint32_t>().swap(mOrder);
-        else if (mOrder.size() > position)
-            mOrder.erase(mOrder.begin() + std::ptrdiff_t(rank));
+            mpOrder.reset();
+        else if (mpOrder->size() > position)
+            mpOrder->erase(mpOrder->begin() + std::ptrdiff_t(rank));
         return nullptr;
     }
     edgesChanged();
@@ -212,22 +218,26 @@ TyDbEdgeRep* TyDbFeatureRep::appendEdge(size_t rank, const Append& append)
 // Throws std::bad_alloc when the order of positions cannot grow.
 void TyDbFeatureRep::rankAppended(size_t rank, size_t position)
 {
-    if (mOrder.empty()) {
-        mOrder.reserve(position + 1);
-        for (size_t i = 0; i < position; ++i)
-            mOrder.push_back(uint32_t(i));
+    if (mpOrder) {
+        mpOrder->insert(mpOrder->begin() + std::ptrdiff_t(rank), uint32_t(position));
+        return;
     }
-    mOrder.insert(mOrder.begin() + std::ptrdiff_t(rank), uint32_t(position));
+    auto pOrder = std::make_unique<std::vector<uint32_t>>();
+    pOrder->reserve(position + 1);
+    for (size_t i = 0; i < position; ++i)
+        pOrder->push_back(uint32_t(i));
+    pOrder->insert(pOrder->begin() + std::ptrdiff_t(rank), uint32_t(position));
+    mpOrder = std::move(pOrder);
 }
 
 // Sorting moves the edges without allocating, so that pruning cannot fail.
 void TyDbFeatureRep::putInOrder()
 {
-    if (mOrder.empty())
+    if (!mpOrder)
         return;
     std::sort(mEdgeReps.begin(), mEdgeReps.end(),
               [](const TyDbEdgeRep& a, const TyDbEdgeRep& b) { return a.id() < b.id(); });
-    std::vector<uint32_t>().swap(mOrder);
+    mpOrder.reset();
 }
 
 bool TyDbFeatureRep::viewEdges(uint32_t edgeType, std::vector<TyDbEdgeRep*>& edges) const
@@ -290,20 +300,17 @@ Tyrn::ErrorStatus TyDbFeatureRep::updateReferenceEdge(TyDbDatabase* pDb, uint8_t
 void TyDbFeatureRep::clearEdgeReps(bool)
 {
     EdgeList().swap(mEdgeReps);
-    std::vector<uint32_t>().swap(mOrder);
+    mpOrder.reset();
     edgesChanged();
 }
 
 void TyDbFeatureRep::setObsolete()
 {
     mObsolete = true;
+    // The regeneration that follows asks for the edges from the lowest on.
+    mNextRank = 0;
     for (TyDbEdgeRep& edge : mEdgeReps)
         edge.setObsolete();
-}
-
-void TyDbFeatureRep::unsetObsolete()
-{
-    mObsolete = false;
 }
 
 bool TyDbFeatureRep::isObsolete() const
@@ -323,7 +330,7 @@ void TyDbFeatureRep::takeEdges(uint32_t id, EdgeList& edges)
 {
     mId = id;
     mEdgeReps.swap(edges);
-    std::vector<uint32_t>().swap(mOrder);
+    mpOrder.reset();
     mObsolete = false;
     edgesChanged();
 }

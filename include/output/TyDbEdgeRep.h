@@ -43,17 +43,17 @@ public:
     TYHV_EXPORT TyDbEdgeRep& operator=(TyDbEdgeRep&& other) noexcept;
 
     // The edge index, a view edge id: zero or more for a model edge, negative for a silhouette.
-    TYHV_EXPORT int32_t id() const;
+    TYHV_EXPORT int32_t id() const { return mIndex; }
     TYHV_EXPORT void setId(int32_t index);
     // The kind of edge, a TyHalvornObj::ViewEdgeType bit.
-    TYHV_EXPORT uint32_t edgeType() const;
-    TYHV_EXPORT void setEdgeType(uint32_t edgeType);
-    TYHV_EXPORT TyDbFeatureRep* parent() const;
-    TYHV_EXPORT void setParent(TyDbFeatureRep* pParent);
+    TYHV_EXPORT uint32_t edgeType() const { return mEdgeType; }
+    TYHV_EXPORT void setEdgeType(uint32_t edgeType) { mEdgeType = edgeType; }
+    TYHV_EXPORT TyDbFeatureRep* parent() const { return mpParent; }
+    TYHV_EXPORT void setParent(TyDbFeatureRep* pParent) { mpParent = pParent; }
 
     // The edge feature-type bits of the projection: setting replaces them all; the test answers
     // whether they share a bit with `bits`.
-    TYHV_EXPORT void setEdgeFeatureType(uint32_t bits);
+    TYHV_EXPORT void setEdgeFeatureType(uint32_t bits) { mFeatureTypeBits = bits; }
     TYHV_EXPORT bool isEdgeFeatureType(uint32_t bits) const;
     uint32_t edgeFeatureType() const { return mFeatureTypeBits; }
     TYHV_EXPORT bool isInterferenceEdge() const;
@@ -99,7 +99,7 @@ public:
     // Marking obsolete also drops the segments, the full curve and the thread data. An edge is
     // obsolete while marked or without segments; unmarking clears the mark only.
     TYHV_EXPORT void setObsolete();
-    TYHV_EXPORT void unsetObsolete();
+    TYHV_EXPORT void unsetObsolete() { mObsolete = false; }
     TYHV_EXPORT bool isObsolete() const;
 
     // The edge's record inside the view's record. The writers answer 0, the text writer the

@@ -11,6 +11,7 @@
 #include "output/TyDbEdgeRep.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TyDbBodyInstanceRep;
@@ -27,7 +28,7 @@ public:
     TyDbFeatureRep(const TyDbFeatureRep&) = delete;
     TyDbFeatureRep& operator=(const TyDbFeatureRep&) = delete;
 
-    TYHV_EXPORT uint32_t id() const;
+    TYHV_EXPORT uint32_t id() const { return mId; }
     TYHV_EXPORT TyDbBodyInstanceRep* parent() const;
     TYHV_EXPORT void setParent(TyDbBodyInstanceRep* pParent);
 
@@ -69,7 +70,7 @@ public:
     // Marking obsolete marks every edge too. A feature is obsolete while marked or without
     // edges; unmarking clears its own mark only. Pruning deletes the edges that are obsolete.
     TYHV_EXPORT void setObsolete();
-    TYHV_EXPORT void unsetObsolete();
+    TYHV_EXPORT void unsetObsolete() { mObsolete = false; }
     TYHV_EXPORT bool isObsolete() const;
     TYHV_EXPORT void removeObsoleteChildren();
 
@@ -103,10 +104,12 @@ private:
     void shrinkEdges();
 
     uint32_t mId = 0;
-    bool mObsolete = false;
+    // The rank after that of the edge addEdgeRep answered last: where it looks first.
+    uint32_t mNextRank = 0;
     EdgeList mEdgeReps;
-    // While the block is not ascending: the positions of the edges in ascending index order.
-    // Empty while it is.
-    std::vector<uint32_t> mOrder;
+    // While the block is not ascending, the positions of the edges in ascending index order;
+    // null while it is.
+    std::unique_ptr<std::vector<uint32_t>> mpOrder;
     TyDbBodyInstanceRep* mpParent = nullptr;
+    bool mObsolete = false;
 };
