@@ -137,11 +137,6 @@ private:
 
 }
 
-void TyDbViewRepOutput::ChainRelease::operator()(resbuf* pChain) const
-{
-    tyutRelRb(pChain);
-}
-
 // What every segment of one edge shares.
 struct TyDbViewRepOutput::EdgeContext {
     const EdgeInfo* pEdge;
@@ -175,14 +170,9 @@ void TyDbViewRepOutput::start()
         mDetailDefinitionId = mpImpViewRep->cutDefinition(TyDbViewRepDetailDefinition::desc());
     }
     mUnitFactor = unitFactorOf(mpDatabase);
-    mpEdgeIdData.reset(tyutBuildList(TyDb::kDxfRegAppName, kTyViewEdgeIdAppName, TyDb::kDxfXdInteger32, int32_t(0),
-                                     TyDb::kDxfXdInteger32, int32_t(0), TyDb::kDxfXdInteger32, int32_t(0),
-                                     TyDb::kDxfXdInteger32, int32_t(0), 0));
-    mpEdgeTypeData.reset(tyutBuildList(TyDb::kDxfRegAppName, kTyViewEdgeTypeAppName, TyDb::kDxfXdInteger32,
-                                       int32_t(kTrailEdgeTypeValue), 0));
     // Without the data every curve is tagged with, no curve could be written whole: the
     // regeneration is refused before anything of the previous one is touched.
-    if (!mpEdgeIdData || !mpEdgeTypeData)
+    if (!makeTags())
         return abandon(Tyrn::eOutOfMemory);
     if (mpDatabase) {
         if (const Tyrn::ErrorStatus es = TyDbViewRepUtil::validateRegAppName(mpDatabase, kTyViewEdgeIdAppName, true);
@@ -438,27 +428,37 @@ namespace {
 
 // From the third regeneration on, a reused entity mostly carries the very data it is given
 // again: it is then left alone.
-Tyrn::ErrorStatus setXDataUnlessHeld(TyDbEntity* pEntity, const resbuf* pData)
+Tyrn::ErrorStatus setXDataUnlessHeld(TyDbEntity* pEntity, const TyDbXDataTag& tag)
 {
-    if (pEntity->holdsXData(pData))
+    if (tydbHoldsXData(pEntity, tag))
         return Tyrn::eOk;
-    return pEntity->setXData(pData);
+    return tydbSetXData(pEntity, tag);
 }
 
+}
+
+bool TyDbViewRepOutput::makeTags()
+{
+    resbuf* pEdgeId = tyutBuildList(TyDb::kDxfXdInteger32, int32_t(0), TyDb::kDxfXdInteger32, int32_t(0),
+                                    TyDb::kDxfXdInteger32, int32_t(0), TyDb::kDxfXdInteger32, int32_t(0), 0);
+    if (!pEdgeId || mEdgeIdTag.set(kTyViewEdgeIdAppName, pEdgeId) != Tyrn::eOk)
+        return false;
+    resbuf* pEdgeType = tyutBuildList(TyDb::kDxfXdInteger32, int32_t(kTrailEdgeTypeValue), 0);
+    return pEdgeType && mEdgeTypeTag.set(kTyViewEdgeTypeAppName, pEdgeType) == Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbViewRepOutput::tagEntity(const EdgeContext& context, TyDbEntity* pEntity)
 {
-    if (!mpEdgeIdData)
+    if (!mEdgeIdTag.chain())
         return Tyrn::eOutOfMemory;
     const int32_t values[4] = {context.pEdge->mEdgeIndex, int32_t(context.pEdge->mFeatureId),
                                int32_t(uint32_t(context.bodyId >> 32)), int32_t(uint32_t(context.bodyId))};
-    resbuf* pItem = mpEdgeIdData->rbnext;
+    resbuf* pItem = mEdgeIdTag.items();
     for (int32_t value : values) {
         pItem->resval.rlong = value;
         pItem = pItem->rbnext;
     }
-    if (const Tyrn::ErrorStatus es = setXDataUnlessHeld(pEntity, mpEdgeIdData.get()); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = setXDataUnlessHeld(pEntity, mEdgeIdTag); es != Tyrn::eOk)
         return es;
     if (context.viewEdgeType != TyHalvornObj::kTrailEdge)
         return Tyrn::eOk;
@@ -466,9 +466,9 @@ Tyrn::ErrorStatus TyDbViewRepOutput::tagEntity(const EdgeContext& context, TyDbE
         ensureRegAppRecord(kTyViewEdgeTypeAppName, mpDatabase);
         mEdgeTypeAppEnsured = true;
     }
-    if (!mpEdgeTypeData)
+    if (!mEdgeTypeTag.chain())
         return Tyrn::eOutOfMemory;
-    return setXDataUnlessHeld(pEntity, mpEdgeTypeData.get());
+    return setXDataUnlessHeld(pEntity, mEdgeTypeTag);
 }
 
 Tyrn::ErrorStatus TyDbViewRepOutput::edgeLayerId(uint8_t bodyFlags, uint32_t viewEdgeType, bool visible,

@@ -6,6 +6,7 @@
 // extents; section fills go to the view's hatch manager.
 #include "border/TyDbViewProp.h"
 #include "db/TyDbObjectId.h"
+#include "db/TyDbXData.h"
 #include "db/TyrnErrorStatus.h"
 #include "ge/TyGeMatrix3d.h"
 #include "ge/TyGePoint3d.h"
@@ -102,10 +103,6 @@ public:
 private:
     struct EdgeContext;
     // A kind's layer and the answer of asking for it; each kind is asked for once.
-    struct ChainRelease {
-        void operator()(resbuf* pChain) const;
-    };
-    using Chain = std::unique_ptr<resbuf, ChainRelease>;
     struct LayerSlot {
         bool asked = false;
         Tyrn::ErrorStatus status = Tyrn::eOk;
@@ -134,6 +131,8 @@ private:
     Tyrn::ErrorStatus circularArcToEntity(const TyGeCircArc3d& arc, TyDbEntity*& pEntity);
     void applyVisibility(const EdgeContext& context, TyDbEntity* pEntity, bool visible) const;
     Tyrn::ErrorStatus tagEntity(const EdgeContext& context, TyDbEntity* pEntity);
+    // Builds the extended data every curve is tagged with; false when memory ran out.
+    bool makeTags();
     bool viewHidesEdgeType(uint32_t viewEdgeType) const;
     // The box a segment adds to the extents, in the view's frame.
     TyGeBoundBlock3d segmentBox(uint32_t viewEdgeType, const TyGeCurve3d& frameCopy,
@@ -170,8 +169,8 @@ private:
     Tyrn::ErrorStatus mStatus = Tyrn::eOk;
 
     // The extended data written on every curve, built once: only the values change per curve.
-    Chain mpEdgeIdData;
-    Chain mpEdgeTypeData;
+    TyDbXDataTag mEdgeIdTag;
+    TyDbXDataTag mEdgeTypeTag;
     // Whether the application of the trail curves' data was made sure of in this regeneration.
     bool mEdgeTypeAppEnsured = false;
 

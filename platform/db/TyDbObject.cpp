@@ -12,6 +12,7 @@
 #include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbObjectReactor.h"
+#include "db/TyDbXData.h"
 #include "rx/TyRxClass.h"
 
 #include <algorithm>
@@ -610,26 +611,53 @@ int TyDbObject::xDataIntegers(const char16_t* appName, int32_t* pValues, int cap
     return mpImp->mXData.leadingIntegers(appName, pValues, capacity);
 }
 
-Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
+namespace {
+
+// setXData's steps, the record of the chain's first name given when the caller has it: the
+// chain checked, its names found registered, and only then the object written.
+Tyrn::ErrorStatus storeXData(TyDbObject& object, const resbuf* pXData, TyDbXDataName* pFirstName)
 {
     if (const Tyrn::ErrorStatus es = TyDbXData::check(pXData); es != Tyrn::eOk)
         return es;
-    TyDbDatabase* pDatabase = database();
+    TyDbDatabase* pDatabase = object.database();
     if (!pDatabase)
         pDatabase = tydbHostApplicationServices()->workingDatabase();
-    if (!tydbAllRegistered(pDatabase, pXData))
+    if (!tydbAllRegistered(pDatabase, pXData, pFirstName))
         return Tyrn::eRegappNotFound;
-    assertWriteEnabled();
-    return mpImp->mXData.replaceChecked(pXData);
+    object.assertWriteEnabled();
+    return object.imp()->mXData.replaceChecked(pXData, pFirstName);
+}
+
+// A new object holds nothing: the chain need not even be looked at. A chain held matches stored
+// names and codes item for item, all of which were checked when stored, so it need not be
+// checked again.
+bool holdsXDataOf(const TyDbObject& object, const resbuf* pXData, const TyDbXDataName* pFirstName)
+{
+    object.assertReadEnabled();
+    const TyDbXData& xData = object.imp()->mXData;
+    return !xData.isEmpty() && xData.holds(pXData, pFirstName);
+}
+
+}
+
+Tyrn::ErrorStatus TyDbObject::setXData(const resbuf* pXData)
+{
+    return storeXData(*this, pXData, nullptr);
 }
 
 bool TyDbObject::holdsXData(const resbuf* pXData) const
 {
-    assertReadEnabled();
-    // A new object holds nothing: the chain need not even be looked at. A chain held matches
-    // stored names and codes item for item, all of which were checked when stored, so it need
-    // not be checked again.
-    return !mpImp->mXData.isEmpty() && mpImp->mXData.holds(pXData);
+    return holdsXDataOf(*this, pXData, nullptr);
+}
+
+Tyrn::ErrorStatus tydbSetXData(TyDbObject* pObject, const TyDbXDataTag& tag)
+{
+    return storeXData(*pObject, tag.mpHead, tag.mpName);
+}
+
+bool tydbHoldsXData(const TyDbObject* pObject, const TyDbXDataTag& tag)
+{
+    return holdsXDataOf(*pObject, tag.mpHead, tag.mpName);
 }
 
 // ----- Filing of the base data

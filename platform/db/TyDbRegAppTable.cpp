@@ -3,6 +3,7 @@
 #include "TyDbDatabaseImp.h"
 #include "TyDbRegAppTableImp.h"
 #include "TyDbStub.h"
+#include "TyDbXDataName.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbObjectPointer.h"
 #include "rx/TyRxClass.h"
@@ -30,10 +31,39 @@ const TyDbRegAppTable* tableInPlace(TyDbDatabase* pDatabase)
     return static_cast<const TyDbRegAppTable*>(pStub->mpObject);
 }
 
-bool namesRegistered(const TyDbSymbolTable& table, const resbuf* pChain)
+// Starts at 1, so that a registration never found holds no count that stands.
+uint64_t sSymbolNameChanges = 1;
+
+// Whether the name's last registration still stands: nothing was renamed, added or read since,
+// and the record is still the resident object of its row, not erased. The count is compared
+// first: a row of a database that went is only looked at while no table has gone since.
+bool stillRegistered(const TyDbSymbolTable& table, const TyDbXDataName& name)
+{
+    const TyDbXDataName::Registration& registration = name.registration();
+    return registration.mNameChanges == sSymbolNameChanges && registration.mpTable == &table
+        && registration.mpStub->mpObject == registration.mpRecord && !registration.mpStub->mErased
+        && !registration.mpStub->mPagedOut;
+}
+
+bool nameRegistered(const TyDbSymbolTable& table, const TyDbXDataName& name)
+{
+    if (stillRegistered(table, name))
+        return true;
+    const TyDbObjectId recordId = tydbRecordInPlace(table, name.units());
+    if (recordId.isNull())
+        return false;
+    name.registration() = {sSymbolNameChanges, &table, recordId.stub(), recordId.stub()->mpObject};
+    return true;
+}
+
+bool namesRegistered(const TyDbSymbolTable& table, const resbuf* pChain, const TyDbXDataName* pFirstName)
 {
     for (const resbuf* pNode = pChain; pNode; pNode = pNode->rbnext) {
-        if (pNode->restype == TyDb::kDxfRegAppName && !tydbHoldsInPlace(table, pNode->resval.rstring))
+        if (pNode->restype != TyDb::kDxfRegAppName)
+            continue;
+        const bool registered = pNode == pChain && pFirstName ? nameRegistered(table, *pFirstName)
+                                                              : tydbHoldsInPlace(table, pNode->resval.rstring);
+        if (!registered)
             return false;
     }
     return true;
@@ -41,16 +71,21 @@ bool namesRegistered(const TyDbSymbolTable& table, const resbuf* pChain)
 
 }
 
-bool tydbAllRegistered(TyDbDatabase* pDatabase, const resbuf* pChain)
+void tydbSymbolNamesChanged()
+{
+    ++sSymbolNameChanges;
+}
+
+bool tydbAllRegistered(TyDbDatabase* pDatabase, const resbuf* pChain, const TyDbXDataName* pFirstName)
 {
     if (!pDatabase)
         return false;
     if (const TyDbRegAppTable* pTable = tableInPlace(pDatabase))
-        return namesRegistered(*pTable, pChain);
+        return namesRegistered(*pTable, pChain, pFirstName);
     accessTyDbObjectForRead<TyDbRegAppTable> pTable(pDatabase->regAppTableId());
     if (pTable.statusCode() != Tyrn::eOk)
         return false;
-    return namesRegistered(*pTable, pChain);
+    return namesRegistered(*pTable, pChain, pFirstName);
 }
 
 TyDbRegAppTable::TyDbRegAppTable() = default;

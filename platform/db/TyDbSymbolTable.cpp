@@ -73,22 +73,22 @@ struct TyDbSymbolTable::Records {
         return find(name ? std::u16string_view(name) : std::u16string_view(), includeErased);
     }
 
-    // Whether a record not erased has the name. The place of the record found last is tried
-    // first, and is only a hint: whatever record is there is checked as a scan would check it,
-    // so that adding, erasing, renaming or undoing records needs nothing kept in step. Asking
-    // for the same few names over and over, as the checking of extended data does, looks at
-    // one record instead of scanning the table.
-    bool holds(const char16_t* name) const
+    // The record not erased that has the name; null when there is none. The place of the
+    // record found last is tried first, and is only a hint: whatever record is there is checked
+    // as a scan would check it, so that adding, erasing, renaming or undoing records needs
+    // nothing kept in step. Asking for the same few names over and over, as the checking of
+    // extended data does, looks at one record instead of scanning the table.
+    TyDbObjectId holding(const char16_t* name) const
     {
         if (mHint < mIds.size() && holdsAt(mHint, name))
-            return true;
+            return mIds[mHint];
         for (size_t i = 0; i < mIds.size(); ++i) {
             if (holdsAt(i, name)) {
                 mHint = i;
-                return true;
+                return mIds[i];
             }
         }
-        return false;
+        return TyDbObjectId();
     }
 
     bool holdsAt(size_t index, const char16_t* name) const
@@ -144,6 +144,7 @@ TyDbSymbolTable::TyDbSymbolTable() : mpRecords(new Records) {}
 
 TyDbSymbolTable::~TyDbSymbolTable()
 {
+    tydbSymbolNamesChanged();
     delete mpRecords;
 }
 
@@ -175,7 +176,12 @@ bool TyDbSymbolTable::has(const char16_t* name) const
 
 bool tydbHoldsInPlace(const TyDbSymbolTable& table, const char16_t* name)
 {
-    return table.mpRecords->holds(name ? name : u"");
+    return !tydbRecordInPlace(table, name).isNull();
+}
+
+TyDbObjectId tydbRecordInPlace(const TyDbSymbolTable& table, const char16_t* name)
+{
+    return table.mpRecords->holding(name ? name : u"");
 }
 
 bool TyDbSymbolTable::has(TyDbObjectId id) const
@@ -218,6 +224,7 @@ Tyrn::ErrorStatus TyDbSymbolTable::add(TyDbObjectId& recordId, TyDbSymbolTableRe
     pRecord->mName = name;
     pRecord->setOwnerId(objectId());
     mpRecords->mIds.push_back(recordId);
+    tydbSymbolNamesChanged();
     return Tyrn::eOk;
 }
 
@@ -286,6 +293,7 @@ Tyrn::ErrorStatus TyDbSymbolTable::dwgInFields(TyDbDwgFiler* pFiler)
         return pFiler->filerStatus();
     storeHostPart(hostPart);
     mpRecords->mIds.swap(ids);
+    tydbSymbolNamesChanged();
     return Tyrn::eOk;
 }
 
@@ -328,6 +336,7 @@ Tyrn::ErrorStatus TyDbSymbolTable::dxfInFields(TyDbDxfFiler* pFiler)
     }
     storeHostPart(hostPart);
     mpRecords->mIds.swap(ids);
+    tydbSymbolNamesChanged();
     return Tyrn::eOk;
 }
 
@@ -361,6 +370,7 @@ Tyrn::ErrorStatus TyDbSymbolTableRecord::setName(const char16_t* name)
         return Tyrn::eDuplicateRecordName;
     assertWriteEnabled();
     mName = newName;
+    tydbSymbolNamesChanged();
     return Tyrn::eOk;
 }
 
@@ -424,6 +434,7 @@ void TyDbSymbolTableRecord::storeHostPart(TyDbFiledHostPart& part) noexcept
 {
     TyDbObject::storeHostPart(part);
     std::swap(mName, part.imp()->mRecordName);
+    tydbSymbolNamesChanged();
     mExemptFromChecks = part.imp()->mRecordExemptFromChecks;
 }
 

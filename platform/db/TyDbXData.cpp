@@ -13,32 +13,6 @@
 
 namespace {
 
-char16_t asciiLower(char16_t ch)
-{
-    return ch >= u'A' && ch <= u'Z' ? char16_t(ch - u'A' + u'a') : ch;
-}
-
-// TyString::compareNoCase's equality between stored units and a chain's name, without making
-// a string of either.
-bool sameNameNoCase(const char16_t* pStored, uint32_t length, const char16_t* name)
-{
-    for (uint32_t i = 0; i < length; ++i) {
-        if (!name[i] || asciiLower(pStored[i]) != asciiLower(name[i]))
-            return false;
-    }
-    return name[length] == 0;
-}
-
-// Whether a chain's name is spelt unit for unit as the stored one.
-bool sameName(const char16_t* pStored, uint32_t length, const char16_t* name)
-{
-    for (uint32_t i = 0; i < length; ++i) {
-        if (name[i] != pStored[i])
-            return false;
-    }
-    return name[length] == 0;
-}
-
 uint32_t textLength(const char16_t* text)
 {
     return uint32_t(std::char_traits<char16_t>::length(text));
@@ -57,17 +31,6 @@ bool ownsText(TyDb::DwgDataType type)
     return type == TyDb::kDwgText || type == TyDb::kDwgHandle;
 }
 
-// What a node's text or chunk takes in the store of units.
-size_t nodeUnits(const resbuf* pNode)
-{
-    const TyDb::DwgDataType type = tydbGroupCodeToType(pNode->restype);
-    if (ownsText(type))
-        return pNode->resval.rstring ? size_t(textLength(pNode->resval.rstring)) + 1 : 1;
-    if (type == TyDb::kDwgBChunk)
-        return pNode->resval.rbinary.clen > 0 ? chunkUnits(uint32_t(pNode->resval.rbinary.clen)) : 0;
-    return type == TyDb::kDwg3Real ? kPointUnits : 0;
-}
-
 // A capacity that holds `needed`, grown geometrically so that parts added one at a time do not
 // move the store each time.
 size_t grownCapacity(size_t capacity, size_t needed)
@@ -75,6 +38,25 @@ size_t grownCapacity(size_t capacity, size_t needed)
     return needed > capacity ? std::max(needed, 2 * capacity) : capacity;
 }
 
+}
+
+TyDbXData::Store::~Store()
+{
+    for (size_t i = 0; i < mEntryCount; ++i) {
+        if (mpEntries[i].mKind == kName)
+            mpEntries[i].mpName->release();
+    }
+    tyHeapFree(mpEntries);
+}
+
+void TyDbXData::Store::pushHead(TyDbXDataName* pName)
+{
+    Entry head;
+    head.mCode = TyDb::kDxfRegAppName;
+    head.mKind = kName;
+    head.mpName = pName;
+    pName->addRef();
+    pushEntry(head);
 }
 
 void TyDbXData::Store::swap(Store& other) noexcept
@@ -158,14 +140,38 @@ void TyDbXData::Store::eraseUnits(size_t first, size_t last)
     mUnitCount -= uint32_t(last - first);
 }
 
-TyDbXData::Kind TyDbXData::kindOf(int16_t code)
+const std::array<TyDbXData::Kind, TyDbXData::kCodeCount> TyDbXData::msKinds = TyDbXData::kindsByCode();
+
+std::array<TyDbXData::Kind, TyDbXData::kCodeCount> TyDbXData::kindsByCode()
 {
-    const TyDb::DwgDataType type = tydbGroupCodeToType(code);
-    if (ownsText(type))
-        return kText;
-    if (type == TyDb::kDwgBChunk)
-        return kChunk;
-    return type == TyDb::kDwg3Real ? kPoint : kNumber;
+    std::array<Kind, kCodeCount> kinds{};
+    for (unsigned i = 0; i < kCodeCount; ++i) {
+        const int code = int(TyDb::kDxfXdAsciiString + i);
+        const TyDb::DwgDataType type = tydbGroupCodeToType(code);
+        if (!tydbIsXDataGroupCode(code))
+            kinds[i] = kNotXData;
+        else if (ownsText(type))
+            kinds[i] = kText;
+        else if (type == TyDb::kDwgBChunk)
+            kinds[i] = kChunk;
+        else
+            kinds[i] = type == TyDb::kDwg3Real ? kPoint : kNumber;
+    }
+    return kinds;
+}
+
+size_t TyDbXData::nodeUnits(const resbuf* pNode)
+{
+    switch (kindOf(pNode->restype)) {
+    case kText:
+        return pNode->resval.rstring ? size_t(textLength(pNode->resval.rstring)) + 1 : 1;
+    case kChunk:
+        return pNode->resval.rbinary.clen > 0 ? chunkUnits(uint32_t(pNode->resval.rbinary.clen)) : 0;
+    case kPoint:
+        return kPointUnits;
+    default:
+        return 0;
+    }
 }
 
 uint32_t TyDbXData::unitsOf(const Entry& entry)
@@ -190,16 +196,19 @@ uint32_t TyDbXData::partUnits(size_t head) const
     return units;
 }
 
-bool TyDbXData::hasName(size_t head, const char16_t* name) const
-{
-    const Entry& entry = mStore.entry(head);
-    return sameNameNoCase(mStore.units() + entry.mSpan.mStart, entry.mSpan.mLength, name);
-}
-
 size_t TyDbXData::find(const char16_t* name) const
 {
     for (size_t head = 0; head < mStore.entryCount(); head = next(head)) {
-        if (hasName(head, name))
+        if (nameAt(head).isSpeltNoCase(name))
+            return head;
+    }
+    return kNone;
+}
+
+size_t TyDbXData::find(const TyDbXDataName& name) const
+{
+    for (size_t head = 0; head < mStore.entryCount(); head = next(head)) {
+        if (nameAt(head).sameNoCase(name))
             return head;
     }
     return kNone;
@@ -227,6 +236,9 @@ resbuf TyDbXData::lend(const Entry& entry) const
     // The lent pointers are only read: the node's type asks for writable ones.
     char16_t* pUnits = const_cast<char16_t*>(mStore.units()) + entry.mSpan.mStart;
     switch (entry.mKind) {
+    case kName:
+        node.resval.rstring = const_cast<char16_t*>(entry.mpName->units());
+        break;
     case kText:
         node.resval.rstring = pUnits;
         break;
@@ -265,7 +277,7 @@ resbuf* TyDbXData::chain(const char16_t* appName) const
     const bool all = !appName || !appName[0];
     resbuf** ppLink = &made.pHead;
     for (size_t head = 0; head < mStore.entryCount(); head = next(head)) {
-        if (!all && !hasName(head, appName))
+        if (!all && !nameAt(head).isSpeltNoCase(appName))
             continue;
         for (size_t i = head; i < next(head); ++i) {
             const resbuf lent = lend(mStore.entry(i));
@@ -286,7 +298,7 @@ Tyrn::ErrorStatus TyDbXData::check(const resbuf* pChain)
     if (!pChain || pChain->restype != TyDb::kDxfRegAppName)
         return Tyrn::eInvalidInput;
     for (const resbuf* pNode = pChain; pNode; pNode = pNode->rbnext) {
-        if (!tydbIsXDataGroupCode(pNode->restype))
+        if (kindOf(pNode->restype) == kNotXData)
             return Tyrn::eInvalidInput;
         if (pNode->restype == TyDb::kDxfRegAppName && (!pNode->resval.rstring || !pNode->resval.rstring[0]))
             return Tyrn::eInvalidInput;
@@ -332,11 +344,21 @@ uint32_t TyDbXData::storeBytes(const char* pBytes, uint32_t length)
     return start;
 }
 
-TyDbXData::Entry TyDbXData::storeItem(const resbuf* pNode)
+// Numbers, the usual items, are kept without a call.
+inline TyDbXData::Entry TyDbXData::storeItem(const resbuf* pNode)
 {
     Entry entry;
     entry.mCode = pNode->restype;
     entry.mKind = kindOf(pNode->restype);
+    if (entry.mKind == kNumber)
+        std::memcpy(&entry.mNumber, &pNode->resval, sizeof(Number));
+    else
+        storeUnitsOf(entry, pNode);
+    return entry;
+}
+
+void TyDbXData::storeUnitsOf(Entry& entry, const resbuf* pNode)
+{
     switch (entry.mKind) {
     case kText: {
         const char16_t* text = pNode->resval.rstring ? pNode->resval.rstring : u"";
@@ -357,21 +379,14 @@ TyDbXData::Entry TyDbXData::storeItem(const resbuf* pNode)
         entry.mSpan.mStart = storeBytes(reinterpret_cast<const char*>(pNode->resval.rpoint), entry.mSpan.mLength);
         break;
     default:
-        std::memcpy(&entry.mNumber, &pNode->resval, sizeof(Number));
         break;
     }
-    return entry;
 }
 
-void TyDbXData::append(const char16_t* name, uint32_t nameLength, const resbuf* pFirst, const resbuf* pEnd)
+void TyDbXData::append(TyDbXDataName* pName, const resbuf* pFirst, const resbuf* pEnd)
 {
     const size_t head = mStore.entryCount();
-    Entry nameEntry;
-    nameEntry.mCode = TyDb::kDxfRegAppName;
-    nameEntry.mKind = kText;
-    nameEntry.mSpan.mLength = nameLength;
-    nameEntry.mSpan.mStart = storeText(name, nameLength);
-    mStore.pushEntry(nameEntry);
+    mStore.pushHead(pName);
     for (const resbuf* pNode = pFirst; pNode != pEnd; pNode = pNode->rbnext)
         mStore.pushEntry(storeItem(pNode));
     mStore.entry(head).mItems = uint32_t(mStore.entryCount() - head - 1);
@@ -379,10 +394,14 @@ void TyDbXData::append(const char16_t* name, uint32_t nameLength, const resbuf* 
 
 void TyDbXData::remove(size_t head)
 {
-    // A part's units lie together, from its name on.
+    // A part's units lie together, from its first item that keeps units on.
     const size_t end = next(head);
-    const uint32_t start = mStore.entry(head).mSpan.mStart;
     const uint32_t units = partUnits(head);
+    size_t first = head + 1;
+    while (first < end && unitsOf(mStore.entry(first)) == 0)
+        ++first;
+    const uint32_t start = first < end ? mStore.entry(first).mSpan.mStart : 0;
+    mStore.entry(head).mpName->release();
     mStore.eraseUnits(start, start + units);
     mStore.eraseEntries(head, end);
     for (size_t i = 0; i < mStore.entryCount(); ++i) {
@@ -419,7 +438,7 @@ bool TyDbXData::hasShapeOf(size_t head, const resbuf* pFirst, const resbuf* pEnd
     return pSource == pEnd && target == end;
 }
 
-bool TyDbXData::overwriteInPlace(size_t head, const char16_t* name, const resbuf* pFirst, const resbuf* pEnd)
+bool TyDbXData::overwriteInPlace(size_t head, TyDbXDataName* pName, const resbuf* pFirst, const resbuf* pEnd)
 {
     if (!hasShapeOf(head, pFirst, pEnd))
         return false;
@@ -427,10 +446,11 @@ bool TyDbXData::overwriteInPlace(size_t head, const char16_t* name, const resbuf
     size_t target = head + 1;
     for (const resbuf* pSource = pFirst; pSource != pEnd; pSource = pSource->rbnext, ++target)
         overwriteValue(mStore.entry(target), pSource);
-    // The stored name takes the chain's spelling, as a new part would; it matched ignoring
-    // case, so it has the same length.
-    const Entry& nameEntry = mStore.entry(head);
-    std::copy_n(name, nameEntry.mSpan.mLength, mStore.units() + nameEntry.mSpan.mStart);
+    // The stored name takes the chain's spelling, as a new part would.
+    Entry& nameEntry = mStore.entry(head);
+    pName->addRef();
+    nameEntry.mpName->release();
+    nameEntry.mpName = pName;
     std::rotate(&mStore.entry(head), &mStore.entry(0) + end, mStore.entriesEnd());
     return true;
 }
@@ -446,41 +466,96 @@ const resbuf* endOfPart(const resbuf* pName)
     return pEnd;
 }
 
-// Whether an application the chain names before pName has its name, ignoring case.
-bool namedBefore(const resbuf* pChain, const resbuf* pName)
-{
-    const char16_t* name = pName->resval.rstring;
-    for (const resbuf* pOther = pChain; pOther != pName; pOther = endOfPart(pOther)) {
-        if (sameNameNoCase(pOther->resval.rstring, textLength(pOther->resval.rstring), name))
-            return true;
+}
+
+class TyDbXData::ChainNames {
+public:
+    ChainNames() = default;
+    ChainNames(const ChainNames&) = delete;
+    ChainNames& operator=(const ChainNames&) = delete;
+    ~ChainNames()
+    {
+        for (size_t i = 0; i < mCount; ++i)
+            mpNames[i]->release();
+        if (mpNames != mInline)
+            tyHeapFree(mpNames);
     }
-    return false;
-}
 
-}
+    // Looks up each name of a checked chain, pFirst standing for the first when given; false
+    // when memory runs out.
+    bool intern(const resbuf* pChain, TyDbXDataName* pFirst)
+    {
+        size_t parts = 0;
+        for (const resbuf* pName = pChain; pName; pName = endOfPart(pName))
+            ++parts;
+        if (parts > kInline) {
+            mpNames = static_cast<TyDbXDataName**>(tyHeapAlloc(parts * sizeof(TyDbXDataName*)));
+            if (!mpNames) {
+                mpNames = mInline;
+                return false;
+            }
+        }
+        for (const resbuf* pName = pChain; pName; pName = endOfPart(pName)) {
+            TyDbXDataName* pRecord = pName == pChain && pFirst ? pFirst : nullptr;
+            if (pRecord)
+                pRecord->addRef();
+            else
+                pRecord = TyDbXDataName::intern(pName->resval.rstring);
+            if (!pRecord)
+                return false;
+            mpNames[mCount++] = pRecord;
+        }
+        return true;
+    }
 
-Tyrn::ErrorStatus TyDbXData::makeRoomFor(const resbuf* pChain)
+    TyDbXDataName* at(size_t part) const { return mpNames[part]; }
+
+    // Whether a name of the chain is the same application as one before it, ignoring case.
+    bool repeats() const
+    {
+        for (size_t i = 1; i < mCount; ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                if (mpNames[i]->sameNoCase(*mpNames[j]))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr size_t kInline = 4;
+    TyDbXDataName* mInline[kInline] = {};
+    TyDbXDataName** mpNames = mInline;
+    size_t mCount = 0;
+};
+
+Tyrn::ErrorStatus TyDbXData::makeRoomFor(const resbuf* pChain, const ChainNames& names)
 {
     // What the parts so far add less what they take out, entries and units, and the most of it.
     ptrdiff_t entries = 0;
     ptrdiff_t units = 0;
     ptrdiff_t mostEntries = 0;
     ptrdiff_t mostUnits = 0;
-    for (const resbuf* pName = pChain; pName; pName = endOfPart(pName)) {
+    size_t part = 0;
+    for (const resbuf* pName = pChain; pName; pName = endOfPart(pName), ++part) {
         const resbuf* pEnd = endOfPart(pName);
         const bool hasItems = pName->rbnext != pEnd;
         // A name the chain gave before finds the part that name made, not the stored one: what
         // it takes out is not counted.
-        const size_t head = namedBefore(pChain, pName) ? kNone : find(pName->resval.rstring);
+        bool namedBefore = false;
+        for (size_t before = 0; before < part && !namedBefore; ++before)
+            namedBefore = names.at(before)->sameNoCase(*names.at(part));
+        const size_t head = namedBefore ? kNone : find(*names.at(part));
         if (head != kNone && hasItems && hasShapeOf(head, pName->rbnext, pEnd))
             continue;
         if (head != kNone) {
             entries -= ptrdiff_t(next(head) - head);
             units -= ptrdiff_t(partUnits(head));
         }
+        // The head keeps its name as a reference, its items their units.
         for (const resbuf* pNode = pName; hasItems && pNode != pEnd; pNode = pNode->rbnext) {
             ++entries;
-            units += ptrdiff_t(nodeUnits(pNode));
+            units += pNode == pName ? 0 : ptrdiff_t(nodeUnits(pNode));
         }
         mostEntries = std::max(mostEntries, entries);
         mostUnits = std::max(mostUnits, units);
@@ -490,48 +565,107 @@ Tyrn::ErrorStatus TyDbXData::makeRoomFor(const resbuf* pChain)
     return makeRoom(size_t(mostEntries), size_t(mostUnits), Room::kExact);
 }
 
-Tyrn::ErrorStatus TyDbXData::replaceChecked(const resbuf* pChain)
+namespace {
+
+// Whether a chain's 1001 head has items after it.
+bool hasItems(const resbuf* pHead)
 {
-    // Room first for what cannot be overwritten in place: what follows cannot fail with some
-    // parts replaced and others not. Tagging the same application again with values of the same
-    // shape, the common case, needs none.
-    if (const Tyrn::ErrorStatus es = makeRoomFor(pChain); es != Tyrn::eOk)
-        return es;
-    for (const resbuf* pName = pChain; pName;) {
-        const resbuf* pEnd = endOfPart(pName);
-        const char16_t* name = pName->resval.rstring;
-        const size_t head = find(name);
-        if (head != kNone && pName->rbnext != pEnd && overwriteInPlace(head, name, pName->rbnext, pEnd)) {
-            pName = pEnd;
+    return pHead->rbnext && pHead->rbnext->restype != TyDb::kDxfRegAppName;
+}
+
+}
+
+Tyrn::ErrorStatus TyDbXData::storeFirst(const resbuf* pChain, const ChainNames& names)
+{
+    // A head only for a part with items; what the units are, from the items.
+    size_t entries = 0;
+    size_t units = 0;
+    for (const resbuf* pNode = pChain; pNode; pNode = pNode->rbnext) {
+        if (pNode->restype == TyDb::kDxfRegAppName) {
+            entries += hasItems(pNode) ? 1 : 0;
             continue;
         }
-        if (head != kNone)
-            remove(head);
-        if (pName->rbnext != pEnd)
-            append(name, textLength(name), pName->rbnext, pEnd);
-        pName = pEnd;
+        ++entries;
+        units += nodeUnits(pNode);
+    }
+    if (entries == 0)
+        return Tyrn::eOk;
+    // The only step that can fail: the empty store stays as it was when it does.
+    if (const Tyrn::ErrorStatus es = makeRoom(entries, units, Room::kExact); es != Tyrn::eOk)
+        return es;
+    size_t part = 0;
+    size_t head = 0;
+    for (const resbuf* pNode = pChain; pNode; pNode = pNode->rbnext) {
+        if (pNode->restype != TyDb::kDxfRegAppName) {
+            mStore.pushEntry(storeItem(pNode));
+            ++mStore.entry(head).mItems;
+            continue;
+        }
+        TyDbXDataName* pName = names.at(part++);
+        if (!hasItems(pNode))
+            continue;
+        head = mStore.entryCount();
+        mStore.pushHead(pName);
     }
     return Tyrn::eOk;
 }
 
-bool TyDbXData::holds(const resbuf* pChain) const
+Tyrn::ErrorStatus TyDbXData::replaceChecked(const resbuf* pChain, TyDbXDataName* pFirstName)
+{
+    ChainNames names;
+    if (!names.intern(pChain, pFirstName))
+        return Tyrn::eOutOfMemory;
+    if (isEmpty() && !names.repeats())
+        return storeFirst(pChain, names);
+    // Room first for what cannot be overwritten in place: what follows cannot fail with some
+    // parts replaced and others not. Tagging the same application again with values of the same
+    // shape, the common case, needs none.
+    if (const Tyrn::ErrorStatus es = makeRoomFor(pChain, names); es != Tyrn::eOk)
+        return es;
+    size_t part = 0;
+    for (const resbuf* pHead = pChain; pHead; ++part) {
+        const resbuf* pEnd = endOfPart(pHead);
+        TyDbXDataName* pName = names.at(part);
+        const size_t head = find(*pName);
+        const bool hasItems = pHead->rbnext != pEnd;
+        if (head != kNone && hasItems && overwriteInPlace(head, pName, pHead->rbnext, pEnd)) {
+            pHead = pEnd;
+            continue;
+        }
+        if (head != kNone)
+            remove(head);
+        if (hasItems)
+            append(pName, pHead->rbnext, pEnd);
+        pHead = pEnd;
+    }
+    return Tyrn::eOk;
+}
+
+bool TyDbXData::holds(const resbuf* pChain, const TyDbXDataName* pFirstName) const
 {
     if (!pChain || pChain->restype != TyDb::kDxfRegAppName)
         return false;
-    size_t parts = 0;
-    for (const resbuf* pName = pChain; pName; pName = endOfPart(pName))
-        ++parts;
-    const size_t stored = partCount();
-    if (parts > stored)
-        return false;
     // Replacing moves each named part last, in the chain's order: the parts must stand there.
-    size_t head = 0;
-    for (size_t before = stored - parts; before > 0; --before)
-        head = next(head);
-    for (const resbuf* pName = pChain; pName; head = next(head)) {
-        const Entry& nameEntry = mStore.entry(head);
-        if (!pName->resval.rstring
-            || !sameName(mStore.units() + nameEntry.mSpan.mStart, nameEntry.mSpan.mLength, pName->resval.rstring))
+    // Only one place can hold them so; trying each part whose name comes first finds it without
+    // counting the parts of either.
+    for (size_t head = 0; head < mStore.entryCount(); head = next(head)) {
+        if (holdsFrom(head, pChain, pFirstName))
+            return true;
+    }
+    return false;
+}
+
+bool TyDbXData::holdsFrom(size_t head, const resbuf* pChain, const TyDbXDataName* pFirstName) const
+{
+    const size_t stored = mStore.entryCount();
+    const resbuf* pName = pChain;
+    for (; pName && head < stored; head = next(head)) {
+        const TyDbXDataName& held = nameAt(head);
+        // The given record decides by reference; a name given as text is compared unit for unit.
+        const bool named = pName == pChain && pFirstName
+                               ? &held == pFirstName
+                               : pName->resval.rstring && held.isSpelt(pName->resval.rstring);
+        if (!named)
             return false;
         // Items of the same kinds, each a plain value equal to the stored one, and no more.
         const size_t end = next(head);
@@ -540,15 +674,15 @@ bool TyDbXData::holds(const resbuf* pChain) const
         for (; pNode && pNode->restype != TyDb::kDxfRegAppName; pNode = pNode->rbnext, ++item) {
             if (item == end)
                 return false;
-            const Entry& held = mStore.entry(item);
-            if (pNode->restype != held.mCode || !held.isPlain() || !sameValue(held, pNode))
+            const Entry& entry = mStore.entry(item);
+            if (pNode->restype != entry.mCode || !entry.isPlain() || !sameValue(entry, pNode))
                 return false;
         }
         if (item == head + 1 || item != end)
             return false;
         pName = pNode;
     }
-    return true;
+    return !pName && head == stored;
 }
 
 size_t TyDbXData::partCount() const
@@ -570,8 +704,8 @@ Tyrn::ErrorStatus TyDbXData::dwgOut(TyDbDwgFiler* pFiler) const
     std::vector<resbuf> nodes;
     try {
         for (size_t head = 0; head < mStore.entryCount(); head = next(head)) {
-            const Entry& nameEntry = mStore.entry(head);
-            pFiler->writeString(TyString(mStore.units() + nameEntry.mSpan.mStart, int(nameEntry.mSpan.mLength)));
+            const TyDbXDataName& name = nameAt(head);
+            pFiler->writeString(TyString(name.units(), int(name.length())));
             tydbDwgOutChain(pFiler, lendItems(head, nodes));
         }
     } catch (const std::bad_alloc&) {
@@ -614,15 +748,18 @@ Tyrn::ErrorStatus TyDbXData::dwgIn(TyDbDwgFiler* pFiler)
             pFiler->setFilerStatus(Tyrn::eInvalidInput);
             break;
         }
-        size_t units = size_t(name.length()) + 1;
+        size_t units = 0;
         for (const resbuf* pNode = items.get(); pNode; pNode = pNode->rbnext)
             units += nodeUnits(pNode);
-        const Tyrn::ErrorStatus es =
-            read.makeRoom(size_t(tydbChainLength(items.get())) + 1, units, Room::kGrowing);
-        if (es == Tyrn::eOk)
-            read.append(name.constPtr(), uint32_t(name.length()), items.get(), nullptr);
-        else
-            pFiler->setFilerStatus(es);
+        // The name is looked up last: nothing that follows can fail or throw with its reference held.
+        const Tyrn::ErrorStatus es = read.makeRoom(size_t(tydbChainLength(items.get())) + 1, units, Room::kGrowing);
+        TyDbXDataName* pName = es == Tyrn::eOk ? TyDbXDataName::intern(name.constPtr(), uint32_t(name.length())) : nullptr;
+        if (!pName) {
+            pFiler->setFilerStatus(es != Tyrn::eOk ? es : Tyrn::eOutOfMemory);
+            break;
+        }
+        read.append(pName, items.get(), nullptr);
+        pName->release();
     }
     if (pFiler->filerStatus() != Tyrn::eOk)
         return pFiler->filerStatus();
@@ -634,9 +771,8 @@ Tyrn::ErrorStatus TyDbXData::dwgIn(TyDbDwgFiler* pFiler)
 Tyrn::ErrorStatus TyDbXData::dxfOut(TyDbDxfFiler* pFiler) const
 {
     for (size_t head = 0; head < mStore.entryCount(); head = next(head)) {
-        const Entry& nameEntry = mStore.entry(head);
-        const TyString name(mStore.units() + nameEntry.mSpan.mStart, int(nameEntry.mSpan.mLength));
-        pFiler->writeString(TyDb::kDxfRegAppName, name);
+        const TyDbXDataName& name = nameAt(head);
+        pFiler->writeString(TyDb::kDxfRegAppName, TyString(name.units(), int(name.length())));
         for (size_t i = head + 1; i < next(head); ++i)
             pFiler->writeItem(lend(mStore.entry(i)));
     }

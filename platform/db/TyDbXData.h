@@ -1,11 +1,14 @@
 #pragma once
 // An object's extended data: for each registered application, in the order the parts were
-// last set, the items after its 1001 name.
+// last set, the items after its 1001 name. Each part holds its application's name as a
+// reference to the name's one shared record, not as a copy of its text.
+#include "TyDbXDataName.h"
 #include "db/TyResbuf.h"
 #include "db/TyrnErrorStatus.h"
 #include "pal/TyHeap.h"
 #include "pal/TyString.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,15 +39,16 @@ public:
     // only its name is removed. eInvalidInput, with nothing changed, for a chain check refuses.
     Tyrn::ErrorStatus replace(const resbuf* pChain);
     // replace for a chain that check has accepted; eOutOfMemory, with nothing changed, when
-    // there is no room for it.
-    Tyrn::ErrorStatus replaceChecked(const resbuf* pChain);
+    // there is no room for it. pFirstName, when given, is the record of the chain's first name,
+    // which need then not be looked up.
+    Tyrn::ErrorStatus replaceChecked(const resbuf* pChain, TyDbXDataName* pFirstName = nullptr);
     // Whether replacing with the chain would leave this set as it is: each application it
     // names is, in the chain's order, among the last parts, spelt as in the chain, with items
     // of the same kinds and plain values (numbers, points: texts, handles and chunks are never
     // held) equal bit for bit. A chain that removes a part is never held, nor one that does not
     // start with an application name. Every stored name and code passed check, so a chain held
     // is one check accepts.
-    bool holds(const resbuf* pChain) const;
+    bool holds(const resbuf* pChain, const TyDbXDataName* pFirstName = nullptr) const;
     bool isEmpty() const { return mStore.entryCount() == 0; }
 
     Tyrn::ErrorStatus dwgOut(TyDbDwgFiler* pFiler) const;
@@ -63,9 +67,10 @@ private:
         // Units of a name or text (without the closing zero), bytes of a chunk.
         uint32_t mLength = 0;
     };
-    // How an entry keeps its item: a number in itself; a point's three reals, a name or text
-    // (with a closing zero, so that a node can lend it), a handle or a chunk as units in the store.
-    enum Kind : uint8_t { kNumber, kPoint, kText, kChunk };
+    // How an entry keeps its item: a number in itself; a point's three reals, a text (with a
+    // closing zero, so that a node can lend it), a handle or a chunk as units in the store; an
+    // application's name as a reference to its record. A code outside extended data has none.
+    enum Kind : uint8_t { kNumber, kPoint, kText, kChunk, kName, kNotXData };
     // The numbers an entry keeps in itself: what a real, 16- or 32-bit integer item holds.
     union Number {
         double rreal;
@@ -73,8 +78,8 @@ private:
         int32_t rlong;
         int64_t mnInt64;
     };
-    // An application's head or one of its items: an entry holds a number or a span of units,
-    // never both. A head counts the items after it, which is what ends its part.
+    // An application's head or one of its items: an entry holds a number, a span of units or a
+    // name, never two of them. A head counts the items after it, which is what ends its part.
     struct Entry {
         int16_t mCode = 0;
         // What its code says, kept so that comparing a chain with the stored items need not look
@@ -84,6 +89,8 @@ private:
         union {
             Span mSpan{};
             Number mNumber;
+            // A head's name, whose reference the store holds.
+            TyDbXDataName* mpName;
         };
         // Whether the item keeps its value (a number or a point, not a text, handle or chunk).
         bool isPlain() const { return mKind <= kPoint; }
@@ -102,7 +109,7 @@ private:
             swap(other);
             return *this;
         }
-        ~Store() { tyHeapFree(mpEntries); }
+        ~Store();
         void swap(Store& other) noexcept;
 
         size_t entryCount() const { return mEntryCount; }
@@ -124,6 +131,8 @@ private:
         // memory for a smaller one.
         void shrinkToFit() noexcept;
         void pushEntry(const Entry& entry) { mpEntries[mEntryCount++] = entry; }
+        // Appends a head of that name, taking a reference to it, with its item count to come.
+        void pushHead(TyDbXDataName* pName);
         // Appends that many units, zeros when pUnits is null; where they start.
         uint32_t appendUnits(const char16_t* pUnits, size_t count);
         void eraseEntries(size_t first, size_t last);
@@ -140,14 +149,28 @@ private:
         uint32_t mUnitCapacity = 0;
     };
     static constexpr size_t kNone = size_t(-1);
+    // The records of a chain's names, in order, each referenced while the chain is stored.
+    class ChainNames;
 
+    static constexpr unsigned kCodeCount = TyDb::kDxfXdMax - TyDb::kDxfXdAsciiString + 1;
+    // What each extended-data code keeps, taken from the host's table of group codes when the
+    // library loads, so that checking and storing an item look at one entry.
+    static const std::array<Kind, kCodeCount> msKinds;
+    static std::array<Kind, kCodeCount> kindsByCode();
     // How an entry keeps an item of the group code.
-    static Kind kindOf(int16_t code);
+    static Kind kindOf(int16_t code)
+    {
+        const unsigned index = unsigned(code - TyDb::kDxfXdAsciiString);
+        return index < kCodeCount ? msKinds[index] : kNotXData;
+    }
+    // What a checked node's text or chunk takes in the store of units.
+    static size_t nodeUnits(const resbuf* pNode);
     static uint32_t unitsOf(const Entry& entry);
     size_t next(size_t head) const { return head + 1 + mStore.entry(head).mItems; }
-    bool hasName(size_t head, const char16_t* name) const;
+    const TyDbXDataName& nameAt(size_t head) const { return *mStore.entry(head).mpName; }
     // The head of the first application of that name, ignoring case; kNone when there is none.
     size_t find(const char16_t* name) const;
+    size_t find(const TyDbXDataName& name) const;
     // A node whose text or chunk points into the store: for reading while this set is unchanged.
     resbuf lend(const Entry& entry) const;
     // Links lent copies of a part's items into `nodes`; the first of them, null for none.
@@ -160,17 +183,24 @@ private:
     Tyrn::ErrorStatus makeRoom(size_t entries, size_t units, Room room);
     // Makes the room replacing with the chain needs at its fullest, parts taken out before the
     // ones that follow are added, so that the block holds the result in about its own size.
-    Tyrn::ErrorStatus makeRoomFor(const resbuf* pChain);
-    // The units of the part at `head`, from its name on.
+    Tyrn::ErrorStatus makeRoomFor(const resbuf* pChain, const ChainNames& names);
+    // Stores a chain into an empty set: the store sized exactly for it, in one allocation.
+    // Only for a chain whose names differ from one another ignoring case.
+    Tyrn::ErrorStatus storeFirst(const resbuf* pChain, const ChainNames& names);
+    // The units of the part at `head`.
     uint32_t partUnits(size_t head) const;
     // Adds a part at the end from the items pFirst up to pEnd, into room already made.
-    void append(const char16_t* name, uint32_t nameLength, const resbuf* pFirst, const resbuf* pEnd);
+    void append(TyDbXDataName* pName, const resbuf* pFirst, const resbuf* pEnd);
     Entry storeItem(const resbuf* pNode);
+    // Appends the units of a text, chunk or point item and gives its entry their span.
+    void storeUnitsOf(Entry& entry, const resbuf* pNode);
     uint32_t storeText(const char16_t* text, uint32_t length);
     uint32_t storeBytes(const char* pBytes, uint32_t length);
     // Takes out the part at `head` with its units.
     void remove(size_t head);
     size_t partCount() const;
+    // Whether the chain's parts are, in its order, the stored parts from `head` to the last.
+    bool holdsFrom(size_t head, const resbuf* pChain, const TyDbXDataName* pFirstName) const;
     // Whether a plain stored item has the node's value, bit for bit where its kind keeps it.
     bool sameValue(const Entry& held, const resbuf* pNode) const;
     // Gives a plain stored item the value of a node of its code.
@@ -181,7 +211,7 @@ private:
     // Gives the application at `head` the items from pFirst up to pEnd, overwriting its
     // values where they are the same kinds of plain value, and moves it last, as a removal and
     // a new part would; false (nothing changed) when the items differ in shape.
-    bool overwriteInPlace(size_t head, const char16_t* name, const resbuf* pFirst, const resbuf* pEnd);
+    bool overwriteInPlace(size_t head, TyDbXDataName* pName, const resbuf* pFirst, const resbuf* pEnd);
     void take(TyDbXData& other);
 
     // Every part in order, each its head and then its items, and their units.

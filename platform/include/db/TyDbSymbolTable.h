@@ -53,7 +53,7 @@ protected:
 private:
     bool mayAdd(const TyDbSymbolTableRecord* pRecord) const;
     friend class TyDbSymbolTableRecord;
-    friend bool tydbHoldsInPlace(const TyDbSymbolTable& table, const char16_t* name);
+    friend TyDbObjectId tydbRecordInPlace(const TyDbSymbolTable& table, const char16_t* name);
     Records* mpRecords;
 };
 
