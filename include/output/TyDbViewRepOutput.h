@@ -8,6 +8,7 @@
 #include "db/TyDbObjectId.h"
 #include "db/TyrnErrorStatus.h"
 #include "ge/TyGeMatrix3d.h"
+#include "ge/TyGeMovedCurveBoxes.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector3d.h"
 #include "output/TyHvDrawingViewOutput.h"
@@ -111,6 +112,11 @@ private:
         Tyrn::ErrorStatus status = Tyrn::eOk;
         TyDbObjectId layerId;
     };
+    // The corners of a box in the view's frame.
+    struct FrameBox {
+        TyGePoint3d minPoint;
+        TyGePoint3d maxPoint;
+    };
     // The frame the angles of the last arc were measured in, from its normal: the arcs of a
     // view mostly share their normal, and the frame costs a matrix inversion to make.
     struct ArcFrame {
@@ -135,10 +141,12 @@ private:
     void applyVisibility(const EdgeContext& context, TyDbEntity* pEntity, bool visible) const;
     Tyrn::ErrorStatus tagEntity(const EdgeContext& context, TyDbEntity* pEntity);
     bool viewHidesEdgeType(uint32_t viewEdgeType) const;
-    // The box a segment adds to the extents, in the view's frame.
-    TyGeBoundBlock3d segmentBox(uint32_t viewEdgeType, const TyGeCurve3d& frameCopy,
-                                const TyDbEntity* pEntity) const;
-    void addToExtents(const TyGeBoundBlock3d& box);
+    // The box a curve of view model space adds to the extents, in the view's frame: bit for bit
+    // that of the curve's copy moved into the frame.
+    FrameBox curveBoxInFrame(const TyGeCurve3d& curve, const TyGeMatrix3d& frameTransform);
+    // The box a point entity of the block adds to the extents, in the view's frame.
+    FrameBox pointBoxInFrame(const TyDbEntity* pEntity) const;
+    void addToExtents(const FrameBox& box);
     void storeFullCurve(tybr::DVO::EdgeInfo& edge, const EdgeContext& context);
     // Makes the current body's transforms unless they were made for it and the view transform.
     void updateBodyTransforms();
@@ -153,6 +161,8 @@ private:
     // Indexed by layer kind; kinds without an entry of their own share that of kind 7.
     LayerSlot mLayers[12];
     ArcFrame mArcFrame;
+    // The boxes of segments in the view's frame, with the shapes of the last arcs boxed there.
+    TyGeMovedCurveBoxes mFrameBoxes;
     TyDbObjectId mSectionViewStyleId;
     TyGePoint3d mMinPoint;
     TyGePoint3d mMaxPoint;
