@@ -307,6 +307,7 @@ void TyDbViewRepOutput::updateBodyTransforms()
     const TyGeMatrix3d& bodyTransform = mpCurrentBody->transform();
     mBlockTransform = scaling * bodyTransform;
     mFrameTransform = scaling * (mViewTransform * bodyTransform);
+    mFrameBoxes.setTransform(mFrameTransform);
     mpTransformsBody = mpCurrentBody;
 }
 

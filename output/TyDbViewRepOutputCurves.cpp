@@ -258,16 +258,18 @@ bool splineApproximationBox(const TyGeCurve3d& copy, TyGeBoundBlock3d& box)
     return true;
 }
 
-// The box of a curve already moved into the frame. A rational NURBS, or any NURBS of a
+// The box of the curve's copy moved into the frame. A rational NURBS, or any NURBS of a
 // cloud-design document, is boxed through the spline entity's approximation.
-TyGeBoundBlock3d frameCopyBox(const TyGeCurve3d& frameCopy)
+TyGeBoundBlock3d movedCopyBox(const TyGeCurve3d& curve, const TyGeMatrix3d& frameTransform)
 {
-    const bool approximated = frameCopy.type() == TyGe::kNurbCurve3d
-        && (tyIsLumbraDoc() || static_cast<const TyGeNurbCurve3d&>(frameCopy).isRational());
+    const std::unique_ptr<TyGeCurve3d> pFrameCopy(static_cast<TyGeCurve3d*>(curve.copy()));
+    pFrameCopy->transformBy(frameTransform);
+    const bool approximated = pFrameCopy->type() == TyGe::kNurbCurve3d
+        && (tyIsLumbraDoc() || static_cast<const TyGeNurbCurve3d&>(*pFrameCopy).isRational());
     TyGeBoundBlock3d box;
-    if (approximated && splineApproximationBox(frameCopy, box))
+    if (approximated && splineApproximationBox(*pFrameCopy, box))
         return box;
-    return frameCopy.orthoBoundBlock();
+    return pFrameCopy->orthoBoundBlock();
 }
 
 }
@@ -328,18 +330,14 @@ TyDbViewRepOutput::FrameBox TyDbViewRepOutput::curveBoxInFrame(const TyGeCurve3d
     FrameBox box;
     const TyGe::EntityId type = curve.type();
     if (type == TyGe::kLineSeg3d) {
-        TyGeMovedCurveBoxes::getMinMaxPoints(static_cast<const TyGeLineSeg3d&>(curve), frameTransform, box.minPoint,
-                                             box.maxPoint);
+        mFrameBoxes.getMinMaxPoints(static_cast<const TyGeLineSeg3d&>(curve), box.minPoint, box.maxPoint);
         return box;
     }
     if (type == TyGe::kCircArc3d) {
-        mFrameBoxes.getMinMaxPoints(static_cast<const TyGeCircArc3d&>(curve), frameTransform, box.minPoint,
-                                    box.maxPoint);
+        mFrameBoxes.getMinMaxPoints(static_cast<const TyGeCircArc3d&>(curve), box.minPoint, box.maxPoint);
         return box;
     }
-    const std::unique_ptr<TyGeCurve3d> pFrameCopy(static_cast<TyGeCurve3d*>(curve.copy()));
-    pFrameCopy->transformBy(frameTransform);
-    frameCopyBox(*pFrameCopy).getMinMaxPoints(box.minPoint, box.maxPoint);
+    movedCopyBox(curve, frameTransform).getMinMaxPoints(box.minPoint, box.maxPoint);
     return box;
 }
 

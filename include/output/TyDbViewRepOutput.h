@@ -142,7 +142,7 @@ private:
     Tyrn::ErrorStatus tagEntity(const EdgeContext& context, TyDbEntity* pEntity);
     bool viewHidesEdgeType(uint32_t viewEdgeType) const;
     // The box a curve of view model space adds to the extents, in the view's frame: bit for bit
-    // that of the curve's copy moved into the frame.
+    // that of the curve's copy moved into the frame. `frameTransform` is the current body's.
     FrameBox curveBoxInFrame(const TyGeCurve3d& curve, const TyGeMatrix3d& frameTransform);
     // The box a point entity of the block adds to the extents, in the view's frame.
     FrameBox pointBoxInFrame(const TyDbEntity* pEntity) const;
@@ -161,7 +161,8 @@ private:
     // Indexed by layer kind; kinds without an entry of their own share that of kind 7.
     LayerSlot mLayers[12];
     ArcFrame mArcFrame;
-    // The boxes of segments in the view's frame, with the shapes of the last arcs boxed there.
+    // The boxes of segments moved by the frame transform, which it is given with each new one;
+    // it keeps the shapes of the last arcs boxed.
     TyGeMovedCurveBoxes mFrameBoxes;
     TyDbObjectId mSectionViewStyleId;
     TyGePoint3d mMinPoint;

@@ -31,36 +31,15 @@ void keyOf(const TyGeCircArc3d& arc, uint64_t (&key)[9])
 
 }
 
-void TyGeMovedCurveBoxes::getMinMaxPoints(const TyGeLineSeg3d& segment, const TyGeMatrix3d& m,
-                                          TyGePoint3d& minPoint, TyGePoint3d& maxPoint)
+TyGeMovedCurveBoxes::TyGeMovedCurveBoxes()
 {
-    TyGePoint3d start = segment.startPoint();
-    TyGePoint3d end = segment.endPoint();
-    const TyGePointMath::Columns columns(m);
-    TyGePointMath::movePoint(columns, start);
-    TyGePointMath::movePoint(columns, end);
-    // As a bound block takes its two corners.
-    minPoint.set(std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z));
-    maxPoint.set(std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z));
+    setTransform(mTransform);
 }
 
-void TyGeMovedCurveBoxes::getMinMaxPoints(const TyGeCircArc3d& arc, const TyGeMatrix3d& m, TyGePoint3d& minPoint,
-                                          TyGePoint3d& maxPoint)
+void TyGeMovedCurveBoxes::setTransform(const TyGeMatrix3d& m)
 {
-    useLinearPartOf(m);
-    ShapeKey key;
-    keyOf(arc, key);
-    TyGePoint3d center = arc.center();
-    const Shape* pShape = findShape(key);
-    if (pShape)
-        TyGePointMath::movePoint(m, center);
-    else
-        pShape = &keepShape(key, arc, m, center);
-    TyGeArcMath::cornersOfPoints(center, pShape->points, minPoint, maxPoint);
-}
-
-void TyGeMovedCurveBoxes::useLinearPartOf(const TyGeMatrix3d& m)
-{
+    mTransform = m;
+    mColumns = TyGePointMath::columnsOf(m);
     uint64_t linearPart[9];
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
@@ -72,6 +51,31 @@ void TyGeMovedCurveBoxes::useLinearPartOf(const TyGeMatrix3d& m)
     mNextShape = 0;
 }
 
+void TyGeMovedCurveBoxes::getMinMaxPoints(const TyGeLineSeg3d& segment, TyGePoint3d& minPoint,
+                                          TyGePoint3d& maxPoint) const
+{
+    TyGePoint3d start = segment.startPoint();
+    TyGePoint3d end = segment.endPoint();
+    TyGePointMath::movePoint(mColumns, start);
+    TyGePointMath::movePoint(mColumns, end);
+    // As a bound block takes its two corners.
+    minPoint.set(std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z));
+    maxPoint.set(std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z));
+}
+
+void TyGeMovedCurveBoxes::getMinMaxPoints(const TyGeCircArc3d& arc, TyGePoint3d& minPoint, TyGePoint3d& maxPoint)
+{
+    ShapeKey key;
+    keyOf(arc, key);
+    TyGePoint3d center = arc.center();
+    const Shape* pShape = findShape(key);
+    if (pShape)
+        TyGePointMath::movePoint(mColumns, center);
+    else
+        pShape = &keepShape(key, arc, center);
+    TyGeArcMath::cornersOfPoints(center, pShape->points, minPoint, maxPoint);
+}
+
 const TyGeMovedCurveBoxes::Shape* TyGeMovedCurveBoxes::findShape(const ShapeKey& key) const
 {
     for (int i = 0; i < mShapesKept; ++i)
@@ -81,11 +85,11 @@ const TyGeMovedCurveBoxes::Shape* TyGeMovedCurveBoxes::findShape(const ShapeKey&
 }
 
 const TyGeMovedCurveBoxes::Shape& TyGeMovedCurveBoxes::keepShape(const ShapeKey& key, const TyGeCircArc3d& arc,
-                                                                 const TyGeMatrix3d& m, TyGePoint3d& center)
+                                                                 TyGePoint3d& center)
 {
     // The moved copy gives the shape as its own box takes it.
     TyGeCircArc3d image(arc);
-    image.transformBy(m);
+    image.transformBy(mTransform);
     const int slot = mNextShape;
     Shape& shape = mShapes[slot];
     std::copy(key, key + 9, shape.key);

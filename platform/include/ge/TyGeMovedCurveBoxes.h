@@ -7,6 +7,7 @@
 // drawing view mostly repeat a few shapes, so those of the last few arcs are kept, and an arc of
 // a kept shape costs a point transform and a few sums.
 #include "TyHostExport.h"
+#include "ge/TyGeMatrix3d.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector3d.h"
 
@@ -14,7 +15,13 @@
 
 class TyGeCircArc3d;
 class TyGeLineSeg3d;
-class TyGeMatrix3d;
+
+// A matrix by columns, rows 0 and 1 of each column side by side and rows 2 and 3 likewise: the
+// layout in which the library moves a point two rows at a time.
+struct TyGeMatrixColumns {
+    alignas(16) double upper[4][2];
+    alignas(16) double lower[4][2];
+};
 
 // The points at which an arc's box is reached, as offsets from its centre along its two scaled
 // in-plane axes (the point is centre + alongU + alongV): the two ends, then per coordinate the
@@ -27,12 +34,15 @@ struct TyGeArcBoxPoints {
 
 class TYHOST_EXPORT TyGeMovedCurveBoxes {
 public:
-    // The corners of the box of the curve moved by `m`, as the moved copy's orthoBoundBlock
-    // gives them.
-    static void getMinMaxPoints(const TyGeLineSeg3d& segment, const TyGeMatrix3d& m, TyGePoint3d& minPoint,
-                                TyGePoint3d& maxPoint);
-    void getMinMaxPoints(const TyGeCircArc3d& arc, const TyGeMatrix3d& m, TyGePoint3d& minPoint,
-                         TyGePoint3d& maxPoint);
+    // Boxes of curves moved by the identity.
+    TyGeMovedCurveBoxes();
+
+    // The move the boxes are taken after from now on; the kept arc shapes stay while the move
+    // keeps its linear part.
+    void setTransform(const TyGeMatrix3d& m);
+    // The corners of the box of the moved curve, as the moved copy's orthoBoundBlock gives them.
+    void getMinMaxPoints(const TyGeLineSeg3d& segment, TyGePoint3d& minPoint, TyGePoint3d& maxPoint) const;
+    void getMinMaxPoints(const TyGeCircArc3d& arc, TyGePoint3d& minPoint, TyGePoint3d& maxPoint);
 
 private:
     static constexpr int kShapeCount = 8;
@@ -44,15 +54,15 @@ private:
         TyGeArcBoxPoints points;
     };
 
-    // Forgets the shapes unless they were made under the linear part of `m`.
-    void useLinearPartOf(const TyGeMatrix3d& m);
     // The kept shape of the key, or null.
     const Shape* findShape(const ShapeKey& key) const;
-    // Keeps the shape of `arc` moved by `m` under the key, in place of the oldest kept, and answers
+    // Keeps the shape of the moved arc under the key, in place of the oldest kept, and answers
     // the moved centre.
-    const Shape& keepShape(const ShapeKey& key, const TyGeCircArc3d& arc, const TyGeMatrix3d& m,
-                           TyGePoint3d& center);
+    const Shape& keepShape(const ShapeKey& key, const TyGeCircArc3d& arc, TyGePoint3d& center);
 
+    TyGeMatrix3d mTransform;
+    TyGeMatrixColumns mColumns;
+    // The linear part of the move, bit for bit, under which the kept shapes were made.
     uint64_t mLinearPart[9] = {};
     int mShapesKept = 0;
     int mNextShape = 0;

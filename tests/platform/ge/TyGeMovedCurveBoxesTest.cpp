@@ -93,8 +93,9 @@ std::vector<MoveCase> moveCases()
 
 Corners movedArcCorners(TyGeMovedCurveBoxes& boxes, const TyGeCircArc3d& arc, const TyGeMatrix3d& m)
 {
+    boxes.setTransform(m);
     Corners corners;
-    boxes.getMinMaxPoints(arc, m, corners.minPoint, corners.maxPoint);
+    boxes.getMinMaxPoints(arc, corners.minPoint, corners.maxPoint);
     return corners;
 }
 
@@ -166,8 +167,10 @@ TEST(GeMovedCurveBoxes, ASegmentsBoxIsItsMovedCopysBitForBit)
     for (const MoveCase& move : moves) {
         for (const TyGeLineSeg3d& segment : segments) {
             SCOPED_TRACE(move.what);
+            TyGeMovedCurveBoxes boxes;
+            boxes.setTransform(move.m);
             Corners corners;
-            TyGeMovedCurveBoxes::getMinMaxPoints(segment, move.m, corners.minPoint, corners.maxPoint);
+            boxes.getMinMaxPoints(segment, corners.minPoint, corners.maxPoint);
             TyGeLineSeg3d copy(segment);
             copy.transformBy(move.m);
             EXPECT_TRUE(sameBox(corners, copy));
