@@ -71,36 +71,6 @@ void dropHandedOver(EdgeInfo& edge)
     edge.mpThreadInfo = nullptr;
 }
 
-// A segment's copy in the view's frame, for the extents. Line segments and circular arcs, most
-// of a result, are copied in place; other curves on the heap.
-class FrameCopy {
-public:
-    FrameCopy(const TyGeCurve3d& curve, const TyGeMatrix3d& frameTransform)
-    {
-        if (curve.type() == TyGe::kLineSeg3d)
-            mpCurve = &mLine.emplace(static_cast<const TyGeLineSeg3d&>(curve));
-        else if (curve.type() == TyGe::kCircArc3d)
-            mpCurve = &mArc.emplace(static_cast<const TyGeCircArc3d&>(curve));
-        else
-            mpCurve = adopt(static_cast<TyGeCurve3d*>(curve.copy()));
-        mpCurve->transformBy(frameTransform);
-    }
-
-    const TyGeCurve3d& curve() const { return *mpCurve; }
-
-private:
-    TyGeCurve3d* adopt(TyGeCurve3d* pCopy)
-    {
-        mpHeld.reset(pCopy);
-        return pCopy;
-    }
-
-    std::optional<TyGeLineSeg3d> mLine;
-    std::optional<TyGeCircArc3d> mArc;
-    std::unique_ptr<TyGeCurve3d> mpHeld;
-    TyGeCurve3d* mpCurve = nullptr;
-};
-
 // The entity of one segment until the segment is done. On any other way out a new entity goes
 // with its segment, and one in the block (taken from a pool, so no longer erased with the
 // leftovers, or just appended) is erased, so that no curve stays with another edge's identity
@@ -327,6 +297,7 @@ void TyDbViewRepOutput::updateBodyTransforms()
     const TyGeMatrix3d& bodyTransform = mpCurrentBody->transform();
     mBlockTransform = scaling * bodyTransform;
     mFrameTransform = scaling * (mViewTransform * bodyTransform);
+    mFrameBoxes.setTransform(mFrameTransform);
     mpTransformsBody = mpCurrentBody;
 }
 
@@ -347,9 +318,12 @@ void TyDbViewRepOutput::storeFullCurve(EdgeInfo& edge, const EdgeContext& contex
 
 void TyDbViewRepOutput::outputSegment(const EdgeContext& context, TyGeCurve3d* pCurve, bool visible)
 {
-    std::optional<FrameCopy> frameCopy;
-    if (!context.suppressed)
-        frameCopy.emplace(*pCurve, context.frameTransform);
+    // A curve's box is taken while the curve is still in view model space, from which the frame
+    // transform leads into the frame the extents are collected in; a point's comes from its entity.
+    const bool extends = !context.suppressed && !viewHidesEdgeType(context.viewEdgeType);
+    std::optional<FrameBox> curveBox;
+    if (extends && context.viewEdgeType != TyHalvornObj::kPointEdge)
+        curveBox = curveBoxInFrame(*pCurve, context.frameTransform);
     pCurve->transformBy(context.blockTransform);
     SegmentEntity entity;
     if (const Tyrn::ErrorStatus es = makeEntity(context, *pCurve, entity.slot()); es != Tyrn::eOk) {
@@ -382,8 +356,8 @@ void TyDbViewRepOutput::outputSegment(const EdgeContext& context, TyGeCurve3d* p
     if (pEntity->colorIndex() != kColorByLayer)
         pEntity->setColorIndex(kColorByLayer, true);
     context.pEdgeRep->addEdgeSegment({entityId, visible});
-    if (frameCopy && !viewHidesEdgeType(context.viewEdgeType))
-        addToExtents(segmentBox(context.viewEdgeType, frameCopy->curve(), pEntity));
+    if (extends)
+        addToExtents(curveBox ? *curveBox : pointBoxInFrame(pEntity));
     entity.close();
 }
 
@@ -488,10 +462,10 @@ Tyrn::ErrorStatus TyDbViewRepOutput::edgeLayerId(uint8_t bodyFlags, uint32_t vie
     return Tyrn::eOk;
 }
 
-void TyDbViewRepOutput::addToExtents(const TyGeBoundBlock3d& box)
+void TyDbViewRepOutput::addToExtents(const FrameBox& box)
 {
-    const TyGePoint3d& low = box.minPoint();
-    const TyGePoint3d& high = box.maxPoint();
+    const TyGePoint3d& low = box.minPoint;
+    const TyGePoint3d& high = box.maxPoint;
     if (mExtentsEmpty) {
         mMinPoint = low;
         mMaxPoint = high;

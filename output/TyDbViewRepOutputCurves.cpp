@@ -16,6 +16,7 @@
 #include "db/TyDbSpline.h"
 #include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeEllipArc3d.h"
+#include "ge/TyGeLinearEnt3d.h"
 #include "ge/TyGeNurbCurve3d.h"
 #include "ge/TyGePolyline3d.h"
 #include "ge/TyGeTol.h"
@@ -346,6 +347,20 @@ bool splineApproximationBox(const TyGeCurve3d& copy, TyGeBoundBlock3d& box)
     return true;
 }
 
+// The box of the curve's copy moved into the frame. A rational NURBS, or any NURBS of a
+// cloud-design document, is boxed through the spline entity's approximation.
+TyGeBoundBlock3d movedCopyBox(const TyGeCurve3d& curve, const TyGeMatrix3d& frameTransform)
+{
+    const std::unique_ptr<TyGeCurve3d> pFrameCopy(static_cast<TyGeCurve3d*>(curve.copy()));
+    pFrameCopy->transformBy(frameTransform);
+    const bool approximated = pFrameCopy->type() == TyGe::kNurbCurve3d
+        && (tyIsLumbraDoc() || static_cast<const TyGeNurbCurve3d&>(*pFrameCopy).isRational());
+    TyGeBoundBlock3d box;
+    if (approximated && splineApproximationBox(*pFrameCopy, box))
+        return box;
+    return pFrameCopy->orthoBoundBlock();
+}
+
 }
 
 Tyrn::ErrorStatus TyDbViewRepOutput::curveToEntity(const TyGeCurve3d& curve, TyDbEntity*& pEntity)
@@ -399,23 +414,33 @@ TyDbPoint* TyDbViewRepOutput::pointToEntity(const TyGePoint3d& position)
     return pPoint.release();
 }
 
-TyGeBoundBlock3d TyDbViewRepOutput::segmentBox(uint32_t viewEdgeType, const TyGeCurve3d& frameCopy,
-                                               const TyDbEntity* pEntity) const
+TyDbViewRepOutput::FrameBox TyDbViewRepOutput::curveBoxInFrame(const TyGeCurve3d& curve,
+                                                                const TyGeMatrix3d& frameTransform)
 {
-    const bool approximated = frameCopy.type() == TyGe::kNurbCurve3d
-        && (tyIsLumbraDoc() || static_cast<const TyGeNurbCurve3d&>(frameCopy).isRational());
-    TyGeBoundBlock3d box;
-    if (approximated && splineApproximationBox(frameCopy, box))
+    FrameBox box;
+    const TyGe::EntityId type = curve.type();
+    if (type == TyGe::kLineSeg3d) {
+        mFrameBoxes.getMinMaxPoints(static_cast<const TyGeLineSeg3d&>(curve), box.minPoint, box.maxPoint);
         return box;
-    if (viewEdgeType != TyHalvornObj::kPointEdge)
-        return frameCopy.orthoBoundBlock();
+    }
+    if (type == TyGe::kCircArc3d) {
+        mFrameBoxes.getMinMaxPoints(static_cast<const TyGeCircArc3d&>(curve), box.minPoint, box.maxPoint);
+        return box;
+    }
+    movedCopyBox(curve, frameTransform).getMinMaxPoints(box.minPoint, box.maxPoint);
+    return box;
+}
+
+TyDbViewRepOutput::FrameBox TyDbViewRepOutput::pointBoxInFrame(const TyDbEntity* pEntity) const
+{
     TyDbExtents extents;
     if (pEntity->getGeomExtents(extents) != Tyrn::eOk)
-        return TyGeBoundBlock3d();
+        return FrameBox();
     // The point entity is in block coordinates, already scaled to drawing units: the view
     // transform's translation has to be scaled likewise.
     TyGeMatrix3d toFrame = mViewTransform;
     toFrame.setTranslation(mViewTransform.translation() * mUnitFactor);
     extents.transformBy(toFrame);
-    return TyGeBoundBlock3d(extents.minPoint(), extents.maxPoint());
+    const TyGeBoundBlock3d box(extents.minPoint(), extents.maxPoint());
+    return {box.minPoint(), box.maxPoint()};
 }

@@ -9,6 +9,7 @@
 #include "db/TyDbXData.h"
 #include "db/TyrnErrorStatus.h"
 #include "ge/TyGeMatrix3d.h"
+#include "ge/TyGeMovedCurveBoxes.h"
 #include "ge/TyGePoint3d.h"
 #include "ge/TyGeVector3d.h"
 #include "output/TyHvDrawingViewOutput.h"
@@ -108,6 +109,11 @@ private:
         Tyrn::ErrorStatus status = Tyrn::eOk;
         TyDbObjectId layerId;
     };
+    // The corners of a box in the view's frame.
+    struct FrameBox {
+        TyGePoint3d minPoint;
+        TyGePoint3d maxPoint;
+    };
     // The frame the angles of the last arc were measured in, from its normal: the arcs of a
     // view mostly share their normal, and the frame costs a matrix inversion to make.
     struct ArcFrame {
@@ -134,10 +140,12 @@ private:
     // Builds the extended data every curve is tagged with; false when memory ran out.
     bool makeTags();
     bool viewHidesEdgeType(uint32_t viewEdgeType) const;
-    // The box a segment adds to the extents, in the view's frame.
-    TyGeBoundBlock3d segmentBox(uint32_t viewEdgeType, const TyGeCurve3d& frameCopy,
-                                const TyDbEntity* pEntity) const;
-    void addToExtents(const TyGeBoundBlock3d& box);
+    // The box a curve of view model space adds to the extents, in the view's frame: bit for bit
+    // that of the curve's copy moved into the frame. `frameTransform` is the current body's.
+    FrameBox curveBoxInFrame(const TyGeCurve3d& curve, const TyGeMatrix3d& frameTransform);
+    // The box a point entity of the block adds to the extents, in the view's frame.
+    FrameBox pointBoxInFrame(const TyDbEntity* pEntity) const;
+    void addToExtents(const FrameBox& box);
     void storeFullCurve(tybr::DVO::EdgeInfo& edge, const EdgeContext& context);
     // Makes the current body's transforms unless they were made for it and the view transform.
     void updateBodyTransforms();
@@ -152,6 +160,9 @@ private:
     // Indexed by layer kind; kinds without an entry of their own share that of kind 7.
     LayerSlot mLayers[12];
     ArcFrame mArcFrame;
+    // The boxes of segments moved by the frame transform, which it is given with each new one;
+    // it keeps the shapes of the last arcs boxed.
+    TyGeMovedCurveBoxes mFrameBoxes;
     TyDbObjectId mSectionViewStyleId;
     TyGePoint3d mMinPoint;
     TyGePoint3d mMaxPoint;

@@ -1,11 +1,17 @@
 #pragma once
 // Shared arithmetic of the library's arcs: folding an angle pair into one turn at most, and the
-// exact box of a trigonometric arc.
+// exact box of a trigonometric arc, in two steps: the points at which it is reached, relative to
+// the centre, then the box of those points about the centre.
 #include "ge/TyGeBoundBlock3d.h"
 #include "ge/TyGeContext.h"
+#include "ge/TyGeMovedCurveBoxes.h"
 #include "ge/TyGeVector3d.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <numbers>
 
 namespace TyGeArcMath {
@@ -53,22 +59,82 @@ inline double remainderOfTurns(double x)
     return std::fmod(x, kTwoPi);
 }
 
-// The box of center + cos t * u + sin t * v for t from `startAngle` to `endAngle`: the ends,
-// and per coordinate the two angles where that coordinate turns, when they lie in the sweep.
-inline TyGeBoundBlock3d trigArcBox(const TyGePoint3d& center, const TyGeVector3d& u, const TyGeVector3d& v,
-                                   double startAngle, double endAngle)
+// The scaled in-plane axes of a circle: the point of angle t is center + cos t * u + sin t * v.
+inline void circleAxes(const TyGeVector3d& normal, const TyGeVector3d& refVec, double radius, TyGeVector3d& u,
+                       TyGeVector3d& v)
 {
-    auto at = [&](double t) { return center + u * std::cos(t) + v * std::sin(t); };
-    TyGeBoundBlock3d box(at(startAngle), at(endAngle));
+    const TyGeVector3d side = normal.crossProduct(refVec);
+    u = refVec * radius;
+    v = side * radius;
+}
+
+// The points at which the box of center + cos t * u + sin t * v for t over a sweep is reached,
+// as their offsets from the center along u and along v: the two ends, then per coordinate the
+// two angles where that coordinate turns, when they lie in the sweep. An angle met before, bit
+// for bit, is not taken again: it gives the very same point.
+inline TyGeArcBoxPoints trigArcPoints(const TyGeVector3d& u, const TyGeVector3d& v, double startAngle,
+                                      double endAngle)
+{
+    TyGeArcBoxPoints points;
+    double angles[8];
+    auto take = [&](double t) {
+        for (int i = 0; i < points.count; ++i)
+            if (std::bit_cast<uint64_t>(angles[i]) == std::bit_cast<uint64_t>(t))
+                return;
+        angles[points.count] = t;
+        points.alongU[points.count] = u * std::cos(t);
+        points.alongV[points.count] = v * std::sin(t);
+        ++points.count;
+    };
+    take(startAngle);
+    take(endAngle);
     for (int k = 0; k < 3; ++k) {
         double turn = std::atan2(v[k], u[k]);
         for (double extreme : {turn, turn + std::numbers::pi}) {
             double t = startAngle + remainderOfTurns(remainderOfTurns(extreme - startAngle) + kTwoPi);
             if (t <= endAngle)
-                box.extend(at(t));
+                take(t);
         }
     }
+    return points;
+}
+
+inline TyGePoint3d arcPoint(const TyGePoint3d& center, const TyGeArcBoxPoints& points, int i)
+{
+    return center + points.alongU[i] + points.alongV[i];
+}
+
+// The box of the points about `center`, grown point by point as a bound block grows.
+inline TyGeBoundBlock3d boxOfPoints(const TyGePoint3d& center, const TyGeArcBoxPoints& points)
+{
+    const TyGePoint3d first = arcPoint(center, points, 0);
+    TyGeBoundBlock3d box(first, points.count > 1 ? arcPoint(center, points, 1) : first);
+    for (int i = 2; i < points.count; ++i)
+        box.extend(arcPoint(center, points, i));
     return box;
+}
+
+// The corners of the same box, worked out in place: the same minima and maxima in the same
+// order, without a bound block to make.
+inline void cornersOfPoints(const TyGePoint3d& center, const TyGeArcBoxPoints& points, TyGePoint3d& minPoint,
+                            TyGePoint3d& maxPoint)
+{
+    const TyGePoint3d first = arcPoint(center, points, 0);
+    const TyGePoint3d second = points.count > 1 ? arcPoint(center, points, 1) : first;
+    minPoint.set(std::min(first.x, second.x), std::min(first.y, second.y), std::min(first.z, second.z));
+    maxPoint.set(std::max(first.x, second.x), std::max(first.y, second.y), std::max(first.z, second.z));
+    for (int i = 2; i < points.count; ++i) {
+        const TyGePoint3d p = arcPoint(center, points, i);
+        minPoint.set(std::min(minPoint.x, p.x), std::min(minPoint.y, p.y), std::min(minPoint.z, p.z));
+        maxPoint.set(std::max(maxPoint.x, p.x), std::max(maxPoint.y, p.y), std::max(maxPoint.z, p.z));
+    }
+}
+
+// The box of center + cos t * u + sin t * v for t from `startAngle` to `endAngle`.
+inline TyGeBoundBlock3d trigArcBox(const TyGePoint3d& center, const TyGeVector3d& u, const TyGeVector3d& v,
+                                   double startAngle, double endAngle)
+{
+    return boxOfPoints(center, trigArcPoints(u, v, startAngle, endAngle));
 }
 
 }

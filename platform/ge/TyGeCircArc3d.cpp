@@ -84,8 +84,10 @@ double TyGeCircArc3d::length(double fromParam, double toParam, double) const
 
 TyGeBoundBlock3d TyGeCircArc3d::orthoBoundBlock() const
 {
-    TyGeVector3d side = mNormal.crossProduct(mRefVec);
-    return TyGeArcMath::trigArcBox(mCenter, mRefVec * mRadius, side * mRadius, mStartAngle, mEndAngle);
+    TyGeVector3d u;
+    TyGeVector3d v;
+    TyGeArcMath::circleAxes(mNormal, mRefVec, mRadius, u, v);
+    return TyGeArcMath::trigArcBox(mCenter, u, v, mStartAngle, mEndAngle);
 }
 
 TyGeCircArc3d& TyGeCircArc3d::set(const TyGePoint3d& center, const TyGeVector3d& normal, double radius)
