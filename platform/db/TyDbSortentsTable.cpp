@@ -173,6 +173,8 @@ void placeInOrder(const TyArray<TyDbObjectId>& ids, std::vector<SortEntry>& orde
 }
 
 struct TyDbSortentsTable::Imp {
+    enum class Handing { kRefused, kHeld, kReordered };
+
     TyDbObjectId mBlockId;
     std::vector<SortEntry> mEntries;
 
@@ -191,13 +193,13 @@ struct TyDbSortentsTable::Imp {
     bool listsDrawOrder(const TyDbObjectIdArray& blockIds) const;
     // The draw order found through the sort handles of the entries, for any table.
     void sortedDrawOrder(const TyDbObjectIdArray& blockIds, std::vector<SortEntry>& order) const;
-    // Whether every id is a distinct entity of `blockIds` and not erased.
-    static bool areDistinctEntities(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds);
-    bool areDistinctEntities(const TyArray<TyDbObjectId>& ids) const;
-    // For `ids` distinct entities of `blockIds` that are not erased: whether the table gives
-    // exactly them, in that order and with sort handles that rise along it, and the block has
-    // no other entity that is not erased: ordering them so again leaves the table as it is.
-    bool holdsOrder(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds) const;
+    // What ordering `ids` among the entities of `blockIds` would meet: kRefused unless every id
+    // is a distinct entity of them and not erased; kHeld when the table gives exactly these
+    // ids, in that order and with sort handles that rise along it, and no other entity of the
+    // block is left to draw, so that ordering them so again leaves the table as it is. One pass
+    // over the ids tells both, as regenerations hand every entity of a large block each time.
+    Handing handingOf(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds) const;
+    Handing handingOf(const TyArray<TyDbObjectId>& ids) const;
     // Makes the entries of `order`, a whole draw order with its handles rising, the ones of its
     // entities: their earlier entries go, those of other entities (erased ones, ones the block
     // no longer holds) are kept ahead of them.
@@ -284,35 +286,31 @@ Tyrn::ErrorStatus TyDbSortentsTable::Imp::drawOrder(std::vector<SortEntry>& orde
     return Tyrn::eOk;
 }
 
-bool TyDbSortentsTable::Imp::areDistinctEntities(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds)
+TyDbSortentsTable::Imp::Handing TyDbSortentsTable::Imp::handingOf(const TyArray<TyDbObjectId>& ids,
+                                                                  const TyDbObjectIdArray& blockIds) const
 {
     // Each entity of the block is taken once it has been met among the ids.
     MarkedIds entities(blockIds);
-    for (const TyDbObjectId& id : ids) {
+    bool held = mEntries.size() == size_t(ids.length());
+    for (int i = 0; i < ids.length(); ++i) {
+        const TyDbObjectId& id = ids[i];
         if (isErasedId(id) || !entities.take(id))
-            return false;
+            return Handing::kRefused;
+        held = held && mEntries[size_t(i)].mEntityId == id
+               && (i == 0 || !(mEntries[size_t(i)].mSortHandle < mEntries[size_t(i) - 1].mSortHandle));
     }
-    return true;
+    // As many ids as the block lists entities leave it no other.
+    if (held && (size_t(blockIds.length()) == mEntries.size() || drawnCount(blockIds) == mEntries.size()))
+        return Handing::kHeld;
+    return Handing::kReordered;
 }
 
-bool TyDbSortentsTable::Imp::areDistinctEntities(const TyArray<TyDbObjectId>& ids) const
+TyDbSortentsTable::Imp::Handing TyDbSortentsTable::Imp::handingOf(const TyArray<TyDbObjectId>& ids) const
 {
     TyDbObjectIdArray blockIds;
     if (blockEntities(blockIds) != Tyrn::eOk)
-        return false;
-    return areDistinctEntities(ids, blockIds);
-}
-
-bool TyDbSortentsTable::Imp::holdsOrder(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds) const
-{
-    if (mEntries.size() != size_t(ids.length()))
-        return false;
-    for (size_t i = 0; i < mEntries.size(); ++i) {
-        if (mEntries[i].mEntityId != ids[int(i)] || (i > 0 && mEntries[i].mSortHandle < mEntries[i - 1].mSortHandle))
-            return false;
-    }
-    // As many of them as the block lists entities leave it no other.
-    return size_t(blockIds.length()) == mEntries.size() || drawnCount(blockIds) == mEntries.size();
+        return Handing::kRefused;
+    return handingOf(ids, blockIds);
 }
 
 void TyDbSortentsTable::Imp::applyOrder(const std::vector<SortEntry>& order)
@@ -360,13 +358,16 @@ Tyrn::ErrorStatus TyDbSortentsTable::setRelativeDrawOrderOf(const TyArray<TyDbOb
 {
     assertReadEnabled();
     TyDbObjectIdArray blockIds;
-    if (mpImp->blockEntities(blockIds) != Tyrn::eOk || !Imp::areDistinctEntities(ids, blockIds))
+    if (mpImp->blockEntities(blockIds) != Tyrn::eOk)
+        return Tyrn::eInvalidInput;
+    const Imp::Handing handing = mpImp->handingOf(ids, blockIds);
+    if (handing == Imp::Handing::kRefused)
         return Tyrn::eInvalidInput;
     // Setting an order needs the table open for write even when it changes nothing.
     if (!isWriteEnabled())
         assertWriteEnabled();
     // The order most regenerations set again: nothing to change, record or announce.
-    if (mpImp->holdsOrder(ids, blockIds))
+    if (handing == Imp::Handing::kHeld)
         return Tyrn::eOk;
     std::vector<SortEntry> order;
     mpImp->drawOrder(blockIds, order);
@@ -392,7 +393,7 @@ Tyrn::ErrorStatus TyDbSortentsTable::moveBelowOf(const TyArray<TyDbObjectId>& id
     assertReadEnabled();
     TyArray<TyDbObjectId> withTarget = ids;
     withTarget.append(targetId);
-    if (!mpImp->areDistinctEntities(withTarget))
+    if (mpImp->handingOf(withTarget) == Imp::Handing::kRefused)
         return Tyrn::eInvalidInput;
     std::vector<SortEntry> order;
     if (const Tyrn::ErrorStatus es = mpImp->drawOrder(order); es != Tyrn::eOk)
