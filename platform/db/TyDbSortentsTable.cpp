@@ -200,10 +200,12 @@ struct TyDbSortentsTable::Imp {
     // over the ids tells both, as regenerations hand every entity of a large block each time.
     Handing handingOf(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds) const;
     Handing handingOf(const TyArray<TyDbObjectId>& ids) const;
+    // How many entries name no entity of `order`.
+    size_t keptCount(const std::vector<SortEntry>& order) const;
     // Makes the entries of `order`, a whole draw order with its handles rising, the ones of its
     // entities: their earlier entries go, those of other entities (erased ones, ones the block
-    // no longer holds) are kept ahead of them.
-    void applyOrder(const std::vector<SortEntry>& order);
+    // no longer holds) are kept ahead of them. `order` is left unspecified.
+    void applyOrder(std::vector<SortEntry>& order);
 };
 
 TyDbHandle TyDbSortentsTable::Imp::sortHandle(TyDbObjectId entityId) const
@@ -313,15 +315,29 @@ TyDbSortentsTable::Imp::Handing TyDbSortentsTable::Imp::handingOf(const TyArray<
     return handingOf(ids, blockIds);
 }
 
-void TyDbSortentsTable::Imp::applyOrder(const std::vector<SortEntry>& order)
+size_t TyDbSortentsTable::Imp::keptCount(const std::vector<SortEntry>& order) const
 {
     const MarkedIds ordered(order);
-    const auto isOrdered = [&](const SortEntry& entry) { return ordered.contains(entry.mEntityId); };
-    const size_t kept = mEntries.size() - size_t(std::count_if(mEntries.begin(), mEntries.end(), isOrdered));
+    return size_t(std::count_if(mEntries.begin(), mEntries.end(),
+                                [&](const SortEntry& entry) { return !ordered.contains(entry.mEntityId); }));
+}
+
+void TyDbSortentsTable::Imp::applyOrder(std::vector<SortEntry>& order)
+{
+    const size_t kept = keptCount(order);
+    // A table that keeps no entry and has too little room takes the order's, instead of a copy
+    // of it made beside it, as the first order set in a large block does.
+    if (kept == 0 && mEntries.capacity() < order.size()) {
+        mEntries.swap(order);
+        return;
+    }
     // The room first, so that memory running out leaves the table as it was; the entries are
     // then rewritten in it, without a second table beside it.
     mEntries.reserve(kept + order.size());
-    mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(), isOrdered), mEntries.end());
+    const MarkedIds ordered(order);
+    mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(),
+                                  [&](const SortEntry& entry) { return ordered.contains(entry.mEntityId); }),
+                   mEntries.end());
     mEntries.insert(mEntries.end(), order.begin(), order.end());
 }
 

@@ -2,7 +2,7 @@
 // and of operator new: every run answers a failure status or lets the allocation's exception
 // out with the table's order as it was, or answers success with the new order. The reorders
 // cover a table that lists the whole order, one that does not list every entity, the order it
-// holds handed again, and entities moved below another.
+// holds handed again, entities moved below another, and the first order set in a block.
 #include "TyDbTestFixture.h"
 #include "TyHvAllocationSweep.h"
 
@@ -25,15 +25,32 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        mBlockId = db()->modelSpaceId();
         for (int i = 0; i < 6; ++i)
             mIds.push_back(addToModelSpace(db(), new TyDbPoint({double(i), 0, 0})));
     }
 
-    // Runs `operation` on the model space's draw-order table, open for write; the table is closed
-    // also when an allocation's exception comes out.
+    // Points 0 to 5 in a new block without draw-order table, the one the helpers use from then on.
+    void useNewBlock()
+    {
+        TyDbObjectPointer<TyDbBlockTable> pBlocks(db()->blockTableId(), TyDb::kForWrite);
+        TyDbObjectPointer<TyDbBlockTableRecord> pBlock;
+        pBlock.create();
+        pBlock->setName(u"*U");
+        ASSERT_EQ(pBlocks->add(mBlockId, pBlock.object()), Tyrn::eOk);
+        for (int i = 0; i < 6; ++i) {
+            TyDbObjectPointer<TyDbPoint> pPoint;
+            pPoint.create();
+            pPoint->setPosition({double(i), 0, 0});
+            ASSERT_EQ(pBlock->appendTyDbEntity(mIds[size_t(i)], pPoint.object()), Tyrn::eOk);
+        }
+    }
+
+    // Runs `operation` on the block's draw-order table, open for write; the table is closed also
+    // when an allocation's exception comes out.
     Tyrn::ErrorStatus withTable(const std::function<Tyrn::ErrorStatus(TyDbSortentsTable&)>& operation)
     {
-        TyDbObjectPointer<TyDbBlockTableRecord> pBlock(db()->modelSpaceId(), TyDb::kForWrite);
+        TyDbObjectPointer<TyDbBlockTableRecord> pBlock(mBlockId, TyDb::kForWrite);
         struct Opened {
             TyDbSortentsTable* pTable = nullptr;
             ~Opened()
@@ -75,17 +92,16 @@ protected:
         return pPoint->erase();
     }
 
-    // The draw order as indexes into mIds.
+    // The draw order as indexes into mIds: block order while the block has no table.
     std::vector<int> drawOrder()
     {
-        TyDbObjectPointer<TyDbBlockTableRecord> pBlock(db()->modelSpaceId(), TyDb::kForRead);
+        TyDbObjectPointer<TyDbBlockTableRecord> pBlock(mBlockId, TyDb::kForRead);
         TyDbSortentsTable* pTable = nullptr;
-        EXPECT_EQ(pBlock->getSortentsTable(pTable, TyDb::kForRead, false), Tyrn::eOk);
-        if (!pTable)
-            return {};
-        TyArray<TyDbObjectId> ids;
-        EXPECT_EQ(pTable->getFullDrawOrder(ids), Tyrn::eOk);
-        pTable->close();
+        TyArray<TyDbObjectId> ids = pBlock->entityIds();
+        if (pBlock->getSortentsTable(pTable, TyDb::kForRead, false) == Tyrn::eOk) {
+            EXPECT_EQ(pTable->getFullDrawOrder(ids), Tyrn::eOk);
+            pTable->close();
+        }
         std::vector<int> order;
         for (const TyDbObjectId& id : ids) {
             TyDbObjectPointer<TyDbPoint> pPoint(id, TyDb::kForRead);
@@ -94,6 +110,7 @@ protected:
         return order;
     }
 
+    TyDbObjectId mBlockId;
     std::vector<TyDbObjectId> mIds;
 };
 
@@ -140,5 +157,24 @@ TEST_F(SortentsFaultTest, AReorderThatFailsPartWayLeavesTheOrderAsItWas)
             TyHvAllocationSweep::report(c.what, source, runs, started);
             EXPECT_GT(runs, 0u);
         }
+    }
+}
+
+// The first order set in a block, whose new table takes the order's own room.
+TEST_F(SortentsFaultTest, AFirstOrderThatFailsPartWayLeavesTheBlockOrder)
+{
+    for (Source source : kSources) {
+        SCOPED_TRACE(nameOf(source));
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = TyHvAllocationSweep::sweep(
+            source, [&] { useNewBlock(); }, [&] { return reorder({2, 0, 5}); },
+            [&](uint64_t n, const Outcome& outcome) {
+                SCOPED_TRACE(n);
+                const std::vector<int> blockOrder{0, 1, 2, 3, 4, 5};
+                const std::vector<int> reordered{2, 1, 0, 3, 4, 5};
+                EXPECT_EQ(drawOrder(), outcome.failed() ? blockOrder : reordered);
+            });
+        TyHvAllocationSweep::report("a first order", source, runs, started);
+        EXPECT_GT(runs, 0u);
     }
 }
