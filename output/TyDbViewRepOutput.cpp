@@ -488,6 +488,13 @@ void TyDbViewRepOutput::outputBodyHatch(const tybr::DVO::BodyHatch& hatch)
 
 void TyDbViewRepOutput::applyDrawOrder()
 {
+    handDrawOrder();
+    // The ids have served: their room goes back before the entities left over are erased.
+    mDrawOrder = TyArray<TyDbObjectId>();
+}
+
+void TyDbViewRepOutput::handDrawOrder()
+{
     if (mNoReuse || !mpBlock)
         return;
     TyDbSortentsTable* pTable = nullptr;

@@ -74,7 +74,8 @@ public:
     void outputBodyHatch(const tybr::DVO::BodyHatch& hatch) override;
 
     // Once the result has been read: when entities were reused, the block's draw order is set
-    // to the order in which they were produced; new entities are in that order already.
+    // to the order in which they were produced; new entities are in that order already. The
+    // produced ids are then given up.
     void applyDrawOrder();
 
     // The extents of the curves the view shows, in its frame and in drawing units; both
@@ -82,7 +83,7 @@ public:
     const TyGePoint3d& minPoint() const { return mMinPoint; }
     const TyGePoint3d& maxPoint() const { return mMaxPoint; }
     bool isExtentsEmpty() const { return mExtentsEmpty; }
-    // The produced entities in production order.
+    // The produced entities in production order, until applyDrawOrder.
     const TyArray<TyDbObjectId>& drawOrder() const { return mDrawOrder; }
     // eOk while every segment that made an entity was written whole; else the first failure
     // that left work undone (memory running out, an entity that could not be appended or
@@ -126,6 +127,8 @@ private:
     // Gives up the regeneration before it changed anything: status() answers why.
     void abandon(Tyrn::ErrorStatus status);
     void fail(Tyrn::ErrorStatus status);
+    // Sets the block's draw order to the produced one when entities were reused.
+    void handDrawOrder();
     void beginBody(const tybr::DVO::BodyInstanceInfo& info);
     void writeEdge(tybr::DVO::EdgeInfo& edge);
     // Null when memory ran out.

@@ -2,6 +2,7 @@
 
 #include "TyDbCurveFiling.h"
 #include "TyDbFiledOwnedIds.h"
+#include "TyDbStub.h"
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbEntity.h"
 #include "db/TyDbObjectPointer.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <iterator>
 #include <new>
-#include <utility>
 #include <vector>
 
 TYRX_DXF_DEFINE_MEMBERS(TyDbSortentsTable, TyDbObject, TyDb::kDHL_CURRENT, TyDb::kMReleaseCurrent, 0,
@@ -36,12 +36,12 @@ TyDbObjectId entityIdOf(const SortEntry& entry)
     return entry.mEntityId;
 }
 
-// Lookups over a whole block go through an open-addressed table sized once for the ids it will
-// hold, so that reordering every entity of a block costs a pass over it and a sort, however
-// large the block, with no allocation per entity.
-template <class Value> class IdTable {
+// The sort handles an entry list gives, by entity, for a block whose entries do not already
+// list its draw order: an open-addressed table sized once for the entries, so that reading the
+// order of a large block costs a pass over it and a sort, with no allocation per entity.
+class SortHandleMap {
 public:
-    explicit IdTable(size_t count)
+    explicit SortHandleMap(size_t count)
     {
         size_t slots = 16;
         int bits = 4;
@@ -51,104 +51,130 @@ public:
         mShift = 64 - bits;
     }
 
-    // The entry of the id, made with a default value when it is new; second tells whether it is.
-    std::pair<Value*, bool> insert(TyDbObjectId id)
-    {
-        if (id.isNull()) {
-            const bool added = !mHasNull;
-            mHasNull = true;
-            return {&mNullValue, added};
-        }
-        Slot& slot = mSlots[indexOf(id.stub())];
-        const bool added = slot.mpKey == nullptr;
-        slot.mpKey = id.stub();
-        return {&slot.mValue, added};
-    }
-    const Value* find(TyDbObjectId id) const
+    // Gives the entity the handle, over the one it had.
+    void set(TyDbObjectId id, TyDbHandle handle)
     {
         if (id.isNull())
-            return mHasNull ? &mNullValue : nullptr;
-        const Slot& slot = mSlots[indexOf(id.stub())];
-        return slot.mpKey ? &slot.mValue : nullptr;
+            return;
+        Slot& slot = mSlots[indexOf(id.stub())];
+        slot.mpKey = id.stub();
+        slot.mHandle = handle;
     }
-    Value* find(TyDbObjectId id) { return const_cast<Value*>(std::as_const(*this).find(id)); }
-    bool contains(TyDbObjectId id) const { return find(id) != nullptr; }
-    // Starts fetching the slot where the id's probe begins. The slots of a large block's table
-    // lie far apart in memory: a pass over its ids that asks for the slots of ids a few places
-    // ahead finds them fetched instead of waiting on each in turn.
-    void prefetch(TyDbObjectId id) const
+    const TyDbHandle* find(TyDbObjectId id) const
     {
-        if (!id.isNull())
-            __builtin_prefetch(&mSlots[homeOf(id.stub())]);
+        if (id.isNull())
+            return nullptr;
+        const Slot& slot = mSlots[indexOf(id.stub())];
+        return slot.mpKey ? &slot.mHandle : nullptr;
     }
 
 private:
     struct Slot {
         const TyDbStub* mpKey = nullptr;
-        Value mValue{};
+        TyDbHandle mHandle;
     };
     // The slot holding the key, else the empty one where it would go: the table is never more
     // than half full, so the probe ends.
     size_t indexOf(const TyDbStub* pKey) const
     {
         const size_t mask = mSlots.size() - 1;
-        size_t index = homeOf(pKey);
+        size_t index = size_t((uint64_t(reinterpret_cast<uintptr_t>(pKey)) * 0x9E3779B97F4A7C15ull) >> mShift);
         while (mSlots[index].mpKey && mSlots[index].mpKey != pKey)
             index = (index + 1) & mask;
         return index;
     }
 
-    // Where the probe for the key begins.
-    size_t homeOf(const TyDbStub* pKey) const
-    {
-        return size_t((uint64_t(reinterpret_cast<uintptr_t>(pKey)) * 0x9E3779B97F4A7C15ull) >> mShift);
-    }
-
     std::vector<Slot> mSlots;
     int mShift = 60;
-    bool mHasNull = false;
-    Value mNullValue{};
 };
 
-using SortHandleMap = IdTable<TyDbHandle>;
-
-// How many ids ahead a pass over a table's ids fetches their slots: enough to cover the wait on
-// memory with the work on the ids between.
-constexpr int kPrefetchDistance = 16;
-
-// The id that many places after `index`, null past the end.
-TyDbObjectId idAhead(const TyArray<TyDbObjectId>& ids, int index)
+// The id an item of a list names: an id itself, or an entry's entity.
+TyDbObjectId idOf(const TyDbObjectId& id)
 {
-    const int ahead = index + kPrefetchDistance;
-    return ahead < ids.length() ? ids[ahead] : TyDbObjectId();
+    return id;
 }
 
-// A set of ids: the table with a placeholder value.
-class IdSet : public IdTable<bool> {
+TyDbObjectId idOf(const SortEntry& entry)
+{
+    return entityIdOf(entry);
+}
+
+// Read on the stub itself: the checks over a whole block read it once per entity.
+bool isErasedId(TyDbObjectId id)
+{
+    return !id.isNull() && id.stub()->mErased;
+}
+
+// The stubs of a list's ids marked while it lives: a pass over other ids asks whether each is
+// in the list, or takes it out, with one look at its stub instead of through a set of the
+// list's size. A stub holds one mark, so one list is marked at a time, and the list stays as
+// it is while it is marked; the marks go also when an exception leaves.
+template <class List> class MarkedIds {
 public:
-    template <class Iterator> IdSet(Iterator first, Iterator last) : IdTable<bool>(size_t(std::distance(first, last)))
+    explicit MarkedIds(const List& list) : mList(list) { mMarked = mark(true); }
+    // Once every item has been taken no mark is left, and no pass is made.
+    ~MarkedIds()
     {
-        for (; first != last; ++first)
-            insert(*first);
+        if (mTaken < mMarked)
+            mark(false);
     }
-    explicit IdSet(size_t count) : IdTable<bool>(count) {}
+    MarkedIds(const MarkedIds&) = delete;
+    MarkedIds& operator=(const MarkedIds&) = delete;
+
+    bool contains(TyDbObjectId id) const { return !id.isNull() && id.stub()->mMarked; }
+    // Whether the id is in the list and not taken yet; it is taken, so that the same id met
+    // again is not.
+    bool take(TyDbObjectId id)
+    {
+        if (!contains(id))
+            return false;
+        id.stub()->mMarked = false;
+        ++mTaken;
+        return true;
+    }
+
+private:
+    // Marks or clears the items' stubs; answers how many items have one.
+    size_t mark(bool marked) const
+    {
+        size_t count = 0;
+        for (const auto& item : mList) {
+            if (TyDbStub* pStub = idOf(item).stub()) {
+                pStub->mMarked = marked;
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    const List& mList;
+    size_t mMarked = 0;
+    size_t mTaken = 0;
 };
 
-// Puts the given ids, in their order, in the places the draw order gives them among the others,
-// overwriting the order where it stands.
-void placeInOrder(const TyArray<TyDbObjectId>& ids, std::vector<TyDbObjectId>& order)
+// How many of the ids are not erased.
+size_t drawnCount(const TyDbObjectIdArray& ids)
 {
-    const IdSet given(ids.begin(), ids.end());
+    return size_t(std::count_if(ids.begin(), ids.end(), [](const TyDbObjectId& id) { return !isErasedId(id); }));
+}
+
+// Puts the given ids, in their order, in the places the draw order gives them among the others,
+// each place keeping its sort handle.
+void placeInOrder(const TyArray<TyDbObjectId>& ids, std::vector<SortEntry>& order)
+{
+    MarkedIds given(ids);
     int next = 0;
-    for (TyDbObjectId& id : order) {
-        if (given.contains(id))
-            id = ids[next++];
+    for (SortEntry& entry : order) {
+        if (given.take(entry.mEntityId))
+            entry.mEntityId = ids[next++];
     }
 }
 
 }
 
 struct TyDbSortentsTable::Imp {
+    enum class Handing { kRefused, kHeld, kReordered };
+
     TyDbObjectId mBlockId;
     std::vector<SortEntry> mEntries;
 
@@ -157,21 +183,29 @@ struct TyDbSortentsTable::Imp {
     SortHandleMap sortHandles() const;
     // The block's entities, erased ones too, in block order; empty when it cannot be read.
     Tyrn::ErrorStatus blockEntities(TyDbObjectIdArray& ids) const;
-    // The entities of `blockIds` that are not erased, in draw order.
-    void drawOrder(const TyDbObjectIdArray& blockIds, std::vector<TyDbObjectId>& order) const;
-    Tyrn::ErrorStatus drawOrder(std::vector<TyDbObjectId>& order) const;
-    // Whether every id is a distinct entity of `blockIds`.
-    static bool areDistinctEntities(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds);
-    bool areDistinctEntities(const TyArray<TyDbObjectId>& ids) const;
-    // Whether the table gives exactly the distinct entities `ids` of `blockIds`, in that order
-    // and with sort handles that rise along it, and the block has no other entity that is not
-    // erased: ordering them so again leaves the table as it is.
-    bool holdsOrder(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds) const;
-    // Gives the entities of `order` the sort handles they hold between them, smallest first, so
-    // that they are drawn in that order wherever they stand among the others.
-    void applyOrder(const std::vector<TyDbObjectId>& order);
-    // Where each entity's last entry stands in the table.
-    IdTable<size_t> entryIndexes() const;
+    // The entities of `blockIds` that are not erased, in draw order, each with its sort handle:
+    // the handles rise along it.
+    void drawOrder(const TyDbObjectIdArray& blockIds, std::vector<SortEntry>& order) const;
+    Tyrn::ErrorStatus drawOrder(std::vector<SortEntry>& order) const;
+    // Whether the entries, those of erased entities left aside, name each entity of `blockIds`
+    // that is not erased once, with sort handles that rise strictly: they are then the draw
+    // order, as the table holds it after every reorder.
+    bool listsDrawOrder(const TyDbObjectIdArray& blockIds) const;
+    // The draw order found through the sort handles of the entries, for any table.
+    void sortedDrawOrder(const TyDbObjectIdArray& blockIds, std::vector<SortEntry>& order) const;
+    // What ordering `ids` among the entities of `blockIds` would meet: kRefused unless every id
+    // is a distinct entity of them and not erased; kHeld when the table gives exactly these
+    // ids, in that order and with sort handles that rise along it, and no other entity of the
+    // block is left to draw, so that ordering them so again leaves the table as it is. One pass
+    // over the ids tells both, as regenerations hand every entity of a large block each time.
+    Handing handingOf(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds) const;
+    Handing handingOf(const TyArray<TyDbObjectId>& ids) const;
+    // How many entries name no entity of `order`.
+    size_t keptCount(const std::vector<SortEntry>& order) const;
+    // Makes the entries of `order`, a whole draw order with its handles rising, the ones of its
+    // entities: their earlier entries go, those of other entities (erased ones, ones the block
+    // no longer holds) are kept ahead of them. `order` is left unspecified.
+    void applyOrder(std::vector<SortEntry>& order);
 };
 
 TyDbHandle TyDbSortentsTable::Imp::sortHandle(TyDbObjectId entityId) const
@@ -187,7 +221,7 @@ SortHandleMap TyDbSortentsTable::Imp::sortHandles() const
 {
     SortHandleMap handles(mEntries.size());
     for (const SortEntry& entry : mEntries)
-        *handles.insert(entry.mEntityId).first = entry.mSortHandle;
+        handles.set(entry.mEntityId, entry.mSortHandle);
     return handles;
 }
 
@@ -202,28 +236,50 @@ Tyrn::ErrorStatus TyDbSortentsTable::Imp::blockEntities(TyDbObjectIdArray& ids) 
     return Tyrn::eOk;
 }
 
-void TyDbSortentsTable::Imp::drawOrder(const TyDbObjectIdArray& blockIds, std::vector<TyDbObjectId>& order) const
+bool TyDbSortentsTable::Imp::listsDrawOrder(const TyDbObjectIdArray& blockIds) const
 {
-    const SortHandleMap handles = sortHandles();
-    std::vector<std::pair<TyDbHandle, TyDbObjectId>> keyed;
-    keyed.reserve(size_t(blockIds.length()));
-    for (const TyDbObjectId& id : blockIds) {
-        if (id.isErased())
+    MarkedIds entities(blockIds);
+    size_t listed = 0;
+    const SortEntry* pPrevious = nullptr;
+    for (const SortEntry& entry : mEntries) {
+        if (isErasedId(entry.mEntityId))
             continue;
-        const TyDbHandle* pGiven = handles.find(id);
-        keyed.emplace_back(pGiven ? *pGiven : id.handle(), id);
+        if (!entities.take(entry.mEntityId) || (pPrevious && !(pPrevious->mSortHandle < entry.mSortHandle)))
+            return false;
+        pPrevious = &entry;
+        ++listed;
     }
-    const auto byHandle = [](const auto& a, const auto& b) { return a.first < b.first; };
-    // A block drawn as it was last ordered is already in handle order.
-    if (!std::is_sorted(keyed.begin(), keyed.end(), byHandle))
-        std::stable_sort(keyed.begin(), keyed.end(), byHandle);
-    order.clear();
-    order.reserve(keyed.size());
-    for (const auto& [handle, id] : keyed)
-        order.push_back(id);
+    return listed == drawnCount(blockIds);
 }
 
-Tyrn::ErrorStatus TyDbSortentsTable::Imp::drawOrder(std::vector<TyDbObjectId>& order) const
+void TyDbSortentsTable::Imp::sortedDrawOrder(const TyDbObjectIdArray& blockIds, std::vector<SortEntry>& order) const
+{
+    const SortHandleMap handles = sortHandles();
+    order.clear();
+    order.reserve(size_t(blockIds.length()));
+    for (const TyDbObjectId& id : blockIds) {
+        if (isErasedId(id))
+            continue;
+        const TyDbHandle* pGiven = handles.find(id);
+        order.push_back({id, pGiven ? *pGiven : id.handle()});
+    }
+    const auto byHandle = [](const SortEntry& a, const SortEntry& b) { return a.mSortHandle < b.mSortHandle; };
+    // A block drawn as it was last ordered is already in handle order.
+    if (!std::is_sorted(order.begin(), order.end(), byHandle))
+        std::stable_sort(order.begin(), order.end(), byHandle);
+}
+
+void TyDbSortentsTable::Imp::drawOrder(const TyDbObjectIdArray& blockIds, std::vector<SortEntry>& order) const
+{
+    if (!listsDrawOrder(blockIds))
+        return sortedDrawOrder(blockIds, order);
+    order.clear();
+    order.reserve(mEntries.size());
+    std::copy_if(mEntries.begin(), mEntries.end(), std::back_inserter(order),
+                 [](const SortEntry& entry) { return !isErasedId(entry.mEntityId); });
+}
+
+Tyrn::ErrorStatus TyDbSortentsTable::Imp::drawOrder(std::vector<SortEntry>& order) const
 {
     TyDbObjectIdArray ids;
     if (const Tyrn::ErrorStatus es = blockEntities(ids); es != Tyrn::eOk)
@@ -232,84 +288,57 @@ Tyrn::ErrorStatus TyDbSortentsTable::Imp::drawOrder(std::vector<TyDbObjectId>& o
     return Tyrn::eOk;
 }
 
-bool TyDbSortentsTable::Imp::areDistinctEntities(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds)
+TyDbSortentsTable::Imp::Handing TyDbSortentsTable::Imp::handingOf(const TyArray<TyDbObjectId>& ids,
+                                                                  const TyDbObjectIdArray& blockIds) const
 {
-    // Each entity of the block, marked once it has been met among the ids.
-    IdTable<bool> seen(size_t(blockIds.length()));
-    for (int i = 0; i < blockIds.length(); ++i) {
-        seen.prefetch(idAhead(blockIds, i));
-        seen.insert(blockIds[i]);
-    }
+    // Each entity of the block is taken once it has been met among the ids.
+    MarkedIds entities(blockIds);
+    bool held = mEntries.size() == size_t(ids.length());
     for (int i = 0; i < ids.length(); ++i) {
-        seen.prefetch(idAhead(ids, i));
         const TyDbObjectId& id = ids[i];
-        if (id.isNull() || id.isErased())
-            return false;
-        bool* pSeen = seen.find(id);
-        if (!pSeen || *pSeen)
-            return false;
-        *pSeen = true;
+        if (isErasedId(id) || !entities.take(id))
+            return Handing::kRefused;
+        held = held && mEntries[size_t(i)].mEntityId == id
+               && (i == 0 || !(mEntries[size_t(i)].mSortHandle < mEntries[size_t(i) - 1].mSortHandle));
     }
-    return true;
+    // As many ids as the block lists entities leave it no other.
+    if (held && (size_t(blockIds.length()) == mEntries.size() || drawnCount(blockIds) == mEntries.size()))
+        return Handing::kHeld;
+    return Handing::kReordered;
 }
 
-bool TyDbSortentsTable::Imp::areDistinctEntities(const TyArray<TyDbObjectId>& ids) const
+TyDbSortentsTable::Imp::Handing TyDbSortentsTable::Imp::handingOf(const TyArray<TyDbObjectId>& ids) const
 {
     TyDbObjectIdArray blockIds;
     if (blockEntities(blockIds) != Tyrn::eOk)
-        return false;
-    return areDistinctEntities(ids, blockIds);
+        return Handing::kRefused;
+    return handingOf(ids, blockIds);
 }
 
-bool TyDbSortentsTable::Imp::holdsOrder(const TyArray<TyDbObjectId>& ids, const TyDbObjectIdArray& blockIds) const
+size_t TyDbSortentsTable::Imp::keptCount(const std::vector<SortEntry>& order) const
 {
-    if (mEntries.size() != size_t(ids.length()))
-        return false;
-    for (size_t i = 0; i < mEntries.size(); ++i) {
-        if (mEntries[i].mEntityId != ids[int(i)] || (i > 0 && mEntries[i].mSortHandle < mEntries[i - 1].mSortHandle))
-            return false;
+    const MarkedIds ordered(order);
+    return size_t(std::count_if(mEntries.begin(), mEntries.end(),
+                                [&](const SortEntry& entry) { return !ordered.contains(entry.mEntityId); }));
+}
+
+void TyDbSortentsTable::Imp::applyOrder(std::vector<SortEntry>& order)
+{
+    const size_t kept = keptCount(order);
+    // A table that keeps no entry and has too little room takes the order's, instead of a copy
+    // of it made beside it, as the first order set in a large block does.
+    if (kept == 0 && mEntries.capacity() < order.size()) {
+        mEntries.swap(order);
+        return;
     }
-    const auto drawn = std::count_if(blockIds.begin(), blockIds.end(), [](const TyDbObjectId& id) { return !id.isErased(); });
-    return size_t(drawn) == mEntries.size();
-}
-
-IdTable<size_t> TyDbSortentsTable::Imp::entryIndexes() const
-{
-    IdTable<size_t> indexes(mEntries.size());
-    for (size_t i = 0; i < mEntries.size(); ++i)
-        *indexes.insert(mEntries[i].mEntityId).first = i;
-    return indexes;
-}
-
-void TyDbSortentsTable::Imp::applyOrder(const std::vector<TyDbObjectId>& order)
-{
-    // The entries that give the ordered entities their sort handles, marked as they are met:
-    // the ones left are kept, and no other set of the ordered ids is made.
-    const IdTable<size_t> indexes = entryIndexes();
-    std::vector<bool> placed(mEntries.size());
-    std::vector<TyDbHandle> handles;
-    handles.reserve(order.size());
-    for (const TyDbObjectId& id : order) {
-        const size_t* pIndex = indexes.find(id);
-        handles.push_back(pIndex ? mEntries[*pIndex].mSortHandle : id.handle());
-        if (pIndex)
-            placed[*pIndex] = true;
-    }
-    // An order set again as it stands, as most regenerations set it, holds its handles sorted.
-    if (!std::is_sorted(handles.begin(), handles.end()))
-        std::sort(handles.begin(), handles.end());
-    // An entity's earlier entries go with its last, the one that gave its handle.
-    const auto isPlaced = [&](const SortEntry& entry) {
-        const size_t* pIndex = indexes.find(entry.mEntityId);
-        return pIndex && placed[*pIndex];
-    };
-    const size_t kept = mEntries.size() - size_t(std::count_if(mEntries.begin(), mEntries.end(), isPlaced));
     // The room first, so that memory running out leaves the table as it was; the entries are
     // then rewritten in it, without a second table beside it.
     mEntries.reserve(kept + order.size());
-    mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(), isPlaced), mEntries.end());
-    for (size_t i = 0; i < order.size(); ++i)
-        mEntries.push_back({order[i], handles[i]});
+    const MarkedIds ordered(order);
+    mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(),
+                                  [&](const SortEntry& entry) { return ordered.contains(entry.mEntityId); }),
+                   mEntries.end());
+    mEntries.insert(mEntries.end(), order.begin(), order.end());
 }
 
 TyDbSortentsTable::TyDbSortentsTable() : mpImp(new Imp) {}
@@ -345,15 +374,18 @@ Tyrn::ErrorStatus TyDbSortentsTable::setRelativeDrawOrderOf(const TyArray<TyDbOb
 {
     assertReadEnabled();
     TyDbObjectIdArray blockIds;
-    if (mpImp->blockEntities(blockIds) != Tyrn::eOk || !Imp::areDistinctEntities(ids, blockIds))
+    if (mpImp->blockEntities(blockIds) != Tyrn::eOk)
+        return Tyrn::eInvalidInput;
+    const Imp::Handing handing = mpImp->handingOf(ids, blockIds);
+    if (handing == Imp::Handing::kRefused)
         return Tyrn::eInvalidInput;
     // Setting an order needs the table open for write even when it changes nothing.
     if (!isWriteEnabled())
         assertWriteEnabled();
     // The order most regenerations set again: nothing to change, record or announce.
-    if (mpImp->holdsOrder(ids, blockIds))
+    if (handing == Imp::Handing::kHeld)
         return Tyrn::eOk;
-    std::vector<TyDbObjectId> order;
+    std::vector<SortEntry> order;
     mpImp->drawOrder(blockIds, order);
     // The block's ids have served: their room goes back before the table is rewritten.
     blockIds = TyDbObjectIdArray();
@@ -377,38 +409,43 @@ Tyrn::ErrorStatus TyDbSortentsTable::moveBelowOf(const TyArray<TyDbObjectId>& id
     assertReadEnabled();
     TyArray<TyDbObjectId> withTarget = ids;
     withTarget.append(targetId);
-    if (!mpImp->areDistinctEntities(withTarget))
+    if (mpImp->handingOf(withTarget) == Imp::Handing::kRefused)
         return Tyrn::eInvalidInput;
-    std::vector<TyDbObjectId> order;
+    std::vector<SortEntry> order;
     if (const Tyrn::ErrorStatus es = mpImp->drawOrder(order); es != Tyrn::eOk)
         return es;
-    const IdSet moving(ids.begin(), ids.end());
     std::vector<TyDbObjectId> moved;
     std::vector<TyDbObjectId> reordered;
-    for (const TyDbObjectId& id : order) {
-        if (moving.contains(id))
-            moved.push_back(id);
+    {
+        const MarkedIds moving(ids);
+        for (const SortEntry& entry : order) {
+            if (moving.contains(entry.mEntityId))
+                moved.push_back(entry.mEntityId);
+        }
+        for (const SortEntry& entry : order) {
+            if (entry.mEntityId == targetId)
+                reordered.insert(reordered.end(), moved.begin(), moved.end());
+            if (!moving.contains(entry.mEntityId))
+                reordered.push_back(entry.mEntityId);
+        }
     }
-    for (const TyDbObjectId& id : order) {
-        if (id == targetId)
-            reordered.insert(reordered.end(), moved.begin(), moved.end());
-        if (!moving.contains(id))
-            reordered.push_back(id);
-    }
+    // The places keep their sort handles; the entities move through them.
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i].mEntityId = reordered[i];
     assertWriteEnabled();
-    mpImp->applyOrder(reordered);
+    mpImp->applyOrder(order);
     return Tyrn::eOk;
 }
 
 Tyrn::ErrorStatus TyDbSortentsTable::getFullDrawOrder(TyArray<TyDbObjectId>& ids) const
 {
     assertReadEnabled();
-    std::vector<TyDbObjectId> order;
+    std::vector<SortEntry> order;
     if (const Tyrn::ErrorStatus es = mpImp->drawOrder(order); es != Tyrn::eOk)
         return es;
     ids.removeAll();
-    for (const TyDbObjectId& id : order)
-        ids.append(id);
+    for (const SortEntry& entry : order)
+        ids.append(entry.mEntityId);
     return Tyrn::eOk;
 }
 

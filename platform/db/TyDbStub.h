@@ -17,4 +17,8 @@ public:
     // Paged out of memory by the host (tydbPageOutForTests): not resident until the next opening
     // pages it in again.
     bool mPagedOut = false;
+    // Set and cleared again within one call over a list of ids (the draw-order table checks and
+    // reorders a block's entities so), so that the call tells ids of the list apart without a
+    // set of its own; clear between such calls.
+    bool mMarked = false;
 };

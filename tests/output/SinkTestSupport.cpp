@@ -113,11 +113,11 @@ SinkTest::Regeneration SinkTest::regenerate(const std::vector<uint8_t>& stream, 
         tybr::DVO::ResultReader reader(stream.data(), stream.size(), &sink);
         reader.readAll();
         result.readStatus = reader.status();
+        result.drawOrder = sink.drawOrder();
         sink.applyDrawOrder();
         result.minPoint = sink.minPoint();
         result.maxPoint = sink.maxPoint();
         result.extentsEmpty = sink.isExtentsEmpty();
-        result.drawOrder = sink.drawOrder();
         pBlock->close();
     }
     return result;

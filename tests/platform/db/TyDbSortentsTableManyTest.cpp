@@ -1,6 +1,7 @@
 // The draw-order table over a block of thousands of entities: rounds of reorders of scattered
 // subsets against a plain model of the rule (the given entities fill the places they held, in
-// the order given), and refused lists that change nothing.
+// the order given), also with entities erased and added between them, and refused lists that
+// change nothing.
 #include "TyDbTestFixture.h"
 
 #include "db/TyDbBlockTable.h"
@@ -113,6 +114,38 @@ TEST_F(ManySortentsTest, RoundsOfScatteredReordersFollowTheRule)
         const std::vector<int> indexes = scatteredSubset(sequence, count);
         ASSERT_EQ(reorder(indexes), Tyrn::eOk);
         reorderModel(indexes);
+        ASSERT_EQ(drawOrder(), mModel);
+    }
+}
+
+// Erased entities leave the order and new ones come last; reorders between follow the rule, the
+// whole order handed again as it is drawn included.
+TEST_F(ManySortentsTest, RoundsOverErasedAndAddedEntitiesFollowTheRule)
+{
+    Sequence sequence;
+    ASSERT_EQ(reorder(scatteredSubset(sequence, kEntityCount)), Tyrn::eOk);
+    mModel = drawOrder();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 50; ++i) {
+            const size_t at = sequence.next(uint32_t(mModel.size()));
+            TyDbObjectPointer<TyDbPoint> pPoint(mIds[size_t(mModel[at])], TyDb::kForWrite);
+            ASSERT_EQ(pPoint->erase(), Tyrn::eOk);
+            mModel.erase(mModel.begin() + std::ptrdiff_t(at));
+        }
+        for (int i = 0; i < 20; ++i) {
+            mModel.push_back(int(mIds.size()));
+            mIds.push_back(addToModelSpace(db(), new TyDbPoint({double(mIds.size()), 0, 0})));
+        }
+        ASSERT_EQ(drawOrder(), mModel);
+        std::vector<int> subset = mModel;
+        for (size_t i = 0; i + 1 < subset.size(); ++i)
+            std::swap(subset[i], subset[i + sequence.next(uint32_t(subset.size() - i))]);
+        subset.resize(subset.size() / 3);
+        ASSERT_EQ(reorder(subset), Tyrn::eOk);
+        reorderModel(subset);
+        ASSERT_EQ(drawOrder(), mModel);
+        ASSERT_EQ(reorder(mModel), Tyrn::eOk);
         ASSERT_EQ(drawOrder(), mModel);
     }
 }
