@@ -45,8 +45,12 @@ void TyDbObject::Imp::attach(TyDbStub* pStub)
     mOpenings.push_back(TyDb::kForWrite);
     mpStub = pStub;
     pStub->mpObject = mpSelf;
-    if (TyDbBlockReference::cast(mpSelf))
-        pStub->mpDatabase->imp()->forgetReferenceIndex();
+    // A block reference entering a row that was there before makes the index of references
+    // wrong. The row appended last is beyond every index, made or being made, and is indexed
+    // on the next listing as every new row is: no class check is needed for it.
+    TyDbDatabase::Imp& database = *pStub->mpDatabase->imp();
+    if (pStub != &database.mStubs.back() && TyDbBlockReference::cast(mpSelf))
+        database.forgetReferenceIndex();
     mWriter = true;
     mNew = true;
     mModified = true;
