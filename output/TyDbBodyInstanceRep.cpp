@@ -264,6 +264,9 @@ bool TyDbBodyInstanceRep::buildFirstEdges() const
 
 void TyDbBodyInstanceRep::forgetFirstEdges() const
 {
+    // Edges are added one by one while a regeneration runs, mostly with nothing indexed.
+    if (!mFirstEdgesMade)
+        return;
     mFirstEdges.clear();
     mFirstEdgesMade = false;
 }

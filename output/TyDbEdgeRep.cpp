@@ -18,10 +18,12 @@
 #include "output/TyDbFeatureRep.h"
 #include "output/TyHvDrawingViewOutput.h"
 #include "output/TyHvViewEdgeType.h"
+#include "pal/TyHeap.h"
 #include "viewutil/TyDbViewRepUtilEdgeStyle.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,168 +78,12 @@ bool assignSameKind(TyGeCurve3d& target, const TyGeCurve3d& source)
     }
 }
 
-TyDbEdgeRep::Segments::Segments(Segments&& other) noexcept
-{
-    *this = std::move(other);
-}
-
-TyDbEdgeRep::Segments& TyDbEdgeRep::Segments::operator=(Segments&& other) noexcept
-{
-    if (this == &other)
-        return *this;
-    release();
-    mCount = other.mCount;
-    mCapacity = other.mCapacity;
-    if (other.mCapacity > kInPlace)
-        mpHeap = other.mpHeap;
-    else
-        std::uninitialized_copy_n(other.mInPlace, other.mCount, mInPlace);
-    other.mCapacity = kInPlace;
-    other.mCount = 0;
-    return *this;
-}
-
-TyDbEdgeRep::Segments::~Segments()
-{
-    release();
-}
-
-void TyDbEdgeRep::Segments::release() noexcept
-{
-    if (mCapacity > kInPlace)
-        TyPalAllocator<TyDbEdgeSegment>().deallocate(mpHeap, mCapacity);
-    mCapacity = kInPlace;
-    mCount = 0;
-}
-
-void TyDbEdgeRep::Segments::append(const TyDbEdgeSegment& segment)
-{
-    if (mCount < mCapacity) {
-        std::construct_at(data() + mCount, segment);
-        ++mCount;
-        return;
-    }
-    const uint32_t capacity = mCapacity * 2;
-    TyDbEdgeSegment* pGrown = TyPalAllocator<TyDbEdgeSegment>().allocate(capacity);
-    std::uninitialized_copy_n(begin(), mCount, pGrown);
-    std::construct_at(pGrown + mCount, segment);
-    const uint32_t count = mCount + 1;
-    release();
-    mpHeap = pGrown;
-    mCapacity = capacity;
-    mCount = count;
-}
-
-TyDbEdgeRep::FullCurve::FullCurve(FullCurve&& other) noexcept
-{
-    *this = std::move(other);
-}
-
-TyDbEdgeRep::FullCurve& TyDbEdgeRep::FullCurve::operator=(FullCurve&& other) noexcept
-{
-    if (this == &other)
-        return *this;
-    clear();
-    mKind = other.mKind;
-    if (mKind == Kind::kLine)
-        std::copy_n(other.mLine, 6, mLine);
-    else
-        mpObject = other.mpObject;
-    other.mKind = Kind::kNone;
-    return *this;
-}
-
-template <class Use>
-void TyDbEdgeRep::FullCurve::visit(const Use& use) const
-{
-    if (mKind == Kind::kObject) {
-        use(*mpObject);
-        return;
-    }
-    if (mKind != Kind::kLine)
-        return;
-    use(TyGeLineSeg3d(TyGePoint3d(mLine[0], mLine[1], mLine[2]), TyGePoint3d(mLine[3], mLine[4], mLine[5])));
-}
-
-TyGeCurve3d* TyDbEdgeRep::FullCurve::copy() const
-{
-    TyGeCurve3d* pCopy = nullptr;
-    visit([&](const TyGeCurve3d& curve) { pCopy = static_cast<TyGeCurve3d*>(curve.copy()); });
-    return pCopy;
-}
-
-void TyDbEdgeRep::FullCurve::setLine(const TyGeCurve3d& line)
-{
-    const auto& segment = static_cast<const TyGeLineSeg3d&>(line);
-    const TyGePoint3d& start = segment.startPoint();
-    const TyGePoint3d& end = segment.endPoint();
-    clear();
-    const double points[6] = {start.x, start.y, start.z, end.x, end.y, end.z};
-    std::copy_n(points, 6, mLine);
-    mKind = Kind::kLine;
-}
-
-void TyDbEdgeRep::FullCurve::take(TyGeCurve3d* pCurve)
-{
-    if (mKind == Kind::kObject && pCurve == mpObject)
-        return;
-    if (pCurve && pCurve->type() == TyGe::kLineSeg3d) {
-        setLine(*pCurve);
-        delete pCurve;
-        return;
-    }
-    clear();
-    if (!pCurve)
-        return;
-    mpObject = pCurve;
-    mKind = Kind::kObject;
-}
-
-void TyDbEdgeRep::FullCurve::assign(const TyGeCurve3d& curve)
-{
-    if (curve.type() == TyGe::kLineSeg3d) {
-        setLine(curve);
-        return;
-    }
-    if (mKind == Kind::kSpare && assignSameKind(*mpObject, curve)) {
-        mKind = Kind::kObject;
-        return;
-    }
-    take(static_cast<TyGeCurve3d*>(curve.copy()));
-}
-
-void TyDbEdgeRep::FullCurve::keepAsSpare()
-{
-    if (mKind == Kind::kObject) {
-        mKind = Kind::kSpare;
-        return;
-    }
-    clear();
-}
-
-void TyDbEdgeRep::FullCurve::clear()
-{
-    if (mKind == Kind::kObject || mKind == Kind::kSpare)
-        delete mpObject;
-    mKind = Kind::kNone;
-}
-
-// An edge record being read: its fields gathered before any of them replaces the edge's own.
-struct TyDbEdgeRep::Record {
-    int32_t mIndex = 0;
-    uint32_t mEdgeType = kDefaultEdgeType;
-    // The segments as the shared segment reader gives them, then as the edge holds them.
-    TyDbEdgeSegmentArray mReadSegments;
-    Segments mSegments;
-    uint32_t mFeatureTypeBits = 0;
-    FullCurve mFullCurve;
+// What an edge holds beyond its own room, made only for the edges that need it.
+struct TyDbEdgeRep::Spill {
     std::unique_ptr<tybr::DVO::ThreadInfo> mpThreadInfo;
-
-    void holdReadSegments()
-    {
-        for (const TyDbEdgeSegment& segment : mReadSegments)
-            mSegments.append(segment);
-    }
+    // The segments after those the edge holds itself, in production order; emptying keeps the
+    // block for the next regeneration.
+    std::vector<TyDbEdgeSegment, TyPalAllocator<TyDbEdgeSegment>> mSegments;
 };
 
 TyDbEdgeRep::TyDbEdgeRep() = default;
@@ -248,66 +94,168 @@ TyDbEdgeRep::TyDbEdgeRep(int32_t index, uint32_t edgeType) : mIndex(index), mEdg
 
 TyDbEdgeRep::~TyDbEdgeRep()
 {
-    clearEdgeThreadInfo();
+    release();
 }
 
 TyDbEdgeRep::TyDbEdgeRep(TyDbEdgeRep&& other) noexcept
+    : mIndex(other.mIndex), mEdgeType(other.mEdgeType), mFeatureTypeBits(other.mFeatureTypeBits),
+      mCurve(other.mCurve), mObsolete(other.mObsolete), mHeldSegments(other.mHeldSegments),
+      mVisibleBits(other.mVisibleBits), mpParent(other.mpParent), mpFirstStub(other.mpFirstStub),
+      mRoom(other.mRoom)
 {
-    *this = std::move(other);
+    other.forgetHeld();
 }
 
 TyDbEdgeRep& TyDbEdgeRep::operator=(TyDbEdgeRep&& other) noexcept
 {
     if (this == &other)
         return *this;
-    clearEdgeThreadInfo();
+    release();
     mIndex = other.mIndex;
     mEdgeType = other.mEdgeType;
     mFeatureTypeBits = other.mFeatureTypeBits;
+    mCurve = other.mCurve;
     mObsolete = other.mObsolete;
+    mHeldSegments = other.mHeldSegments;
+    mVisibleBits = other.mVisibleBits;
     mpParent = other.mpParent;
-    mpThreadInfo = std::exchange(other.mpThreadInfo, nullptr);
-    mSegments = std::move(other.mSegments);
-    mFullCurve = std::move(other.mFullCurve);
-    other.mEdgeType = kDefaultEdgeType;
-    other.mFeatureTypeBits = 0;
-    other.mObsolete = false;
+    mpFirstStub = other.mpFirstStub;
+    mRoom = other.mRoom;
+    other.forgetHeld();
     return *this;
 }
 
-int32_t TyDbEdgeRep::id() const
+// Leaves the edge holding nothing, without deleting what it held: a move took it over.
+void TyDbEdgeRep::forgetHeld() noexcept
 {
-    return mIndex;
+    mEdgeType = kDefaultEdgeType;
+    mFeatureTypeBits = 0;
+    mCurve = Curve::kNone;
+    mObsolete = false;
+    mHeldSegments = 0;
+    mVisibleBits = 0;
+    mpFirstStub = nullptr;
+    mRoom.mBeside = Beside{};
+}
+
+// Deletes the curve object or spare and the spill.
+void TyDbEdgeRep::release() noexcept
+{
+    if (mCurve == Curve::kLine)
+        return;
+    if (mCurve != Curve::kNone)
+        delete mRoom.mBeside.mpCurve;
+    delete mRoom.mBeside.mpSpill;
+}
+
+TyDbEdgeRep::Spill* TyDbEdgeRep::spill() const
+{
+    return mCurve == Curve::kLine ? nullptr : mRoom.mBeside.mpSpill;
+}
+
+// Makes the spill when the edge has none, and puts it in only once `change` is through.
+template <class Change>
+void TyDbEdgeRep::changeSpill(const Change& change)
+{
+    if (mCurve == Curve::kLine)
+        moveLineOut();
+    if (Spill* pSpill = mRoom.mBeside.mpSpill) {
+        change(*pSpill);
+        return;
+    }
+    auto pMade = std::make_unique<Spill>();
+    change(*pMade);
+    mRoom.mBeside.mpSpill = pMade.release();
+}
+
+uint32_t TyDbEdgeRep::segmentCount() const
+{
+    const Spill* pSpill = spill();
+    return mHeldSegments + (pSpill ? uint32_t(pSpill->mSegments.size()) : 0);
+}
+
+TyDbEdgeSegment TyDbEdgeRep::segmentAt(uint32_t i) const
+{
+    if (i >= mHeldSegments)
+        return spill()->mSegments[i - mHeldSegments];
+    TyDbStub* pStub = i == 0 ? mpFirstStub : mRoom.mBeside.mpStubs[i - 1];
+    return {TyDbObjectId(pStub), (mVisibleBits & (1u << i)) != 0};
+}
+
+bool TyDbEdgeRep::mayHoldLineInline() const
+{
+    const Spill* pSpill = spill();
+    return mHeldSegments <= 1 && !(pSpill && pSpill->mpThreadInfo);
+}
+
+void TyDbEdgeRep::moveLineOut()
+{
+    const double* p = mRoom.mLine;
+    auto* pLine = new TyGeLineSeg3d(TyGePoint3d(p[0], p[1], p[2]), TyGePoint3d(p[3], p[4], p[5]));
+    mRoom.mBeside = Beside{};
+    mRoom.mBeside.mpCurve = pLine;
+    mCurve = Curve::kObject;
+}
+
+// Only while the edge may hold its line inline: the spill, empty then but for its block, is
+// given up with the curve object or spare.
+void TyDbEdgeRep::setLineInline(const TyGeCurve3d& line)
+{
+    const auto& segment = static_cast<const TyGeLineSeg3d&>(line);
+    const TyGePoint3d& start = segment.startPoint();
+    const TyGePoint3d& end = segment.endPoint();
+    const double points[6] = {start.x, start.y, start.z, end.x, end.y, end.z};
+    release();
+    std::copy_n(points, 6, mRoom.mLine);
+    mCurve = Curve::kLine;
+}
+
+template <class Use>
+void TyDbEdgeRep::visitFullCurve(const Use& use) const
+{
+    if (mCurve == Curve::kObject) {
+        use(*mRoom.mBeside.mpCurve);
+        return;
+    }
+    if (mCurve != Curve::kLine)
+        return;
+    const double* p = mRoom.mLine;
+    use(TyGeLineSeg3d(TyGePoint3d(p[0], p[1], p[2]), TyGePoint3d(p[3], p[4], p[5])));
+}
+
+// Deletes the full curve or spare; the spill stays.
+void TyDbEdgeRep::dropFullCurve()
+{
+    if (mCurve == Curve::kLine) {
+        mRoom.mBeside = Beside{};
+        mCurve = Curve::kNone;
+        return;
+    }
+    if (mCurve != Curve::kNone)
+        delete mRoom.mBeside.mpCurve;
+    mRoom.mBeside.mpCurve = nullptr;
+    mCurve = Curve::kNone;
+}
+
+void TyDbEdgeRep::takeFullCurve(TyGeCurve3d* pCurve)
+{
+    if (mCurve == Curve::kObject && pCurve == mRoom.mBeside.mpCurve)
+        return;
+    if (pCurve && pCurve->type() == TyGe::kLineSeg3d && mayHoldLineInline()) {
+        setLineInline(*pCurve);
+        delete pCurve;
+        return;
+    }
+    dropFullCurve();
+    if (!pCurve)
+        return;
+    mRoom.mBeside.mpCurve = pCurve;
+    mCurve = Curve::kObject;
 }
 
 void TyDbEdgeRep::setId(int32_t index)
 {
     mIndex = index;
-}
-
-uint32_t TyDbEdgeRep::edgeType() const
-{
-    return mEdgeType;
-}
-
-void TyDbEdgeRep::setEdgeType(uint32_t edgeType)
-{
-    mEdgeType = edgeType;
-}
-
-TyDbFeatureRep* TyDbEdgeRep::parent() const
-{
-    return mpParent;
-}
-
-void TyDbEdgeRep::setParent(TyDbFeatureRep* pParent)
-{
-    mpParent = pParent;
-}
-
-void TyDbEdgeRep::setEdgeFeatureType(uint32_t bits)
-{
-    mFeatureTypeBits = bits;
 }
 
 bool TyDbEdgeRep::isEdgeFeatureType(uint32_t bits) const
@@ -322,78 +270,114 @@ bool TyDbEdgeRep::isInterferenceEdge() const
 
 void TyDbEdgeRep::addEdgeSegment(const TyDbEdgeSegment& segment)
 {
-    mSegments.append(segment);
+    const uint32_t held = mHeldSegments;
+    if (held == 0) {
+        mpFirstStub = segment.first.stub();
+        mVisibleBits = segment.second ? 1 : 0;
+        mHeldSegments = 1;
+        return;
+    }
+    if (mCurve == Curve::kLine)
+        moveLineOut();
+    if (held > kHeldBeside) {
+        changeSpill([&](Spill& spill) { spill.mSegments.push_back(segment); });
+        return;
+    }
+    mRoom.mBeside.mpStubs[held - 1] = segment.first.stub();
+    if (segment.second)
+        mVisibleBits = uint8_t(mVisibleBits | (1u << held));
+    mHeldSegments = uint8_t(held + 1);
 }
 
 void TyDbEdgeRep::edgeSegments(TyDbEdgeSegmentArray& segments) const
 {
-    TyDbEdgeSegmentArray copied(int(mSegments.size()));
-    for (const TyDbEdgeSegment& segment : mSegments)
-        copied.append(segment);
+    const uint32_t count = segmentCount();
+    TyDbEdgeSegmentArray copied{int(count)};
+    for (uint32_t i = 0; i < count; ++i)
+        copied.append(segmentAt(i));
     segments = std::move(copied);
 }
 
 bool TyDbEdgeRep::empty() const
 {
-    return mSegments.empty();
+    return mHeldSegments == 0;
 }
 
 bool TyDbEdgeRep::hasViewEntity(const TyDbObjectId& entityId) const
 {
-    return std::any_of(mSegments.begin(), mSegments.end(),
-                       [&](const TyDbEdgeSegment& segment) { return segment.first == entityId; });
+    for (uint32_t i = 0, count = segmentCount(); i < count; ++i) {
+        if (segmentAt(i).first == entityId)
+            return true;
+    }
+    return false;
 }
 
 bool TyDbEdgeRep::hasEdgeSegment(const bool* pFilter) const
 {
-    return std::any_of(mSegments.begin(), mSegments.end(), [&](const TyDbEdgeSegment& segment) {
-        return !segment.first.isNull() && isEdgeSegmentFilterSatisfied(pFilter, segment.second);
-    });
+    for (uint32_t i = 0, count = segmentCount(); i < count; ++i) {
+        const TyDbEdgeSegment segment = segmentAt(i);
+        if (!segment.first.isNull() && isEdgeSegmentFilterSatisfied(pFilter, segment.second))
+            return true;
+    }
+    return false;
 }
 
 void TyDbEdgeRep::getSegments(TyDbObjectIdArray& entityIds, bool) const
 {
-    for (const TyDbEdgeSegment& segment : mSegments)
-        entityIds.append(segment.first);
+    for (uint32_t i = 0, count = segmentCount(); i < count; ++i)
+        entityIds.append(segmentAt(i).first);
 }
 
 int64_t TyDbEdgeRep::getGsMarker() const
 {
-    if (mSegments.empty())
+    if (mHeldSegments == 0)
         return 0;
-    return mSegments.begin()->first.asOldId();
+    return TyDbObjectId(mpFirstStub).asOldId();
 }
 
 TyGeCurve3d* TyDbEdgeRep::fullEdgeCurve() const
 {
-    if (mFullCurve.has())
-        return mFullCurve.copy();
-    if (mSegments.empty())
-        return nullptr;
-    return segmentCurve(mSegments.begin()->first);
+    TyGeCurve3d* pCopy = nullptr;
+    visitFullCurve([&](const TyGeCurve3d& curve) { pCopy = static_cast<TyGeCurve3d*>(curve.copy()); });
+    if (pCopy || mHeldSegments == 0)
+        return pCopy;
+    return segmentCurve(TyDbObjectId(mpFirstStub));
 }
 
 void TyDbEdgeRep::setFullEdgeCurve(TyGeCurve3d* pCurve)
 {
-    mFullCurve.take(pCurve);
+    takeFullCurve(pCurve);
 }
 
 void TyDbEdgeRep::setFullEdgeCurveCopy(const TyGeCurve3d& curve)
 {
-    mFullCurve.assign(curve);
+    if (curve.type() == TyGe::kLineSeg3d && mayHoldLineInline()) {
+        setLineInline(curve);
+        return;
+    }
+    if (mCurve == Curve::kSpare && assignSameKind(*mRoom.mBeside.mpCurve, curve)) {
+        mCurve = Curve::kObject;
+        return;
+    }
+    takeFullCurve(static_cast<TyGeCurve3d*>(curve.copy()));
 }
 
 void TyDbEdgeRep::setThreadInfo(tybr::DVO::ThreadInfo* pInfo)
 {
-    if (pInfo == mpThreadInfo)
+    if (pInfo == getThreadInfo())
         return;
-    clearEdgeThreadInfo();
-    mpThreadInfo = pInfo;
+    if (!pInfo) {
+        if (Spill* pSpill = spill())
+            pSpill->mpThreadInfo.reset();
+        return;
+    }
+    changeSpill([&](Spill& spill) { spill.mpThreadInfo.reset(pInfo); });
 }
 
 const tybr::DVO::ThreadInfo* TyDbEdgeRep::getThreadInfo() const
 {
-    return mpThreadInfo;
+    const Spill* pSpill = spill();
+    return pSpill ? pSpill->mpThreadInfo.get() : nullptr;
 }
 
 bool TyDbEdgeRep::bodyShowsHiddenLines() const
@@ -406,7 +390,8 @@ Tyrn::ErrorStatus TyDbEdgeRep::updateViewEdgeVisibility(const bool* pFilter, boo
 {
     const bool showHidden = bodyShowsHiddenLines();
     Tyrn::ErrorStatus es = Tyrn::eOk;
-    for (const TyDbEdgeSegment& segment : mSegments) {
+    for (uint32_t i = 0, count = segmentCount(); i < count; ++i) {
+        const TyDbEdgeSegment segment = segmentAt(i);
         if (segment.first.isNull())
             continue;
         if (segment.second) {
@@ -432,7 +417,8 @@ Tyrn::ErrorStatus TyDbEdgeRep::updateReferenceEdge(TyDbDatabase* pDb, uint8_t bo
     TyDbObjectId layerIds[2];
     bool looked[2] = {false, false};
     const TyDb::Visibility wanted = visibilityOf(lineType != TyDbViewProp::kAsOff);
-    for (const TyDbEdgeSegment& segment : mSegments) {
+    for (uint32_t i = 0, count = segmentCount(); i < count; ++i) {
+        const TyDbEdgeSegment segment = segmentAt(i);
         TyDbObjectPointer<TyDbEntity> pEntity(segment.first, TyDb::kForWrite);
         if (pEntity.openStatus() != Tyrn::eOk)
             continue;
@@ -454,26 +440,23 @@ Tyrn::ErrorStatus TyDbEdgeRep::updateReferenceEdge(TyDbDatabase* pDb, uint8_t bo
 void TyDbEdgeRep::setObsolete()
 {
     mObsolete = true;
+    mHeldSegments = 0;
+    mVisibleBits = 0;
     // The full curve's object is kept aside for the regeneration that makes this edge anew.
-    mFullCurve.keepAsSpare();
-    mSegments.clear();
-    clearEdgeThreadInfo();
-}
-
-void TyDbEdgeRep::unsetObsolete()
-{
-    mObsolete = false;
+    if (mCurve == Curve::kObject) {
+        mCurve = Curve::kSpare;
+    } else if (mCurve == Curve::kLine) {
+        dropFullCurve();
+    }
+    if (Spill* pSpill = spill()) {
+        pSpill->mpThreadInfo.reset();
+        pSpill->mSegments.clear();
+    }
 }
 
 bool TyDbEdgeRep::isObsolete() const
 {
-    return mObsolete || mSegments.empty();
-}
-
-void TyDbEdgeRep::clearEdgeThreadInfo()
-{
-    delete mpThreadInfo;
-    mpThreadInfo = nullptr;
+    return mObsolete || mHeldSegments == 0;
 }
 
 bool TyDbEdgeRep::isEdgeSegmentFilterSatisfied(const bool* pFilter, bool visible)
@@ -481,41 +464,38 @@ bool TyDbEdgeRep::isEdgeSegmentFilterSatisfied(const bool* pFilter, bool visible
     return !pFilter || *pFilter == visible;
 }
 
-void TyDbEdgeRep::takeRecord(Record& record)
+// An edge read whole replaces this one, which keeps its parent.
+void TyDbEdgeRep::adopt(TyDbEdgeRep& read)
 {
-    mIndex = record.mIndex;
-    mEdgeType = record.mEdgeType;
-    clearEdgeThreadInfo();
-    mSegments = std::move(record.mSegments);
-    mFeatureTypeBits = record.mFeatureTypeBits;
-    mFullCurve = std::move(record.mFullCurve);
-    mpThreadInfo = record.mpThreadInfo.release();
-    mObsolete = false;
+    read.mpParent = mpParent;
+    *this = std::move(read);
 }
 
 Tyrn::ErrorStatus TyDbEdgeRep::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     pFiler->writeInt32(mIndex);
     pFiler->writeUInt32(mEdgeType);
-    pFiler->writeInt32(int32_t(mSegments.size()));
-    for (const TyDbEdgeSegment& segment : mSegments) {
+    pFiler->writeInt32(int32_t(segmentCount()));
+    for (uint32_t i = 0, count = segmentCount(); i < count; ++i) {
+        const TyDbEdgeSegment segment = segmentAt(i);
         pFiler->writeSoftPointerId(segment.first);
         pFiler->writeBool(segment.second);
     }
     pFiler->writeUInt32(mFeatureTypeBits);
-    pFiler->writeBool(mFullCurve.has());
-    mFullCurve.visit([&](const TyGeCurve3d& curve) { TyHvGeDbFiling::dwgOutCurve(pFiler, curve); });
-    pFiler->writeBool(mpThreadInfo != nullptr);
-    if (!mpThreadInfo)
+    pFiler->writeBool(mCurve == Curve::kLine || mCurve == Curve::kObject);
+    visitFullCurve([&](const TyGeCurve3d& curve) { TyHvGeDbFiling::dwgOutCurve(pFiler, curve); });
+    const tybr::DVO::ThreadInfo* pThreadInfo = getThreadInfo();
+    pFiler->writeBool(pThreadInfo != nullptr);
+    if (!pThreadInfo)
         return Tyrn::eOk;
-    pFiler->writeInt32(int32_t(mpThreadInfo->mFaceId));
-    pFiler->writeInt32(mpThreadInfo->mPairs.length());
-    for (const auto& pair : mpThreadInfo->mPairs) {
+    pFiler->writeInt32(int32_t(pThreadInfo->mFaceId));
+    pFiler->writeInt32(pThreadInfo->mPairs.length());
+    for (const auto& pair : pThreadInfo->mPairs) {
         pFiler->writeUInt32(pair.first);
         pFiler->writeUInt32(pair.second);
     }
-    pFiler->writePoint3d(mpThreadInfo->mAxisPoint);
-    pFiler->writeVector3d(mpThreadInfo->mAxisDirection);
+    pFiler->writePoint3d(pThreadInfo->mAxisPoint);
+    pFiler->writeVector3d(pThreadInfo->mAxisDirection);
     return Tyrn::eOk;
 }
 
@@ -523,25 +503,27 @@ Tyrn::ErrorStatus TyDbEdgeRep::dxfOutFields(TyDbDxfFiler* pFiler) const
 {
     pFiler->writeInt32(TyDb::kDxfInt32, mIndex);
     pFiler->writeUInt32(TyDb::kDxfInt32, mEdgeType);
-    const Tyrn::ErrorStatus es = pFiler->writeInt32(TyDb::kDxfInt32, int32_t(mSegments.size()));
-    for (const TyDbEdgeSegment& segment : mSegments) {
+    const Tyrn::ErrorStatus es = pFiler->writeInt32(TyDb::kDxfInt32, int32_t(segmentCount()));
+    for (uint32_t i = 0, count = segmentCount(); i < count; ++i) {
+        const TyDbEdgeSegment segment = segmentAt(i);
         pFiler->writeObjectId(TyDb::kDxfSoftPointerId, segment.first);
         pFiler->writeBool(TyDb::kDxfBool, segment.second);
     }
     pFiler->writeUInt32(TyDb::kDxfInt32, mFeatureTypeBits);
-    pFiler->writeBool(TyDb::kDxfBool, mFullCurve.has());
-    mFullCurve.visit([&](const TyGeCurve3d& curve) { TyHvGeDbFiling::dxfOutCurve(pFiler, curve); });
-    pFiler->writeBool(TyDb::kDxfBool, mpThreadInfo != nullptr);
-    if (!mpThreadInfo)
+    pFiler->writeBool(TyDb::kDxfBool, mCurve == Curve::kLine || mCurve == Curve::kObject);
+    visitFullCurve([&](const TyGeCurve3d& curve) { TyHvGeDbFiling::dxfOutCurve(pFiler, curve); });
+    const tybr::DVO::ThreadInfo* pThreadInfo = getThreadInfo();
+    pFiler->writeBool(TyDb::kDxfBool, pThreadInfo != nullptr);
+    if (!pThreadInfo)
         return es;
-    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(mpThreadInfo->mFaceId));
-    pFiler->writeInt32(TyDb::kDxfInt32, mpThreadInfo->mPairs.length());
-    for (const auto& pair : mpThreadInfo->mPairs) {
+    pFiler->writeInt32(TyDb::kDxfInt32, int32_t(pThreadInfo->mFaceId));
+    pFiler->writeInt32(TyDb::kDxfInt32, pThreadInfo->mPairs.length());
+    for (const auto& pair : pThreadInfo->mPairs) {
         pFiler->writeUInt32(TyDb::kDxfInt32, pair.first);
         pFiler->writeUInt32(TyDb::kDxfInt32, pair.second);
     }
-    TyHvGeDbFiling::dxfOutPoint(pFiler, mpThreadInfo->mAxisPoint);
-    TyHvGeDbFiling::dxfOutVector(pFiler, mpThreadInfo->mAxisDirection);
+    TyHvGeDbFiling::dxfOutPoint(pFiler, pThreadInfo->mAxisPoint);
+    TyHvGeDbFiling::dxfOutVector(pFiler, pThreadInfo->mAxisDirection);
     return es;
 }
 
@@ -571,6 +553,19 @@ Tyrn::ErrorStatus dwgInThreadInfo(TyDbDwgFiler* pFiler, std::unique_ptr<tybr::DV
         return pFiler->filerStatus();
     pInfo = std::move(pRead);
     return Tyrn::eOk;
+}
+
+void holdSegments(TyDbEdgeRep& edge, const TyDbEdgeSegmentArray& segments)
+{
+    for (const TyDbEdgeSegment& segment : segments)
+        edge.addEdgeSegment(segment);
+}
+
+// The edge takes the thread data over only once it can hold it.
+void holdThreadInfo(TyDbEdgeRep& edge, std::unique_ptr<tybr::DVO::ThreadInfo>& pInfo)
+{
+    edge.setThreadInfo(pInfo.get());
+    pInfo.release();
 }
 
 Tyrn::ErrorStatus dxfInThreadInfo(TyDbDxfFiler* pFiler, std::unique_ptr<tybr::DVO::ThreadInfo>& pInfo)
@@ -609,31 +604,34 @@ Tyrn::ErrorStatus TyDbEdgeRep::dwgInFields(TyDbDwgFiler* pFiler, int32_t version
     // The older layout keeps no edge records: its features read their edges' segments.
     if (layout == TyHvLogicalLayout::kOlder)
         return Tyrn::eOk;
-    Record record;
-    pFiler->readInt32(&record.mIndex);
-    if (pFiler->readUInt32(&record.mEdgeType) != Tyrn::eOk)
+    TyDbEdgeRep read;
+    TyDbEdgeSegmentArray segments;
+    pFiler->readInt32(&read.mIndex);
+    if (pFiler->readUInt32(&read.mEdgeType) != Tyrn::eOk)
         return pFiler->filerStatus();
-    if (const Tyrn::ErrorStatus es = tyhvDwgInEdgeSegments(pFiler, record.mReadSegments); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDwgInEdgeSegments(pFiler, segments); es != Tyrn::eOk)
         return es;
-    record.holdReadSegments();
+    holdSegments(read, segments);
     bool hasCurve = false;
-    pFiler->readUInt32(&record.mFeatureTypeBits);
+    pFiler->readUInt32(&read.mFeatureTypeBits);
     if (pFiler->readBool(&hasCurve) != Tyrn::eOk)
         return pFiler->filerStatus();
     if (hasCurve) {
         TyGeCurve3d* pCurve = nullptr;
         if (const Tyrn::ErrorStatus es = TyHvGeDbFiling::dwgInCurve(pFiler, pCurve); es != Tyrn::eOk)
             return es;
-        record.mFullCurve.take(pCurve);
+        read.setFullEdgeCurve(pCurve);
     }
     bool hasThreadInfo = false;
     if (pFiler->readBool(&hasThreadInfo) != Tyrn::eOk)
         return pFiler->filerStatus();
     if (hasThreadInfo) {
-        if (const Tyrn::ErrorStatus es = dwgInThreadInfo(pFiler, record.mpThreadInfo); es != Tyrn::eOk)
+        std::unique_ptr<tybr::DVO::ThreadInfo> pInfo;
+        if (const Tyrn::ErrorStatus es = dwgInThreadInfo(pFiler, pInfo); es != Tyrn::eOk)
             return es;
+        holdThreadInfo(read, pInfo);
     }
-    takeRecord(record);
+    adopt(read);
     return Tyrn::eOk;
 }
 
@@ -644,15 +642,16 @@ Tyrn::ErrorStatus TyDbEdgeRep::dxfInFields(TyDbDxfFiler* pFiler, int32_t version
         return Tyrn::eVersionTooNew;
     if (layout == TyHvLogicalLayout::kOlder)
         return Tyrn::eOk;
-    Record record;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, record.mIndex); es != Tyrn::eOk)
+    TyDbEdgeRep read;
+    TyDbEdgeSegmentArray segments;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, read.mIndex); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, record.mEdgeType); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, read.mEdgeType); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvDxfInEdgeSegments(pFiler, record.mReadSegments); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvDxfInEdgeSegments(pFiler, segments); es != Tyrn::eOk)
         return es;
-    record.holdReadSegments();
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, record.mFeatureTypeBits);
+    holdSegments(read, segments);
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, read.mFeatureTypeBits);
         es != Tyrn::eOk)
         return es;
     bool hasCurve = false;
@@ -662,15 +661,17 @@ Tyrn::ErrorStatus TyDbEdgeRep::dxfInFields(TyDbDxfFiler* pFiler, int32_t version
         TyGeCurve3d* pCurve = nullptr;
         if (const Tyrn::ErrorStatus es = TyHvGeDbFiling::dxfInCurve(pFiler, pCurve); es != Tyrn::eOk)
             return es;
-        record.mFullCurve.take(pCurve);
+        read.setFullEdgeCurve(pCurve);
     }
     bool hasThreadInfo = false;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfBool(pFiler, TyDb::kDxfBool, hasThreadInfo); es != Tyrn::eOk)
         return es;
     if (hasThreadInfo) {
-        if (const Tyrn::ErrorStatus es = dxfInThreadInfo(pFiler, record.mpThreadInfo); es != Tyrn::eOk)
+        std::unique_ptr<tybr::DVO::ThreadInfo> pInfo;
+        if (const Tyrn::ErrorStatus es = dxfInThreadInfo(pFiler, pInfo); es != Tyrn::eOk)
             return es;
+        holdThreadInfo(read, pInfo);
     }
-    takeRecord(record);
+    adopt(read);
     return Tyrn::eOk;
 }

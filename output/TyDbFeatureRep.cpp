@@ -6,6 +6,7 @@
 #include "output/TyDbBodyInstanceRep.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -17,24 +18,6 @@ using EdgeList = std::vector<TyDbEdgeRep>;
 // The older layout numbers a feature's edges from 1 in reading order, across its groups.
 constexpr int32_t kFirstOlderEdgeIndex = 1;
 
-// Where the edge of `index` is in ascending edges, or where it would go.
-template <class Edges>
-auto positionOf(Edges& edges, int32_t index)
-{
-    return std::lower_bound(edges.begin(), edges.end(), index,
-                            [](const TyDbEdgeRep& edge, int32_t wanted) { return edge.id() < wanted; });
-}
-
-// Moves `edge` in under its index and answers the edge held; null, with `edges` and `edge` as
-// they were, when the index is taken. Throws std::bad_alloc, changing nothing, when the edges
-// need a larger block that cannot be had.
-TyDbEdgeRep* insertEdge(EdgeList& edges, TyDbEdgeRep&& edge)
-{
-    const auto at = positionOf(edges, edge.id());
-    if (at != edges.end() && at->id() == edge.id())
-        return nullptr;
-    return &*edges.insert(at, std::move(edge));
-}
 
 // The edges of a record in reading order put in ascending index order, in a block of their own
 // size; of edges with one index the one read first is kept. Records this code writes are in that
@@ -123,11 +106,6 @@ TyDbFeatureRep::TyDbFeatureRep(uint32_t id) : mId(id)
 
 TyDbFeatureRep::~TyDbFeatureRep() = default;
 
-uint32_t TyDbFeatureRep::id() const
-{
-    return mId;
-}
-
 TyDbBodyInstanceRep* TyDbFeatureRep::parent() const
 {
     return mpParent;
@@ -140,34 +118,38 @@ void TyDbFeatureRep::setParent(TyDbBodyInstanceRep* pParent)
     edgesChanged();
 }
 
+// A regeneration asks for the edges mostly in ascending order: the edge after the one it had
+// last, or a new edge above all held, is found without a search.
 TyDbEdgeRep* TyDbFeatureRep::addEdgeRep(int32_t index)
 {
-    edgesChanged();
-    const auto at = positionOf(mEdgeReps, index);
-    if (at != mEdgeReps.end() && at->id() == index)
-        return &*at;
-    TyDbEdgeRep edge(index);
-    edge.setParent(this);
-    try {
-        return &*mEdgeReps.insert(at, std::move(edge));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
+    const size_t count = mEdgeReps.size();
+    if (mNextRank < count && edgeAt(mNextRank).id() == index)
+        return &edgeAt(mNextRank++);
+    const bool aboveAll = !mpOrder && (count == 0 || mEdgeReps.back().id() < index);
+    const size_t rank = aboveAll ? count : rankOf(index);
+    if (rank < count && edgeAt(rank).id() == index) {
+        mNextRank = uint32_t(rank + 1);
+        return &edgeAt(rank);
     }
+    TyDbEdgeRep* pAdded = appendEdge(rank, [&] { mEdgeReps.emplace_back(index).setParent(this); });
+    if (pAdded)
+        mNextRank = uint32_t(rank + 1);
+    return pAdded;
 }
 
 TyDbEdgeRep* TyDbFeatureRep::getEdgeRep(int32_t index) const
 {
-    const auto at = positionOf(mEdgeReps, index);
-    if (at == mEdgeReps.end() || at->id() != index)
+    const size_t rank = rankOf(index);
+    if (rank == mEdgeReps.size() || edgeAt(rank).id() != index)
         return nullptr;
-    return const_cast<TyDbEdgeRep*>(&*at);
+    return &edgeAt(rank);
 }
 
 TyDbEdgeRep* TyDbFeatureRep::getEdgeRepByIndex(int32_t n) const
 {
     if (n < 0 || size_t(n) >= mEdgeReps.size())
         return nullptr;
-    return const_cast<TyDbEdgeRep*>(&mEdgeReps[size_t(n)]);
+    return &edgeAt(size_t(n));
 }
 
 int32_t TyDbFeatureRep::edgeRepLength() const
@@ -177,32 +159,100 @@ int32_t TyDbFeatureRep::edgeRepLength() const
 
 TyDbEdgeRep* TyDbFeatureRep::addViewEdge(TyDbEdgeRep&& edge)
 {
+    const size_t rank = rankOf(edge.id());
+    if (rank < mEdgeReps.size() && edgeAt(rank).id() == edge.id())
+        return nullptr;
     TyDbFeatureRep* pFormerParent = edge.parent();
     edge.setParent(this);
-    try {
-        if (TyDbEdgeRep* pHeld = insertEdge(mEdgeReps, std::move(edge))) {
-            edgesChanged();
-            return pHeld;
-        }
-    } catch (const std::bad_alloc&) {
+    TyDbEdgeRep* pHeld = appendEdge(rank, [&] { mEdgeReps.push_back(std::move(edge)); });
+    if (!pHeld)
+        edge.setParent(pFormerParent);
+    return pHeld;
+}
+
+TyDbEdgeRep& TyDbFeatureRep::edgeAt(size_t rank) const
+{
+    const size_t position = mpOrder ? (*mpOrder)[rank] : rank;
+    return const_cast<TyDbEdgeRep&>(mEdgeReps[position]);
+}
+
+// How many edges have an index below `index`: where the edge of `index` is in ascending order,
+// or where it would go.
+size_t TyDbFeatureRep::rankOf(int32_t index) const
+{
+    size_t low = 0;
+    size_t high = mEdgeReps.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (edgeAt(middle).id() < index)
+            low = middle + 1;
+        else
+            high = middle;
     }
-    edge.setParent(pFormerParent);
-    return nullptr;
+    return low;
+}
+
+// `append` puts the edge at the end of the block; an edge that goes below the highest index held
+// is given its rank in the order of positions instead of being moved in, so that no edge is
+// moved aside for it. Null, with the feature as it was, when memory runs out.
+template <class Append>
+TyDbEdgeRep* TyDbFeatureRep::appendEdge(size_t rank, const Append& append)
+{
+    const size_t position = mEdgeReps.size();
+    const bool wasAscending = !mpOrder;
+    try {
+        if (!wasAscending || rank < position)
+            rankAppended(rank, position);
+        append();
+    } catch (const std::bad_alloc&) {
+        if (wasAscending)
+            mpOrder.reset();
+        else if (mpOrder->size() > position)
+            mpOrder->erase(mpOrder->begin() + std::ptrdiff_t(rank));
+        return nullptr;
+    }
+    edgesChanged();
+    return &mEdgeReps.back();
+}
+
+// Throws std::bad_alloc when the order of positions cannot grow.
+void TyDbFeatureRep::rankAppended(size_t rank, size_t position)
+{
+    if (mpOrder) {
+        mpOrder->insert(mpOrder->begin() + std::ptrdiff_t(rank), uint32_t(position));
+        return;
+    }
+    auto pOrder = std::make_unique<std::vector<uint32_t>>();
+    pOrder->reserve(position + 1);
+    for (size_t i = 0; i < position; ++i)
+        pOrder->push_back(uint32_t(i));
+    pOrder->insert(pOrder->begin() + std::ptrdiff_t(rank), uint32_t(position));
+    mpOrder = std::move(pOrder);
+}
+
+// Sorting moves the edges without allocating, so that pruning cannot fail.
+void TyDbFeatureRep::putInOrder()
+{
+    if (!mpOrder)
+        return;
+    std::sort(mEdgeReps.begin(), mEdgeReps.end(),
+              [](const TyDbEdgeRep& a, const TyDbEdgeRep& b) { return a.id() < b.id(); });
+    mpOrder.reset();
 }
 
 bool TyDbFeatureRep::viewEdges(uint32_t edgeType, std::vector<TyDbEdgeRep*>& edges) const
 {
-    for (const TyDbEdgeRep& edge : mEdgeReps)
-        if (edge.edgeType() == edgeType)
-            edges.push_back(const_cast<TyDbEdgeRep*>(&edge));
+    for (size_t rank = 0; rank < mEdgeReps.size(); ++rank)
+        if (edgeAt(rank).edgeType() == edgeType)
+            edges.push_back(&edgeAt(rank));
     return false;
 }
 
 bool TyDbFeatureRep::viewEdges(std::vector<TyDbEdgeRep*>& edges) const
 {
     edges.clear();
-    for (const TyDbEdgeRep& edge : mEdgeReps)
-        edges.push_back(const_cast<TyDbEdgeRep*>(&edge));
+    for (size_t rank = 0; rank < mEdgeReps.size(); ++rank)
+        edges.push_back(&edgeAt(rank));
     return true;
 }
 
@@ -221,16 +271,18 @@ bool TyDbFeatureRep::hasViewEntity(const TyDbObjectId& entityId) const
 
 void TyDbFeatureRep::getSegments(TyDbObjectIdArray& entityIds, bool unused) const
 {
-    for (const TyDbEdgeRep& edge : mEdgeReps)
-        edge.getSegments(entityIds, unused);
+    for (size_t rank = 0; rank < mEdgeReps.size(); ++rank)
+        edgeAt(rank).getSegments(entityIds, unused);
 }
 
 Tyrn::ErrorStatus TyDbFeatureRep::updateViewEdgeVisibility(uint32_t typeMask, const bool* pFilter, bool visible)
 {
     Tyrn::ErrorStatus es = Tyrn::eOk;
-    for (TyDbEdgeRep& edge : mEdgeReps)
+    for (size_t rank = 0; rank < mEdgeReps.size(); ++rank) {
+        TyDbEdgeRep& edge = edgeAt(rank);
         if ((edge.edgeType() & typeMask) != 0)
             es = edge.updateViewEdgeVisibility(pFilter, visible);
+    }
     return es;
 }
 
@@ -240,27 +292,25 @@ Tyrn::ErrorStatus TyDbFeatureRep::updateReferenceEdge(TyDbDatabase* pDb, uint8_t
     if (!pDb)
         return Tyrn::eInvalidInput;
     Tyrn::ErrorStatus es = Tyrn::eOk;
-    for (TyDbEdgeRep& edge : mEdgeReps)
-        es = edge.updateReferenceEdge(pDb, bodyFlags, lineType);
+    for (size_t rank = 0; rank < mEdgeReps.size(); ++rank)
+        es = edgeAt(rank).updateReferenceEdge(pDb, bodyFlags, lineType);
     return es;
 }
 
 void TyDbFeatureRep::clearEdgeReps(bool)
 {
     EdgeList().swap(mEdgeReps);
+    mpOrder.reset();
     edgesChanged();
 }
 
 void TyDbFeatureRep::setObsolete()
 {
     mObsolete = true;
+    // The regeneration that follows asks for the edges from the lowest on.
+    mNextRank = 0;
     for (TyDbEdgeRep& edge : mEdgeReps)
         edge.setObsolete();
-}
-
-void TyDbFeatureRep::unsetObsolete()
-{
-    mObsolete = false;
 }
 
 bool TyDbFeatureRep::isObsolete() const
@@ -270,6 +320,7 @@ bool TyDbFeatureRep::isObsolete() const
 
 void TyDbFeatureRep::removeObsoleteChildren()
 {
+    putInOrder();
     std::erase_if(mEdgeReps, [](const TyDbEdgeRep& edge) { return edge.isObsolete(); });
     shrinkEdges();
     edgesChanged();
@@ -279,6 +330,7 @@ void TyDbFeatureRep::takeEdges(uint32_t id, EdgeList& edges)
 {
     mId = id;
     mEdgeReps.swap(edges);
+    mpOrder.reset();
     mObsolete = false;
     edgesChanged();
 }
@@ -303,8 +355,8 @@ Tyrn::ErrorStatus TyDbFeatureRep::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     pFiler->writeUInt32(mId);
     pFiler->writeInt32(int32_t(mEdgeReps.size()));
-    for (const TyDbEdgeRep& edge : mEdgeReps)
-        edge.dwgOutFields(pFiler);
+    for (size_t rank = 0; rank < mEdgeReps.size(); ++rank)
+        edgeAt(rank).dwgOutFields(pFiler);
     return Tyrn::eOk;
 }
 
@@ -312,8 +364,8 @@ Tyrn::ErrorStatus TyDbFeatureRep::dxfOutFields(TyDbDxfFiler* pFiler) const
 {
     pFiler->writeUInt32(TyDb::kDxfInt32, mId);
     const Tyrn::ErrorStatus es = pFiler->writeInt32(TyDb::kDxfInt32, int32_t(mEdgeReps.size()));
-    for (const TyDbEdgeRep& edge : mEdgeReps)
-        edge.dxfOutFields(pFiler);
+    for (size_t rank = 0; rank < mEdgeReps.size(); ++rank)
+        edgeAt(rank).dxfOutFields(pFiler);
     return es;
 }
 

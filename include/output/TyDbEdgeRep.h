@@ -37,29 +37,29 @@ public:
     TYHV_EXPORT ~TyDbEdgeRep();
     TyDbEdgeRep(const TyDbEdgeRep&) = delete;
     TyDbEdgeRep& operator=(const TyDbEdgeRep&) = delete;
-    // A feature holds its edges by value and moves them as it adds and drops edges: the moved
-    // edge takes over everything the other held, which is left as a new edge of its index.
+    // A feature holds its edges by value and moves them as it grows and prunes: the moved edge
+    // takes over everything the other held, which is left as a new edge of its index.
     TYHV_EXPORT TyDbEdgeRep(TyDbEdgeRep&& other) noexcept;
     TYHV_EXPORT TyDbEdgeRep& operator=(TyDbEdgeRep&& other) noexcept;
 
     // The edge index, a view edge id: zero or more for a model edge, negative for a silhouette.
-    TYHV_EXPORT int32_t id() const;
+    TYHV_EXPORT int32_t id() const { return mIndex; }
     TYHV_EXPORT void setId(int32_t index);
     // The kind of edge, a TyHalvornObj::ViewEdgeType bit.
-    TYHV_EXPORT uint32_t edgeType() const;
-    TYHV_EXPORT void setEdgeType(uint32_t edgeType);
-    TYHV_EXPORT TyDbFeatureRep* parent() const;
-    TYHV_EXPORT void setParent(TyDbFeatureRep* pParent);
+    TYHV_EXPORT uint32_t edgeType() const { return mEdgeType; }
+    TYHV_EXPORT void setEdgeType(uint32_t edgeType) { mEdgeType = edgeType; }
+    TYHV_EXPORT TyDbFeatureRep* parent() const { return mpParent; }
+    TYHV_EXPORT void setParent(TyDbFeatureRep* pParent) { mpParent = pParent; }
 
     // The edge feature-type bits of the projection: setting replaces them all; the test answers
     // whether they share a bit with `bits`.
-    TYHV_EXPORT void setEdgeFeatureType(uint32_t bits);
+    TYHV_EXPORT void setEdgeFeatureType(uint32_t bits) { mFeatureTypeBits = bits; }
     TYHV_EXPORT bool isEdgeFeatureType(uint32_t bits) const;
     uint32_t edgeFeatureType() const { return mFeatureTypeBits; }
     TYHV_EXPORT bool isInterferenceEdge() const;
 
     // The segments in the order they were produced; edgeSegments replaces the content of
-    // `segments` by them.
+    // `segments` by them. Adding throws, with the edge as it was, when memory runs out.
     TYHV_EXPORT void addEdgeSegment(const TyDbEdgeSegment& segment);
     TYHV_EXPORT void edgeSegments(TyDbEdgeSegmentArray& segments) const;
     TYHV_EXPORT bool empty() const;
@@ -81,7 +81,8 @@ public:
     // Holds a copy of the curve as the full curve, made in the storage of the full curve this
     // edge held before it was last made obsolete when that is a curve of the same kind.
     TYHV_EXPORT void setFullEdgeCurveCopy(const TyGeCurve3d& curve);
-    // Takes the thread data over (none for null), deleting what was held before.
+    // Takes the thread data over (none for null), deleting what was held before. Throws
+    // std::bad_alloc, taking nothing over and with the edge as it was, when memory runs out.
     TYHV_EXPORT void setThreadInfo(tybr::DVO::ThreadInfo* pInfo);
     TYHV_EXPORT const tybr::DVO::ThreadInfo* getThreadInfo() const;
 
@@ -98,7 +99,7 @@ public:
     // Marking obsolete also drops the segments, the full curve and the thread data. An edge is
     // obsolete while marked or without segments; unmarking clears the mark only.
     TYHV_EXPORT void setObsolete();
-    TYHV_EXPORT void unsetObsolete();
+    TYHV_EXPORT void unsetObsolete() { mObsolete = false; }
     TYHV_EXPORT bool isObsolete() const;
 
     // The edge's record inside the view's record. The writers answer 0, the text writer the
@@ -111,93 +112,56 @@ public:
     TYHV_EXPORT Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler, int32_t version);
 
 private:
-    struct Record;
-
-    // The segments in production order, kept in the edge itself up to two (most edges have
-    // one, an edge cut into a visible and a hidden part two) and on the platform heap beyond.
-    // Emptying keeps the heap block for the next regeneration.
-    class Segments {
-    public:
-        Segments() noexcept {}
-        Segments(const Segments&) = delete;
-        Segments& operator=(const Segments&) = delete;
-        Segments(Segments&& other) noexcept;
-        Segments& operator=(Segments&& other) noexcept;
-        ~Segments();
-
-        const TyDbEdgeSegment* begin() const { return mCapacity > kInPlace ? mpHeap : mInPlace; }
-        const TyDbEdgeSegment* end() const { return begin() + mCount; }
-        uint32_t size() const { return mCount; }
-        bool empty() const { return mCount == 0; }
-        // Throws std::bad_alloc, with the segments as they were, when a larger block cannot be
-        // had.
-        void append(const TyDbEdgeSegment& segment);
-        void clear() { mCount = 0; }
-
-    private:
-        static constexpr uint32_t kInPlace = 2;
-        TyDbEdgeSegment* data() { return mCapacity > kInPlace ? mpHeap : mInPlace; }
-        void release() noexcept;
-
-        uint32_t mCount = 0;
-        uint32_t mCapacity = kInPlace;
-        union {
-            TyDbEdgeSegment mInPlace[kInPlace];
-            TyDbEdgeSegment* mpHeap;   // owned, while mCapacity is above kInPlace
-        };
+    struct Spill;
+    // The form of the full curve: a line kept inline as its two points, an owned curve object,
+    // an object kept aside as a spare while the edge is obsolete (seen by nothing but
+    // setFullEdgeCurveCopy, which makes the next full curve in it), or none.
+    enum class Curve : uint8_t { kNone, kLine, kObject, kSpare };
+    // Segments held beside the first in the room of an inline line, while the full curve is
+    // not one: most edges have one segment, an edge cut into a visible and a hidden part two.
+    static constexpr uint32_t kHeldBeside = 4;
+    // What the room of an inline line holds while the full curve is not one.
+    struct Beside {
+        TyGeCurve3d* mpCurve;   // owned, for kObject and kSpare
+        Spill* mpSpill;         // owned; thread data and the segments beyond those held
+        TyDbStub* mpStubs[kHeldBeside];
+    };
+    // An inline line takes the room only while the edge holds no more than one segment and no
+    // thread data: the full curve of most edges is a copy of their one line segment.
+    union Room {
+        double mLine[6];   // start point, then end point
+        Beside mBeside{};
     };
 
-    // The full curve: a line segment kept as its two points in the edge itself (the full curve
-    // of most edges is a copy of their one line segment), any other curve as an owned object.
-    // While the edge is obsolete the object of the last full curve may stay as a spare, seen by
-    // nothing but setFullEdgeCurveCopy, which makes the next full curve in it.
-    class FullCurve {
-    public:
-        FullCurve() noexcept {}
-        FullCurve(const FullCurve&) = delete;
-        FullCurve& operator=(const FullCurve&) = delete;
-        FullCurve(FullCurve&& other) noexcept;
-        FullCurve& operator=(FullCurve&& other) noexcept;
-        ~FullCurve() { clear(); }
-
-        bool has() const { return mKind == Kind::kLine || mKind == Kind::kObject; }
-        // Calls `use` with the curve, made on the stack for a line; nothing without one.
-        template <class Use>
-        void visit(const Use& use) const;
-        // A copy the caller deletes; null without a full curve.
-        TyGeCurve3d* copy() const;
-        // Takes the curve over (null: none); a line is kept as its points and deleted.
-        void take(TyGeCurve3d* pCurve);
-        // Holds a copy of `curve`, in the spare when it is of the same kind. Throws
-        // std::bad_alloc, with the full curve and spare as they were, when a copy cannot be had.
-        void assign(const TyGeCurve3d& curve);
-        // The full curve, when it is an object, becomes the spare.
-        void keepAsSpare();
-        // Deletes the full curve or spare.
-        void clear();
-
-    private:
-        enum class Kind : uint8_t { kNone, kLine, kObject, kSpare };
-        void setLine(const TyGeCurve3d& line);
-
-        union {
-            double mLine[6];         // start point, then end point
-            TyGeCurve3d* mpObject;   // owned, for kObject and kSpare
-        };
-        Kind mKind = Kind::kNone;
-    };
-
-    void clearEdgeThreadInfo();
+    uint32_t segmentCount() const;
+    TyDbEdgeSegment segmentAt(uint32_t i) const;
+    Spill* spill() const;
+    // Throws, with the spill as it was, when memory runs out.
+    template <class Change>
+    void changeSpill(const Change& change);
+    bool mayHoldLineInline() const;
+    // The inline line becomes an owned object, so that the room holds segments and the spill.
+    // Throws std::bad_alloc, with the edge as it was, when the object cannot be had.
+    void moveLineOut();
+    void setLineInline(const TyGeCurve3d& line);
+    template <class Use>
+    void visitFullCurve(const Use& use) const;
+    void takeFullCurve(TyGeCurve3d* pCurve);
+    void dropFullCurve();
+    void release() noexcept;
+    void forgetHeld() noexcept;
+    void adopt(TyDbEdgeRep& read);
     static bool isEdgeSegmentFilterSatisfied(const bool* pFilter, bool visible);
     bool bodyShowsHiddenLines() const;
-    void takeRecord(Record& record);
 
     int32_t mIndex = 0;
     uint32_t mEdgeType = kDefaultEdgeType;
     uint32_t mFeatureTypeBits = 0;
+    Curve mCurve = Curve::kNone;
     bool mObsolete = false;
+    uint8_t mHeldSegments = 0;   // the first, then those beside it
+    uint8_t mVisibleBits = 0;    // bit i: the i-th held segment shows a visible part
     TyDbFeatureRep* mpParent = nullptr;
-    tybr::DVO::ThreadInfo* mpThreadInfo = nullptr;   // owned
-    Segments mSegments;
-    FullCurve mFullCurve;
+    TyDbStub* mpFirstStub = nullptr;
+    Room mRoom;
 };

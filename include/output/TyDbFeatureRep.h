@@ -1,8 +1,9 @@
 #pragma once
 // One feature of a projected body instance in a view's logical tree, holding its edges by edge
-// index, silhouettes (negative indices) first. The edges are held by value in one block in
-// ascending index order: an edge pointer the feature answers stays valid until an edge is added
-// to or removed from the feature.
+// index, silhouettes (negative indices) first. The edges are held by value in one block, in the
+// order they were added: mostly ascending, as a regeneration adds them; the block is put in
+// ascending order when the feature is pruned. An edge pointer the feature answers stays valid
+// until an edge is added to or removed from the feature.
 #include "TyHvExport.h"
 #include "border/TyDbViewProp.h"
 #include "db/TyDbObjectId.h"
@@ -10,6 +11,7 @@
 #include "output/TyDbEdgeRep.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TyDbBodyInstanceRep;
@@ -26,7 +28,7 @@ public:
     TyDbFeatureRep(const TyDbFeatureRep&) = delete;
     TyDbFeatureRep& operator=(const TyDbFeatureRep&) = delete;
 
-    TYHV_EXPORT uint32_t id() const;
+    TYHV_EXPORT uint32_t id() const { return mId; }
     TYHV_EXPORT TyDbBodyInstanceRep* parent() const;
     TYHV_EXPORT void setParent(TyDbBodyInstanceRep* pParent);
 
@@ -68,7 +70,7 @@ public:
     // Marking obsolete marks every edge too. A feature is obsolete while marked or without
     // edges; unmarking clears its own mark only. Pruning deletes the edges that are obsolete.
     TYHV_EXPORT void setObsolete();
-    TYHV_EXPORT void unsetObsolete();
+    TYHV_EXPORT void unsetObsolete() { mObsolete = false; }
     TYHV_EXPORT bool isObsolete() const;
     TYHV_EXPORT void removeObsoleteChildren();
 
@@ -83,19 +85,31 @@ public:
     TYHV_EXPORT Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler, int32_t version);
 
 private:
-    // Ascending by index, each index once.
+    // Each index once, in the order added.
     using EdgeList = std::vector<TyDbEdgeRep>;
     // The body indexes the edges of its features by edge index.
     friend class TyDbBodyInstanceRep;
 
     Tyrn::ErrorStatus dwgInFieldsMigrate(TyDbDwgFiler* pFiler, int32_t version);
     Tyrn::ErrorStatus dxfInFieldsMigrate(TyDbDxfFiler* pFiler, int32_t version);
+    // The edge of rank `rank` in ascending index order, and the rank an index has or would have.
+    TyDbEdgeRep& edgeAt(size_t rank) const;
+    size_t rankOf(int32_t index) const;
+    template <class Append>
+    TyDbEdgeRep* appendEdge(size_t rank, const Append& append);
+    void rankAppended(size_t rank, size_t position);
+    void putInOrder();
     void takeEdges(uint32_t id, EdgeList& edges);
     void edgesChanged() const;
     void shrinkEdges();
 
     uint32_t mId = 0;
+    // The rank after that of the edge addEdgeRep answered last: where it looks first.
+    uint32_t mNextRank = 0;
     EdgeList mEdgeReps;
+    // While the block is not ascending, the positions of the edges in ascending index order;
+    // null while it is.
+    std::unique_ptr<std::vector<uint32_t>> mpOrder;
     TyDbBodyInstanceRep* mpParent = nullptr;
     bool mObsolete = false;
 };

@@ -1,7 +1,7 @@
 // A feature holds its edges by value in one block in ascending index order, and each edge holds
-// its first two segments and a line full curve itself: edges the feature moves, when an edge is
-// added before them or pruned, keep everything they hold, and memory running out while an edge,
-// the block or a record read grows leaves the tree as it was.
+// its first segments and a line full curve itself: edges the feature moves, when it puts them in
+// order or prunes them, keep everything they hold, and memory running out while an edge, the
+// block or a record read grows leaves the tree as it was.
 #include "LogicalTreeTestSupport.h"
 #include "TyHvAllocationSweep.h"
 
@@ -85,47 +85,116 @@ TEST_F(EdgeStorageTest, EdgesTheFeatureMovesKeepEverythingTheyHold)
     EXPECT_EQ(describe(shuffled), describe(pruned));
 }
 
+// An edge added above those held goes at the end of the block, one added below them is given
+// its place in the order of positions: memory running out for either leaves the feature as it
+// was, and answers the failure.
 TEST_F(EdgeStorageTest, AnEdgeThatCannotBeAddedLeavesTheFeatureAsItWas)
 {
-    TyDbViewRepLogical tree;
-    TyDbFeatureRep* pFeature = nullptr;
-    std::string before;
-    const auto started = std::chrono::steady_clock::now();
-    const uint64_t runs = Sweep::sweep(
-        Sweep::Source::OperatorNew,
-        [&] {
-            tree.clearBodyInstanceReps();
-            pFeature = fill(tree, {1, 2, 3, 4});
-            before = describe(tree);
-        },
-        [&] { return pFeature->addEdgeRep(0) ? Tyrn::eOk : Tyrn::eOutOfMemory; },
-        [&](uint64_t, const Sweep::Outcome& outcome) {
-            ASSERT_TRUE(outcome.failed());
-            EXPECT_FALSE(outcome.threw) << "the failure is answered, not thrown";
-            EXPECT_EQ(describe(tree), before);
-        });
-    Sweep::report("adding an edge before the others", Sweep::Source::OperatorNew, runs, started);
+    struct Case {
+        const char* what;
+        std::initializer_list<int32_t> held;
+        int32_t added;
+    };
+    const Case cases[] = {
+        {"below the edges of an ascending block", {1, 2, 3, 4}, 0},
+        {"below the edges of a block already out of order", {1, 2, 3, 4, -1}, 0},
+        {"above the edges of a block out of order", {1, 2, 3, 4, -1}, 9},
+        {"above the edges of an ascending block that is full", {1, 2, 3, 4}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbViewRepLogical tree;
+        TyDbFeatureRep* pFeature = nullptr;
+        std::string before;
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = Sweep::sweep(
+            Sweep::Source::OperatorNew,
+            [&] {
+                tree.clearBodyInstanceReps();
+                pFeature = fill(tree, c.held);
+                before = describe(tree);
+            },
+            [&] { return pFeature->addEdgeRep(c.added) ? Tyrn::eOk : Tyrn::eOutOfMemory; },
+            [&](uint64_t, const Sweep::Outcome& outcome) {
+                ASSERT_TRUE(outcome.failed());
+                EXPECT_FALSE(outcome.threw) << "the failure is answered, not thrown";
+                EXPECT_EQ(describe(tree), before);
+            });
+        Sweep::report(c.what, Sweep::Source::OperatorNew, runs, started);
+    }
 }
 
-TEST_F(EdgeStorageTest, ASegmentThatCannotBeAddedLeavesTheEdgeAsItWas)
+// A feature whose edges came out of order answers and files them in ascending order, before it
+// is pruned and after.
+TEST_F(EdgeStorageTest, EdgesAddedOutOfOrderAreFiledAscending)
 {
-    TyDbViewRepLogical tree;
-    TyDbEdgeRep* pEdge = nullptr;
-    std::string before;
-    // The segments beyond the edge's own two are on the platform heap.
-    for (Sweep::Source source : {Sweep::Source::Heap, Sweep::Source::HeapWithHandler}) {
-        SCOPED_TRACE(Sweep::nameOf(source));
+    const auto filed = [&](const TyDbViewRepLogical& tree) {
+        TyDbMemoryDwgFiler filer(db());
+        tree.dwgOutFields(&filer);
+        return std::vector<uint8_t>(filer.data(), filer.data() + filer.size());
+    };
+    TyDbViewRepLogical ascending;
+    fill(ascending, {-7, -2, 0, 3, 6, 12});
+    TyDbViewRepLogical shuffled;
+    TyDbFeatureRep* pShuffled = fill(shuffled, {3, 12, -2, 6, -7, 0});
+    EXPECT_EQ(filed(shuffled), filed(ascending));
+    std::vector<TyDbEdgeRep*> edges;
+    pShuffled->viewEdges(edges);
+    std::vector<int32_t> indices;
+    for (const TyDbEdgeRep* pEdge : edges)
+        indices.push_back(pEdge->id());
+    EXPECT_EQ(indices, (std::vector<int32_t>{-7, -2, 0, 3, 6, 12}));
+    pShuffled->removeObsoleteChildren();
+    EXPECT_EQ(filed(shuffled), filed(ascending));
+    EXPECT_EQ(pShuffled->getEdgeRepByIndex(2), pShuffled->getEdgeRep(0));
+}
+
+// An edge holds a few segments in the room an inline line would take, and the inline line
+// only beside a single segment and no thread data: what goes beyond needs memory.
+TEST_F(EdgeStorageTest, WhatCannotBeAddedToAnEdgeLeavesItAsItWas)
+{
+    struct Case {
+        const char* what;
+        Sweep::Source source;
+        int32_t segmentsBefore;
+        bool lineBefore;
+        bool addsThreadInfo;
+    };
+    const Case cases[] = {
+        {"a segment beyond those held", Sweep::Source::Heap, 5, false, false},
+        {"a segment beyond those held, with the handler", Sweep::Source::HeapWithHandler, 5, false, false},
+        {"a segment beside an inline line", Sweep::Source::OperatorNew, 1, true, false},
+        {"thread data beside an inline line", Sweep::Source::OperatorNew, 1, true, true},
+        {"thread data on an edge without a full curve", Sweep::Source::OperatorNew, 2, false, true},
+    };
+    mEntities.push_back(addEntity());
+    mEntities.push_back(addEntity());
+    mEntities.push_back(addEntity());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TyDbViewRepLogical tree;
+        TyDbEdgeRep* pEdge = nullptr;
+        std::string before;
         Sweep::sweep(
-            source,
+            c.source,
             [&] {
                 tree.clearBodyInstanceReps();
                 pEdge = tree.addBodyInstanceRep(1)->addFeatureRep(1)->addEdgeRep(1);
-                pEdge->addEdgeSegment({mEntities[0], true});
-                pEdge->addEdgeSegment({mEntities[1], false});
+                for (int32_t i = 0; i < c.segmentsBefore; ++i)
+                    pEdge->addEdgeSegment({mEntities[size_t(i)], i % 2 == 0});
+                if (c.lineBefore)
+                    pEdge->setFullEdgeCurve(new TyGeLineSeg3d(TyGePoint3d(1.0, 2.0, 3.0), TyGePoint3d(4.0, 5.0, 6.0)));
                 before = describe(tree);
             },
             [&] {
-                pEdge->addEdgeSegment({mEntities[2], true});
+                if (!c.addsThreadInfo) {
+                    pEdge->addEdgeSegment({mEntities[size_t(c.segmentsBefore)], false});
+                    return Tyrn::eOk;
+                }
+                auto pInfo = std::make_unique<tybr::DVO::ThreadInfo>();
+                pInfo->mFaceId = 7;
+                pEdge->setThreadInfo(pInfo.get());
+                pInfo.release();
                 return Tyrn::eOk;
             },
             [&](uint64_t, const Sweep::Outcome& outcome) {
