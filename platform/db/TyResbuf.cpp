@@ -227,15 +227,25 @@ resbuf* tyutCopyRbChain(const resbuf* pChain)
 {
     resbuf* pHead = nullptr;
     resbuf** ppLink = &pHead;
-    for (const resbuf* pSource = pChain; pSource; pSource = pSource->rbnext) {
-        resbuf* pNode = tyutNewRb(pSource->restype);
-        if (!pNode || !tyutCopyRbValue(pNode, pSource)) {
-            tyHeapFree(pNode);
-            tyutRelRb(pHead);
-            return nullptr;
+    resbuf* pNode = nullptr;
+    // An allocation that throws (the heap's new-handler may) releases what was copied so far;
+    // a node whose value was not copied holds nothing of its own yet.
+    try {
+        for (const resbuf* pSource = pChain; pSource; pSource = pSource->rbnext) {
+            pNode = tyutNewRb(pSource->restype);
+            if (!pNode || !tyutCopyRbValue(pNode, pSource)) {
+                tyHeapFree(pNode);
+                tyutRelRb(pHead);
+                return nullptr;
+            }
+            *ppLink = pNode;
+            ppLink = &pNode->rbnext;
+            pNode = nullptr;
         }
-        *ppLink = pNode;
-        ppLink = &pNode->rbnext;
+    } catch (...) {
+        tyHeapFree(pNode);
+        tyutRelRb(pHead);
+        throw;
     }
     return pHead;
 }
