@@ -71,15 +71,26 @@ private:
     const TyRxClass* mpClasses[3] = {nullptr, nullptr, nullptr};
 };
 
-template <class T> bool pushIfExactly(TyDbEntity* pEntity, const TyRxClass* pClass, TyArray<T*>& pool)
+// Opens the entity for write and pools it when its exact class is the pool's; true when it is of
+// that class, opened or not. The class is known before the opening, which then needs no class
+// check. A pooled entity keeps its visibility: the segment that reuses it gives it its own,
+// and a leftover is made visible before it is erased. A polyline is made visible all the same,
+// for its vertices. When memory runs out before the entity is pooled, it is closed.
+template <class T> bool poolIfExactly(const TyDbObjectId& id, const TyRxClass* pClass, TyArray<T*>& pool)
 {
     if (pClass != T::desc())
         return false;
-    // Pooled first: from then on the pool closes the entity on every way out. Most pooled
-    // entities are visible already, and setting it again costs a write each; a polyline is
-    // set all the same, for its vertices.
-    pool.append(static_cast<T*>(pEntity));
-    if (std::is_same_v<T, TyDb3dPolyline> || pEntity->visibility() != TyDb::kVisible)
+    TyDbObject* pObject = nullptr;
+    if (tydbOpenTyDbObject(pObject, id, TyDb::kForWrite, false, nullptr) != Tyrn::eOk)
+        return true;
+    T* pEntity = static_cast<T*>(pObject);
+    try {
+        pool.append(pEntity);
+    } catch (const std::bad_alloc&) {
+        pEntity->close();
+        throw;
+    }
+    if constexpr (std::is_same_v<T, TyDb3dPolyline>)
         pEntity->setVisibility(TyDb::kVisible, true);
     return true;
 }
@@ -107,23 +118,12 @@ TyDbViewRepEntityPool::~TyDbViewRepEntityPool()
     closeAll(mPoints);
 }
 
-bool TyDbViewRepEntityPool::pool(TyDbEntity* pEntity)
+bool TyDbViewRepEntityPool::pool(const TyDbObjectId& id, const TyRxClass* pClass)
 {
-    const TyRxClass* pClass = pEntity->isA();
-    return pushIfExactly(pEntity, pClass, mLines) || pushIfExactly(pEntity, pClass, mCircles)
-        || pushIfExactly(pEntity, pClass, mArcs) || pushIfExactly(pEntity, pClass, mEllipses)
-        || pushIfExactly(pEntity, pClass, mSplines) || pushIfExactly(pEntity, pClass, mPolylines)
-        || pushIfExactly(pEntity, pClass, mPoints);
-}
-
-bool TyDbViewRepEntityPool::poolOrClose(TyDbEntity* pEntity)
-{
-    try {
-        return pool(pEntity);
-    } catch (const std::bad_alloc&) {
-        pEntity->close();
-        throw;
-    }
+    return poolIfExactly(id, pClass, mLines) || poolIfExactly(id, pClass, mCircles)
+        || poolIfExactly(id, pClass, mArcs) || poolIfExactly(id, pClass, mEllipses)
+        || poolIfExactly(id, pClass, mSplines) || poolIfExactly(id, pClass, mPolylines)
+        || poolIfExactly(id, pClass, mPoints);
 }
 
 bool TyDbViewRepEntityPool::fill(TyDbBlockTableRecord* pBlock)
@@ -133,15 +133,12 @@ bool TyDbViewRepEntityPool::fill(TyDbBlockTableRecord* pBlock)
     mpDatabase = pBlock->database();
     const LockedLayersUnlocker unlocker(mpDatabase);
     const KeptClasses kept;
-    TyDbBlockTableRecordIterator* pIterator = nullptr;
-    if (pBlock->newIterator(pIterator) != Tyrn::eOk)
-        return true;
-    const std::unique_ptr<TyDbBlockTableRecordIterator> iterator(pIterator);
-    for (; !iterator->done(); iterator->step()) {
-        TyDbEntity* pEntity = nullptr;
-        if (iterator->getEntity(pEntity, TyDb::kForWrite) != Tyrn::eOk)
+    // The block's own entities, erased ones skipped, as its iterator walks them.
+    for (const TyDbObjectId& id : pBlock->entityIds()) {
+        if (id.isErased() || pool(id, id.objectClass()))
             continue;
-        if (poolOrClose(pEntity))
+        TyDbEntity* pEntity = nullptr;
+        if (tydbOpenObject(pEntity, id, TyDb::kForWrite) != Tyrn::eOk)
             continue;
         if (!kept.holds(pEntity->isA()))
             pEntity->erase();

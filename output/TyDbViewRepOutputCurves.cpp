@@ -22,7 +22,9 @@
 #include "output/TyHvViewEdgeType.h"
 #include "pal/TyPal.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -49,6 +51,37 @@ TyGeMatrix3d toArcFrame(const TyGeVector3d& normal)
     return frame.inverse();
 }
 
+// A reused entity mostly holds the very geometry it is given again, from the third regeneration
+// on. Each value is compared bit for bit with what the setter would store (a normal made unit
+// where the setter makes it so) and set only when it differs: an entity left as it was is not
+// written, so it is neither recorded for undo nor reported modified, and one that changed is
+// written by the same setters as ever.
+bool sameBits(double held, double given)
+{
+    return std::bit_cast<uint64_t>(held) == std::bit_cast<uint64_t>(given);
+}
+
+bool sameBits(const TyGePoint3d& held, const TyGePoint3d& given)
+{
+    return sameBits(held.x, given.x) && sameBits(held.y, given.y) && sameBits(held.z, given.z);
+}
+
+bool sameBits(const TyGeVector3d& held, const TyGeVector3d& given)
+{
+    return sameBits(held.x, given.x) && sameBits(held.y, given.y) && sameBits(held.z, given.z);
+}
+
+template <class T> bool sameBits(const TyArray<T>& held, const TyArray<T>& given)
+{
+    if (held.length() != given.length())
+        return false;
+    for (int i = 0; i < held.length(); ++i) {
+        if (!sameBits(held[i], given[i]))
+            return false;
+    }
+    return true;
+}
+
 double angleIn(const TyGeMatrix3d& toFrame, const TyGeVector3d& offset)
 {
     TyGeVector3d local = offset;
@@ -58,33 +91,46 @@ double angleIn(const TyGeMatrix3d& toFrame, const TyGeVector3d& offset)
 
 TyDbEntity* lineEntity(TyDbViewRepEntityPool& pools, const TyGePoint3d& start, const TyGePoint3d& end)
 {
-    TyDbLine* pLine = pools.takeLine();
+    auto pLine = pools.takeLine();
     if (!pLine)
         return new (std::nothrow) TyDbLine(start, end);
-    pLine->setStartPoint(start);
-    pLine->setEndPoint(end);
-    return pLine;
+    if (!sameBits(pLine->startPoint(), start))
+        pLine->setStartPoint(start);
+    if (!sameBits(pLine->endPoint(), end))
+        pLine->setEndPoint(end);
+    return pLine.release();
 }
 
 Tyrn::ErrorStatus lineToEntity(TyDbViewRepEntityPool& pools, const TyGeCurve3d& curve, TyDbEntity*& pEntity)
 {
-    TyGePoint3d start;
-    TyGePoint3d end;
-    if (!curve.hasStartPoint(start) || !curve.hasEndPoint(end))
+    // The end points as the curve's own start and end point queries give them, from one interval.
+    TyGeInterval interval;
+    curve.getInterval(interval);
+    if (!interval.isBounded())
         return Tyrn::eNotApplicable;
-    pEntity = lineEntity(pools, start, end);
+    pEntity = lineEntity(pools, curve.evalPoint(interval.lowerBound()), curve.evalPoint(interval.upperBound()));
     return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
+}
+
+// Gives a reused circle or arc the centre, normal and radius of the arc where they differ from
+// what it holds; the setters store the normal made unit.
+template <class T> void reframe(T* pEntity, const TyGeCircArc3d& arc)
+{
+    if (!sameBits(pEntity->center(), arc.center()))
+        pEntity->setCenter(arc.center());
+    if (!sameBits(pEntity->normal(), arc.normal().normal()))
+        pEntity->setNormal(arc.normal());
+    if (!sameBits(pEntity->radius(), arc.radius()))
+        pEntity->setRadius(arc.radius());
 }
 
 TyDbEntity* circleEntity(TyDbViewRepEntityPool& pools, const TyGeCircArc3d& arc)
 {
-    TyDbCircle* pCircle = pools.takeCircle();
+    auto pCircle = pools.takeCircle();
     if (!pCircle)
         return new (std::nothrow) TyDbCircle(arc.center(), arc.normal(), arc.radius());
-    pCircle->setCenter(arc.center());
-    pCircle->setNormal(arc.normal());
-    pCircle->setRadius(arc.radius());
-    return pCircle;
+    reframe(pCircle.get(), arc);
+    return pCircle.release();
 }
 
 // The arc's angles are those of its end points, which the caller has found already.
@@ -93,15 +139,29 @@ TyDbEntity* arcEntity(TyDbViewRepEntityPool& pools, const TyGeMatrix3d& toFrame,
 {
     const double startAngle = angleIn(toFrame, start - arc.center());
     const double endAngle = angleIn(toFrame, end - arc.center());
-    TyDbArc* pArc = pools.takeArc();
+    auto pArc = pools.takeArc();
     if (!pArc)
         return new (std::nothrow) TyDbArc(arc.center(), arc.normal(), arc.radius(), startAngle, endAngle);
-    pArc->setCenter(arc.center());
-    pArc->setNormal(arc.normal());
-    pArc->setRadius(arc.radius());
-    pArc->setStartAngle(startAngle);
-    pArc->setEndAngle(endAngle);
-    return pArc;
+    reframe(pArc.get(), arc);
+    if (!sameBits(pArc->startAngle(), startAngle))
+        pArc->setStartAngle(startAngle);
+    if (!sameBits(pArc->endAngle(), endAngle))
+        pArc->setEndAngle(endAngle);
+    return pArc.release();
+}
+
+// Gives a reused ellipse the values where it does not hold them all already; set stores the
+// normal made unit and refuses a zero one, which is then never taken as held.
+Tyrn::ErrorStatus reshapeEllipse(TyDbEllipse* pEllipse, const TyGeEllipArc3d& arc, const TyGeVector3d& majorAxis,
+                                 double ratio, double startAngle, double endAngle)
+{
+    const TyGeVector3d normal = arc.normal();
+    if (!normal.isZeroLength() && sameBits(pEllipse->center(), arc.center())
+        && sameBits(pEllipse->normal(), normal.normal()) && sameBits(pEllipse->majorAxis(), majorAxis)
+        && sameBits(pEllipse->radiusRatio(), ratio) && sameBits(pEllipse->startAngle(), startAngle)
+        && sameBits(pEllipse->endAngle(), endAngle))
+        return Tyrn::eOk;
+    return pEllipse->set(arc.center(), normal, majorAxis, ratio, startAngle, endAngle);
 }
 
 Tyrn::ErrorStatus ellipticalArcToEntity(TyDbViewRepEntityPool& pools, const TyGeEllipArc3d& arc, TyDbEntity*& pEntity)
@@ -118,13 +178,12 @@ Tyrn::ErrorStatus ellipticalArcToEntity(TyDbViewRepEntityPool& pools, const TyGe
             return Tyrn::eOk;
     }
     const TyGeVector3d majorAxis = arc.majorAxis() * arc.majorRadius();
-    if (TyDbEllipse* pPooled = pools.takeEllipse()) {
-        const Tyrn::ErrorStatus es = pPooled->set(arc.center(), arc.normal(), majorAxis, ratio, startAngle, endAngle);
-        if (es != Tyrn::eOk) {
-            pools.putBack(pPooled);
+    if (auto pPooled = pools.takeEllipse()) {
+        // A refused shape leaves the ellipse in its pool, to be reused or erased.
+        if (const Tyrn::ErrorStatus es = reshapeEllipse(pPooled.get(), arc, majorAxis, ratio, startAngle, endAngle);
+            es != Tyrn::eOk)
             return es;
-        }
-        pEntity = pPooled;
+        pEntity = pPooled.release();
         return Tyrn::eOk;
     }
     auto pNew = std::unique_ptr<TyDbEllipse>(new (std::nothrow) TyDbEllipse);
@@ -165,13 +224,13 @@ void reshapePolyline(TyDb3dPolyline* pPolyline, const TyGePoint3dArray& points, 
 Tyrn::ErrorStatus polylineToEntity(TyDbViewRepEntityPool& pools, const TyGePolyline3d& polyline, TyDbEntity*& pEntity)
 {
     const bool closed = polyline.isClosed();
-    TyDb3dPolyline* pPooled = pools.takePolyline();
+    auto pPooled = pools.takePolyline();
     if (!pPooled) {
         pEntity = new (std::nothrow) TyDb3dPolyline(TyDb::k3dSimplePoly, polyline.fitPoints(), closed);
         return pEntity ? Tyrn::eOk : Tyrn::eOutOfMemory;
     }
-    reshapePolyline(pPooled, polyline.fitPoints(), closed);
-    pEntity = pPooled;
+    reshapePolyline(pPooled.get(), polyline.fitPoints(), closed);
+    pEntity = pPooled.release();
     return Tyrn::eOk;
 }
 
@@ -195,38 +254,68 @@ bool allKnotsEqual(const TyGeKnotVector& knots)
     return true;
 }
 
-Tyrn::ErrorStatus nurbsToEntity(TyDbViewRepEntityPool& pools, const TyGeNurbCurve3d& nurbs, TyDbEntity*& pEntity)
-{
+// The definition a spline entity is given of a projected NURBS curve.
+struct SplineDefinition {
     int degree = 0;
     bool rational = false;
+    bool closed = false;
     bool periodic = false;
-    TyGeKnotVector knotVector;
     TyGePoint3dArray controlPoints;
+    TyGeDoubleArray knots;
     TyGeDoubleArray weights;
-    nurbs.getDefinitionData(degree, rational, periodic, knotVector, controlPoints, weights);
+};
+
+// Whether the spline holds the definition setNurbsData would store of it, with the tolerances
+// the sink gives; an empty one, which setNurbsData refuses, is never taken as held.
+bool holdsDefinition(const TyDbSpline* pSpline, const SplineDefinition& given)
+{
+    SplineDefinition held;
+    double controlPointTol = 0.0;
+    double knotTol = 0.0;
+    pSpline->getNurbsData(held.degree, held.rational, held.closed, held.periodic, held.controlPoints, held.knots,
+                          held.weights, controlPointTol, knotTol);
+    return !given.controlPoints.isEmpty() && held.degree == given.degree && held.rational == given.rational
+        && held.closed == given.closed && held.periodic == given.periodic
+        && sameBits(held.controlPoints, given.controlPoints) && sameBits(held.knots, given.knots)
+        && sameBits(held.weights, given.rational ? given.weights : TyGeDoubleArray())
+        && sameBits(controlPointTol, TyGeContext::gTol.equalPoint()) && sameBits(knotTol, tydbGlobalKnotTolerance());
+}
+
+Tyrn::ErrorStatus reshapeSpline(TyDbSpline* pSpline, const SplineDefinition& definition)
+{
+    if (holdsDefinition(pSpline, definition))
+        return Tyrn::eOk;
+    return pSpline->setNurbsData(definition.degree, definition.rational, definition.closed, definition.periodic,
+                                 definition.controlPoints, definition.knots, definition.weights,
+                                 TyGeContext::gTol.equalPoint(), tydbGlobalKnotTolerance());
+}
+
+Tyrn::ErrorStatus nurbsToEntity(TyDbViewRepEntityPool& pools, const TyGeNurbCurve3d& nurbs, TyDbEntity*& pEntity)
+{
+    SplineDefinition definition;
+    TyGeKnotVector knotVector;
+    nurbs.getDefinitionData(definition.degree, definition.rational, definition.periodic, knotVector,
+                            definition.controlPoints, definition.weights);
     TyGeInterval interval;
     nurbs.getInterval(interval);
-    const bool closed = !controlPoints.isEmpty()
+    definition.closed = !definition.controlPoints.isEmpty()
         && nurbs.evalPoint(interval.lowerBound()).distanceTo(nurbs.evalPoint(interval.upperBound()))
             < kClosedSplineTolerance;
     if (nurbs.isDegenerate(degenerateTolerance()) && allKnotsEqual(knotVector))
         return Tyrn::eOk;
-    TyGeDoubleArray knots(knotVector.length());
+    definition.knots.setPhysicalLength(knotVector.length());
     for (int i = 0; i < knotVector.length(); ++i)
-        knots.append(knotVector[i]);
-    if (TyDbSpline* pPooled = pools.takeSpline()) {
-        const Tyrn::ErrorStatus es = pPooled->setNurbsData(degree, rational, closed, periodic, controlPoints, knots,
-                                                           weights, TyGeContext::gTol.equalPoint(),
-                                                           tydbGlobalKnotTolerance());
-        if (es != Tyrn::eOk) {
-            pools.putBack(pPooled);
+        definition.knots.append(knotVector[i]);
+    if (auto pPooled = pools.takeSpline()) {
+        // A refused definition leaves the spline in its pool, to be reused or erased.
+        if (const Tyrn::ErrorStatus es = reshapeSpline(pPooled.get(), definition); es != Tyrn::eOk)
             return es;
-        }
-        pEntity = pPooled;
+        pEntity = pPooled.release();
         return Tyrn::eOk;
     }
     auto pNew = std::unique_ptr<TyDbSpline>(new (std::nothrow) TyDbSpline(
-        degree, rational, closed, periodic, controlPoints, knots, weights, 0.0, tydbGlobalKnotTolerance()));
+        definition.degree, definition.rational, definition.closed, definition.periodic, definition.controlPoints,
+        definition.knots, definition.weights, 0.0, tydbGlobalKnotTolerance()));
     if (!pNew)
         return Tyrn::eOutOfMemory;
     if (pNew->isNull())
@@ -302,11 +391,12 @@ Tyrn::ErrorStatus TyDbViewRepOutput::circularArcToEntity(const TyGeCircArc3d& ar
 
 TyDbPoint* TyDbViewRepOutput::pointToEntity(const TyGePoint3d& position)
 {
-    TyDbPoint* pPoint = mpPools->takePoint();
+    auto pPoint = mpPools->takePoint();
     if (!pPoint)
         return new (std::nothrow) TyDbPoint(position);
-    pPoint->setPosition(position);
-    return pPoint;
+    if (!sameBits(pPoint->position(), position))
+        pPoint->setPosition(position);
+    return pPoint.release();
 }
 
 TyGeBoundBlock3d TyDbViewRepOutput::segmentBox(uint32_t viewEdgeType, const TyGeCurve3d& frameCopy,

@@ -230,6 +230,9 @@ void TyDbDatabase::Imp::setPendingRead(const TyDbStub* pStub, PendingRead read)
 
 Tyrn::ErrorStatus TyDbDatabase::Imp::readPending(const TyDbStub* pStub)
 {
+    // Every opening asks: outside a read nothing waits, and the table need not be looked in.
+    if (mPendingReads.empty())
+        return Tyrn::eOk;
     const auto found = mPendingReads.find(pStub);
     if (found == mPendingReads.end())
         return Tyrn::eOk;
@@ -297,6 +300,9 @@ Tyrn::ErrorStatus TyDbDatabase::addTyDbObject(TyDbObjectId& id, TyDbObject* pObj
         throw;
     }
     mpImp->mDbmod = kTyDbDbmodObjects;
+    // A new object needs no note for a take-back scope (its handle is newer than the scope's
+    // mark) nor a state for undo (its creation is recorded): it is checked for write whole.
+    pObject->imp()->mWriteEpoch = mpImp->mWriteEpoch;
     id = TyDbObjectId(pStub);
     return Tyrn::eOk;
 }

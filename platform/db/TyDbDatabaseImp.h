@@ -94,6 +94,14 @@ struct TyDbDatabase::Imp {
     // an object the database held when the innermost scope began is noted once. A failing
     // allocation throws before anything changed.
     void noteBeforeChange(TyDbObject* pObject);
+    // What a write check of an object does depends on the take-back scopes running, on where
+    // undo records and on the drawing's modification value. Each change of the first two starts
+    // a new write epoch, so that an object checked whole in the present one (and the drawing
+    // still marked modified) needs no further step (TyDbObject::assertWriteEnabled).
+    bool isWriteCheckedIn(uint32_t epoch) const { return epoch == mWriteEpoch && mDbmod == kTyDbDbmodObjects; }
+    // A new epoch. It never becomes 0, which stands for none; when the count wraps, every
+    // object forgets the epoch it was checked in, so that an old value can never match again.
+    void newWriteEpoch() noexcept;
     // Makes the default drawing.
     void buildDefaultDrawing();
     void addStandardScales();
@@ -112,6 +120,7 @@ struct TyDbDatabase::Imp {
 
     TyDbDatabase* mpSelf;
     std::deque<TyDbStub> mStubs;
+    uint32_t mWriteEpoch = 1;
     std::unordered_map<uint64_t, TyDbStub*> mStubsByHandle;
     TyDbHandle mHandseed = TyDbHandle(1);
 

@@ -6,8 +6,20 @@
 
 // ----- Marks and noted states
 
+void TyDbDatabase::Imp::newWriteEpoch() noexcept
+{
+    if (++mWriteEpoch != 0)
+        return;
+    mWriteEpoch = 1;
+    for (TyDbStub& stub : mStubs) {
+        if (stub.mpObject)
+            stub.mpObject->imp()->mWriteEpoch = 0;
+    }
+}
+
 void TyDbDatabase::Imp::beginTakeBack()
 {
+    newWriteEpoch();
     mTakeBackMarks.push_back(TakeBackMark{mStubs.size(), mHandseed, mNotedStates.size(),
                                           mUndoController.imp()->mark(), mSettings, mClayer, mActiveLayout,
                                           mDbmod, mViewportTable, mViewTable});
@@ -15,6 +27,7 @@ void TyDbDatabase::Imp::beginTakeBack()
 
 void TyDbDatabase::Imp::endTakeBack(bool keep) noexcept
 {
+    newWriteEpoch();
     if (!keep)
         takeBackTo(mTakeBackMarks.back());
     mTakeBackMarks.pop_back();

@@ -3,6 +3,7 @@
 #include "TyDbEntityMembers.h"
 #include "TyDbEntityProperties.h"
 #include "TyDbObjectImp.h"
+#include "TyDbStub.h"
 
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDwgFiler.h"
@@ -29,9 +30,11 @@ namespace {
 constexpr int kLayerGroup = 348;
 constexpr int kLinetypeGroup = 347;
 
+// Reads the handle table's row in place: a setter asks it of every id it is given.
 bool holdsClass(TyDbObjectId id, const TyRxClass* pClass)
 {
-    return id.isValid() && id.objectClass()->isDerivedFrom(pClass);
+    const TyDbObject* pObject = id.isNull() ? nullptr : id.stub()->mpObject;
+    return pObject && pObject->isKindOf(pClass);
 }
 
 bool isValidLineWeight(int value)

@@ -63,6 +63,7 @@ void TyDbObject::Imp::detach() noexcept
     mModified = false;
     mDataModified = false;
     mWriteAnnounced = false;
+    mWriteEpoch = 0;
 }
 
 Tyrn::ErrorStatus TyDbObject::Imp::open(TyDb::OpenMode mode)
@@ -84,13 +85,18 @@ Tyrn::ErrorStatus TyDbObject::Imp::open(TyDb::OpenMode mode)
         ++mReaders;
     else if (mode == TyDb::kForNotify)
         ++mNotifiers;
-    else {
-        mWriter = true;
-        mModified = false;
-        mDataModified = false;
-        mWriteAnnounced = false;
-    }
+    else
+        beginWriteOpening();
     return Tyrn::eOk;
+}
+
+void TyDbObject::Imp::beginWriteOpening()
+{
+    mWriter = true;
+    mModified = false;
+    mDataModified = false;
+    mWriteAnnounced = false;
+    mWriteEpoch = 0;
 }
 
 Tyrn::ErrorStatus TyDbObject::Imp::close()
@@ -144,6 +150,7 @@ void TyDbObject::Imp::endWriteOpening()
             imp.mDataModified = false;
             imp.mWriteAnnounced = false;
             imp.mNew = false;
+            imp.mWriteEpoch = 0;
         }
     } clearFlags{*this};
     if (mModified)
@@ -164,10 +171,7 @@ Tyrn::ErrorStatus TyDbObject::Imp::upgrade()
         return Tyrn::eHadMultipleReaders;
     *std::find(mOpenings.rbegin(), mOpenings.rend(), TyDb::kForRead) = TyDb::kForWrite;
     mReaders = 0;
-    mWriter = true;
-    mModified = false;
-    mDataModified = false;
-    mWriteAnnounced = false;
+    beginWriteOpening();
     return Tyrn::eOk;
 }
 
@@ -197,6 +201,9 @@ Tyrn::ErrorStatus TyDbObject::Imp::downgrade()
 template <class Notify>
 void TyDbObject::Imp::notify(Notify notification)
 {
+    // Most objects have no reactor: nothing to copy then.
+    if (mReactors.empty() && mPersistentReactors.isEmpty())
+        return;
     const std::vector<TyDbObjectReactor*> transient = mReactors;
     for (TyDbObjectReactor* pReactor : transient) {
         if (std::find(mReactors.begin(), mReactors.end(), pReactor) != mReactors.end())
@@ -266,10 +273,7 @@ Tyrn::ErrorStatus TyDbObject::Imp::upgradeFromNotify(bool& wasWritable)
         return Tyrn::eWasOpenForRead;
     mOpenings.back() = TyDb::kForWrite;
     --mNotifiers;
-    mWriter = true;
-    mModified = false;
-    mDataModified = false;
-    mWriteAnnounced = false;
+    beginWriteOpening();
     return Tyrn::eOk;
 }
 
@@ -365,28 +369,42 @@ bool TyDbObject::isNotifyEnabled() const
 
 void TyDbObject::assertReadEnabled() const
 {
-    if (!isReadEnabled())
-        stopOnOpenMode(this, u"open for read");
+    const Imp& imp = *mpImp;
+    if (!imp.mOpenings.empty() || !imp.isResident() || imp.mFiling)
+        return;
+    stopOnOpenMode(this, u"open for read");
 }
 
+// A check after one that went through every step in the database's present write epoch, with
+// the opening's data still marked modified, has nothing left to do: it returns at once.
 void TyDbObject::assertWriteEnabled(bool autoUndo, bool recordModified)
 {
-    if (!isWriteEnabled())
-        stopOnOpenMode(this, u"open for write");
-    if (!mpImp->isResident() || mpImp->mFiling)
+    Imp& imp = *mpImp;
+    TyDbStub* pStub = imp.mpStub;
+    if (imp.mWriteEpoch != 0 && imp.mDataModified && pStub->mpDatabase->imp()->isWriteCheckedIn(imp.mWriteEpoch))
         return;
-    database()->imp()->noteBeforeChange(this);
+    if (!pStub || imp.mFiling)
+        return;
+    if (!imp.mWriter)
+        stopOnOpenMode(this, u"open for write");
+    TyDbDatabase::Imp* pDatabase = pStub->mpDatabase->imp();
+    // Taken before any step: a reactor told of the opening may start another epoch, in which
+    // this check then counts for nothing.
+    const uint32_t epoch = pDatabase->mWriteEpoch;
+    pDatabase->noteBeforeChange(this);
     if (autoUndo)
-        database()->undoController()->imp()->recordWholeState(this);
-    if (!mpImp->mWriteAnnounced) {
-        mpImp->mWriteAnnounced = true;
-        mpImp->notifyOpenedForModify();
+        pDatabase->mUndoController.imp()->recordWholeState(this);
+    if (!imp.mWriteAnnounced) {
+        imp.mWriteAnnounced = true;
+        imp.notifyOpenedForModify();
     }
     if (!recordModified)
         return;
-    mpImp->mModified = true;
-    mpImp->mDataModified = true;
-    database()->setModified(true);
+    imp.mModified = true;
+    imp.mDataModified = true;
+    pDatabase->mDbmod = kTyDbDbmodObjects;
+    if (autoUndo)
+        imp.mWriteEpoch = epoch;
 }
 
 void TyDbObject::assertNotifyEnabled() const
@@ -445,6 +463,9 @@ void TyDbObject::Imp::swapIds(TyDbObject* pFirst, TyDbObject* pSecond)
     std::swap(pFirstStub->mpObject, pSecondStub->mpObject);
     std::swap(pFirstStub->mErased, pSecondStub->mErased);
     std::swap(pFirst->mpImp->mpStub, pSecond->mpImp->mpStub);
+    // Each object's take-back and undo states are kept by its id: a further write checks whole.
+    pFirst->mpImp->mWriteEpoch = 0;
+    pSecond->mpImp->mWriteEpoch = 0;
 }
 
 Tyrn::ErrorStatus TyDbObject::swapIdWith(TyDbObjectId otherId)

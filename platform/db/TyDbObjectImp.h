@@ -10,6 +10,7 @@
 #include "db/TyDbObject.h"
 #include "db/TyDbObjectId.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,17 +56,23 @@ struct TyDbObject::Imp {
     std::vector<TyDb::OpenMode> mOpenings;
     int mReaders = 0;
     int mNotifiers = 0;
-    bool mWriter = false;
-    bool mFiling = false;
-    bool mModified = false;
-    bool mWriteAnnounced = false;
-    bool mNew = false;
+    // The database's write epoch (TyDbDatabase::Imp::mWriteEpoch) in which the present write
+    // opening went through every step of a write check: noted for the take-back scope,
+    // recorded for undo, announced and marked modified. While the database is still in that
+    // epoch a further write check has nothing left to do. 0 for none.
+    uint32_t mWriteEpoch = 0;
+    // One bit each, so that the epoch costs the object no room.
+    bool mWriter : 1 = false;
+    bool mFiling : 1 = false;
+    bool mModified : 1 = false;
+    bool mWriteAnnounced : 1 = false;
+    bool mNew : 1 = false;
     // Whether the present write opening changed more than the object's lists of reactors: what
     // depends on the object's data must then be computed again.
-    bool mDataModified = false;
+    bool mDataModified : 1 = false;
     // Whether the last write opening that ended had changed the object's data.
-    bool mModifiedForRecompute = false;
-    bool mUndoing = false;
+    bool mModifiedForRecompute : 1 = false;
+    bool mUndoing : 1 = false;
     std::vector<TyDbObjectReactor*> mReactors;
     TyDbObjectIdArray mPersistentReactors;
     TyDbObjectId mExtensionDictionary;
@@ -73,6 +80,8 @@ struct TyDbObject::Imp {
     TyDbXData mXData;
 
 private:
+    // The object becomes write-open: nothing changed yet in this opening.
+    void beginWriteOpening();
     // The last opening, of the mode given, ends.
     void endOpening(TyDb::OpenMode mode) noexcept;
     void endWriteOpening();

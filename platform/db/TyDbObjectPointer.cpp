@@ -10,19 +10,21 @@ Tyrn::ErrorStatus tydbOpenTyDbObject(TyDbObject*& pObject, TyDbObjectId id, TyDb
     pObject = nullptr;
     if (id.isNull())
         return Tyrn::eNullObjectId;
-    TyDbObject* pFound = id.stub()->mpObject;
+    // The row is read in place: every opening passes here.
+    TyDbStub* pStub = id.stub();
+    TyDbObject* pFound = pStub->mpObject;
     if (!pFound)
         return Tyrn::eBrokenHandle;
     // An object of a drawing being read whose turn has not come yet is read now.
-    if (const Tyrn::ErrorStatus es = pFound->database()->imp()->readPending(id.stub()); es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = pStub->mpDatabase->imp()->readPending(pStub); es != Tyrn::eOk)
         return es;
-    if (id.isErased() && !openErased)
+    if (pStub->mErased && !openErased)
         return Tyrn::eWasErased;
     if (pClass && !pFound->isKindOf(pClass))
         return Tyrn::eNotThatKindOfClass;
     if (const Tyrn::ErrorStatus es = pFound->imp()->open(mode); es != Tyrn::eOk)
         return es;
-    id.stub()->mPagedOut = false;
+    pStub->mPagedOut = false;
     pObject = pFound;
     return Tyrn::eOk;
 }

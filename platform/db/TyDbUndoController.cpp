@@ -1,5 +1,6 @@
 #include "db/TyDbUndoController.h"
 
+#include "TyDbDatabaseImp.h"
 #include "TyDbObjectImp.h"
 #include "TyDbUndoControllerImp.h"
 #include "db/TyDbDatabase.h"
@@ -145,6 +146,7 @@ TyDbUndoController::Imp::Mark TyDbUndoController::Imp::mark() const
 
 void TyDbUndoController::Imp::dropRecordsSince(const Mark& mark) noexcept
 {
+    mpDatabase->imp()->newWriteEpoch();
     while (mUndoGroups.size() > mark.mUndoGroups)
         mUndoGroups.pop_back();
     dropRecordsAfter(mOpenGroup, mark.mOpenRecords);
@@ -161,6 +163,7 @@ Tyrn::ErrorStatus TyDbUndoController::Imp::replay(std::vector<Group>& from, std:
         return Tyrn::eNotApplicable;
     Group group = std::move(from.back());
     from.pop_back();
+    mpDatabase->imp()->newWriteEpoch();
     mReplay = kind;
     Tyrn::ErrorStatus first = Tyrn::eOk;
     for (auto record = group.mRecords.rbegin(); record != group.mRecords.rend(); ++record) {
@@ -169,6 +172,7 @@ Tyrn::ErrorStatus TyDbUndoController::Imp::replay(std::vector<Group>& from, std:
             first = es;
     }
     mReplay = Replay::kNone;
+    mpDatabase->imp()->newWriteEpoch();
     if (!mReplayGroup.mRecords.empty())
         to.push_back(std::move(mReplayGroup));
     mReplayGroup = Group();
@@ -220,8 +224,12 @@ TyDbUndoController::~TyDbUndoController()
     delete mpImp;
 }
 
+// Where records go, and what they hold already, changes with a group's start and end, with
+// recording turned off or on, with a replay and with clearing: each starts a new write epoch of
+// the database, so that objects already checked for write record themselves again.
 void TyDbUndoController::startUndoGroup()
 {
+    mpImp->mpDatabase->imp()->newWriteEpoch();
     ++mpImp->mDepth;
 }
 
@@ -229,6 +237,7 @@ Tyrn::ErrorStatus TyDbUndoController::endUndoGroup()
 {
     if (mpImp->mDepth == 0)
         return Tyrn::eNotApplicable;
+    mpImp->mpDatabase->imp()->newWriteEpoch();
     if (--mpImp->mDepth > 0)
         return Tyrn::eOk;
     if (!mpImp->mOpenGroup.mRecords.empty()) {
@@ -246,6 +255,7 @@ bool TyDbUndoController::isGroupOpen() const
 
 void TyDbUndoController::disableUndoRecording(bool disable)
 {
+    mpImp->mpDatabase->imp()->newWriteEpoch();
     mpImp->mDisabled = disable;
 }
 
@@ -286,6 +296,7 @@ bool TyDbUndoController::isCurrentlyUndoing() const
 
 void TyDbUndoController::clear()
 {
+    mpImp->mpDatabase->imp()->newWriteEpoch();
     mpImp->mUndoGroups.clear();
     mpImp->mRedoGroups.clear();
     mpImp->mOpenGroup = Imp::Group();

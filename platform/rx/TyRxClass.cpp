@@ -43,7 +43,8 @@ bool TyRxClass::isDerivedFrom(const TyRxClass* pOther) const
 {
     if (!pOther)
         return false;
-    for (const TyRxClass* pClass = this; pClass; pClass = pClass->myParent()) {
+    // Walks the descriptors themselves: no call per step.
+    for (const TyRxClass* pClass = this; pClass; pClass = pClass->mpImp->mpParent) {
         if (pClass == pOther)
             return true;
     }
@@ -89,7 +90,8 @@ TyRxObject* TyRxClass::getX(const TyRxClass* pProtocolClass) const
 
 TyRxObject* TyRxClass::queryX(const TyRxClass* pProtocolClass) const
 {
-    for (const TyRxClass* pClass = this; pClass; pClass = pClass->myParent()) {
+    // Walks the descriptors themselves: no call per step.
+    for (const TyRxClass* pClass = this; pClass; pClass = pClass->mpImp->mpParent) {
         if (TyRxObject* pExtension = pClass->getX(pProtocolClass))
             return pExtension;
     }

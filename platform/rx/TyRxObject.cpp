@@ -23,9 +23,12 @@ void TyRxObject::rxInit()
     tyrxInitClass(gpDesc, className(), nullptr, 0, 0, 0, nullptr, nullptr, nullptr, tyrxObjectMembers);
 }
 
+// Most checks ask for the object's own class: that answer needs no walk up the parents.
 bool TyRxObject::isKindOf(const TyRxClass* pClass) const
 {
     const TyRxClass* pMine = isA();
+    if (pMine == pClass)
+        return pClass != nullptr;
     return pMine && pMine->isDerivedFrom(pClass);
 }
 

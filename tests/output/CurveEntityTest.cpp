@@ -10,6 +10,7 @@
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbCircle.h"
 #include "db/TyDbEllipse.h"
+#include "db/TyDbEntity.h"
 #include "db/TyDbLayerTable.h"
 #include "db/TyDbLine.h"
 #include "db/TyDbObjectPointer.h"
@@ -255,8 +256,9 @@ TEST_F(CurveEntityTest, PoolsTakeExactClassesLastPooledFirstAndKeepHolders)
     EXPECT_EQ(pEntity->objectId(), lastLine);
     pEntity->close();
     closeSink();
-    // The unused line was made visible when pooled, then erased as a leftover.
+    // The unused line was made visible and erased as a leftover.
     EXPECT_TRUE(firstLine.isErased());
+    EXPECT_EQ(TyDbObjectPointer<TyDbEntity>(firstLine, TyDb::kForRead, true)->visibility(), TyDb::kVisible);
     EXPECT_FALSE(lastLine.isErased());
     EXPECT_FALSE(holder.isErased());
     TyDbObjectPointer<TyDbLine> pLine(lastLine, TyDb::kForRead);
