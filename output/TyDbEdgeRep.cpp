@@ -96,11 +96,6 @@ static_assert(sizeof(TyDbEdgeRep) <= 72);
 
 TyDbEdgeRep::TyDbEdgeRep() = default;
 
-TyDbEdgeRep::TyDbEdgeRep(int32_t index, uint32_t edgeType) : mIndex(index)
-{
-    setEdgeType(edgeType);
-}
-
 TyDbEdgeRep::~TyDbEdgeRep()
 {
     release();
@@ -186,12 +181,8 @@ bool TyDbEdgeRep::mayHoldLineInline() const
         && !mHeader.mFeatureTypeHeldApart;
 }
 
-void TyDbEdgeRep::setEdgeType(uint32_t edgeType)
+void TyDbEdgeRep::holdEdgeTypeApart(uint32_t edgeType)
 {
-    if (std::has_single_bit(edgeType)) {
-        mHeader.mEdgeTypeBit = uint32_t(std::countr_zero(edgeType));
-        return;
-    }
     changeSpill([&](Spill& spill) { spill.mEdgeType = edgeType; });
     mHeader.mEdgeTypeBit = kHeldApart;
 }
@@ -201,13 +192,8 @@ uint32_t TyDbEdgeRep::edgeTypeHeldApart() const
     return spill()->mEdgeType;
 }
 
-void TyDbEdgeRep::setEdgeFeatureType(uint32_t bits)
+void TyDbEdgeRep::holdFeatureTypeApart(uint32_t bits)
 {
-    if (bits < (1u << kFeatureTypeBitsHeld)) {
-        mHeader.mFeatureTypeBits = bits;
-        mHeader.mFeatureTypeHeldApart = 0;
-        return;
-    }
     changeSpill([&](Spill& spill) { spill.mFeatureTypeBits = bits; });
     mHeader.mFeatureTypeHeldApart = 1;
 }

@@ -8,6 +8,7 @@
 #include "db/TyrnErrorStatus.h"
 #include "pal/TyArray.h"
 
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -34,7 +35,10 @@ public:
     TYHV_EXPORT TyDbEdgeRep();
     // An edge type of other than one bit needs memory: without, the constructor throws
     // std::bad_alloc.
-    TYHV_EXPORT explicit TyDbEdgeRep(int32_t index, uint32_t edgeType = kDefaultEdgeType);
+    TYHV_EXPORT explicit TyDbEdgeRep(int32_t index, uint32_t edgeType = kDefaultEdgeType) : mIndex(index)
+    {
+        setEdgeType(edgeType);
+    }
     // Deletes the full curve and the thread data.
     TYHV_EXPORT ~TyDbEdgeRep();
     TyDbEdgeRep(const TyDbEdgeRep&) = delete;
@@ -53,14 +57,29 @@ public:
     {
         return mHeader.mEdgeTypeBit == kHeldApart ? edgeTypeHeldApart() : 1u << mHeader.mEdgeTypeBit;
     }
-    TYHV_EXPORT void setEdgeType(uint32_t edgeType);
+    TYHV_EXPORT void setEdgeType(uint32_t edgeType)
+    {
+        if (!std::has_single_bit(edgeType)) {
+            holdEdgeTypeApart(edgeType);
+            return;
+        }
+        mHeader.mEdgeTypeBit = uint32_t(std::countr_zero(edgeType)) & 63u;
+    }
     TYHV_EXPORT TyDbFeatureRep* parent() const { return mpParent; }
     TYHV_EXPORT void setParent(TyDbFeatureRep* pParent) { mpParent = pParent; }
 
     // The edge feature-type bits of the projection: setting replaces them all; the test answers
     // whether they share a bit with `bits`. Bits above the lowest 14 are held apart: setting them
     // throws std::bad_alloc, with the edge as it was, when memory runs out.
-    TYHV_EXPORT void setEdgeFeatureType(uint32_t bits);
+    TYHV_EXPORT void setEdgeFeatureType(uint32_t bits)
+    {
+        if (bits >= (1u << kFeatureTypeBitsHeld)) {
+            holdFeatureTypeApart(bits);
+            return;
+        }
+        mHeader.mFeatureTypeBits = bits & ((1u << kFeatureTypeBitsHeld) - 1);
+        mHeader.mFeatureTypeHeldApart = 0;
+    }
     TYHV_EXPORT bool isEdgeFeatureType(uint32_t bits) const;
     uint32_t edgeFeatureType() const
     {
@@ -160,6 +179,8 @@ private:
     void setCurveKind(Curve kind) { mHeader.mCurve = uint32_t(kind) & 3u; }
     uint32_t edgeTypeHeldApart() const;
     uint32_t featureTypeHeldApart() const;
+    void holdEdgeTypeApart(uint32_t edgeType);
+    void holdFeatureTypeApart(uint32_t bits);
     uint32_t segmentCount() const;
     TyDbEdgeSegment segmentAt(uint32_t i) const;
     Spill* spill() const;
