@@ -22,6 +22,7 @@
 #include "viewutil/TyDbViewRepUtilEdgeStyle.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -81,16 +82,19 @@ bool assignSameKind(TyGeCurve3d& target, const TyGeCurve3d& source)
 // What an edge holds beyond its own room, made only for the edges that need it.
 struct TyDbEdgeRep::Spill {
     std::unique_ptr<tybr::DVO::ThreadInfo> mpThreadInfo;
+    // The edge type and feature-type bits the header cannot hold.
+    uint32_t mEdgeType = kDefaultEdgeType;
+    uint32_t mFeatureTypeBits = 0;
     // The segments after those the edge holds itself, in production order; emptying keeps the
     // block for the next regeneration.
     std::vector<TyDbEdgeSegment, TyPalAllocator<TyDbEdgeSegment>> mSegments;
 };
 
-TyDbEdgeRep::TyDbEdgeRep() = default;
+// The logical tree's memory rests on it: most edges are a line held inline, one segment and
+// their kind, index and parent.
+static_assert(sizeof(TyDbEdgeRep) <= 72);
 
-TyDbEdgeRep::TyDbEdgeRep(int32_t index, uint32_t edgeType) : mIndex(index), mEdgeType(edgeType)
-{
-}
+TyDbEdgeRep::TyDbEdgeRep() = default;
 
 TyDbEdgeRep::~TyDbEdgeRep()
 {
@@ -98,9 +102,7 @@ TyDbEdgeRep::~TyDbEdgeRep()
 }
 
 TyDbEdgeRep::TyDbEdgeRep(TyDbEdgeRep&& other) noexcept
-    : mIndex(other.mIndex), mEdgeType(other.mEdgeType), mFeatureTypeBits(other.mFeatureTypeBits),
-      mCurve(other.mCurve), mObsolete(other.mObsolete), mHeldSegments(other.mHeldSegments),
-      mVisibleBits(other.mVisibleBits), mpParent(other.mpParent), mpFirstStub(other.mpFirstStub),
+    : mIndex(other.mIndex), mHeader(other.mHeader), mpParent(other.mpParent), mpFirstStub(other.mpFirstStub),
       mRoom(other.mRoom)
 {
     other.forgetHeld();
@@ -112,12 +114,7 @@ TyDbEdgeRep& TyDbEdgeRep::operator=(TyDbEdgeRep&& other) noexcept
         return *this;
     release();
     mIndex = other.mIndex;
-    mEdgeType = other.mEdgeType;
-    mFeatureTypeBits = other.mFeatureTypeBits;
-    mCurve = other.mCurve;
-    mObsolete = other.mObsolete;
-    mHeldSegments = other.mHeldSegments;
-    mVisibleBits = other.mVisibleBits;
+    mHeader = other.mHeader;
     mpParent = other.mpParent;
     mpFirstStub = other.mpFirstStub;
     mRoom = other.mRoom;
@@ -128,12 +125,7 @@ TyDbEdgeRep& TyDbEdgeRep::operator=(TyDbEdgeRep&& other) noexcept
 // Leaves the edge holding nothing, without deleting what it held: a move took it over.
 void TyDbEdgeRep::forgetHeld() noexcept
 {
-    mEdgeType = kDefaultEdgeType;
-    mFeatureTypeBits = 0;
-    mCurve = Curve::kNone;
-    mObsolete = false;
-    mHeldSegments = 0;
-    mVisibleBits = 0;
+    mHeader = Header{};
     mpFirstStub = nullptr;
     mRoom.mBeside = Beside{};
 }
@@ -141,23 +133,23 @@ void TyDbEdgeRep::forgetHeld() noexcept
 // Deletes the curve object or spare and the spill.
 void TyDbEdgeRep::release() noexcept
 {
-    if (mCurve == Curve::kLine)
+    if (curveKind() == Curve::kLine)
         return;
-    if (mCurve != Curve::kNone)
+    if (curveKind() != Curve::kNone)
         delete mRoom.mBeside.mpCurve;
     delete mRoom.mBeside.mpSpill;
 }
 
 TyDbEdgeRep::Spill* TyDbEdgeRep::spill() const
 {
-    return mCurve == Curve::kLine ? nullptr : mRoom.mBeside.mpSpill;
+    return curveKind() == Curve::kLine ? nullptr : mRoom.mBeside.mpSpill;
 }
 
 // Makes the spill when the edge has none, and puts it in only once `change` is through.
 template <class Change>
 void TyDbEdgeRep::changeSpill(const Change& change)
 {
-    if (mCurve == Curve::kLine)
+    if (curveKind() == Curve::kLine)
         moveLineOut();
     if (Spill* pSpill = mRoom.mBeside.mpSpill) {
         change(*pSpill);
@@ -171,21 +163,44 @@ void TyDbEdgeRep::changeSpill(const Change& change)
 uint32_t TyDbEdgeRep::segmentCount() const
 {
     const Spill* pSpill = spill();
-    return mHeldSegments + (pSpill ? uint32_t(pSpill->mSegments.size()) : 0);
+    return mHeader.mHeldSegments + (pSpill ? uint32_t(pSpill->mSegments.size()) : 0);
 }
 
 TyDbEdgeSegment TyDbEdgeRep::segmentAt(uint32_t i) const
 {
-    if (i >= mHeldSegments)
-        return spill()->mSegments[i - mHeldSegments];
+    if (i >= mHeader.mHeldSegments)
+        return spill()->mSegments[i - mHeader.mHeldSegments];
     TyDbStub* pStub = i == 0 ? mpFirstStub : mRoom.mBeside.mpStubs[i - 1];
-    return {TyDbObjectId(pStub), (mVisibleBits & (1u << i)) != 0};
+    return {TyDbObjectId(pStub), (mHeader.mVisibleBits & (1u << i)) != 0};
 }
 
 bool TyDbEdgeRep::mayHoldLineInline() const
 {
     const Spill* pSpill = spill();
-    return mHeldSegments <= 1 && !(pSpill && pSpill->mpThreadInfo);
+    return mHeader.mHeldSegments <= 1 && !(pSpill && pSpill->mpThreadInfo) && mHeader.mEdgeTypeBit != kHeldApart
+        && !mHeader.mFeatureTypeHeldApart;
+}
+
+void TyDbEdgeRep::holdEdgeTypeApart(uint32_t edgeType)
+{
+    changeSpill([&](Spill& spill) { spill.mEdgeType = edgeType; });
+    mHeader.mEdgeTypeBit = kHeldApart;
+}
+
+uint32_t TyDbEdgeRep::edgeTypeHeldApart() const
+{
+    return spill()->mEdgeType;
+}
+
+void TyDbEdgeRep::holdFeatureTypeApart(uint32_t bits)
+{
+    changeSpill([&](Spill& spill) { spill.mFeatureTypeBits = bits; });
+    mHeader.mFeatureTypeHeldApart = 1;
+}
+
+uint32_t TyDbEdgeRep::featureTypeHeldApart() const
+{
+    return spill()->mFeatureTypeBits;
 }
 
 void TyDbEdgeRep::moveLineOut()
@@ -194,7 +209,7 @@ void TyDbEdgeRep::moveLineOut()
     auto* pLine = new TyGeLineSeg3d(TyGePoint3d(p[0], p[1], p[2]), TyGePoint3d(p[3], p[4], p[5]));
     mRoom.mBeside = Beside{};
     mRoom.mBeside.mpCurve = pLine;
-    mCurve = Curve::kObject;
+    setCurveKind(Curve::kObject);
 }
 
 // Only while the edge may hold its line inline: the spill, empty then but for its block, is
@@ -207,17 +222,17 @@ void TyDbEdgeRep::setLineInline(const TyGeCurve3d& line)
     const double points[6] = {start.x, start.y, start.z, end.x, end.y, end.z};
     release();
     std::copy_n(points, 6, mRoom.mLine);
-    mCurve = Curve::kLine;
+    setCurveKind(Curve::kLine);
 }
 
 template <class Use>
 void TyDbEdgeRep::visitFullCurve(const Use& use) const
 {
-    if (mCurve == Curve::kObject) {
+    if (curveKind() == Curve::kObject) {
         use(*mRoom.mBeside.mpCurve);
         return;
     }
-    if (mCurve != Curve::kLine)
+    if (curveKind() != Curve::kLine)
         return;
     const double* p = mRoom.mLine;
     use(TyGeLineSeg3d(TyGePoint3d(p[0], p[1], p[2]), TyGePoint3d(p[3], p[4], p[5])));
@@ -226,20 +241,20 @@ void TyDbEdgeRep::visitFullCurve(const Use& use) const
 // Deletes the full curve or spare; the spill stays.
 void TyDbEdgeRep::dropFullCurve()
 {
-    if (mCurve == Curve::kLine) {
+    if (curveKind() == Curve::kLine) {
         mRoom.mBeside = Beside{};
-        mCurve = Curve::kNone;
+        setCurveKind(Curve::kNone);
         return;
     }
-    if (mCurve != Curve::kNone)
+    if (curveKind() != Curve::kNone)
         delete mRoom.mBeside.mpCurve;
     mRoom.mBeside.mpCurve = nullptr;
-    mCurve = Curve::kNone;
+    setCurveKind(Curve::kNone);
 }
 
 void TyDbEdgeRep::takeFullCurve(TyGeCurve3d* pCurve)
 {
-    if (mCurve == Curve::kObject && pCurve == mRoom.mBeside.mpCurve)
+    if (curveKind() == Curve::kObject && pCurve == mRoom.mBeside.mpCurve)
         return;
     if (pCurve && pCurve->type() == TyGe::kLineSeg3d && mayHoldLineInline()) {
         setLineInline(*pCurve);
@@ -250,7 +265,7 @@ void TyDbEdgeRep::takeFullCurve(TyGeCurve3d* pCurve)
     if (!pCurve)
         return;
     mRoom.mBeside.mpCurve = pCurve;
-    mCurve = Curve::kObject;
+    setCurveKind(Curve::kObject);
 }
 
 void TyDbEdgeRep::setId(int32_t index)
@@ -260,24 +275,24 @@ void TyDbEdgeRep::setId(int32_t index)
 
 bool TyDbEdgeRep::isEdgeFeatureType(uint32_t bits) const
 {
-    return (mFeatureTypeBits & bits) != 0;
+    return (edgeFeatureType() & bits) != 0;
 }
 
 bool TyDbEdgeRep::isInterferenceEdge() const
 {
-    return mEdgeType == TyHalvornObj::kInterferenceEdge;
+    return edgeType() == TyHalvornObj::kInterferenceEdge;
 }
 
 void TyDbEdgeRep::addEdgeSegment(const TyDbEdgeSegment& segment)
 {
-    const uint32_t held = mHeldSegments;
+    const uint32_t held = mHeader.mHeldSegments;
     if (held == 0) {
         mpFirstStub = segment.first.stub();
-        mVisibleBits = segment.second ? 1 : 0;
-        mHeldSegments = 1;
+        mHeader.mVisibleBits = segment.second ? 1 : 0;
+        mHeader.mHeldSegments = 1;
         return;
     }
-    if (mCurve == Curve::kLine)
+    if (curveKind() == Curve::kLine)
         moveLineOut();
     if (held > kHeldBeside) {
         changeSpill([&](Spill& spill) { spill.mSegments.push_back(segment); });
@@ -285,8 +300,8 @@ void TyDbEdgeRep::addEdgeSegment(const TyDbEdgeSegment& segment)
     }
     mRoom.mBeside.mpStubs[held - 1] = segment.first.stub();
     if (segment.second)
-        mVisibleBits = uint8_t(mVisibleBits | (1u << held));
-    mHeldSegments = uint8_t(held + 1);
+        mHeader.mVisibleBits = uint8_t(mHeader.mVisibleBits | (1u << held));
+    mHeader.mHeldSegments = uint8_t(held + 1);
 }
 
 void TyDbEdgeRep::edgeSegments(TyDbEdgeSegmentArray& segments) const
@@ -300,7 +315,7 @@ void TyDbEdgeRep::edgeSegments(TyDbEdgeSegmentArray& segments) const
 
 bool TyDbEdgeRep::empty() const
 {
-    return mHeldSegments == 0;
+    return mHeader.mHeldSegments == 0;
 }
 
 bool TyDbEdgeRep::hasViewEntity(const TyDbObjectId& entityId) const
@@ -330,7 +345,7 @@ void TyDbEdgeRep::getSegments(TyDbObjectIdArray& entityIds, bool) const
 
 int64_t TyDbEdgeRep::getGsMarker() const
 {
-    if (mHeldSegments == 0)
+    if (mHeader.mHeldSegments == 0)
         return 0;
     return TyDbObjectId(mpFirstStub).asOldId();
 }
@@ -339,7 +354,7 @@ TyGeCurve3d* TyDbEdgeRep::fullEdgeCurve() const
 {
     TyGeCurve3d* pCopy = nullptr;
     visitFullCurve([&](const TyGeCurve3d& curve) { pCopy = static_cast<TyGeCurve3d*>(curve.copy()); });
-    if (pCopy || mHeldSegments == 0)
+    if (pCopy || mHeader.mHeldSegments == 0)
         return pCopy;
     return segmentCurve(TyDbObjectId(mpFirstStub));
 }
@@ -355,8 +370,8 @@ void TyDbEdgeRep::setFullEdgeCurveCopy(const TyGeCurve3d& curve)
         setLineInline(curve);
         return;
     }
-    if (mCurve == Curve::kSpare && assignSameKind(*mRoom.mBeside.mpCurve, curve)) {
-        mCurve = Curve::kObject;
+    if (curveKind() == Curve::kSpare && assignSameKind(*mRoom.mBeside.mpCurve, curve)) {
+        setCurveKind(Curve::kObject);
         return;
     }
     takeFullCurve(static_cast<TyGeCurve3d*>(curve.copy()));
@@ -402,7 +417,7 @@ Tyrn::ErrorStatus TyDbEdgeRep::updateViewEdgeVisibility(const bool* pFilter, boo
         }
         // A hidden part is drawn only while its body shows hidden lines; a bend extent's hidden
         // part then follows the caller like a visible one.
-        const bool hiddenShown = showHidden && (mEdgeType != TyHalvornObj::kBendExtentEdge || visible);
+        const bool hiddenShown = showHidden && (edgeType() != TyHalvornObj::kBendExtentEdge || visible);
         es = setEntityVisibility(segment.first, hiddenShown);
     }
     return es;
@@ -425,7 +440,7 @@ Tyrn::ErrorStatus TyDbEdgeRep::updateReferenceEdge(TyDbDatabase* pDb, uint8_t bo
         const int slot = segment.second ? 1 : 0;
         if (!looked[slot]) {
             TyHalvornObj::ViewEdgeLayerStyleType styleType = TyHalvornObj::kNoViewEdgeLayer;
-            TyDbViewRepUtil::getViewEdgeStyleIndex(pDb, bodyFlags, mEdgeType, lineType, segment.second, styleType);
+            TyDbViewRepUtil::getViewEdgeStyleIndex(pDb, bodyFlags, edgeType(), lineType, segment.second, styleType);
             TyDbHalvornMappingsUtil::getViewEdgeLayerId(pDb, styleType, layerIds[slot], true);
             looked[slot] = true;
         }
@@ -439,13 +454,13 @@ Tyrn::ErrorStatus TyDbEdgeRep::updateReferenceEdge(TyDbDatabase* pDb, uint8_t bo
 
 void TyDbEdgeRep::setObsolete()
 {
-    mObsolete = true;
-    mHeldSegments = 0;
-    mVisibleBits = 0;
+    mHeader.mObsolete = 1;
+    mHeader.mHeldSegments = 0;
+    mHeader.mVisibleBits = 0;
     // The full curve's object is kept aside for the regeneration that makes this edge anew.
-    if (mCurve == Curve::kObject) {
-        mCurve = Curve::kSpare;
-    } else if (mCurve == Curve::kLine) {
+    if (curveKind() == Curve::kObject) {
+        setCurveKind(Curve::kSpare);
+    } else if (curveKind() == Curve::kLine) {
         dropFullCurve();
     }
     if (Spill* pSpill = spill()) {
@@ -456,7 +471,7 @@ void TyDbEdgeRep::setObsolete()
 
 bool TyDbEdgeRep::isObsolete() const
 {
-    return mObsolete || mHeldSegments == 0;
+    return mHeader.mObsolete || mHeader.mHeldSegments == 0;
 }
 
 bool TyDbEdgeRep::isEdgeSegmentFilterSatisfied(const bool* pFilter, bool visible)
@@ -474,15 +489,15 @@ void TyDbEdgeRep::adopt(TyDbEdgeRep& read)
 Tyrn::ErrorStatus TyDbEdgeRep::dwgOutFields(TyDbDwgFiler* pFiler) const
 {
     pFiler->writeInt32(mIndex);
-    pFiler->writeUInt32(mEdgeType);
+    pFiler->writeUInt32(edgeType());
     pFiler->writeInt32(int32_t(segmentCount()));
     for (uint32_t i = 0, count = segmentCount(); i < count; ++i) {
         const TyDbEdgeSegment segment = segmentAt(i);
         pFiler->writeSoftPointerId(segment.first);
         pFiler->writeBool(segment.second);
     }
-    pFiler->writeUInt32(mFeatureTypeBits);
-    pFiler->writeBool(mCurve == Curve::kLine || mCurve == Curve::kObject);
+    pFiler->writeUInt32(edgeFeatureType());
+    pFiler->writeBool(curveKind() == Curve::kLine || curveKind() == Curve::kObject);
     visitFullCurve([&](const TyGeCurve3d& curve) { TyHvGeDbFiling::dwgOutCurve(pFiler, curve); });
     const tybr::DVO::ThreadInfo* pThreadInfo = getThreadInfo();
     pFiler->writeBool(pThreadInfo != nullptr);
@@ -502,15 +517,15 @@ Tyrn::ErrorStatus TyDbEdgeRep::dwgOutFields(TyDbDwgFiler* pFiler) const
 Tyrn::ErrorStatus TyDbEdgeRep::dxfOutFields(TyDbDxfFiler* pFiler) const
 {
     pFiler->writeInt32(TyDb::kDxfInt32, mIndex);
-    pFiler->writeUInt32(TyDb::kDxfInt32, mEdgeType);
+    pFiler->writeUInt32(TyDb::kDxfInt32, edgeType());
     const Tyrn::ErrorStatus es = pFiler->writeInt32(TyDb::kDxfInt32, int32_t(segmentCount()));
     for (uint32_t i = 0, count = segmentCount(); i < count; ++i) {
         const TyDbEdgeSegment segment = segmentAt(i);
         pFiler->writeObjectId(TyDb::kDxfSoftPointerId, segment.first);
         pFiler->writeBool(TyDb::kDxfBool, segment.second);
     }
-    pFiler->writeUInt32(TyDb::kDxfInt32, mFeatureTypeBits);
-    pFiler->writeBool(TyDb::kDxfBool, mCurve == Curve::kLine || mCurve == Curve::kObject);
+    pFiler->writeUInt32(TyDb::kDxfInt32, edgeFeatureType());
+    pFiler->writeBool(TyDb::kDxfBool, curveKind() == Curve::kLine || curveKind() == Curve::kObject);
     visitFullCurve([&](const TyGeCurve3d& curve) { TyHvGeDbFiling::dxfOutCurve(pFiler, curve); });
     const tybr::DVO::ThreadInfo* pThreadInfo = getThreadInfo();
     pFiler->writeBool(TyDb::kDxfBool, pThreadInfo != nullptr);
@@ -606,16 +621,20 @@ Tyrn::ErrorStatus TyDbEdgeRep::dwgInFields(TyDbDwgFiler* pFiler, int32_t version
         return Tyrn::eOk;
     TyDbEdgeRep read;
     TyDbEdgeSegmentArray segments;
+    uint32_t edgeType = kDefaultEdgeType;
+    uint32_t featureTypeBits = 0;
     pFiler->readInt32(&read.mIndex);
-    if (pFiler->readUInt32(&read.mEdgeType) != Tyrn::eOk)
+    if (pFiler->readUInt32(&edgeType) != Tyrn::eOk)
         return pFiler->filerStatus();
+    read.setEdgeType(edgeType);
     if (const Tyrn::ErrorStatus es = tyhvDwgInEdgeSegments(pFiler, segments); es != Tyrn::eOk)
         return es;
     holdSegments(read, segments);
     bool hasCurve = false;
-    pFiler->readUInt32(&read.mFeatureTypeBits);
+    pFiler->readUInt32(&featureTypeBits);
     if (pFiler->readBool(&hasCurve) != Tyrn::eOk)
         return pFiler->filerStatus();
+    read.setEdgeFeatureType(featureTypeBits);
     if (hasCurve) {
         TyGeCurve3d* pCurve = nullptr;
         if (const Tyrn::ErrorStatus es = TyHvGeDbFiling::dwgInCurve(pFiler, pCurve); es != Tyrn::eOk)
@@ -646,14 +665,17 @@ Tyrn::ErrorStatus TyDbEdgeRep::dxfInFields(TyDbDxfFiler* pFiler, int32_t version
     TyDbEdgeSegmentArray segments;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfInt32(pFiler, TyDb::kDxfInt32, read.mIndex); es != Tyrn::eOk)
         return es;
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, read.mEdgeType); es != Tyrn::eOk)
+    uint32_t edgeType = kDefaultEdgeType;
+    uint32_t featureTypeBits = 0;
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, edgeType); es != Tyrn::eOk)
         return es;
+    read.setEdgeType(edgeType);
     if (const Tyrn::ErrorStatus es = tyhvDxfInEdgeSegments(pFiler, segments); es != Tyrn::eOk)
         return es;
     holdSegments(read, segments);
-    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, read.mFeatureTypeBits);
-        es != Tyrn::eOk)
+    if (const Tyrn::ErrorStatus es = tyhvReadDxfUInt32(pFiler, TyDb::kDxfInt32, featureTypeBits); es != Tyrn::eOk)
         return es;
+    read.setEdgeFeatureType(featureTypeBits);
     bool hasCurve = false;
     if (const Tyrn::ErrorStatus es = tyhvReadDxfBool(pFiler, TyDb::kDxfBool, hasCurve); es != Tyrn::eOk)
         return es;

@@ -8,6 +8,7 @@
 #include "db/TyrnErrorStatus.h"
 #include "pal/TyArray.h"
 
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -32,7 +33,12 @@ public:
     static constexpr uint32_t kDefaultEdgeType = 1;
 
     TYHV_EXPORT TyDbEdgeRep();
-    TYHV_EXPORT explicit TyDbEdgeRep(int32_t index, uint32_t edgeType = kDefaultEdgeType);
+    // An edge type of other than one bit needs memory: without, the constructor throws
+    // std::bad_alloc.
+    TYHV_EXPORT explicit TyDbEdgeRep(int32_t index, uint32_t edgeType = kDefaultEdgeType) : mIndex(index)
+    {
+        setEdgeType(edgeType);
+    }
     // Deletes the full curve and the thread data.
     TYHV_EXPORT ~TyDbEdgeRep();
     TyDbEdgeRep(const TyDbEdgeRep&) = delete;
@@ -45,17 +51,40 @@ public:
     // The edge index, a view edge id: zero or more for a model edge, negative for a silhouette.
     TYHV_EXPORT int32_t id() const { return mIndex; }
     TYHV_EXPORT void setId(int32_t index);
-    // The kind of edge, a TyHalvornObj::ViewEdgeType bit.
-    TYHV_EXPORT uint32_t edgeType() const { return mEdgeType; }
-    TYHV_EXPORT void setEdgeType(uint32_t edgeType) { mEdgeType = edgeType; }
+    // The kind of edge, a TyHalvornObj::ViewEdgeType bit. A value of other than one bit is held
+    // apart: setting one throws std::bad_alloc, with the edge as it was, when memory runs out.
+    TYHV_EXPORT uint32_t edgeType() const
+    {
+        return mHeader.mEdgeTypeBit == kHeldApart ? edgeTypeHeldApart() : 1u << mHeader.mEdgeTypeBit;
+    }
+    TYHV_EXPORT void setEdgeType(uint32_t edgeType)
+    {
+        if (!std::has_single_bit(edgeType)) {
+            holdEdgeTypeApart(edgeType);
+            return;
+        }
+        mHeader.mEdgeTypeBit = uint32_t(std::countr_zero(edgeType)) & 63u;
+    }
     TYHV_EXPORT TyDbFeatureRep* parent() const { return mpParent; }
     TYHV_EXPORT void setParent(TyDbFeatureRep* pParent) { mpParent = pParent; }
 
     // The edge feature-type bits of the projection: setting replaces them all; the test answers
-    // whether they share a bit with `bits`.
-    TYHV_EXPORT void setEdgeFeatureType(uint32_t bits) { mFeatureTypeBits = bits; }
+    // whether they share a bit with `bits`. Bits above the lowest 14 are held apart: setting them
+    // throws std::bad_alloc, with the edge as it was, when memory runs out.
+    TYHV_EXPORT void setEdgeFeatureType(uint32_t bits)
+    {
+        if (bits >= (1u << kFeatureTypeBitsHeld)) {
+            holdFeatureTypeApart(bits);
+            return;
+        }
+        mHeader.mFeatureTypeBits = bits & ((1u << kFeatureTypeBitsHeld) - 1);
+        mHeader.mFeatureTypeHeldApart = 0;
+    }
     TYHV_EXPORT bool isEdgeFeatureType(uint32_t bits) const;
-    uint32_t edgeFeatureType() const { return mFeatureTypeBits; }
+    uint32_t edgeFeatureType() const
+    {
+        return mHeader.mFeatureTypeHeldApart ? featureTypeHeldApart() : mHeader.mFeatureTypeBits;
+    }
     TYHV_EXPORT bool isInterferenceEdge() const;
 
     // The segments in the order they were produced; edgeSegments replaces the content of
@@ -99,7 +128,7 @@ public:
     // Marking obsolete also drops the segments, the full curve and the thread data. An edge is
     // obsolete while marked or without segments; unmarking clears the mark only.
     TYHV_EXPORT void setObsolete();
-    TYHV_EXPORT void unsetObsolete() { mObsolete = false; }
+    TYHV_EXPORT void unsetObsolete() { mHeader.mObsolete = 0; }
     TYHV_EXPORT bool isObsolete() const;
 
     // The edge's record inside the view's record. The writers answer 0, the text writer the
@@ -126,13 +155,32 @@ private:
         Spill* mpSpill;         // owned; thread data and the segments beyond those held
         TyDbStub* mpStubs[kHeldBeside];
     };
-    // An inline line takes the room only while the edge holds no more than one segment and no
-    // thread data: the full curve of most edges is a copy of their one line segment.
+    // An inline line takes the room only while the edge holds no more than one segment and
+    // nothing in the spill: the full curve of most edges is a copy of their one line segment.
     union Room {
         double mLine[6];   // start point, then end point
         Beside mBeside{};
     };
+    // The edge type's bit when it is held apart, in the spill.
+    static constexpr uint32_t kHeldApart = 63;
+    static constexpr uint32_t kFeatureTypeBitsHeld = 14;
+    // The edge's kind and flags in one word; all zero for a new edge of the default type.
+    struct Header {
+        uint32_t mCurve : 2;                  // a Curve
+        uint32_t mObsolete : 1;
+        uint32_t mHeldSegments : 3;           // the first, then those beside it
+        uint32_t mVisibleBits : 5;            // bit i: the i-th held segment shows a visible part
+        uint32_t mEdgeTypeBit : 6;            // the edge type's one bit, or kHeldApart
+        uint32_t mFeatureTypeHeldApart : 1;   // the feature-type bits are in the spill
+        uint32_t mFeatureTypeBits : kFeatureTypeBitsHeld;
+    };
 
+    Curve curveKind() const { return Curve(mHeader.mCurve); }
+    void setCurveKind(Curve kind) { mHeader.mCurve = uint32_t(kind) & 3u; }
+    uint32_t edgeTypeHeldApart() const;
+    uint32_t featureTypeHeldApart() const;
+    void holdEdgeTypeApart(uint32_t edgeType);
+    void holdFeatureTypeApart(uint32_t bits);
     uint32_t segmentCount() const;
     TyDbEdgeSegment segmentAt(uint32_t i) const;
     Spill* spill() const;
@@ -155,12 +203,7 @@ private:
     bool bodyShowsHiddenLines() const;
 
     int32_t mIndex = 0;
-    uint32_t mEdgeType = kDefaultEdgeType;
-    uint32_t mFeatureTypeBits = 0;
-    Curve mCurve = Curve::kNone;
-    bool mObsolete = false;
-    uint8_t mHeldSegments = 0;   // the first, then those beside it
-    uint8_t mVisibleBits = 0;    // bit i: the i-th held segment shows a visible part
+    Header mHeader{};
     TyDbFeatureRep* mpParent = nullptr;
     TyDbStub* mpFirstStub = nullptr;
     Room mRoom;

@@ -149,32 +149,49 @@ TEST_F(EdgeStorageTest, EdgesAddedOutOfOrderAreFiledAscending)
     EXPECT_EQ(pShuffled->getEdgeRepByIndex(2), pShuffled->getEdgeRep(0));
 }
 
-// An edge holds a few segments in the room an inline line would take, and the inline line
-// only beside a single segment and no thread data: what goes beyond needs memory.
+// An edge holds a few segments in the room an inline line would take, and the inline line only
+// beside a single segment and nothing held apart; its kind and feature-type bits are held apart
+// when the header cannot hold them. What goes beyond needs memory.
 TEST_F(EdgeStorageTest, WhatCannotBeAddedToAnEdgeLeavesItAsItWas)
 {
+    using Change = void (*)(TyDbEdgeRep&, const std::vector<TyDbObjectId>&);
+    const Change addSegment = [](TyDbEdgeRep& edge, const std::vector<TyDbObjectId>& entities) {
+        edge.addEdgeSegment({entities.back(), false});
+    };
+    const Change addThreadInfo = [](TyDbEdgeRep& edge, const std::vector<TyDbObjectId>&) {
+        auto pInfo = std::make_unique<tybr::DVO::ThreadInfo>();
+        pInfo->mFaceId = 7;
+        edge.setThreadInfo(pInfo.get());
+        pInfo.release();
+    };
+    const Change setTwoBitType = [](TyDbEdgeRep& edge, const std::vector<TyDbObjectId>&) { edge.setEdgeType(6); };
+    const Change setHighFeatureBits = [](TyDbEdgeRep& edge, const std::vector<TyDbObjectId>&) {
+        edge.setEdgeFeatureType(0x80000002u);
+    };
     struct Case {
         const char* what;
         Sweep::Source source;
         int32_t segmentsBefore;
         bool lineBefore;
-        bool addsThreadInfo;
+        Change change;
     };
     const Case cases[] = {
-        {"a segment beyond those held", Sweep::Source::Heap, 5, false, false},
-        {"a segment beyond those held, with the handler", Sweep::Source::HeapWithHandler, 5, false, false},
-        {"a segment beside an inline line", Sweep::Source::OperatorNew, 1, true, false},
-        {"thread data beside an inline line", Sweep::Source::OperatorNew, 1, true, true},
-        {"thread data on an edge without a full curve", Sweep::Source::OperatorNew, 2, false, true},
+        {"a segment beyond those held", Sweep::Source::Heap, 5, false, addSegment},
+        {"a segment beyond those held, with the handler", Sweep::Source::HeapWithHandler, 5, false, addSegment},
+        {"a segment beside an inline line", Sweep::Source::OperatorNew, 1, true, addSegment},
+        {"thread data beside an inline line", Sweep::Source::OperatorNew, 1, true, addThreadInfo},
+        {"thread data on an edge without a full curve", Sweep::Source::OperatorNew, 2, false, addThreadInfo},
+        {"a kind of two bits beside an inline line", Sweep::Source::OperatorNew, 1, true, setTwoBitType},
+        {"high feature-type bits beside an inline line", Sweep::Source::OperatorNew, 1, true, setHighFeatureBits},
     };
-    mEntities.push_back(addEntity());
-    mEntities.push_back(addEntity());
-    mEntities.push_back(addEntity());
+    while (mEntities.size() < 6)
+        mEntities.push_back(addEntity());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TyDbViewRepLogical tree;
         TyDbEdgeRep* pEdge = nullptr;
         std::string before;
+        const std::vector<TyDbObjectId> next(mEntities.begin(), mEntities.begin() + c.segmentsBefore + 1);
         Sweep::sweep(
             c.source,
             [&] {
@@ -187,20 +204,52 @@ TEST_F(EdgeStorageTest, WhatCannotBeAddedToAnEdgeLeavesItAsItWas)
                 before = describe(tree);
             },
             [&] {
-                if (!c.addsThreadInfo) {
-                    pEdge->addEdgeSegment({mEntities[size_t(c.segmentsBefore)], false});
-                    return Tyrn::eOk;
-                }
-                auto pInfo = std::make_unique<tybr::DVO::ThreadInfo>();
-                pInfo->mFaceId = 7;
-                pEdge->setThreadInfo(pInfo.get());
-                pInfo.release();
+                c.change(*pEdge, next);
                 return Tyrn::eOk;
             },
             [&](uint64_t, const Sweep::Outcome& outcome) {
                 ASSERT_TRUE(outcome.threw);
                 EXPECT_EQ(describe(tree), before);
             });
+    }
+}
+
+// The header holds a kind of one bit and the lowest feature-type bits; others are held apart,
+// and every value is answered and filed as it was given, beside a line full curve.
+TEST_F(EdgeStorageTest, KindsAndFeatureBitsHeldApartAreAnsweredAndFiledAsGiven)
+{
+    struct Case {
+        uint32_t edgeType;
+        uint32_t featureTypeBits;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {1u << 31, 0x3FFF},
+        {6, 0x4000},
+        {0xFFFFFFFFu, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edgeType);
+        TyDbViewRepLogical tree;
+        TyDbEdgeRep* pEdge = tree.addBodyInstanceRep(1)->addFeatureRep(1)->addEdgeRep(3);
+        pEdge->addEdgeSegment({mEntities[0], true});
+        pEdge->setFullEdgeCurve(new TyGeLineSeg3d(TyGePoint3d(1.0, 2.0, 3.0), TyGePoint3d(4.0, 5.0, 6.0)));
+        pEdge->setEdgeType(c.edgeType);
+        pEdge->setEdgeFeatureType(c.featureTypeBits);
+        EXPECT_EQ(pEdge->edgeType(), c.edgeType);
+        EXPECT_EQ(pEdge->edgeFeatureType(), c.featureTypeBits);
+        EXPECT_EQ(TyDbEdgeRep(5, c.edgeType).edgeType(), c.edgeType);
+
+        TyDbMemoryDwgFiler filer(db());
+        tree.dwgOutFields(&filer);
+        filer.rewind();
+        TyDbViewRepLogical read;
+        ASSERT_EQ(read.dwgInFields(&filer, kCurrentVersion), Tyrn::eOk);
+        EXPECT_EQ(describe(read), describe(tree));
+        pEdge->setEdgeType(TyDbEdgeRep::kDefaultEdgeType);
+        pEdge->setEdgeFeatureType(0);
+        EXPECT_EQ(pEdge->edgeType(), TyDbEdgeRep::kDefaultEdgeType);
+        EXPECT_EQ(pEdge->edgeFeatureType(), 0u);
     }
 }
 
