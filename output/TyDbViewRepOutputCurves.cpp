@@ -12,6 +12,7 @@
 #include "db/TyDbEllipse.h"
 #include "db/TyDbExtents.h"
 #include "db/TyDbLine.h"
+#include "db/TyDbObjectPointer.h"
 #include "db/TyDbPoint.h"
 #include "db/TyDbSpline.h"
 #include "ge/TyGeCircArc3d.h"
@@ -199,6 +200,18 @@ Tyrn::ErrorStatus ellipticalArcToEntity(TyDbViewRepEntityPool& pools, const TyGe
 
 // Gives a reused polyline the points: its first vertices move to them, the ones beyond are
 // erased, and points beyond its vertices get new vertices.
+// Appends a vertex at the position. The polyline leaves a vertex it adds to its drawing open for
+// write: it is closed here; one the polyline refuses is deleted.
+void appendVertex(TyDb3dPolyline* pPolyline, const TyGePoint3d& position)
+{
+    auto pVertex = std::make_unique<TyDb3dPolylineVertex>(position);
+    if (pPolyline->appendVertex(pVertex.get()) != Tyrn::eOk)
+        return;
+    TyDb3dPolylineVertex* pAppended = pVertex.release();
+    if (pAppended->database())
+        pAppended->close();
+}
+
 void reshapePolyline(TyDb3dPolyline* pPolyline, const TyGePoint3dArray& points, bool closed)
 {
     pPolyline->setPolyType(TyDb::k3dSimplePoly);
@@ -209,17 +222,17 @@ void reshapePolyline(TyDb3dPolyline* pPolyline, const TyGePoint3dArray& points, 
     int placed = 0;
     const std::unique_ptr<TyDb3dPolylineVertexIterator> vertices(pPolyline->vertexIterator());
     for (; !vertices->done(); vertices->step()) {
-        TyDb3dPolylineVertex* pVertex = nullptr;
-        if (vertices->getVertex(pVertex, TyDb::kForWrite) != Tyrn::eOk)
+        // Closed on every way out, a setter that throws included.
+        TyDbObjectPointer<TyDb3dPolylineVertex> pVertex(vertices->objectId(), TyDb::kForWrite);
+        if (pVertex.openStatus() != Tyrn::eOk)
             continue;
         if (placed < points.length())
             pVertex->setPosition(points[placed++]);
         else
             pVertex->erase();
-        pVertex->close();
     }
     for (; placed < points.length(); ++placed)
-        pPolyline->appendVertex(new TyDb3dPolylineVertex(points[placed]));
+        appendVertex(pPolyline, points[placed]);
 }
 
 Tyrn::ErrorStatus polylineToEntity(TyDbViewRepEntityPool& pools, const TyGePolyline3d& polyline, TyDbEntity*& pEntity)

@@ -26,6 +26,7 @@
 #include "rx/TyRxClass.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 // A line of a class of its own: the pools take exact classes only.
@@ -212,7 +213,7 @@ TEST_F(CurveEntityTest, PolylinesAndSplinesKeepTheirGeometry)
     EXPECT_FALSE(pSpline->isClosed());
 }
 
-TEST_F(CurveEntityTest, ReusedPolylineLosesOrGainsVerticesToMatchItsPoints)
+TEST_F(CurveEntityTest, ReusedPolylineLosesOrGainsVerticesToMatchItsPointsAndClosesThem)
 {
     for (int pooledVertices : {5, 2}) {
         SCOPED_TRACE(::testing::Message() << pooledVertices << " vertices pooled");
@@ -232,6 +233,14 @@ TEST_F(CurveEntityTest, ReusedPolylineLosesOrGainsVerticesToMatchItsPoints)
         TyDbObjectPointer<TyDb3dPolyline> pPolyline(pooledId, TyDb::kForWrite);
         ASSERT_EQ(pPolyline.openStatus(), Tyrn::eOk);
         EXPECT_EQ(pPolyline->vertexPositions(), points);
+        // Kept and appended vertices alike are closed again.
+        const std::unique_ptr<TyDb3dPolylineVertexIterator> vertices(pPolyline->vertexIterator());
+        for (; !vertices->done(); vertices->step()) {
+            TyDb3dPolylineVertex* pVertex = nullptr;
+            EXPECT_EQ(vertices->getVertex(pVertex, TyDb::kForWrite), Tyrn::eOk);
+            if (pVertex)
+                pVertex->close();
+        }
         // Out of the way of the next case's pool.
         pPolyline->erase();
     }
