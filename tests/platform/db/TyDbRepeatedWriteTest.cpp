@@ -32,17 +32,6 @@ class RepeatedWriteTest : public DbTest {
 protected:
     TyDbUndoController* undo() { return db()->undoController(); }
 
-    TyDbObjectId addNote(const char16_t* key, int32_t value)
-    {
-        TyDbTestNote* pNote = new TyDbTestNote;
-        pNote->setValue(value);
-        return addToDictionary(db(), key, pNote);
-    }
-    int32_t valueOf(TyDbObjectId id)
-    {
-        TyDbObjectPointer<TyDbTestNote> pNote(id, TyDb::kForRead, true);
-        return pNote->value();
-    }
 };
 
 // One step inside a single write opening of the note: a write of a value, or the start or end

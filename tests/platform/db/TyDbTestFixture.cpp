@@ -68,6 +68,19 @@ TyDbObjectId DbTest::addToDictionary(TyDbDatabase* pDatabase, const char16_t* ke
     return id;
 }
 
+TyDbObjectId DbTest::addNote(const char16_t* key, int32_t value)
+{
+    TyDbTestNote* pNote = new TyDbTestNote;
+    pNote->setValue(value);
+    return addToDictionary(db(), key, pNote);
+}
+
+int32_t DbTest::valueOf(TyDbObjectId id)
+{
+    TyDbObjectPointer<TyDbTestNote> pNote(id, TyDb::kForRead, true);
+    return pNote->value();
+}
+
 TyDbObjectId DbTest::addToModelSpace(TyDbDatabase* pDatabase, TyDbEntity* pEntity)
 {
     TyDbObjectPointer<TyDbBlockTableRecord> pSpace(pDatabase->modelSpaceId(), TyDb::kForWrite);

@@ -36,6 +36,10 @@ protected:
     TyDbObjectId addToModelSpace(TyDbDatabase* pDatabase, TyDbEntity* pEntity);
     // Adds an application name to the database's registered applications.
     void registerApp(TyDbDatabase* pDatabase, const char16_t* appName);
+    // A test note holding the value, added to the default drawing's named-objects dictionary.
+    TyDbObjectId addNote(const char16_t* key, int32_t value);
+    // The value a test note holds, erased or not.
+    int32_t valueOf(TyDbObjectId id);
 
 private:
     std::unique_ptr<TyDbDatabase> mpDatabase;

@@ -24,17 +24,6 @@ protected:
     TyDbUndoController* undo() { return db()->undoController(); }
     TyDbObjectId nod() { return db()->namedObjectsDictionaryId(); }
 
-    TyDbObjectId addNote(const char16_t* key, int32_t value)
-    {
-        TyDbTestNote* pNote = new TyDbTestNote;
-        pNote->setValue(value);
-        return addToDictionary(db(), key, pNote);
-    }
-    int32_t valueOf(TyDbObjectId id)
-    {
-        TyDbObjectPointer<TyDbTestNote> pNote(id, TyDb::kForRead, true);
-        return pNote->value();
-    }
     void setValue(TyDbObjectId id, int32_t value)
     {
         TyDbObjectPointer<TyDbTestNote> pNote(id, TyDb::kForWrite);
