@@ -28,6 +28,16 @@ inline TyGeVector3d unit(const TyGeVector3d& v)
     return v.normal();
 }
 
+// The vector of the given length made of unit length, as TyGeVector3d::normal makes it: one
+// no longer than the tolerance is taken as it stands. Where the length is known already, this
+// spares working it out again.
+inline TyGeVector3d unitOfLength(const TyGeVector3d& v, double length)
+{
+    if (length <= TyGeContext::gTol.equalVector())
+        return v;
+    return v / length;
+}
+
 // Moves `endAngle` by whole turns so that it lies above `startAngle` by at most one turn; an
 // equal pair stays a point, not a full turn. A pair whole turns apart within the tolerance is a
 // full turn: start + 2 pi rounds to an end a hair beyond one turn for many starts, and folding

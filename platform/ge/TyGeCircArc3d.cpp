@@ -1,6 +1,7 @@
 #include "ge/TyGeCircArc3d.h"
 
 #include "TyGeArcMath.h"
+#include "TyGePointMath.h"
 #include "ge/TyGeMatrix3d.h"
 
 #include <cmath>
@@ -37,12 +38,13 @@ TyGeEntity3d& TyGeCircArc3d::transformBy(const TyGeMatrix3d& m)
     // over instead of reversing the arc.
     TyGeVector3d ref = mRefVec;
     TyGeVector3d side = mNormal.crossProduct(mRefVec);
-    ref.transformBy(m);
-    side.transformBy(m);
-    mCenter.transformBy(m);
-    mRadius *= ref.length();
-    mRefVec = ref.normal();
-    mNormal = ref.crossProduct(side).normal();
+    TyGePointMath::moveVectors(m, ref, side);
+    TyGePointMath::movePoint(m, mCenter);
+    const double refLength = ref.length();
+    mRadius *= refLength;
+    mRefVec = TyGeArcMath::unitOfLength(ref, refLength);
+    const TyGeVector3d normal = ref.crossProduct(side);
+    mNormal = TyGeArcMath::unitOfLength(normal, normal.length());
     return *this;
 }
 

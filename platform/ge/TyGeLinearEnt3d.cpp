@@ -1,5 +1,6 @@
 #include "ge/TyGeLinearEnt3d.h"
 
+#include "TyGePointMath.h"
 #include "ge/TyGeMatrix3d.h"
 
 #include <algorithm>
@@ -29,8 +30,8 @@ TyGeEntity3d* TyGeLine3d::copy() const
 
 TyGeEntity3d& TyGeLine3d::transformBy(const TyGeMatrix3d& m)
 {
-    mPoint.transformBy(m);
-    mDirection.transformBy(m);
+    TyGePointMath::movePoint(m, mPoint);
+    TyGePointMath::moveVector(m, mDirection);
     return *this;
 }
 
@@ -92,8 +93,7 @@ TyGeEntity3d* TyGeLineSeg3d::copy() const
 
 TyGeEntity3d& TyGeLineSeg3d::transformBy(const TyGeMatrix3d& m)
 {
-    mStart.transformBy(m);
-    mEnd.transformBy(m);
+    TyGePointMath::movePoints(m, mStart, mEnd);
     return *this;
 }
 

@@ -1,6 +1,7 @@
 // 3D vector operations that need more than a line.
 #include "ge/TyGeVector3d.h"
 
+#include "TyGePointMath.h"
 #include "ge/TyGeMatrix3d.h"
 
 #include <numbers>
@@ -18,9 +19,10 @@ TyGeVector3d TyGeVector3d::normal(const TyGeTol& tol) const
 
 TyGeVector3d& TyGeVector3d::normalize(const TyGeTol& tol)
 {
-    if (isZeroLength(tol))
+    const double len = length();
+    if (len <= tol.equalVector())
         return *this;
-    return *this /= length();
+    return *this /= len;
 }
 
 double TyGeVector3d::angleTo(const TyGeVector3d& v) const
@@ -68,10 +70,8 @@ TyGeVector3d TyGeVector3d::perpVector() const
 
 TyGeVector3d& TyGeVector3d::transformBy(const TyGeMatrix3d& m)
 {
-    const auto& e = m.entry;
-    return set(e[0][0] * x + e[0][1] * y + e[0][2] * z,
-               e[1][0] * x + e[1][1] * y + e[1][2] * z,
-               e[2][0] * x + e[2][1] * y + e[2][2] * z);
+    TyGePointMath::moveVector(m, *this);
+    return *this;
 }
 
 bool TyGeVector3d::isParallelTo(const TyGeVector3d& v, const TyGeTol& tol) const
