@@ -30,6 +30,7 @@
 #include "viewutil/TyDbViewRepUtilLayoutIds.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -427,11 +428,8 @@ Tyrn::ErrorStatus TyDbViewRepOutput::tagEntity(const EdgeContext& context, TyDbE
         return Tyrn::eOutOfMemory;
     const int32_t values[4] = {context.pEdge->mEdgeIndex, int32_t(context.pEdge->mFeatureId),
                                int32_t(uint32_t(context.bodyId >> 32)), int32_t(uint32_t(context.bodyId))};
-    resbuf* pItem = mEdgeIdTag.items();
-    for (int32_t value : values) {
-        pItem->resval.rlong = value;
-        pItem = pItem->rbnext;
-    }
+    if (const Tyrn::ErrorStatus es = mEdgeIdTag.setIntegers32(values, std::size(values)); es != Tyrn::eOk)
+        return es;
     if (const Tyrn::ErrorStatus es = setXDataUnlessHeld(pEntity, mEdgeIdTag); es != Tyrn::eOk)
         return es;
     if (context.viewEdgeType != TyHalvornObj::kTrailEdge)

@@ -617,19 +617,37 @@ int TyDbObject::xDataIntegers(const char16_t* appName, int32_t* pValues, int cap
 
 namespace {
 
+// Whether the applications a checked chain names are registered where the object's extended
+// data is looked up: its database, or the working one for an object in none.
+bool namesRegistered(const TyDbObject& object, const resbuf* pXData, const TyDbXDataName* pFirstName)
+{
+    TyDbDatabase* pDatabase = object.database();
+    if (!pDatabase)
+        pDatabase = tydbHostApplicationServices()->workingDatabase();
+    return tydbAllRegistered(pDatabase, pXData, pFirstName);
+}
+
 // setXData's steps, the record of the chain's first name given when the caller has it: the
 // chain checked, its names found registered, and only then the object written.
 Tyrn::ErrorStatus storeXData(TyDbObject& object, const resbuf* pXData, TyDbXDataName* pFirstName)
 {
     if (const Tyrn::ErrorStatus es = TyDbXData::check(pXData); es != Tyrn::eOk)
         return es;
-    TyDbDatabase* pDatabase = object.database();
-    if (!pDatabase)
-        pDatabase = tydbHostApplicationServices()->workingDatabase();
-    if (!tydbAllRegistered(pDatabase, pXData, pFirstName))
+    if (!namesRegistered(object, pXData, pFirstName))
         return Tyrn::eRegappNotFound;
     object.assertWriteEnabled();
     return object.imp()->mXData.replaceChecked(pXData, pFirstName);
+}
+
+// storeXData for a tag's chain with its image, checked when it was made: an object without
+// extended data takes a copy of the image, any other is replaced with the chain.
+Tyrn::ErrorStatus storeImage(TyDbObject& object, const resbuf* pXData, TyDbXDataName* pName, const TyDbXData& image)
+{
+    if (!namesRegistered(object, pXData, pName))
+        return Tyrn::eRegappNotFound;
+    object.assertWriteEnabled();
+    TyDbXData& xData = object.imp()->mXData;
+    return xData.isEmpty() ? xData.storeImage(image) : xData.replaceChecked(pXData, pName);
 }
 
 // A new object holds nothing: the chain need not even be looked at. A chain held matches stored
@@ -656,12 +674,18 @@ bool TyDbObject::holdsXData(const resbuf* pXData) const
 
 Tyrn::ErrorStatus tydbSetXData(TyDbObject* pObject, const TyDbXDataTag& tag)
 {
+    if (const TyDbXData* pImage = tag.image())
+        return storeImage(*pObject, tag.mpHead, tag.mpName, *pImage);
     return storeXData(*pObject, tag.mpHead, tag.mpName);
 }
 
 bool tydbHoldsXData(const TyDbObject* pObject, const TyDbXDataTag& tag)
 {
-    return holdsXDataOf(*pObject, tag.mpHead, tag.mpName);
+    const TyDbXData* pImage = tag.image();
+    if (!pImage)
+        return holdsXDataOf(*pObject, tag.mpHead, tag.mpName);
+    pObject->assertReadEnabled();
+    return pObject->imp()->mXData.holdsImage(*pImage, tag.mImageOfNumbers);
 }
 
 // ----- Filing of the base data

@@ -685,6 +685,66 @@ bool TyDbXData::holdsFrom(size_t head, const resbuf* pChain, const TyDbXDataName
     return !pName && head == stored;
 }
 
+bool TyDbXData::isOnePart(const resbuf* pChain)
+{
+    return hasItems(pChain) && !endOfPart(pChain);
+}
+
+Tyrn::ErrorStatus TyDbXData::storeImage(const TyDbXData& image)
+{
+    const Store& source = image.mStore;
+    if (const Tyrn::ErrorStatus es = makeRoom(source.entryCount(), source.unitCount(), Room::kExact);
+        es != Tyrn::eOk)
+        return es;
+    // An empty store's units start where the image's do: the spans stand as they are.
+    mStore.pushHead(source.entry(0).mpName);
+    mStore.entry(0).mItems = source.entry(0).mItems;
+    for (size_t i = 1; i < source.entryCount(); ++i)
+        mStore.pushEntry(source.entry(i));
+    mStore.appendUnits(source.units(), source.unitCount());
+    return Tyrn::eOk;
+}
+
+bool TyDbXData::holdsImage(const TyDbXData& image, bool numbersOnly) const
+{
+    // Replacing moves the part last: only the last part can hold it.
+    const size_t stored = mStore.entryCount();
+    if (stored == 0)
+        return false;
+    size_t head = 0;
+    while (next(head) < stored)
+        head = next(head);
+    const Store& source = image.mStore;
+    const size_t count = source.entryCount();
+    if (mStore.entry(head).mpName != source.entry(0).mpName || stored - head != count)
+        return false;
+    // Entries of the same code and number are the same bytes, entries of other kinds never.
+    if (numbersOnly)
+        return std::memcmp(&mStore.entry(head + 1), &source.entry(1), (count - 1) * sizeof(Entry)) == 0;
+    for (size_t i = 1; i < count; ++i) {
+        const Entry& item = mStore.entry(head + i);
+        const Entry& wanted = source.entry(i);
+        if (item.mCode != wanted.mCode || !item.isPlain())
+            return false;
+        const bool same = item.mKind == kPoint
+                              ? std::memcmp(mStore.units() + item.mSpan.mStart, source.units() + wanted.mSpan.mStart,
+                                            kPointUnits * sizeof(char16_t)) == 0
+                              : std::memcmp(&item.mNumber, &wanted.mNumber, sizeof(Number)) == 0;
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+bool TyDbXData::holdsNumbersOnly() const
+{
+    for (size_t i = 0; i < mStore.entryCount(); ++i) {
+        if (mStore.entry(i).mKind != kNumber && mStore.entry(i).mKind != kName)
+            return false;
+    }
+    return true;
+}
+
 size_t TyDbXData::partCount() const
 {
     size_t count = 0;

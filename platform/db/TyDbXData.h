@@ -51,6 +51,26 @@ public:
     bool holds(const resbuf* pChain, const TyDbXDataName* pFirstName = nullptr) const;
     bool isEmpty() const { return mStore.entryCount() == 0; }
 
+    // Whether a chain that check accepts is one application's part with items, as a tag keeps
+    // as entries too.
+    static bool isOnePart(const resbuf* pChain);
+    // Stores into this empty set a copy of the entries and units of a set made from such a chain
+    // (an image), in one allocation sized for it; eOutOfMemory, with nothing changed, when there
+    // is no room. The same as replacing with the image's chain.
+    Tyrn::ErrorStatus storeImage(const TyDbXData& image);
+    // holds for an image's chain, given its name's record: whether the last part has that very
+    // record and items of the image's codes, each a plain value equal to the image's bit for bit.
+    // An image of numbers only is compared as the bytes of its entries.
+    bool holdsImage(const TyDbXData& image, bool numbersOnly) const;
+    // Whether every item of an image is a number, kept in its entry.
+    bool holdsNumbersOnly() const;
+    // Gives an image's leading items (1071 integers) the values.
+    void setImageIntegers32(const int32_t* pValues, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            mStore.entry(1 + i).mNumber.rlong = pValues[i];
+    }
+
     Tyrn::ErrorStatus dwgOut(TyDbDwgFiler* pFiler) const;
     // Reads into a new set that replaces this one only when the whole of it was read.
     Tyrn::ErrorStatus dwgIn(TyDbDwgFiler* pFiler);
@@ -85,6 +105,9 @@ private:
         // What its code says, kept so that comparing a chain with the stored items need not look
         // the code up.
         Kind mKind = kNumber;
+        // Always zero: every byte of an entry is set, so that two numbers of the same code and
+        // value are the same bytes.
+        uint8_t mSpare = 0;
         uint32_t mItems = 0;
         union {
             Span mSpan{};

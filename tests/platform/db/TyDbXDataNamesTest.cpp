@@ -8,7 +8,9 @@
 #include "TyHvAllocationSweep.h"
 #include "db/TyDbDatabase.h"
 #include "db/TyDbDictionary.h"
+#include "db/TyDbHostApplicationServices.h"
 #include "db/TyDbIdMapping.h"
+#include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbMemoryDxfFiler.h"
 #include "db/TyDbObjectId.h"
 #include "db/TyDbObjectPointer.h"
@@ -18,6 +20,7 @@
 #include "db/TyResbuf.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -276,5 +279,200 @@ TEST_F(XDataNamesTest, AFirstStoreThatFailsPartWayLeavesNothingStored)
         report("a first store", source, runs, started);
     }
     pDrawing.reset();
+    EXPECT_EQ(tydbXDataNameCountForTests(), before);
+}
+
+namespace {
+
+// An object's whole filed form: its extended data, names, codes and values, byte for byte.
+std::vector<uint8_t> filedBytes(const TyDbTestNote& note)
+{
+    TyDbMemoryDwgFiler filer;
+    EXPECT_EQ(note.TyDbObject::dwgOutFields(&filer), Tyrn::eOk);
+    return std::vector<uint8_t>(filer.data(), filer.data() + filer.size());
+}
+
+// Sets the chain on the object; one of an unregistered application is refused, for every object
+// alike, and leaves it as it was.
+void offer(TyDbTestNote& note, const resbuf* pChain)
+{
+    static_cast<void>(note.setXData(pChain));
+}
+
+// Reads into the object extended data of two parts of one application, each with one 1071
+// value, as only a file can give it.
+void readTwoPartsOf(TyDbTestNote& note, const char16_t* appName, int32_t first, int32_t second)
+{
+    TyDbMemoryDwgFiler filer;
+    filer.writeHandle(TyDbHandle());
+    filer.writeSoftPointerId(TyDbSoftPointerId());
+    filer.writeUInt32(0);
+    filer.writeHardOwnershipId(TyDbHardOwnershipId());
+    filer.writeUInt32(2);
+    for (int32_t value : {first, second}) {
+        filer.writeString(TyString(appName));
+        filer.writeUInt32(1);
+        filer.writeInt16(1071);
+        filer.writeInt32(value);
+    }
+    filer.rewind();
+    ASSERT_EQ(note.TyDbObject::dwgInFields(&filer), Tyrn::eOk);
+}
+
+}
+
+// Every tag against the same chain given as a chain, over objects holding what a drawing can
+// hold, with the tag's values changed between uses: whether it is held, what storing it answers
+// and what the object then files are the same, and so is the held answer after.
+TEST_F(XDataNamesTest, ATagStoresAndIsHeldAsItsChainOverEveryKindOfHeldData)
+{
+    tydbHostApplicationServices()->setWorkingDatabase(db());
+    const double point[3] = {1, 2, 3};
+    const struct {
+        const char* what;
+        std::function<resbuf*()> items;
+        size_t integers;
+    } tags[] = {
+        {"four integers", [] { return tyutBuildList(1071, 0, 1071, 0, 1071, 0, 1071, 0, 0); }, 4},
+        {"an integer and a point", [&] { return tyutBuildList(1071, 0, 1010, point, 0); }, 1},
+        {"an integer and a text", [] { return tyutBuildList(1071, 0, 1000, u"edge", 0); }, 1},
+    };
+    // What the object holds before, given the tag's chain and first value.
+    const struct {
+        const char* what;
+        std::function<void(TyDbTestNote&, const resbuf*, int32_t)> hold;
+    } held[] = {
+        {"nothing", [](TyDbTestNote&, const resbuf*, int32_t) {}},
+        {"the tag's very data", [](TyDbTestNote& note, const resbuf* pTag, int32_t) {
+             offer(note, pTag);
+         }},
+        {"the tag's data before another application's",
+         [](TyDbTestNote& note, const resbuf* pTag, int32_t) {
+             offer(note, pTag);
+             offer(note, Chain(tyutBuildList(1001, u"BETA", 1071, 9, 0)).get());
+         }},
+        {"the tag's data after another application's",
+         [](TyDbTestNote& note, const resbuf* pTag, int32_t) {
+             offer(note, Chain(tyutBuildList(1001, u"BETA", 1071, 9, 0)).get());
+             offer(note, pTag);
+         }},
+        {"another value", [](TyDbTestNote& note, const resbuf*, int32_t value) {
+             offer(note, Chain(tyutBuildList(1001, u"ALPHA", 1071, value + 1, 0)).get());
+         }},
+        {"the value spelt otherwise", [](TyDbTestNote& note, const resbuf* pTag, int32_t) {
+             Chain pChain(tyutCopyRbChain(pTag));
+             pChain->resval.rstring[0] = u'a';
+             offer(note, pChain.get());
+         }},
+        {"the application twice, the value last",
+         [](TyDbTestNote& note, const resbuf*, int32_t value) { readTwoPartsOf(note, u"ALPHA", 7, value); }},
+        {"the application twice, the value first",
+         [](TyDbTestNote& note, const resbuf*, int32_t value) { readTwoPartsOf(note, u"ALPHA", value, 7); }},
+    };
+    const char16_t* const apps[] = {u"ALPHA", u"DELTA"};
+    for (const char16_t* app : apps) {
+        for (const auto& t : tags) {
+            TyDbXDataTag tag;
+            ASSERT_EQ(tag.set(app, t.items()), Tyrn::eOk);
+            for (int32_t value : {5, -6}) {
+                const int32_t values[] = {value, value + 1, value + 2, value + 3};
+                ASSERT_EQ(tag.setIntegers32(values, t.integers), Tyrn::eOk);
+                for (const auto& h : held) {
+                    SCOPED_TRACE(TyString(app).utf8() + " " + t.what + " " + std::to_string(value) + " over " + h.what);
+                    Chain pChain(tyutCopyRbChain(tag.chain()));
+                    TyDbTestNote byTag;
+                    TyDbTestNote byChain;
+                    h.hold(byTag, pChain.get(), value);
+                    h.hold(byChain, pChain.get(), value);
+                    EXPECT_EQ(tydbHoldsXData(&byTag, tag), byChain.holdsXData(pChain.get()));
+                    EXPECT_EQ(tydbSetXData(&byTag, tag), byChain.setXData(pChain.get()));
+                    EXPECT_EQ(filedBytes(byTag), filedBytes(byChain));
+                    EXPECT_EQ(tydbHoldsXData(&byTag, tag), byChain.holdsXData(pChain.get()));
+                }
+            }
+        }
+    }
+}
+
+// Items changed in place through the chain, even to a code no store takes, answer as the chain.
+TEST_F(XDataNamesTest, ATagChangedThroughItsItemsAnswersAsItsChain)
+{
+    tydbHostApplicationServices()->setWorkingDatabase(db());
+    TyDbXDataTag tag;
+    ASSERT_EQ(tag.set(u"ALPHA", tyutBuildList(1071, 1, 1071, 2, 0)), Tyrn::eOk);
+    const struct {
+        const char* what;
+        std::function<void(resbuf*)> change;
+        Tyrn::ErrorStatus expected;
+    } cases[] = {
+        {"a value", [](resbuf* pItems) { pItems->rbnext->resval.rlong = 3; }, Tyrn::eOk},
+        {"a code no store takes", [](resbuf* pItems) { pItems->restype = 70; }, Tyrn::eInvalidInput},
+        {"the code back", [](resbuf* pItems) { pItems->restype = 1071; }, Tyrn::eOk},
+    };
+    TyDbTestNote byTag;
+    TyDbTestNote byChain;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(tag.items());
+        Chain pChain(tyutCopyRbChain(tag.chain()));
+        EXPECT_EQ(tydbHoldsXData(&byTag, tag), byChain.holdsXData(pChain.get()));
+        EXPECT_EQ(tydbSetXData(&byTag, tag), c.expected);
+        EXPECT_EQ(byChain.setXData(pChain.get()), c.expected);
+        EXPECT_EQ(filedBytes(byTag), filedBytes(byChain));
+        EXPECT_EQ(tydbHoldsXData(&byTag, tag), c.expected == Tyrn::eOk);
+    }
+    const int32_t values[] = {4, 5, 6};
+    EXPECT_EQ(tag.setIntegers32(values, 3), Tyrn::eInvalidInput);
+    EXPECT_EQ(tag.items()->resval.rlong, 1);
+    EXPECT_EQ(tag.items()->rbnext->resval.rlong, 3);
+    ASSERT_EQ(tag.setIntegers32(values, 2), Tyrn::eOk);
+    EXPECT_EQ(tag.items()->resval.rlong, 4);
+    EXPECT_EQ(tag.items()->rbnext->resval.rlong, 5);
+}
+
+// Making a tag and storing it into an object without data, each allocation failing in turn: a
+// tag that fails to be made stays as it was, a store that fails leaves the object without data,
+// and no name record stays behind either way.
+TEST_F(XDataNamesTest, ATagMadeOrStoredWhenMemoryRunsOutLeavesWhatWasThere)
+{
+    using namespace TyHvAllocationSweep;
+    tydbHostApplicationServices()->setWorkingDatabase(db());
+    const size_t before = tydbXDataNameCountForTests();
+    std::unique_ptr<TyDbXDataTag> pTag;
+    std::unique_ptr<TyDbTestNote> pNote;
+    for (Source source : {Source::Heap, Source::HeapWithHandler}) {
+        SCOPED_TRACE(nameOf(source));
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t made = sweep(
+            source,
+            [&] {
+                pTag = std::make_unique<TyDbXDataTag>();
+                ASSERT_EQ(pTag->set(u"BETA", tyutBuildList(1071, 1, 0)), Tyrn::eOk);
+            },
+            [&] { return pTag->set(u"Epsilon", tyutBuildList(1071, 2, 1040, 0.5, 0)); },
+            [&](uint64_t n, const Outcome& outcome) {
+                SCOPED_TRACE(n);
+                const std::u16string expected = outcome.failed() ? u"BETA" : u"Epsilon";
+                EXPECT_EQ(std::u16string(pTag->chain()->resval.rstring), expected);
+            });
+        EXPECT_GE(made, 3u);
+        report("making a tag", source, made, started);
+        const auto storing = std::chrono::steady_clock::now();
+        pTag = std::make_unique<TyDbXDataTag>();
+        ASSERT_EQ(pTag->set(u"Alpha", tyutBuildList(1071, 2, 1040, 0.5, 0)), Tyrn::eOk);
+        const uint64_t stored = sweep(
+            source, [&] { pNote = std::make_unique<TyDbTestNote>(); },
+            [&] { return tydbSetXData(pNote.get(), *pTag); },
+            [&](uint64_t n, const Outcome& outcome) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(tydbHoldsXData(pNote.get(), *pTag), !outcome.failed());
+                Chain pHeld(pNote->xData(nullptr));
+                EXPECT_EQ(pHeld != nullptr, !outcome.failed());
+            });
+        EXPECT_EQ(stored, 1u);
+        report("storing a tag", source, stored, storing);
+    }
+    pTag.reset();
+    pNote.reset();
     EXPECT_EQ(tydbXDataNameCountForTests(), before);
 }
