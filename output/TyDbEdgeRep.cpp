@@ -179,11 +179,14 @@ TyDbEdgeSegment TyDbEdgeRep::segmentAt(uint32_t i) const
     return {TyDbObjectId(pStub), (mHeader.mVisibleBits & (1u << i)) != 0};
 }
 
+// Without a spill nothing is held apart: the common case is answered from the header alone.
 bool TyDbEdgeRep::mayHoldLineInline() const
 {
+    if (mHeader.mHeldSegments > 1)
+        return false;
     const Spill* pSpill = spill();
-    return mHeader.mHeldSegments <= 1 && !(pSpill && pSpill->mpThreadInfo) && mHeader.mEdgeTypeBit != kHeldApart
-        && !mHeader.mFeatureTypeHeldApart;
+    return !pSpill
+        || (!pSpill->mpThreadInfo && mHeader.mEdgeTypeBit != kHeldApart && !mHeader.mFeatureTypeHeldApart);
 }
 
 void TyDbEdgeRep::holdEdgeTypeApart(uint32_t edgeType)
@@ -456,17 +459,14 @@ Tyrn::ErrorStatus TyDbEdgeRep::updateReferenceEdge(TyDbDatabase* pDb, uint8_t bo
     return Tyrn::eOk;
 }
 
-void TyDbEdgeRep::setObsolete()
+void TyDbEdgeRep::setObsoleteHolding()
 {
     mHeader.mObsolete = 1;
     mHeader.mHeldSegments = 0;
     mHeader.mVisibleBits = 0;
     // The full curve's object is kept aside for the regeneration that makes this edge anew.
-    if (curveKind() == Curve::kObject) {
+    if (curveKind() == Curve::kObject)
         setCurveKind(Curve::kSpare);
-    } else if (curveKind() == Curve::kLine) {
-        dropFullCurve();
-    }
     if (Spill* pSpill = spill()) {
         pSpill->mpThreadInfo.reset();
         pSpill->mSegments.clear();

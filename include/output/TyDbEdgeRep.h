@@ -138,7 +138,19 @@ public:
 
     // Marking obsolete also drops the segments, the full curve and the thread data. An edge is
     // obsolete while marked or without segments; unmarking clears the mark only.
-    TYHV_EXPORT void setObsolete();
+    TYHV_EXPORT void setObsolete()
+    {
+        // Most edges hold a line inline and nothing else: a regeneration marks every edge.
+        if (curveKind() != Curve::kLine) {
+            setObsoleteHolding();
+            return;
+        }
+        mHeader.mObsolete = 1;
+        mHeader.mHeldSegments = 0;
+        mHeader.mVisibleBits = 0;
+        setCurveKind(Curve::kNone);
+        mRoom.mBeside = Beside{};
+    }
     TYHV_EXPORT void unsetObsolete() { mHeader.mObsolete = 0; }
     TYHV_EXPORT bool isObsolete() const { return mHeader.mObsolete || mHeader.mHeldSegments == 0; }
 
@@ -199,6 +211,8 @@ private:
     template <class Change>
     void changeSpill(const Change& change);
     bool mayHoldLineInline() const;
+    // Marking obsolete an edge whose room holds a curve object, a spare, a spill or nothing.
+    TYHV_EXPORT void setObsoleteHolding();
     // The inline line becomes an owned object, so that the room holds segments and the spill.
     // Throws std::bad_alloc, with the edge as it was, when the object cannot be had.
     void moveLineOut();
