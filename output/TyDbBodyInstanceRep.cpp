@@ -32,16 +32,6 @@ bool isModelBody(const TyDbObjectId& id)
     return false;
 }
 
-// A feature of a record being read, made with its body as parent; null when memory is
-// exhausted.
-std::unique_ptr<TyDbFeatureRep> newFeature(TyDbBodyInstanceRep* pBody)
-{
-    std::unique_ptr<TyDbFeatureRep> pFeature(new (std::nothrow) TyDbFeatureRep);
-    if (pFeature)
-        pFeature->setParent(pBody);
-    return pFeature;
-}
-
 }
 
 // A body record being read: its fields gathered before any of them replaces the body's own.
@@ -180,7 +170,7 @@ void TyDbBodyInstanceRep::setFlag(uint8_t flag, bool on)
 TyDbFeatureRep* TyDbBodyInstanceRep::addFeatureRep(uint32_t id)
 {
     forgetFirstEdges();
-    TyDbFeatureRep* pFeature = tyhvAddRep(mFeatureReps, id);
+    TyDbFeatureRep* pFeature = tyhvAddHeldRep(mFeatureReps, id);
     if (pFeature)
         pFeature->setParent(this);
     return pFeature;
@@ -189,14 +179,14 @@ TyDbFeatureRep* TyDbBodyInstanceRep::addFeatureRep(uint32_t id)
 TyDbFeatureRep* TyDbBodyInstanceRep::getFeatureRep(uint32_t id) const
 {
     const auto found = mFeatureReps.find(id);
-    return found == mFeatureReps.end() ? nullptr : found->second.get();
+    return found == mFeatureReps.end() ? nullptr : const_cast<TyDbFeatureRep*>(&found->second);
 }
 
 TyDbFeatureRep* TyDbBodyInstanceRep::getFeatureRepByIndex(int32_t n) const
 {
     if (n < 0 || size_t(n) >= mFeatureReps.size())
         return nullptr;
-    return std::next(mFeatureReps.begin(), n)->second.get();
+    return const_cast<TyDbFeatureRep*>(&std::next(mFeatureReps.begin(), n)->second);
 }
 
 int32_t TyDbBodyInstanceRep::featureRepLength() const
@@ -213,13 +203,13 @@ void TyDbBodyInstanceRep::clearFeatureReps()
 bool TyDbBodyInstanceRep::hasViewEntity(const TyDbObjectId& entityId) const
 {
     return std::any_of(mFeatureReps.begin(), mFeatureReps.end(),
-                       [&](const auto& entry) { return entry.second->hasViewEntity(entityId); });
+                       [&](const auto& entry) { return entry.second.hasViewEntity(entityId); });
 }
 
 void TyDbBodyInstanceRep::getSegments(TyDbObjectIdArray& entityIds, bool unused) const
 {
-    for (const auto& [id, pFeature] : mFeatureReps)
-        pFeature->getSegments(entityIds, unused);
+    for (const auto& [id, feature] : mFeatureReps)
+        feature.getSegments(entityIds, unused);
 }
 
 void TyDbBodyInstanceRep::getSegments(int32_t edgeIndex, TyDbObjectIdArray& entityIds, bool unused) const
@@ -238,8 +228,8 @@ TyDbEdgeRep* TyDbBodyInstanceRep::firstEdgeRep(int32_t edgeIndex) const
 
 TyDbEdgeRep* TyDbBodyInstanceRep::walkForFirstEdgeRep(int32_t edgeIndex) const
 {
-    for (const auto& [id, pFeature] : mFeatureReps) {
-        if (TyDbEdgeRep* pEdge = pFeature->getEdgeRep(edgeIndex))
+    for (const auto& [id, feature] : mFeatureReps) {
+        if (TyDbEdgeRep* pEdge = feature.getEdgeRep(edgeIndex))
             return pEdge;
     }
     return nullptr;
@@ -250,8 +240,8 @@ TyDbEdgeRep* TyDbBodyInstanceRep::walkForFirstEdgeRep(int32_t edgeIndex) const
 bool TyDbBodyInstanceRep::buildFirstEdges() const
 {
     try {
-        for (const auto& [id, pFeature] : mFeatureReps) {
-            for (const TyDbEdgeRep& edge : pFeature->mEdgeReps)
+        for (const auto& [id, feature] : mFeatureReps) {
+            for (const TyDbEdgeRep& edge : feature.mEdgeReps)
                 mFirstEdges.try_emplace(edge.id(), const_cast<TyDbEdgeRep*>(&edge));
         }
     } catch (const std::bad_alloc&) {
@@ -297,8 +287,8 @@ Tyrn::ErrorStatus TyDbBodyInstanceRep::fullBodyObjPath(TyDbDatabase* pDb, TyDbOb
 void TyDbBodyInstanceRep::setObsolete()
 {
     mObsolete = true;
-    for (const auto& [id, pFeature] : mFeatureReps)
-        pFeature->setObsolete();
+    for (auto& [id, feature] : mFeatureReps)
+        feature.setObsolete();
 }
 
 void TyDbBodyInstanceRep::unsetObsolete()
@@ -313,9 +303,9 @@ bool TyDbBodyInstanceRep::isObsolete() const
 
 void TyDbBodyInstanceRep::removeObsoleteChildren()
 {
-    std::erase_if(mFeatureReps, [](const auto& entry) { return entry.second->isObsolete(); });
-    for (const auto& [id, pFeature] : mFeatureReps)
-        pFeature->removeObsoleteChildren();
+    std::erase_if(mFeatureReps, [](const auto& entry) { return entry.second.isObsolete(); });
+    for (auto& [id, feature] : mFeatureReps)
+        feature.removeObsoleteChildren();
     forgetFirstEdges();
 }
 
@@ -339,8 +329,8 @@ Tyrn::ErrorStatus TyDbBodyInstanceRep::dwgOutFields(TyDbDwgFiler* pFiler) const
     TyHvGeDbFiling::dwgOutMatrix(pFiler, mTransform);
     TyDbViewRepUtil::dwgOutUInt64Vector(pFiler, mOccPath);
     pFiler->writeInt32(int32_t(mFeatureReps.size()));
-    for (const auto& [id, pFeature] : mFeatureReps)
-        pFeature->dwgOutFields(pFiler);
+    for (const auto& [id, feature] : mFeatureReps)
+        feature.dwgOutFields(pFiler);
     return Tyrn::eOk;
 }
 
@@ -352,9 +342,25 @@ Tyrn::ErrorStatus TyDbBodyInstanceRep::dxfOutFields(TyDbDxfFiler* pFiler) const
     TyHvGeDbFiling::dxfOutMatrix(pFiler, mTransform);
     TyDbViewRepUtil::dxfOutUInt64Vector(pFiler, mOccPath);
     pFiler->writeInt32(TyDb::kDxfInt32, int32_t(mFeatureReps.size()));
-    for (const auto& [id, pFeature] : mFeatureReps)
-        pFeature->dxfOutFields(pFiler);
+    for (const auto& [id, feature] : mFeatureReps)
+        feature.dxfOutFields(pFiler);
     return Tyrn::eOk;
+}
+
+// A feature of a record being read, made with this body as parent in a node of its own, so that
+// it keeps its place when it goes into the record's features; an empty node when memory is
+// exhausted.
+TyDbBodyInstanceRep::FeatureMap::node_type TyDbBodyInstanceRep::newFeature()
+{
+    FeatureMap made;
+    try {
+        made.try_emplace(0);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    FeatureMap::node_type node = made.extract(made.begin());
+    node.mapped().setParent(this);
+    return node;
 }
 
 Tyrn::ErrorStatus TyDbBodyInstanceRep::dwgInFeatures(TyDbDwgFiler* pFiler, int32_t version, FeatureMap& features)
@@ -365,13 +371,13 @@ Tyrn::ErrorStatus TyDbBodyInstanceRep::dwgInFeatures(TyDbDwgFiler* pFiler, int32
     if (const Tyrn::ErrorStatus es = tyhvCheckDwgCount(pFiler, count); es != Tyrn::eOk)
         return es;
     for (int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<TyDbFeatureRep> pFeature = newFeature(this);
-        if (!pFeature)
+        FeatureMap::node_type read = newFeature();
+        if (read.empty())
             return Tyrn::eOutOfMemory;
-        if (const Tyrn::ErrorStatus es = pFeature->dwgInFields(pFiler, version); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = read.mapped().dwgInFields(pFiler, version); es != Tyrn::eOk)
             return es;
-        const uint32_t id = pFeature->id();
-        features.try_emplace(id, std::move(pFeature));
+        read.key() = read.mapped().id();
+        features.insert(std::move(read));
     }
     return Tyrn::eOk;
 }
@@ -384,13 +390,13 @@ Tyrn::ErrorStatus TyDbBodyInstanceRep::dxfInFeatures(TyDbDxfFiler* pFiler, int32
     if (const Tyrn::ErrorStatus es = tyhvCheckDxfCount(pFiler, count); es != Tyrn::eOk)
         return es;
     for (int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<TyDbFeatureRep> pFeature = newFeature(this);
-        if (!pFeature)
+        FeatureMap::node_type read = newFeature();
+        if (read.empty())
             return Tyrn::eOutOfMemory;
-        if (const Tyrn::ErrorStatus es = pFeature->dxfInFields(pFiler, version); es != Tyrn::eOk)
+        if (const Tyrn::ErrorStatus es = read.mapped().dxfInFields(pFiler, version); es != Tyrn::eOk)
             return es;
-        const uint32_t id = pFeature->id();
-        features.try_emplace(id, std::move(pFeature));
+        read.key() = read.mapped().id();
+        features.insert(std::move(read));
     }
     return Tyrn::eOk;
 }

@@ -140,6 +140,11 @@ void TyDbEdgeRep::release() noexcept
     delete mRoom.mBeside.mpSpill;
 }
 
+bool TyDbEdgeRep::holdsOwned() const
+{
+    return curveKind() != Curve::kLine && (curveKind() != Curve::kNone || mRoom.mBeside.mpSpill);
+}
+
 TyDbEdgeRep::Spill* TyDbEdgeRep::spill() const
 {
     return curveKind() == Curve::kLine ? nullptr : mRoom.mBeside.mpSpill;
@@ -174,11 +179,14 @@ TyDbEdgeSegment TyDbEdgeRep::segmentAt(uint32_t i) const
     return {TyDbObjectId(pStub), (mHeader.mVisibleBits & (1u << i)) != 0};
 }
 
+// Without a spill nothing is held apart: the common case is answered from the header alone.
 bool TyDbEdgeRep::mayHoldLineInline() const
 {
+    if (mHeader.mHeldSegments > 1)
+        return false;
     const Spill* pSpill = spill();
-    return mHeader.mHeldSegments <= 1 && !(pSpill && pSpill->mpThreadInfo) && mHeader.mEdgeTypeBit != kHeldApart
-        && !mHeader.mFeatureTypeHeldApart;
+    return !pSpill
+        || (!pSpill->mpThreadInfo && mHeader.mEdgeTypeBit != kHeldApart && !mHeader.mFeatureTypeHeldApart);
 }
 
 void TyDbEdgeRep::holdEdgeTypeApart(uint32_t edgeType)
@@ -219,9 +227,14 @@ void TyDbEdgeRep::setLineInline(const TyGeCurve3d& line)
     const auto& segment = static_cast<const TyGeLineSeg3d&>(line);
     const TyGePoint3d& start = segment.startPoint();
     const TyGePoint3d& end = segment.endPoint();
-    const double points[6] = {start.x, start.y, start.z, end.x, end.y, end.z};
-    release();
-    std::copy_n(points, 6, mRoom.mLine);
+    if (holdsOwned())
+        release();
+    mRoom.mLine[0] = start.x;
+    mRoom.mLine[1] = start.y;
+    mRoom.mLine[2] = start.z;
+    mRoom.mLine[3] = end.x;
+    mRoom.mLine[4] = end.y;
+    mRoom.mLine[5] = end.z;
     setCurveKind(Curve::kLine);
 }
 
@@ -283,15 +296,9 @@ bool TyDbEdgeRep::isInterferenceEdge() const
     return edgeType() == TyHalvornObj::kInterferenceEdge;
 }
 
-void TyDbEdgeRep::addEdgeSegment(const TyDbEdgeSegment& segment)
+void TyDbEdgeRep::addFurtherSegment(const TyDbEdgeSegment& segment)
 {
     const uint32_t held = mHeader.mHeldSegments;
-    if (held == 0) {
-        mpFirstStub = segment.first.stub();
-        mHeader.mVisibleBits = segment.second ? 1 : 0;
-        mHeader.mHeldSegments = 1;
-        return;
-    }
     if (curveKind() == Curve::kLine)
         moveLineOut();
     if (held > kHeldBeside) {
@@ -452,26 +459,18 @@ Tyrn::ErrorStatus TyDbEdgeRep::updateReferenceEdge(TyDbDatabase* pDb, uint8_t bo
     return Tyrn::eOk;
 }
 
-void TyDbEdgeRep::setObsolete()
+void TyDbEdgeRep::setObsoleteHolding()
 {
     mHeader.mObsolete = 1;
     mHeader.mHeldSegments = 0;
     mHeader.mVisibleBits = 0;
     // The full curve's object is kept aside for the regeneration that makes this edge anew.
-    if (curveKind() == Curve::kObject) {
+    if (curveKind() == Curve::kObject)
         setCurveKind(Curve::kSpare);
-    } else if (curveKind() == Curve::kLine) {
-        dropFullCurve();
-    }
     if (Spill* pSpill = spill()) {
         pSpill->mpThreadInfo.reset();
         pSpill->mSegments.clear();
     }
-}
-
-bool TyDbEdgeRep::isObsolete() const
-{
-    return mHeader.mObsolete || mHeader.mHeldSegments == 0;
 }
 
 bool TyDbEdgeRep::isEdgeSegmentFilterSatisfied(const bool* pFilter, bool visible)

@@ -118,9 +118,9 @@ void TyDbFeatureRep::setParent(TyDbBodyInstanceRep* pParent)
     edgesChanged();
 }
 
-// A regeneration asks for the edges mostly in ascending order: the edge after the one it had
-// last, or a new edge above all held, is found without a search.
-TyDbEdgeRep* TyDbFeatureRep::addEdgeRep(int32_t index)
+// The edge after the one asked for last while the block is out of order, or a new edge above
+// all held, is found without a search too.
+TyDbEdgeRep* TyDbFeatureRep::findOrAddEdgeRep(int32_t index)
 {
     const size_t count = mEdgeReps.size();
     if (mNextRank < count && edgeAt(mNextRank).id() == index)
@@ -203,6 +203,7 @@ TyDbEdgeRep* TyDbFeatureRep::appendEdge(size_t rank, const Append& append)
     try {
         if (!wasAscending || rank < position)
             rankAppended(rank, position);
+        reserveForAppend();
         append();
     } catch (const std::bad_alloc&) {
         if (wasAscending)
@@ -213,6 +214,17 @@ TyDbEdgeRep* TyDbFeatureRep::appendEdge(size_t rank, const Append& append)
     }
     edgesChanged();
     return &mEdgeReps.back();
+}
+
+// A feature of a projection mostly has a few dozen edges: its block grows fourfold from a first
+// block of a few edges, so that it reaches them in two steps rather than allocating and moving
+// its early edges at every doubling. Room the feature does not fill is given back at pruning.
+// Throws std::bad_alloc, with the block as it was, when the larger block cannot be had.
+void TyDbFeatureRep::reserveForAppend()
+{
+    if (mEdgeReps.size() < mEdgeReps.capacity())
+        return;
+    mEdgeReps.reserve(std::max(kFirstBlockEdges, kBlockGrowth * mEdgeReps.capacity()));
 }
 
 // Throws std::bad_alloc when the order of positions cannot grow.

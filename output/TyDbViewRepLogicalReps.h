@@ -1,6 +1,6 @@
 #pragma once
 // The adding of a child rep shared by every level of the logical tree: each level keeps its
-// children in a map from id to owned rep.
+// children in a map from id to owned rep, or to the rep itself.
 #include <memory>
 #include <new>
 
@@ -20,6 +20,18 @@ typename Map::mapped_type::element_type* tyhvAddRep(Map& reps, const typename Ma
             return nullptr;
         }
         return found->second.get();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// The rep of `key` in a map that holds its reps by value, added (made from the key) when missing.
+// Null, with the map as it was, when memory runs out.
+template <class Map>
+typename Map::mapped_type* tyhvAddHeldRep(Map& reps, const typename Map::key_type& key)
+{
+    try {
+        return &reps.try_emplace(key, key).first->second;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -80,8 +79,8 @@ public:
     template <class Visit>
     void forEachFeatureRep(const Visit& visit) const
     {
-        for (const auto& [id, pFeature] : mFeatureReps)
-            visit(*pFeature);
+        for (const auto& [id, feature] : mFeatureReps)
+            visit(const_cast<TyDbFeatureRep&>(feature));
     }
     TYHV_EXPORT int32_t featureRepLength() const;
     TYHV_EXPORT void clearFeatureReps();
@@ -125,13 +124,15 @@ public:
     TYHV_EXPORT Tyrn::ErrorStatus dxfInFields(TyDbDxfFiler* pFiler, int32_t version);
 
 private:
-    using FeatureMap = std::map<uint32_t, std::unique_ptr<TyDbFeatureRep>>;
+    // The features are held in the map's own nodes: one block for each.
+    using FeatureMap = std::map<uint32_t, TyDbFeatureRep>;
     struct Record;
     // The features tell their body when their edges change.
     friend class TyDbFeatureRep;
 
     Tyrn::ErrorStatus dwgInFieldsMigrate(TyDbDwgFiler* pFiler, int32_t version);
     Tyrn::ErrorStatus dxfInFieldsMigrate(TyDbDxfFiler* pFiler, int32_t version);
+    FeatureMap::node_type newFeature();
     Tyrn::ErrorStatus dwgInFeatures(TyDbDwgFiler* pFiler, int32_t version, FeatureMap& features);
     Tyrn::ErrorStatus dxfInFeatures(TyDbDxfFiler* pFiler, int32_t version, FeatureMap& features);
     void takeRecord(Record& record);

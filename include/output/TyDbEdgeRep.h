@@ -59,7 +59,9 @@ public:
     }
     TYHV_EXPORT void setEdgeType(uint32_t edgeType)
     {
-        if (!std::has_single_bit(edgeType)) {
+        // Spelled out rather than std::has_single_bit, which the target's baseline instruction
+        // set turns into a library call on every edge a regeneration makes or renews.
+        if (edgeType == 0 || (edgeType & (edgeType - 1)) != 0) {
             holdEdgeTypeApart(edgeType);
             return;
         }
@@ -89,7 +91,16 @@ public:
 
     // The segments in the order they were produced; edgeSegments replaces the content of
     // `segments` by them. Adding throws, with the edge as it was, when memory runs out.
-    TYHV_EXPORT void addEdgeSegment(const TyDbEdgeSegment& segment);
+    TYHV_EXPORT void addEdgeSegment(const TyDbEdgeSegment& segment)
+    {
+        if (mHeader.mHeldSegments != 0) {
+            addFurtherSegment(segment);
+            return;
+        }
+        mpFirstStub = segment.first.stub();
+        mHeader.mVisibleBits = segment.second ? 1u : 0u;
+        mHeader.mHeldSegments = 1;
+    }
     TYHV_EXPORT void edgeSegments(TyDbEdgeSegmentArray& segments) const;
     TYHV_EXPORT bool empty() const;
     TYHV_EXPORT bool hasViewEntity(const TyDbObjectId& entityId) const;
@@ -127,9 +138,21 @@ public:
 
     // Marking obsolete also drops the segments, the full curve and the thread data. An edge is
     // obsolete while marked or without segments; unmarking clears the mark only.
-    TYHV_EXPORT void setObsolete();
+    TYHV_EXPORT void setObsolete()
+    {
+        // Most edges hold a line inline and nothing else: a regeneration marks every edge.
+        if (curveKind() != Curve::kLine) {
+            setObsoleteHolding();
+            return;
+        }
+        mHeader.mObsolete = 1;
+        mHeader.mHeldSegments = 0;
+        mHeader.mVisibleBits = 0;
+        setCurveKind(Curve::kNone);
+        mRoom.mBeside = Beside{};
+    }
     TYHV_EXPORT void unsetObsolete() { mHeader.mObsolete = 0; }
-    TYHV_EXPORT bool isObsolete() const;
+    TYHV_EXPORT bool isObsolete() const { return mHeader.mObsolete || mHeader.mHeldSegments == 0; }
 
     // The edge's record inside the view's record. The writers answer 0, the text writer the
     // status of writing the segment count. The readers take `version`, the view record's
@@ -188,14 +211,20 @@ private:
     template <class Change>
     void changeSpill(const Change& change);
     bool mayHoldLineInline() const;
+    // Marking obsolete an edge whose room holds a curve object, a spare, a spill or nothing.
+    TYHV_EXPORT void setObsoleteHolding();
     // The inline line becomes an owned object, so that the room holds segments and the spill.
     // Throws std::bad_alloc, with the edge as it was, when the object cannot be had.
     void moveLineOut();
+    // A segment after the first: beside it in the room, or in the spill.
+    TYHV_EXPORT void addFurtherSegment(const TyDbEdgeSegment& segment);
     void setLineInline(const TyGeCurve3d& line);
     template <class Use>
     void visitFullCurve(const Use& use) const;
     void takeFullCurve(TyGeCurve3d* pCurve);
     void dropFullCurve();
+    // Whether the room holds a curve object, a spare or a spill that release deletes.
+    bool holdsOwned() const;
     void release() noexcept;
     void forgetHeld() noexcept;
     void adopt(TyDbEdgeRep& read);

@@ -34,7 +34,14 @@ public:
 
     // The edge of `index`, added (view edge type 1, parent this feature) when missing; null
     // when memory ran out.
-    TYHV_EXPORT TyDbEdgeRep* addEdgeRep(int32_t index);
+    TYHV_EXPORT TyDbEdgeRep* addEdgeRep(int32_t index)
+    {
+        // A regeneration asks for the edges mostly in ascending order: the edge after the one
+        // it had last is taken without a search.
+        if (!mpOrder && mNextRank < mEdgeReps.size() && mEdgeReps[mNextRank].id() == index)
+            return &mEdgeReps[mNextRank++];
+        return findOrAddEdgeRep(index);
+    }
     // Null when the feature has no edge of `index`.
     TYHV_EXPORT TyDbEdgeRep* getEdgeRep(int32_t index) const;
     // The edge at position `n` of ascending index order; null for a negative or too large n.
@@ -87,6 +94,10 @@ public:
 private:
     // Each index once, in the order added.
     using EdgeList = std::vector<TyDbEdgeRep>;
+    // The edges the first block of a feature has room for, and how many times that of the last
+    // each larger block has.
+    static constexpr size_t kFirstBlockEdges = 4;
+    static constexpr size_t kBlockGrowth = 4;
     // The body indexes the edges of its features by edge index.
     friend class TyDbBodyInstanceRep;
 
@@ -94,9 +105,11 @@ private:
     Tyrn::ErrorStatus dxfInFieldsMigrate(TyDbDxfFiler* pFiler, int32_t version);
     // The edge of rank `rank` in ascending index order, and the rank an index has or would have.
     TyDbEdgeRep& edgeAt(size_t rank) const;
+    TYHV_EXPORT TyDbEdgeRep* findOrAddEdgeRep(int32_t index);
     size_t rankOf(int32_t index) const;
     template <class Append>
     TyDbEdgeRep* appendEdge(size_t rank, const Append& append);
+    void reserveForAppend();
     void rankAppended(size_t rank, size_t position);
     void putInOrder();
     void takeEdges(uint32_t id, EdgeList& edges);
