@@ -263,6 +263,17 @@ void resetEdge(EdgeInfo& edge)
     edge.mpThreadInfo = nullptr;
 }
 
+// A kept curve of kind `code` read in place: the kinds most segments are of straight by their
+// own kind's reader, the others by the curve's.
+bool readKeptCurve(Buffer& buffer, uint32_t code, TyGeCurve3d& curve)
+{
+    switch (code) {
+    case TyGe::kLineSeg3d: return readCurveInPlace(buffer, static_cast<TyGeLineSeg3d&>(curve));
+    case TyGe::kCircArc3d: return readCurveInPlace(buffer, static_cast<TyGeCircArc3d&>(curve));
+    default: return readCurveInPlace(buffer, curve);
+    }
+}
+
 // Segment `index`'s curve by the rules of readCurve3d, read into the kept curve of its slot.
 // `pCurve` stays null for kind 15, an unlisted code and a curve that fails to read.
 void readSegmentCurve(Buffer& buffer, SegmentCurves& curves, size_t index, TyGeCurve3d*& pCurve)
@@ -271,7 +282,7 @@ void readSegmentCurve(Buffer& buffer, SegmentCurves& curves, size_t index, TyGeC
     if (!buffer.readValue(code))
         return;
     TyGeCurve3d* pKept = curves.curveFor(index, code);
-    if (pKept && readCurveInPlace(buffer, *pKept))
+    if (pKept && readKeptCurve(buffer, code, *pKept))
         pCurve = pKept;
 }
 
