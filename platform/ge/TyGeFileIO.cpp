@@ -55,18 +55,13 @@ bool isRadius(double radius)
 
 // A vector an arc keeps as a unit vector: of a length that is neither zero nor beyond the
 // doubles, whose unit vector would come out zero and be written as a curve no read accepts.
-// The length is taken once: it is what isZeroLength compares with the tolerance.
-template <class Vector>
-bool isUnitizableFinite(const Vector& v)
-{
-    const double length = v.length();
-    return std::isfinite(length) && length > TyGeContext::gTol.equalVector();
-}
-
+// The length is taken once: it is what isZeroLength compares with the tolerance. A finite
+// length also finds every coordinate finite: an infinite or NaN one makes the length so.
 template <class Vector>
 bool isUnitizable(const Vector& v)
 {
-    return isFinite(v) && isUnitizableFinite(v);
+    const double length = v.length();
+    return std::isfinite(length) && length > TyGeContext::gTol.equalVector();
 }
 
 // The writing side: values handed to the filer in order, the first failure kept.
@@ -309,10 +304,9 @@ template <class Fields>
     double endAngle = f.readDouble();
     if (!f.ok())
         return false;
-    // Every value finite first, in one pass, then what the values must be of an arc.
-    if (!allFinite(center, normal, refVec, radius, startAngle, endAngle) || !isUnitizableFinite(normal)
-        || !isUnitizableFinite(refVec) || refVec.crossProduct(normal).isZeroLength() || radius < 0.0
-        || !isSweep(startAngle, endAngle))
+    // The values that have no length to check finite in one pass, then what they must be of an arc.
+    if (!allFinite(center, radius, startAngle, endAngle) || !isUnitizable(normal) || !isUnitizable(refVec)
+        || refVec.crossProduct(normal).isZeroLength() || radius < 0.0 || !isSweep(startAngle, endAngle))
         return refuse(f);
     c.set(center, normal, refVec, radius, startAngle, endAngle);
     return true;
