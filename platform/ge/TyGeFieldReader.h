@@ -214,7 +214,6 @@ inline bool isFinite(const TyGeVector2d& v) { return std::isfinite(v.x) && std::
 // finite x and NaN otherwise, and a NaN carries through the sum.
 inline double finiteZero(double v) { return v - v; }
 inline double finiteZero(const TyGePoint3d& p) { return (p.x - p.x) + (p.y - p.y) + (p.z - p.z); }
-inline double finiteZero(const TyGeVector3d& v) { return (v.x - v.x) + (v.y - v.y) + (v.z - v.z); }
 inline double finiteZero(const TyGePoint2d& p) { return (p.x - p.x) + (p.y - p.y); }
 
 // Every value finite, found in one pass with no test per coordinate.
