@@ -79,13 +79,24 @@ public:
                 delete pCurve;
     }
 
-    // The curve that segment `index`, of kind `code`, is to be read into; null for a code that
-    // names no curve of the stream (kind 15 or an unlisted code). A failed allocation throws.
+    // Makes a slot, empty until a curve is put in it, for each of an edge's `count` segments, so
+    // that curveFor needs no check of its own. A failed allocation throws.
+    void holdSlots(size_t count)
+    {
+        if (count > mSlots.size())
+            mSlots.resize(count);
+    }
+
+    // The curve that segment `index` (below the count given to holdSlots), of kind `code`, is to
+    // be read into; null for a code that names no curve of the stream (kind 15 or an unlisted
+    // code). A failed allocation throws.
     TyGeCurve3d* curveFor(size_t index, uint32_t code)
     {
-        if (index < mSlots.size() && mSlots[index].kind == code)
-            return mSlots[index].pCurve;
-        return refillSlot(index, code);
+        assert(index < mSlots.size() && "a segment without a slot held for it");
+        Slot& slot = mSlots[index];
+        if (slot.kind == code)
+            return slot.pCurve;
+        return refillSlot(slot, code);
     }
 
 private:
@@ -94,14 +105,11 @@ private:
         uint32_t kind = 0;
     };
 
-    TyGeCurve3d* refillSlot(size_t index, uint32_t code)
+    TyGeCurve3d* refillSlot(Slot& slot, uint32_t code)
     {
         std::vector<TyGeCurve3d*>* pWanted = sparesOf(code);
         if (!pWanted)
             return nullptr;
-        if (index >= mSlots.size())
-            mSlots.resize(index + 1);
-        Slot& slot = mSlots[index];
         if (slot.pCurve) {
             sparesOf(slot.kind)->push_back(slot.pCurve);
             slot = Slot();
@@ -214,18 +222,26 @@ bool readCount(Buffer& buffer, uint64_t elementBytes, uint32_t& count)
 // A 3D curve after its kind code, by the rules of readCurve3d.
 void readCurve3dOfCode(Buffer& buffer, uint32_t code, TyGeCurve3d*& pCurve);
 
-// Reads a curve of the kind of `curve` (its tagged form) in place at the cursor and moves past
-// it; false, with the buffer failed, when it does not read whole.
+// Reads a curve of the kind of `curve` (its tagged form) in place at the cursor, leaving the
+// cursor where it is; `taken` is set to the bytes it took. False, with the buffer failed, when it
+// does not read whole.
 template <class Curve>
-bool readCurveInPlace(Buffer& buffer, Curve& curve)
+bool readCurveAtCursor(Buffer& buffer, Curve& curve, size_t& taken)
 {
-    size_t taken = 0;
     if (Tyrn::ErrorStatus es = TyGeFileIO::inFields(buffer.cursor(), size_t(buffer.bytesLeft()), curve, taken);
         es != 0) {
         buffer.fail(es);
         return false;
     }
-    return buffer.skip(taken);
+    return true;
+}
+
+// Reads a curve as readCurveAtCursor does and moves past it.
+template <class Curve>
+bool readCurveInPlace(Buffer& buffer, Curve& curve)
+{
+    size_t taken = 0;
+    return readCurveAtCursor(buffer, curve, taken) && buffer.skip(taken);
 }
 
 template <class Curve, class Base>
@@ -263,16 +279,34 @@ void resetEdge(EdgeInfo& edge)
     edge.mpThreadInfo = nullptr;
 }
 
-// Segment `index`'s curve by the rules of readCurve3d, read into the kept curve of its slot.
-// `pCurve` stays null for kind 15, an unlisted code and a curve that fails to read.
-void readSegmentCurve(Buffer& buffer, SegmentCurves& curves, size_t index, TyGeCurve3d*& pCurve)
+// A kept curve of kind `code` read at the cursor: the kinds most segments are of straight by
+// their own kind's reader, the others by the curve's.
+bool readKeptCurve(Buffer& buffer, uint32_t code, TyGeCurve3d& curve, size_t& taken)
+{
+    switch (code) {
+    case TyGe::kLineSeg3d: return readCurveAtCursor(buffer, static_cast<TyGeLineSeg3d&>(curve), taken);
+    case TyGe::kCircArc3d: return readCurveAtCursor(buffer, static_cast<TyGeCircArc3d&>(curve), taken);
+    default: return readCurveAtCursor(buffer, curve, taken);
+    }
+}
+
+// Segment `index` whole: its curve by the rules of readCurve3d, read into the kept curve of its
+// slot (null for kind 15 and an unlisted code, which read no more), then its visible flag, taken
+// with the bytes of the curve under one check. A segment that does not read whole fails the
+// buffer and answers no curve.
+EdgeInfo::Segment readSegment(Buffer& buffer, SegmentCurves& curves, size_t index)
 {
     uint32_t code = 0;
     if (!buffer.readValue(code))
-        return;
+        return {nullptr, false};
     TyGeCurve3d* pKept = curves.curveFor(index, code);
-    if (pKept && readCurveInPlace(buffer, *pKept))
-        pCurve = pKept;
+    size_t taken = 0;
+    if (pKept && !readKeptCurve(buffer, code, *pKept, taken))
+        return {nullptr, false};
+    const uint8_t* pSegment = buffer.take(taken + 1);
+    if (!pSegment)
+        return {nullptr, false};
+    return {pKept, pSegment[taken] != 0};
 }
 
 }
@@ -406,15 +440,10 @@ bool ResultReader::readEdgeRecord(CurrentRecords& current)
         discardEdgeGeometry(edge);
         return false;
     }
-    edge.mSegments.setLogicalLength(int(segmentCount));
-    for (uint32_t i = 0; i < segmentCount; ++i) {
-        EdgeInfo::Segment& segment = edge.mSegments[int(i)];
-        segment = {nullptr, false};
-        readSegmentCurve(mBuffer, current.segmentCurves, i, segment.first);
-        uint8_t visible = 0;
-        mBuffer.readValue(visible);
-        segment.second = visible != 0;
-    }
+    current.segmentCurves.holdSlots(segmentCount);
+    edge.mSegments.setPhysicalLength(int(segmentCount));
+    for (uint32_t i = 0; i < segmentCount; ++i)
+        edge.mSegments.append(readSegment(mBuffer, current.segmentCurves, i));
     if (mBuffer.status() == Tyrn::eOk)
         return true;
     discardEdgeGeometry(edge);

@@ -210,4 +210,16 @@ inline bool isFinite(const TyGeVector3d& v) { return std::isfinite(v.x) && std::
 inline bool isFinite(const TyGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 inline bool isFinite(const TyGeVector2d& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// Zero for a finite value, NaN for one with an infinite or NaN coordinate: x - x is 0 for a
+// finite x and NaN otherwise, and a NaN carries through the sum.
+inline double finiteZero(double v) { return v - v; }
+inline double finiteZero(const TyGePoint3d& p) { return (p.x - p.x) + (p.y - p.y) + (p.z - p.z); }
+inline double finiteZero(const TyGePoint2d& p) { return (p.x - p.x) + (p.y - p.y); }
+
+// Every value finite, found in one pass with no test per coordinate.
+template <class... Values> bool allFinite(const Values&... values)
+{
+    return (finiteZero(values) + ...) == 0.0;
+}
+
 }

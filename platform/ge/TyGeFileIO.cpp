@@ -18,26 +18,34 @@
 #include <cmath>
 #include <numbers>
 #include <type_traits>
+#include <utility>
 
 const TyGeLibVersion TyGeLibVersion::kRelease0_95(0, 95);
 
 namespace {
 
+using TyGeFieldCheck::allFinite;
 using TyGeFieldCheck::isFinite;
 
 // The least a curve in its tagged form can take: its tag.
 constexpr size_t kMinCurveBytes = 4;
+constexpr size_t kTagBytes = 4;
 
 bool isKnownRelease(const TyGeLibVersion& version)
 {
     return version == TyGeLibVersion::kRelease0_95;
 }
 
-bool isArcSweep(double startAngle, double endAngle)
+// Of finite angles: a sweep of at most one turn.
+bool isSweep(double startAngle, double endAngle)
 {
     constexpr double kOneTurn = 2.0 * std::numbers::pi * (1.0 + 1e-12);
-    return std::isfinite(startAngle) && std::isfinite(endAngle) && endAngle >= startAngle
-        && endAngle - startAngle <= kOneTurn;
+    return endAngle >= startAngle && endAngle - startAngle <= kOneTurn;
+}
+
+bool isArcSweep(double startAngle, double endAngle)
+{
+    return std::isfinite(startAngle) && std::isfinite(endAngle) && isSweep(startAngle, endAngle);
 }
 
 bool isRadius(double radius)
@@ -47,12 +55,11 @@ bool isRadius(double radius)
 
 // A vector an arc keeps as a unit vector: of a length that is neither zero nor beyond the
 // doubles, whose unit vector would come out zero and be written as a curve no read accepts.
-// The length is taken once: it is what isZeroLength compares with the tolerance.
+// The length is taken once: it is what isZeroLength compares with the tolerance. A finite
+// length also finds every coordinate finite: an infinite or NaN one makes the length so.
 template <class Vector>
 bool isUnitizable(const Vector& v)
 {
-    if (!isFinite(v))
-        return false;
     const double length = v.length();
     return std::isfinite(length) && length > TyGeContext::gTol.equalVector();
 }
@@ -235,22 +242,31 @@ constexpr size_t layoutBytes(const TyGeVector3d&) { return 24; }
 constexpr size_t kDoubleBytes = 8;
 constexpr size_t kBoolBytes = 4;
 
+// The fields of a line segment, taken from either kind of reader (`f`); inlined into the reader
+// of lent bytes, where the values then go straight from the bytes to the curve.
+template <class Curve, class Fields>
+[[gnu::always_inline]] inline bool readLineSegFields(Fields& f, Curve& c)
+{
+    using Point = Field<decltype(c.startPoint())>;
+    Point start;
+    Point end;
+    f.read(start);
+    f.read(end);
+    if (!f.ok())
+        return false;
+    if (!allFinite(start, end))
+        return refuse(f);
+    c.set(start, end);
+    return true;
+}
+
+template <class Curve>
+constexpr size_t lineSegBytes = 2 * layoutBytes(Field<decltype(std::declval<const Curve&>().startPoint())>());
+
 template <class Curve>
 [[gnu::noinline]] bool readLineSeg(TyGeFieldReader& r, Curve& c)
 {
-    using Point = Field<decltype(c.startPoint())>;
-    return r.readFixedSize(2 * layoutBytes(Point()), [&c](auto& f) {
-        Point start;
-        Point end;
-        f.read(start);
-        f.read(end);
-        if (!f.ok())
-            return false;
-        if (!isFinite(start) || !isFinite(end))
-            return refuse(f);
-        c.set(start, end);
-        return true;
-    });
+    return r.readFixedSize(lineSegBytes<Curve>, [&c](auto& f) { return readLineSegFields(f, c); });
 }
 
 template <class Curve>
@@ -272,27 +288,35 @@ template <class Curve>
     });
 }
 
+// The fields of a 3D circular arc, taken from either kind of reader (`f`); inlined as those of
+// a line segment are.
+template <class Fields>
+[[gnu::always_inline]] inline bool readCircArcFields(Fields& f, TyGeCircArc3d& c)
+{
+    TyGePoint3d center;
+    TyGeVector3d normal;
+    TyGeVector3d refVec;
+    f.read(center);
+    f.read(normal);
+    f.read(refVec);
+    double radius = f.readDouble();
+    double startAngle = f.readDouble();
+    double endAngle = f.readDouble();
+    if (!f.ok())
+        return false;
+    // The values that have no length to check finite in one pass, then what they must be of an arc.
+    if (!allFinite(center, radius, startAngle, endAngle) || !isUnitizable(normal) || !isUnitizable(refVec)
+        || refVec.crossProduct(normal).isZeroLength() || radius < 0.0 || !isSweep(startAngle, endAngle))
+        return refuse(f);
+    c.set(center, normal, refVec, radius, startAngle, endAngle);
+    return true;
+}
+
+constexpr size_t kCircArc3dBytes = layoutBytes(TyGePoint3d()) + 2 * layoutBytes(TyGeVector3d()) + 3 * kDoubleBytes;
+
 [[gnu::noinline]] bool readCircArc(TyGeFieldReader& r, TyGeCircArc3d& c)
 {
-    constexpr size_t kBytes = layoutBytes(TyGePoint3d()) + 2 * layoutBytes(TyGeVector3d()) + 3 * kDoubleBytes;
-    return r.readFixedSize(kBytes, [&c](auto& f) {
-        TyGePoint3d center;
-        TyGeVector3d normal;
-        TyGeVector3d refVec;
-        f.read(center);
-        f.read(normal);
-        f.read(refVec);
-        double radius = f.readDouble();
-        double startAngle = f.readDouble();
-        double endAngle = f.readDouble();
-        if (!f.ok())
-            return false;
-        if (!isFinite(center) || !isUnitizable(normal) || !isUnitizable(refVec)
-            || refVec.crossProduct(normal).isZeroLength() || !isRadius(radius) || !isArcSweep(startAngle, endAngle))
-            return refuse(f);
-        c.set(center, normal, refVec, radius, startAngle, endAngle);
-        return true;
-    });
+    return r.readFixedSize(kCircArc3dBytes, [&c](auto& f) { return readCircArcFields(f, c); });
 }
 
 [[gnu::noinline]] bool readCircArc(TyGeFieldReader& r, TyGeCircArc2d& c)
@@ -586,6 +610,35 @@ Tyrn::ErrorStatus readCurveInPlace(const uint8_t* pBytes, size_t size, Curve& cu
     return r.status();
 }
 
+// A curve read in place value by value, kept out of the readers of one kind so that they set up
+// nothing for it.
+template <class Curve>
+[[gnu::noinline]] Tyrn::ErrorStatus readShortCurveInPlace(const uint8_t* pBytes, size_t size, Curve& curve,
+                                                          size_t& taken, const TyGeLibVersion& version)
+{
+    return readCurveInPlace(pBytes, size, curve, taken, version);
+}
+
+// A curve of the one kind `kind`, of `fieldBytes` after its tag, read in place by `readFields`:
+// when the bytes hold the whole curve they are checked once and the tag and fields taken with
+// no check of their own; else it is read value by value, which answers where the bytes end.
+template <class Curve, class ReadFields>
+Tyrn::ErrorStatus readFixedKindInPlace(const uint8_t* pBytes, size_t size, Curve& curve, size_t& taken,
+                                       const TyGeLibVersion& version, int32_t kind, size_t fieldBytes,
+                                       ReadFields readFields)
+{
+    const size_t bytes = kTagBytes + fieldBytes;
+    if (size < bytes || !isKnownRelease(version))
+        return readShortCurveInPlace(pBytes, size, curve, taken, version);
+    TyGeLentFields f(pBytes, bytes);
+    if (f.readLong() != kind)
+        return TyGeStatus::kWrongObjectType;
+    if (!readFields(f, curve))
+        return f.status();
+    taken = bytes;
+    return TyGeStatus::kOk;
+}
+
 template <class Curve>
 Tyrn::ErrorStatus readCurveNew(TyGeFiler* pFiler, Curve*& pNewCurve, const TyGeLibVersion& version)
 {
@@ -691,4 +744,18 @@ Tyrn::ErrorStatus TyGeFileIO::inFields(const uint8_t* pBytes, size_t size, TyGeC
                                        const TyGeLibVersion& version)
 {
     return readCurveInPlace(pBytes, size, curve, taken, version);
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(const uint8_t* pBytes, size_t size, TyGeLineSeg3d& curve, size_t& taken,
+                                       const TyGeLibVersion& version)
+{
+    return readFixedKindInPlace(pBytes, size, curve, taken, version, TyGe::kLineSeg3d, lineSegBytes<TyGeLineSeg3d>,
+                                [](TyGeLentFields& f, TyGeLineSeg3d& c) { return readLineSegFields(f, c); });
+}
+
+Tyrn::ErrorStatus TyGeFileIO::inFields(const uint8_t* pBytes, size_t size, TyGeCircArc3d& curve, size_t& taken,
+                                       const TyGeLibVersion& version)
+{
+    return readFixedKindInPlace(pBytes, size, curve, taken, version, TyGe::kCircArc3d, kCircArc3dBytes,
+                                [](TyGeLentFields& f, TyGeCircArc3d& c) { return readCircArcFields(f, c); });
 }

@@ -11,6 +11,7 @@
 #include "ge/TyGePolyline3d.h"
 #include "output/TyHvViewEdgeType.h"
 
+#include "TyHvAllocationSweep.h"
 #include "TyHvFailingAllocation.h"
 #include <algorithm>
 #include <functional>
@@ -502,6 +503,58 @@ TEST_F(ResultStreamTest, OneReadingAtATimeInTheWholeProcess)
     Decoded afterwards = decode(inner);
     EXPECT_EQ(afterwards.status, Tyrn::eOk);
     EXPECT_EQ(afterwards.lines.size(), 2u);
+}
+
+
+// A reading that runs out of memory at any of its allocations (the current records, the kept
+// segment curves and their slots, the full curves, from each source) answers so, closes the body
+// it began, hands on only whole edges and leaks nothing; one that answers success made every call
+// of the clean reading.
+TEST_F(ResultStreamTest, AReadingThatRunsOutOfMemoryHandsOnOnlyWholeEdges)
+{
+    const std::vector<uint8_t> bytes = stream([](Writer& w) {
+        Writer::Edge withFullCurve = edge(2, {{&kArc, true}, {&kSeg, false}, {&kSeg2, true}});
+        withFullCurve.pFullCurve = &kArc;
+        w.body(body(5)).edge(edge(1, {{&kSeg, true}})).edge(withFullCurve).edge(edge(3, {{&kArc, false}}));
+        w.edge(edge(4, {{&kPolyline, true}, {&kSeg, true}})).endOfEdges().endOfBodies();
+    });
+    using Counts = TyHvRecordingOutput::Counts;
+    const auto read = [&](Counts& counts) {
+        TyHvRecordingOutput output(TyHvRecordingOutput::Detail::kCounts);
+        tybr::DVO::ResultReader reader(bytes.data(), bytes.size(), &output);
+        try {
+            reader.readAll();
+        } catch (...) {
+            counts = output.counts();
+            throw;
+        }
+        counts = output.counts();
+        return reader.status();
+    };
+    Counts clean;
+    ASSERT_EQ(read(clean), Tyrn::eOk);
+    ASSERT_EQ(clean.edges, 4);
+    ASSERT_EQ(clean.nullSegments, 0);
+    for (TyHvAllocationSweep::Source source : TyHvAllocationSweep::kSources) {
+        SCOPED_TRACE(TyHvAllocationSweep::nameOf(source));
+        Counts counts;
+        const uint64_t runs = TyHvAllocationSweep::sweep(
+            source, [&] { tybr::DVO::ResultReader::resetCurrentRecords(); counts = Counts(); },
+            [&] { return read(counts); },
+            [&](uint64_t n, const TyHvAllocationSweep::Outcome& outcome) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(counts.bodyEnds, counts.bodies) << "the body begun is closed";
+                EXPECT_EQ(counts.nullSegments, 0) << "an edge missing a curve was handed on";
+                if (!outcome.failed()) {
+                    EXPECT_EQ(counts.edges, clean.edges);
+                    EXPECT_EQ(counts.segments, clean.segments);
+                    return;
+                }
+                EXPECT_EQ(outcome.status, Tyrn::eOutOfMemory);
+                EXPECT_LT(counts.edges, clean.edges);
+            });
+        EXPECT_GT(runs, 0u);
+    }
 }
 
 }

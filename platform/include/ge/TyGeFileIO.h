@@ -28,9 +28,11 @@
 #include <cstddef>
 #include <cstdint>
 
+class TyGeCircArc3d;
 class TyGeCurve2d;
 class TyGeCurve3d;
 class TyGeFiler;
+class TyGeLineSeg3d;
 class TyGePoint2d;
 class TyGePoint3d;
 class TyGeVector2d;
@@ -101,5 +103,12 @@ public:
     static Tyrn::ErrorStatus inFields(const uint8_t* pBytes, size_t size, TyGeCurve3d& curve, size_t& taken,
                                       const TyGeLibVersion& version = TyGeLibVersion::kRelease0_95);
     static Tyrn::ErrorStatus inFields(const uint8_t* pBytes, size_t size, TyGeCurve2d& curve, size_t& taken,
+                                      const TyGeLibVersion& version = TyGeLibVersion::kRelease0_95);
+    // The same for the kinds of a fixed size most streams are made of, read by their own kind's
+    // reader with no dispatch on the curve's kind: when the bytes hold the whole curve, they are
+    // checked once as a whole and the tag and fields taken with no check of their own.
+    static Tyrn::ErrorStatus inFields(const uint8_t* pBytes, size_t size, TyGeLineSeg3d& curve, size_t& taken,
+                                      const TyGeLibVersion& version = TyGeLibVersion::kRelease0_95);
+    static Tyrn::ErrorStatus inFields(const uint8_t* pBytes, size_t size, TyGeCircArc3d& curve, size_t& taken,
                                       const TyGeLibVersion& version = TyGeLibVersion::kRelease0_95);
 };

@@ -378,3 +378,45 @@ TEST_F(GeFileIOTest, AFilerThatCannotTellItsSizeStillReads)
 }
 
 }
+
+// The readers of one kind in place (a line segment, a 3D arc) answer as the reader of any
+// curve: at every length, with each value made infinite or NaN, and under another kind's tag,
+// the same status, the same bytes taken and the same curve.
+template <class Curve>
+void expectOneKindReadsAsAnyCurve(const Curve& sample)
+{
+    std::vector<uint8_t> whole = bytesOf(sample);
+    whole.push_back(0x5a);
+    std::vector<std::vector<uint8_t>> streams;
+    for (size_t length = 0; length <= whole.size(); ++length)
+        streams.emplace_back(whole.begin(), whole.begin() + std::ptrdiff_t(length));
+    for (size_t offset = 4; offset + 8 < whole.size(); offset += 8)
+        for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()})
+            streams.push_back(withDouble(whole, offset, bad));
+    std::vector<uint8_t> otherKind = whole;
+    putLongAt(otherKind, 0, TyGe::kLine3d);
+    streams.push_back(otherKind);
+    for (const std::vector<uint8_t>& bytes : streams) {
+        SCOPED_TRACE(testing::PrintToString(bytes.size()));
+        const TyGeMatrix3d moved = TyGeMatrix3d::translation(TyGeVector3d(7, 8, 9));
+        Curve anyCurve = sample;
+        Curve oneKind = sample;
+        anyCurve.transformBy(moved);
+        oneKind.transformBy(moved);
+        size_t anyTaken = 0;
+        size_t oneKindTaken = 0;
+        const Tyrn::ErrorStatus expected =
+            TyGeFileIO::inFields(bytes.data(), bytes.size(), static_cast<TyGeCurve3d&>(anyCurve), anyTaken);
+        EXPECT_EQ(TyGeFileIO::inFields(bytes.data(), bytes.size(), oneKind, oneKindTaken), expected);
+        EXPECT_EQ(oneKindTaken, anyTaken);
+        expectSameCurve(oneKind, anyCurve);
+    }
+}
+
+TEST_F(GeFileIOTest, TheReadersOfOneKindInPlaceReadAsTheReaderOfAnyCurve)
+{
+    expectOneKindReadsAsAnyCurve(TyGeLineSeg3d(TyGePoint3d(1, 2, 3), TyGePoint3d(4, -5, 6)));
+    expectOneKindReadsAsAnyCurve(TyGeCircArc3d(TyGePoint3d(1, 2, 3), TyGeVector3d(0, 0.6, 0.8), TyGeVector3d::kXAxis,
+                                               2.5, 0.25, 4.0));
+}
