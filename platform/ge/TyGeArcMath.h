@@ -114,18 +114,8 @@ inline TyGePoint3d arcPoint(const TyGePoint3d& center, const TyGeArcBoxPoints& p
     return center + points.alongU[i] + points.alongV[i];
 }
 
-// The box of the points about `center`, grown point by point as a bound block grows.
-inline TyGeBoundBlock3d boxOfPoints(const TyGePoint3d& center, const TyGeArcBoxPoints& points)
-{
-    const TyGePoint3d first = arcPoint(center, points, 0);
-    TyGeBoundBlock3d box(first, points.count > 1 ? arcPoint(center, points, 1) : first);
-    for (int i = 2; i < points.count; ++i)
-        box.extend(arcPoint(center, points, i));
-    return box;
-}
-
-// The corners of the same box, worked out in place: the same minima and maxima in the same
-// order, without a bound block to make.
+// The corners of the box of the points about `center`, worked out in place as a bound block grows
+// point by point: the same minima and maxima in the same order, without a bound block to make.
 inline void cornersOfPoints(const TyGePoint3d& center, const TyGeArcBoxPoints& points, TyGePoint3d& minPoint,
                             TyGePoint3d& maxPoint)
 {
@@ -138,6 +128,15 @@ inline void cornersOfPoints(const TyGePoint3d& center, const TyGeArcBoxPoints& p
         minPoint.set(std::min(minPoint.x, p.x), std::min(minPoint.y, p.y), std::min(minPoint.z, p.z));
         maxPoint.set(std::max(maxPoint.x, p.x), std::max(maxPoint.y, p.y), std::max(maxPoint.z, p.z));
     }
+}
+
+// The box of the points about `center`.
+inline TyGeBoundBlock3d boxOfPoints(const TyGePoint3d& center, const TyGeArcBoxPoints& points)
+{
+    TyGePoint3d minPoint;
+    TyGePoint3d maxPoint;
+    cornersOfPoints(center, points, minPoint, maxPoint);
+    return TyGeBoundBlock3d(minPoint, maxPoint);
 }
 
 // The box of center + cos t * u + sin t * v for t from `startAngle` to `endAngle`.
