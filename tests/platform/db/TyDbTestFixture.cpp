@@ -3,6 +3,7 @@
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbDictionary.h"
 #include "db/TyDbHostApplicationServices.h"
+#include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbRegAppTable.h"
 #include "pal/TyPal.h"
@@ -14,6 +15,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+void writeFieldsBeforeXData(TyDbMemoryDwgFiler& filer, uint32_t partCount)
+{
+    filer.writeHandle(TyDbHandle());
+    filer.writeSoftPointerId(TyDbSoftPointerId());
+    filer.writeUInt32(0);
+    filer.writeHardOwnershipId(TyDbHardOwnershipId());
+    filer.writeUInt32(partCount);
+}
 
 void DbTest::SetUp()
 {

@@ -7,16 +7,23 @@
 #include "db/TyrnErrorStatus.h"
 #include "pal/TyString.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+class TyDbMemoryDwgFiler;
+
 inline void PrintTo(const TyString& text, std::ostream* pOut)
 {
     *pOut << '"' << text.utf8() << '"';
 }
+
+// Writes the fields an object files ahead of its extended data, as a file holds them for an
+// object without owner or reactors, then the count of extended-data parts that follow.
+void writeFieldsBeforeXData(TyDbMemoryDwgFiler& filer, uint32_t partCount);
 
 class DbTest : public ::testing::Test {
 protected:

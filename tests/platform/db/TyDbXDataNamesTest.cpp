@@ -304,11 +304,7 @@ void offer(TyDbTestNote& note, const resbuf* pChain)
 void readTwoPartsOf(TyDbTestNote& note, const char16_t* appName, int32_t first, int32_t second)
 {
     TyDbMemoryDwgFiler filer;
-    filer.writeHandle(TyDbHandle());
-    filer.writeSoftPointerId(TyDbSoftPointerId());
-    filer.writeUInt32(0);
-    filer.writeHardOwnershipId(TyDbHardOwnershipId());
-    filer.writeUInt32(2);
+    writeFieldsBeforeXData(filer, 2);
     for (int32_t value : {first, second}) {
         filer.writeString(TyString(appName));
         filer.writeUInt32(1);

@@ -209,11 +209,7 @@ TEST_F(XDataRewriteTest, ChunksTextsAndHandlesComeBackTheSameThroughBothFilers)
 TEST(XDataFiled, FiledPartsAreCountedNotFoundByTheirNamesSoInnerNamesAndBarePartsStay)
 {
     TyDbMemoryDwgFiler filer;
-    filer.writeHandle(TyDbHandle());
-    filer.writeSoftPointerId(TyDbSoftPointerId());
-    filer.writeUInt32(0);
-    filer.writeHardOwnershipId(TyDbHardOwnershipId());
-    filer.writeUInt32(2);
+    writeFieldsBeforeXData(filer, 2);
     filer.writeString(TyString(u"FIRST"));
     filer.writeUInt32(2);
     filer.writeInt16(1071);
@@ -243,11 +239,7 @@ namespace {
 // only the first, FIRST, is there, holding `itemCount` items of which only one, `value`, is there.
 void writeFiledNote(TyDbMemoryDwgFiler& filer, uint32_t partCount, uint32_t itemCount, int32_t value)
 {
-    filer.writeHandle(TyDbHandle());
-    filer.writeSoftPointerId(TyDbSoftPointerId());
-    filer.writeUInt32(0);
-    filer.writeHardOwnershipId(TyDbHardOwnershipId());
-    filer.writeUInt32(partCount);
+    writeFieldsBeforeXData(filer, partCount);
     filer.writeString(TyString(u"FIRST"));
     filer.writeUInt32(itemCount);
     filer.writeInt16(1071);
@@ -433,11 +425,7 @@ TEST(XDataFiled, APartTheTextFormCouldNotReadBackIsRefusedAndTheStoredPartsKept)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TyDbMemoryDwgFiler filer;
-        filer.writeHandle(TyDbHandle());
-        filer.writeSoftPointerId(TyDbSoftPointerId());
-        filer.writeUInt32(0);
-        filer.writeHardOwnershipId(TyDbHardOwnershipId());
-        filer.writeUInt32(1);
+        writeFieldsBeforeXData(filer, 1);
         filer.writeString(TyString(c.name));
         filer.writeUInt32(1);
         filer.writeInt16(c.code);
