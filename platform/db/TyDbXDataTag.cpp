@@ -122,6 +122,9 @@ Tyrn::ErrorStatus TyDbXDataTag::setIntegers32(const int32_t* pValues, size_t cou
 {
     if (count > leadingIntegers())
         return Tyrn::eInvalidInput;
+    // A tag never made has no chain, and only no integers to give it.
+    if (!mpHead)
+        return Tyrn::eOk;
     resbuf* pNode = mpHead->rbnext;
     for (size_t i = 0; i < count; ++i, pNode = pNode->rbnext)
         pNode->resval.rlong = pValues[i];

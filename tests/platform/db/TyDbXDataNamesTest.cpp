@@ -244,6 +244,18 @@ TEST_F(XDataNamesTest, ATagIsRefusedAsItsChainWouldBe)
     EXPECT_EQ(namesAndIntegers(note), std::vector<std::string>{"-"});
 }
 
+// A tag that was never made holds no items: it takes no integers, and none is a change that
+// needs none.
+TEST_F(XDataNamesTest, ATagNeverMadeTakesNoIntegersAndAnswersWithoutItems)
+{
+    TyDbXDataTag tag;
+    const int32_t values[] = {4};
+    EXPECT_EQ(tag.setIntegers32(values, 1), Tyrn::eInvalidInput);
+    EXPECT_EQ(tag.setIntegers32(values, 0), Tyrn::eOk);
+    EXPECT_EQ(tag.items(), nullptr);
+    EXPECT_EQ(tag.chain(), nullptr);
+}
+
 // Storing an object's first data with each allocation of the platform heap failing in turn, in
 // a drawing of its own each time so that no other holder keeps the names: one that fails leaves
 // the object without data and no name record behind.
