@@ -13,7 +13,6 @@ class TyDbBlockTableRecord;
 class TyDbCircle;
 class TyDbDatabase;
 class TyDbEllipse;
-class TyDbEntity;
 class TyDbLine;
 class TyDbObjectId;
 class TyDbPoint;

@@ -11,8 +11,6 @@
 #include "db/TyDbPoint.h"
 #include "db/TyDbSortentsTable.h"
 #include "db/TyResbuf.h"
-#include "ge/TyGeBoundBlock3d.h"
-#include "ge/TyGeCircArc3d.h"
 #include "ge/TyGeCurve3d.h"
 #include "ge/TyGeLinearEnt3d.h"
 #include "imported/TyDbHalvornMappingsUtil.h"

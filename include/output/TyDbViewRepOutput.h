@@ -29,10 +29,8 @@ class TyDbImpViewRep;
 class TyDbPoint;
 class TyDbViewRepEntityPool;
 class TyDbViewRepLogical;
-class TyGeBoundBlock3d;
 class TyGeCircArc3d;
 class TyGeCurve3d;
-struct resbuf;
 
 // The extended-data applications of generated view curves: every curve carries the identity of
 // its model edge (edge index, feature id, upper and lower half of the body id, four 1071
