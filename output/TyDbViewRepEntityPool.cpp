@@ -137,12 +137,12 @@ bool TyDbViewRepEntityPool::fill(TyDbBlockTableRecord* pBlock)
     for (const TyDbObjectId& id : pBlock->entityIds()) {
         if (id.isErased() || pool(id, id.objectClass()))
             continue;
-        TyDbEntity* pEntity = nullptr;
-        if (tydbOpenObject(pEntity, id, TyDb::kForWrite) != Tyrn::eOk)
+        // Closed on every way out: an erasure may run out of memory.
+        TyDbObjectPointer<TyDbEntity> pEntity(id, TyDb::kForWrite);
+        if (pEntity.openStatus() != Tyrn::eOk)
             continue;
         if (!kept.holds(pEntity->isA()))
             pEntity->erase();
-        pEntity->close();
     }
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "db/TyDbBlockTable.h"
 #include "db/TyDbEntity.h"
+#include "db/TyDbMText.h"
 #include "db/TyDbMemoryDwgFiler.h"
 #include "db/TyDbObjectPointer.h"
 #include "db/TyDbObjectReactor.h"
@@ -269,6 +270,39 @@ TEST_F(ReusedEntityTest, AFailedAllocationOverReusedEntitiesLeavesEveryEntityClo
                 }
             });
         Sweep::report("regeneration over reused entities", source, runs, started);
+    }
+}
+
+// An entity of a class the pools do not take is erased when the pools are filled; an erasure that
+// runs out of memory (its undo record) leaves it closed all the same.
+TEST_F(ReusedEntityTest, AFailedErasureOfAnEntityTheyDoNotPoolLeavesItClosed)
+{
+    const std::vector<uint8_t> settled = resultOf(0, 0);
+    const auto addForeignText = [&] {
+        regenerateIntoSettledEntities(settled);
+        TyDbObjectPointer<TyDbBlockTableRecord> pBlock(blockId(), TyDb::kForWrite);
+        auto* pText = new TyDbMText;
+        TyDbObjectId textId;
+        ASSERT_EQ(pBlock->appendTyDbEntity(textId, pText), Tyrn::eOk);
+        pText->close();
+    };
+    for (Sweep::Source source : Sweep::kSources) {
+        SCOPED_TRACE(Sweep::nameOf(source));
+        const auto started = std::chrono::steady_clock::now();
+        const uint64_t runs = Sweep::sweep(
+            source, addForeignText,
+            [&] {
+                const TyDbUndoGroup group(db());
+                return regenerateAnswering(settled);
+            },
+            [&](uint64_t n, const Sweep::Outcome&) {
+                SCOPED_TRACE(n);
+                for (const TyDbObjectId& id : blockEntities()) {
+                    TyDbObjectPointer<TyDbEntity> pEntity(id, TyDb::kForRead, true);
+                    EXPECT_EQ(pEntity.openStatus(), Tyrn::eOk) << "an entity was left open: " << classNameOf(id);
+                }
+            });
+        Sweep::report("regeneration over a block with a foreign entity", source, runs, started);
     }
 }
 
