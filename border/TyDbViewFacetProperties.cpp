@@ -234,6 +234,35 @@ Tyrn::ErrorStatus moveBorder(TyRxObject* pObject, const TyRxValue& value, bool a
     return Tyrn::eOk;
 }
 
+// The border's insertion point along x or y; 0 for a border without viewport.
+Tyrn::ErrorStatus insertionCoordinate(const TyRxObject* pObject, TyRxValue& value, bool alongX)
+{
+    value.set(0.0);
+    const TyDbViewBorder* pBorder = borderOf(pObject);
+    if (!pBorder)
+        return Tyrn::eWrongObjectType;
+    if (!pBorder->viewportId().isNull())
+        value.set(alongX ? pBorder->insertionPoint().x : pBorder->insertionPoint().y);
+    return Tyrn::eOk;
+}
+
+// The border's width (along x) or height; 0 for a border without viewport.
+Tyrn::ErrorStatus borderExtent(const TyRxObject* pObject, TyRxValue& value, bool alongX)
+{
+    value.set(0.0);
+    const TyDbViewBorder* pBorder = borderOf(pObject);
+    if (!pBorder)
+        return Tyrn::eWrongObjectType;
+    if (pBorder->viewportId().isNull())
+        return Tyrn::eOk;
+    TyGePoint3d corner1;
+    TyGePoint3d corner2;
+    if (Tyrn::ErrorStatus es = pBorder->getSize(corner1, corner2); es != Tyrn::eOk)
+        return es;
+    value.set(alongX ? std::fabs(corner2.x - corner1.x) : std::fabs(corner2.y - corner1.y));
+    return Tyrn::eOk;
+}
+
 // The detail view a detail symbol defines: 0 with the id null for a symbol without owning view.
 Tyrn::ErrorStatus childViewIdOfSymbol(const TyDbDetailSymbol* pSymbol, TyDbObjectId& childViewId)
 {
@@ -312,13 +341,7 @@ TyString bareFileName(const TyString& path)
 
 Tyrn::ErrorStatus getInsertionPointX(const TyRxObject* pObject, TyRxValue& value)
 {
-    value.set(0.0);
-    const TyDbViewBorder* pBorder = borderOf(pObject);
-    if (!pBorder)
-        return Tyrn::eWrongObjectType;
-    if (!pBorder->viewportId().isNull())
-        value.set(pBorder->insertionPoint().x);
-    return Tyrn::eOk;
+    return insertionCoordinate(pObject, value, true);
 }
 
 Tyrn::ErrorStatus setInsertionPointX(TyRxObject* pObject, const TyRxValue& value)
@@ -328,13 +351,7 @@ Tyrn::ErrorStatus setInsertionPointX(TyRxObject* pObject, const TyRxValue& value
 
 Tyrn::ErrorStatus getInsertionPointY(const TyRxObject* pObject, TyRxValue& value)
 {
-    value.set(0.0);
-    const TyDbViewBorder* pBorder = borderOf(pObject);
-    if (!pBorder)
-        return Tyrn::eWrongObjectType;
-    if (!pBorder->viewportId().isNull())
-        value.set(pBorder->insertionPoint().y);
-    return Tyrn::eOk;
+    return insertionCoordinate(pObject, value, false);
 }
 
 Tyrn::ErrorStatus setInsertionPointY(TyRxObject* pObject, const TyRxValue& value)
@@ -350,34 +367,12 @@ Tyrn::ErrorStatus getInsertionPointZ(const TyRxObject* pObject, TyRxValue& value
 
 Tyrn::ErrorStatus getHeight(const TyRxObject* pObject, TyRxValue& value)
 {
-    value.set(0.0);
-    const TyDbViewBorder* pBorder = borderOf(pObject);
-    if (!pBorder)
-        return Tyrn::eWrongObjectType;
-    if (pBorder->viewportId().isNull())
-        return Tyrn::eOk;
-    TyGePoint3d corner1;
-    TyGePoint3d corner2;
-    if (Tyrn::ErrorStatus es = pBorder->getSize(corner1, corner2); es != Tyrn::eOk)
-        return es;
-    value.set(std::fabs(corner2.y - corner1.y));
-    return Tyrn::eOk;
+    return borderExtent(pObject, value, false);
 }
 
 Tyrn::ErrorStatus getWidth(const TyRxObject* pObject, TyRxValue& value)
 {
-    value.set(0.0);
-    const TyDbViewBorder* pBorder = borderOf(pObject);
-    if (!pBorder)
-        return Tyrn::eWrongObjectType;
-    if (pBorder->viewportId().isNull())
-        return Tyrn::eOk;
-    TyGePoint3d corner1;
-    TyGePoint3d corner2;
-    if (Tyrn::ErrorStatus es = pBorder->getSize(corner1, corner2); es != Tyrn::eOk)
-        return es;
-    value.set(std::fabs(corner2.x - corner1.x));
-    return Tyrn::eOk;
+    return borderExtent(pObject, value, true);
 }
 
 Tyrn::ErrorStatus getSource(const TyRxObject* pObject, TyRxValue& value)
